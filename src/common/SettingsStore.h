@@ -1,0 +1,61 @@
+// The per-user settings: named sections holding text or 32-bit integer values. The real store is
+// a QSettings file (app/); tests and the command line use MemorySettingsStore.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace kw {
+
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  virtual std::string GetProfileString(std::string_view section, std::string_view key,
+                                       std::string_view defaultValue = {}) const = 0;
+  virtual int32_t GetProfileInt(std::string_view section, std::string_view key,
+                                int32_t defaultValue) const = 0;
+  // Write failures are not reported: no caller could do anything about them.
+  virtual void WriteProfileString(std::string_view section, std::string_view key,
+                                  std::string_view value) = 0;
+  virtual void WriteProfileInt(std::string_view section, std::string_view key, int32_t value) = 0;
+};
+
+// Settings held in memory only. Integers and texts are kept apart, as in the registry the
+// settings were first designed for: a key written as text reads back as the integer default.
+class MemorySettingsStore : public SettingsStore {
+ public:
+  std::string GetProfileString(std::string_view section, std::string_view key,
+                               std::string_view defaultValue = {}) const override {
+    auto it = texts_.find({std::string(section), std::string(key)});
+    return it == texts_.end() ? std::string(defaultValue) : it->second;
+  }
+  int32_t GetProfileInt(std::string_view section, std::string_view key,
+                        int32_t defaultValue) const override {
+    auto it = ints_.find({std::string(section), std::string(key)});
+    return it == ints_.end() ? defaultValue : it->second;
+  }
+  void WriteProfileString(std::string_view section, std::string_view key,
+                          std::string_view value) override {
+    texts_[{std::string(section), std::string(key)}] = std::string(value);
+  }
+  void WriteProfileInt(std::string_view section, std::string_view key, int32_t value) override {
+    ints_[{std::string(section), std::string(key)}] = value;
+  }
+
+  bool HasText(std::string_view section, std::string_view key) const {
+    return texts_.count({std::string(section), std::string(key)}) != 0;
+  }
+  bool HasInt(std::string_view section, std::string_view key) const {
+    return ints_.count({std::string(section), std::string(key)}) != 0;
+  }
+
+ private:
+  using Key = std::pair<std::string, std::string>;
+  std::map<Key, std::string> texts_;
+  std::map<Key, int32_t> ints_;
+};
+
+}  // namespace kw

@@ -1,0 +1,63 @@
+// TextWriter: the one buffered writer for generated text files (QC, SMD, VTA, .sc). Like a text
+// mode file of the system these files were first made on, every "\n" is stored as "\r\n".
+// A writer opened with WriteMode::Atomic writes to a temporary file beside the target and renames
+// it into place on Close(), so a failure part-way never leaves a half-written file.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/Result.h"
+
+namespace kw {
+
+enum class WriteMode { Direct, Atomic };
+
+class TextWriter {
+ public:
+  // Writes into the given string (tests, fuzzing, in-memory output).
+  explicit TextWriter(std::string* memory);
+  ~TextWriter();
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  static Result<std::unique_ptr<TextWriter>> Create(const std::string& path,
+                                                    WriteMode mode = WriteMode::Direct);
+
+  // Text with "\n" line ends; each becomes "\r\n".
+  TextWriter& Write(std::string_view text);
+  TextWriter& operator<<(std::string_view text) { return Write(text); }
+  // Bytes exactly as given, no translation.
+  TextWriter& WriteRaw(std::string_view bytes);
+  // printf-style, for cold paths; hot loops use the Format.h appenders on a local string.
+  TextWriter& Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  uint64_t BytesWritten() const { return bytesWritten_; }
+  bool Failed() const { return failed_; }
+
+  // Flushes and closes; for Atomic, renames into place. An Atomic writer destroyed without a
+  // successful Close() removes its temporary file and leaves the target untouched.
+  Status Close();
+
+ private:
+  TextWriter(std::FILE* file, std::string path, std::string tempPath);
+  void Flush();
+
+  std::string* memory_ = nullptr;
+  std::FILE* file_ = nullptr;
+  std::string path_;
+  std::string tempPath_;
+  std::string buffer_;
+  uint64_t bytesWritten_ = 0;
+  bool failed_ = false;
+  bool closed_ = false;
+};
+
+// Whole-file helpers for small files.
+Status WriteFileAtomically(const std::string& path, std::string_view bytes);
+Result<std::string> ReadWholeFile(const std::string& path);
+
+}  // namespace kw

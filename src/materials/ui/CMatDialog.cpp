@@ -1,0 +1,9 @@
+#include "materials/ui/CMatDialog.h"
+
+namespace kw {
+
+CMatDialog::CMatDialog(PageContext& context, QWidget* parent) : TabPage(parent), context_(context) {
+  setObjectName("CMatDialog");
+}
+
+}  // namespace kw

@@ -1,0 +1,20 @@
+// ModelOptions: the model options shared by the model compile page, the QC compile page, the
+// option dialogs and the material page. One record per run, owned by the main window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kw {
+
+struct ModelOptions {
+  double scale = 1.0;
+  std::string propPhysicsType = "metal.small";
+  double mass = 100.0;
+  int32_t studiomdlFlags = 0;
+  std::string surfaceProp = "metal";
+  std::string additionalQc;  // kept and stored, never edited or emitted
+  bool materialsModelsPrefix = true;
+};
+
+}  // namespace kw

@@ -1,0 +1,57 @@
+#include "common/TextWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/TempDir.h"
+
+namespace kw {
+namespace {
+
+TEST(TextWriter, StoresEveryLineFeedAsCrLf) {
+  std::string memory;
+  TextWriter writer(&memory);
+  writer << "a\nb" << "\n\n";
+  writer.WriteRaw("raw\n");
+  EXPECT_EQ(memory, "a\r\nb\r\n\r\nraw\n");
+  EXPECT_EQ(writer.BytesWritten(), memory.size());
+}
+
+TEST(TextWriter, WritesLargeFilesThroughTheBuffer) {
+  test::TempDir dir;
+  auto writer = TextWriter::Create(dir.File("big.smd"));
+  ASSERT_TRUE(writer.ok()) << writer.error();
+  std::string line(1000, 'x');
+  for (int i = 0; i < 300; ++i) (*writer)->Write(line + "\n");
+  ASSERT_TRUE((*writer)->Close().ok());
+  EXPECT_EQ(std::filesystem::file_size(dir.File("big.smd")), 300u * 1002u);
+}
+
+TEST(TextWriter, AtomicWriterLeavesTheOriginalUntilClose) {
+  test::TempDir dir;
+  std::string path = dir.Write("model.smd", "original");
+  {
+    auto writer = TextWriter::Create(path, WriteMode::Atomic);
+    ASSERT_TRUE(writer.ok());
+    (*writer)->Write("replacement\n");
+    EXPECT_EQ(test::ReadFile(path), "original");
+    // Destroyed without Close(): as if the job failed part-way.
+  }
+  EXPECT_EQ(test::ReadFile(path), "original");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+
+  ASSERT_TRUE(WriteFileAtomically(path, "new").ok());
+  EXPECT_EQ(test::ReadFile(path), "new");
+}
+
+TEST(TextWriter, ReportsAFolderThatCannotBeWritten) {
+  auto writer = TextWriter::Create("/nonexistent-folder/x/y.qc");
+  ASSERT_FALSE(writer.ok());
+  EXPECT_NE(writer.error().find("y.qc"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kw
