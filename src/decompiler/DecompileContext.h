@@ -1,0 +1,42 @@
+// DecompileContext: everything one decompile job shares between its writers — the loaded model,
+// the output folder, the option bits, the log, and the state that lives for one job only. Passed
+// by reference down the writers; there are no globals, so two jobs never share state.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/Result.h"
+#include "common/TextWriter.h"
+#include "decompiler/JobLog.h"
+
+namespace kw {
+
+struct LoadedModel;
+
+// Job option bits.
+inline constexpr int kDecompileNoWeights = 1;      // "Dump Old Unweighted SMD's"
+inline constexpr int kDecompileKeepRotations = 2;  // "Do not fix rotations on animations"
+
+struct DecompileContext {
+  const LoadedModel& model;
+  std::string mdlPath;
+  std::string outputDirectory;
+  int options = 0;
+  JobLog& log;
+
+  // Per-job state of the animation export: the delta reference written so far.
+  std::string deltaReferenceName;
+  bool deltaReferenceWritten = false;
+
+  void AppendLog(std::string_view text) { log.AppendLog(text); }
+
+  // Creates a file named by the model (mesh or animation names) inside the output folder: the
+  // name is made relative and cannot leave the folder; sub-folders it names are created.
+  // Returns the writer and, through nameAsWritten, the relative name the QC should use.
+  Result<std::unique_ptr<TextWriter>> CreateOutputFile(std::string_view nameFromModel,
+                                                       std::string* nameAsWritten = nullptr) const;
+};
+
+}  // namespace kw
