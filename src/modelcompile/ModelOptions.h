@@ -7,6 +7,8 @@
 
 namespace kw {
 
+class SettingsStore;
+
 struct ModelOptions {
   double scale = 1.0;
   std::string propPhysicsType = "metal.small";
@@ -16,5 +18,11 @@ struct ModelOptions {
   std::string additionalQc;  // kept and stored, never edited or emitted
   bool materialsModelsPrefix = true;
 };
+
+// The options as the settings hold them at start ("Scale" and "Mass" are texts read with strtod).
+ModelOptions ReadModelOptionsSettings(const SettingsStore& settings);
+
+// The leading number of a text, as strtod reads it; 0.0 when there is none.
+double ParseDouble(const std::string& text);
 
 }  // namespace kw

@@ -1,0 +1,144 @@
+// IniDocument: typed access by key path components, and the `"key" "value"` line format.
+#include "modelcompile/IniDocument.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "common/Format.h"
+#include "common/TextWriter.h"
+
+namespace kw {
+namespace {
+
+std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string path;
+  bool first = true;
+  for (std::string_view part : parts) {
+    if (!first) path += '/';
+    path.append(part);
+    first = false;
+  }
+  return path;
+}
+
+int32_t AtoI(const std::string& text) {
+  return static_cast<int32_t>(std::atoi(text.c_str()));
+}
+
+std::string IntText(int32_t value) {
+  std::string text;
+  AppendInt(text, value);
+  return text;
+}
+
+// The text from `from` up to the next double quote or the end.
+std::string_view UpToQuote(std::string_view line, size_t from) {
+  if (from >= line.size()) return {};
+  std::string_view rest = line.substr(from);
+  return rest.substr(0, rest.find('"'));
+}
+
+}  // namespace
+
+void IniDocument::Set(std::string keyPath, std::string_view value) {
+  entries_[std::move(keyPath)] = std::string(value);
+}
+
+std::string IniDocument::Get(std::string keyPath, std::string_view defaultValue) {
+  auto [it, added] = entries_.try_emplace(std::move(keyPath));
+  return added ? std::string(defaultValue) : it->second;
+}
+
+void IniDocument::SetString(std::string_view a, std::string_view b, std::string_view value) {
+  Set(Join({a, b}), value);
+}
+void IniDocument::SetString(std::string_view a, std::string_view b, std::string_view c,
+                            std::string_view value) {
+  Set(Join({a, b, c}), value);
+}
+void IniDocument::SetString(std::string_view a, std::string_view b, std::string_view c,
+                            std::string_view d, std::string_view value) {
+  Set(Join({a, b, c, d}), value);
+}
+
+void IniDocument::SetInt(std::string_view a, std::string_view b, int32_t value) {
+  Set(Join({a, b}), IntText(value));
+}
+void IniDocument::SetInt(std::string_view a, std::string_view b, std::string_view c,
+                         int32_t value) {
+  Set(Join({a, b, c}), IntText(value));
+}
+void IniDocument::SetInt(std::string_view a, std::string_view b, std::string_view c,
+                         std::string_view d, int32_t value) {
+  Set(Join({a, b, c, d}), IntText(value));
+}
+
+std::string IniDocument::GetString(std::string_view a, std::string_view b,
+                                   std::string_view defaultValue) {
+  return Get(Join({a, b}), defaultValue);
+}
+std::string IniDocument::GetString(std::string_view a, std::string_view b, std::string_view c,
+                                   std::string_view defaultValue) {
+  return Get(Join({a, b, c}), defaultValue);
+}
+std::string IniDocument::GetString(std::string_view a, std::string_view b, std::string_view c,
+                                   std::string_view d, std::string_view defaultValue) {
+  return Get(Join({a, b, c, d}), defaultValue);
+}
+
+int32_t IniDocument::GetInt(std::string_view a, std::string_view b) {
+  return AtoI(Get(Join({a, b}), {}));
+}
+int32_t IniDocument::GetInt(std::string_view a, std::string_view b, std::string_view c) {
+  return AtoI(Get(Join({a, b, c}), {}));
+}
+int32_t IniDocument::GetInt(std::string_view a, std::string_view b, std::string_view c,
+                            std::string_view d) {
+  return AtoI(Get(Join({a, b, c, d}), {}));
+}
+
+void IniDocument::LoadText(std::string_view text) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    std::string_view line =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) return;  // an empty line ends the reading
+    // The first character is taken to be the opening quote and the three after the key path to
+    // be the separator, whatever they are: no line is rejected.
+    std::string_view key = UpToQuote(line, 1);
+    std::string_view value = UpToQuote(line, key.size() + 4);
+    entries_[std::string(key)] = std::string(value);
+    if (end == std::string_view::npos) return;
+    start = end + 1;
+  }
+}
+
+Status IniDocument::Load(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return Fail("Unable to open " + path);
+  Result<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) return Fail(bytes.error());
+  LoadText(*bytes);
+  return Ok();
+}
+
+std::string IniDocument::SaveText() const {
+  std::string text;
+  for (const auto& [key, value] : entries_) {
+    text += '"';
+    text += key;
+    text += "\" \"";
+    text += value;
+    text += "\"\r\n";
+  }
+  return text;
+}
+
+Status IniDocument::Save(const std::string& path) const {
+  return WriteFileAtomically(path, SaveText());
+}
+
+}  // namespace kw

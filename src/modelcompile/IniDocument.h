@@ -1,0 +1,65 @@
+// IniDocument: the key/value document behind a model project file (.sc). Key paths of two to four
+// components joined by "/", kept in byte-wise order; one `"key" "value"` line per entry on disk.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "common/Result.h"
+
+namespace kw {
+
+class IniDocument {
+ public:
+  void SetString(std::string_view a, std::string_view b, std::string_view value);
+  void SetString(std::string_view a, std::string_view b, std::string_view c,
+                 std::string_view value);
+  void SetString(std::string_view a, std::string_view b, std::string_view c, std::string_view d,
+                 std::string_view value);
+
+  void SetInt(std::string_view a, std::string_view b, int32_t value);
+  void SetInt(std::string_view a, std::string_view b, std::string_view c, int32_t value);
+  void SetInt(std::string_view a, std::string_view b, std::string_view c, std::string_view d,
+              int32_t value);
+
+  // A lookup of a key path the document does not hold adds it with an empty value (so the next
+  // Save writes it) and returns the default; a present key returns its value, even when empty.
+  std::string GetString(std::string_view a, std::string_view b, std::string_view defaultValue);
+  std::string GetString(std::string_view a, std::string_view b, std::string_view c,
+                        std::string_view defaultValue);
+  std::string GetString(std::string_view a, std::string_view b, std::string_view c,
+                        std::string_view d, std::string_view defaultValue);
+
+  // The value converted as atoi does; 0 (and an added empty entry) when absent.
+  int32_t GetInt(std::string_view a, std::string_view b);
+  int32_t GetInt(std::string_view a, std::string_view b, std::string_view c);
+  int32_t GetInt(std::string_view a, std::string_view b, std::string_view c, std::string_view d);
+
+  // Reads the file into the document, merging: entries not in the file stay. Reading stops at the
+  // first empty line. A file that cannot be read leaves the document unchanged and fails.
+  Status Load(const std::string& path);
+  // Same, from text already in memory (LF or CRLF line ends).
+  void LoadText(std::string_view text);
+  // Writes every entry, replacing the file; the file is replaced only once it is fully written.
+  Status Save(const std::string& path) const;
+  // The file's bytes (CRLF line ends).
+  std::string SaveText() const;
+
+  void Clear() { entries_.clear(); }
+
+  // Whole key paths, for callers and tests that look at the document itself.
+  const std::map<std::string, std::string>& Entries() const { return entries_; }
+  bool Has(std::string_view keyPath) const { return entries_.count(std::string(keyPath)) != 0; }
+
+ private:
+  void Set(std::string keyPath, std::string_view value);
+  std::string Get(std::string keyPath, std::string_view defaultValue);
+
+  // std::string compares through char_traits<char>, which orders bytes as unsigned values:
+  // upper case before lower case, "Animation10" before "Animation2".
+  std::map<std::string, std::string> entries_;
+};
+
+}  // namespace kw

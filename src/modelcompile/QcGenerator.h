@@ -1,0 +1,43 @@
+// GenerateQc: turns the model project into a QC script for studiomdl, written next to the
+// reference SMD, with the warnings and refusals shown through the Prompts port.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kw {
+
+class IniDocument;
+class ModelItemLists;
+class Prompts;
+class SettingsStore;
+class ToolOutputSink;
+struct ModelOptions;
+struct ModelProject;
+
+// Everything a model compile reads or writes, by reference. The page builds it from its
+// PageContext; the command line from its own objects.
+struct ModelCompileContext {
+  ModelProject& project;
+  ModelOptions& options;
+  ModelItemLists& lists;
+  SettingsStore& settings;
+  IniDocument& document;
+  Prompts& prompts;
+  ToolOutputSink& toolOutput;
+};
+
+// The reference SMD with slashes, cut back to its last full stop, plus "qc"; a path with no full
+// stop at all gets ".qc" appended.
+std::string QcPathFor(std::string_view referenceSmd);
+// The reference SMD's file name after the last forward slash past position 0 (after turning
+// backslashes into slashes).
+std::string BodyFileNameFor(std::string_view referenceSmd);
+
+// Stores the project (StoreProject), empties statusLog and makes it the tool output target,
+// validates, and writes the QC. True when the whole script was written; qcPath then holds its
+// path. False after a message through prompts (nothing written on a validation refusal; the
+// first blocks stay in the file after "No Sequences Specified").
+bool GenerateQc(ModelCompileContext& context, std::string& statusLog, std::string& qcPath);
+
+}  // namespace kw
