@@ -1,0 +1,52 @@
+// SDK tool locations, the "not found" check and the detached model viewer.
+#include "tools/SdkTools.h"
+
+#include "common/Format.h"
+#include "common/Paths.h"
+#include "common/Prompts.h"
+#include "common/SettingsKeys.h"
+#include "common/SettingsStore.h"
+#include "common/Shell.h"
+#include "tools/ToolRunner.h"
+
+namespace kw {
+
+std::string SdkToolPath(std::string_view sdkDirectory, std::string_view toolName) {
+  std::string path(sdkDirectory);
+  path.append("/").append(toolName);
+  return ToForwardSlashes(path);
+}
+
+std::string ToolNotFoundMessage(std::string_view toolPath) {
+  return StrPrintf(
+      "Command %.*s not found.\r\nPlease set correct HL2 SDK path using configure button",
+      static_cast<int>(toolPath.size()), toolPath.data());
+}
+
+std::optional<ToolCommand> FindSdkTool(const SettingsStore& settings, Prompts& prompts,
+                                       std::string_view toolName, std::string_view errorTitle) {
+  std::string sdk = settings.GetProfileString(settings::kKilnworks, settings::kSdkDirectory);
+  std::string path = SdkToolPath(sdk, toolName);
+  if (!ToolRunner::FileExists(path)) {
+    prompts.Tell(ToolNotFoundMessage(path), errorTitle, PromptIcon::Error);
+    return std::nullopt;
+  }
+  ToolCommand command(path);
+  command.SetWindowsLauncher(
+      settings.GetProfileString(settings::kKilnworks, settings::kWindowsLauncher));
+  return command;
+}
+
+bool StartModelViewer(const SettingsStore& settings, Shell& shell, Prompts& prompts,
+                      std::string_view modelFile, std::string_view appTitle) {
+  std::string sdk = settings.GetProfileString(settings::kKilnworks, settings::kSdkDirectory);
+  std::string game = settings.GetProfileString(settings::kKilnworks, settings::kGameDirectory);
+  std::string shownPath = sdk + "\\" + std::string(kModelViewerTool);
+  std::string program = sdk + "/" + std::string(kModelViewerTool);
+  std::string modelPath = game + "/models/" + std::string(modelFile);
+  if (shell.StartDetached(program, {"-game", game, modelPath})) return true;
+  prompts.Tell("Error starting " + shownPath, appTitle, PromptIcon::None);
+  return false;
+}
+
+}  // namespace kw
