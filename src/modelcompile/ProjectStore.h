@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "common/Result.h"
-
 namespace kw {
 
 class IniDocument;
@@ -27,9 +25,11 @@ void ApplyProject(IniDocument& document, ModelProject& project, ModelOptions& op
 
 // The Save button after its dialog: StoreProject, then the document is written to path (replaced
 // only once fully written) and configFile becomes path. The settings keep the previous
-// "Config File" until the next store.
-Status SaveProjectFile(const std::string& path, ModelProject& project, const ModelOptions& options,
-                       const ModelItemLists& lists, SettingsStore& settings, IniDocument& document);
+// "Config File" until the next store. A file that cannot be written is reported through prompts
+// ("Unable to write project file %s", title "Error"); configFile is then unchanged.
+bool SaveProjectFile(const std::string& path, ModelProject& project, const ModelOptions& options,
+                     const ModelItemLists& lists, SettingsStore& settings, IniDocument& document,
+                     Prompts& prompts);
 
 // The Load button after its dialog: reads path into an emptied document and applies it;
 // configFile becomes path. A file that cannot be read is reported through prompts

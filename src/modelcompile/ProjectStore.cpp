@@ -1,0 +1,278 @@
+// StoreProject / ApplyProject: the project's fields and lists to and from the settings and the
+// IniDocument, and the project file load and save around them.
+#include "modelcompile/ProjectStore.h"
+
+#include <cstdlib>
+
+#include "common/Format.h"
+#include "common/Prompts.h"
+#include "common/SettingsKeys.h"
+#include "common/SettingsStore.h"
+#include "modelcompile/IniDocument.h"
+#include "modelcompile/ModelOptions.h"
+#include "modelcompile/ModelProject.h"
+#include "modelcompile/ProjectKeys.h"
+
+namespace kw {
+namespace {
+
+namespace pk = projectkeys;
+
+std::string Numbered(const char* format, int index) {
+  return StrPrintf(format, index);
+}
+
+std::string TwoDecimals(double value) {
+  std::string text;
+  AppendFixed(text, value, 2);  // "%2.2f"
+  return text;
+}
+
+double AtoF(const std::string& text) {
+  return std::atof(text.c_str());
+}
+
+// The project file has no escape for a double quote, so command lines, which often hold quotes,
+// store them as another character.
+std::string Replace(std::string text, char from, char to) {
+  for (char& c : text)
+    if (c == from) c = to;
+  return text;
+}
+
+void StoreSettings(const ModelProject& project, const ModelOptions& options,
+                   SettingsStore& settings) {
+  namespace k = kw::settings;
+  settings.WriteProfileString(k::kKilnworks, k::kConfigFile, project.configFile);
+  settings.WriteProfileString(k::kKilnworks, k::kModelFile, project.modelFile);
+  settings.WriteProfileString(k::kKilnworks, k::kReferenceSmd, project.referenceSmd);
+  settings.WriteProfileString(k::kKilnworks, k::kCollisionSmd, project.collisionFile);
+  settings.WriteProfileString(k::kKilnworks, k::kAdditionalQc, options.additionalQc);
+  settings.WriteProfileString(k::kKilnworks, k::kSurfaceProp, options.surfaceProp);
+  settings.WriteProfileString(k::kKilnworks, k::kPropPhysicsType, options.propPhysicsType);
+  settings.WriteProfileInt(k::kKilnworks, k::kAnimSmdCheck, project.useReferenceForSequences);
+  settings.WriteProfileInt(k::kKilnworks, k::kPhySmdCheck, project.useReferenceForCollision);
+  settings.WriteProfileInt(k::kKilnworks, k::kPropType, static_cast<int32_t>(project.modelType));
+  settings.WriteProfileInt(k::kKilnworks, k::kStudioMdlOptions, options.studiomdlFlags);
+}
+
+void StoreFields(const ModelProject& project, const ModelOptions& options, IniDocument& doc) {
+  doc.SetString(pk::kRoot, pk::kModelFile, project.modelFile);
+  doc.SetString(pk::kRoot, pk::kReferenceSmd, project.referenceSmd);
+  doc.SetString(pk::kRoot, pk::kCollisionSmd, project.collisionFile);
+  doc.SetInt(pk::kRoot, pk::kAnimSmdCheck, project.useReferenceForSequences);
+  doc.SetInt(pk::kRoot, pk::kPhySmdCheck, project.useReferenceForCollision);
+  doc.SetString(pk::kRoot, pk::kModelOptions, pk::kScale, TwoDecimals(options.scale));
+  doc.SetString(pk::kRoot, pk::kModelOptions, pk::kMass, TwoDecimals(options.mass));
+  doc.SetInt(pk::kRoot, pk::kModelOptions, pk::kPropType, static_cast<int32_t>(project.modelType));
+  doc.SetString(pk::kRoot, pk::kModelOptions, pk::kSurfaceProp, options.surfaceProp);
+  doc.SetString(pk::kRoot, pk::kModelOptions, pk::kPropPhysicsType, options.propPhysicsType);
+  doc.SetString(pk::kRoot, pk::kModelOptions, pk::kAdditionalQc, options.additionalQc);
+  doc.SetInt(pk::kRoot, pk::kModelOptions, pk::kStudioMdlOptions, options.studiomdlFlags);
+}
+
+void StoreSequence(const SequenceItem& sequence, int n, IniDocument& doc) {
+  const std::string group = Numbered(pk::kAnimation, n);
+  doc.SetString(pk::kRoot, group, pk::kName, sequence.name);
+  doc.SetString(pk::kRoot, group, pk::kSmdName, sequence.smdFile);
+  doc.SetString(pk::kRoot, group, pk::kFps, TwoDecimals(sequence.fps));
+  doc.SetInt(pk::kRoot, group, pk::kLoop, sequence.loop);
+  doc.SetString(pk::kRoot, group, pk::kActivity, sequence.activity);
+  doc.SetInt(pk::kRoot, group, pk::kActivityStrength, sequence.activityStrength);
+  doc.SetInt(pk::kRoot, group, pk::kRotation, sequence.rotate);
+  doc.SetString(pk::kRoot, group, pk::kRotationAmount, TwoDecimals(sequence.rotationAmount));
+  for (size_t j = 0; j < sequence.commands.size(); ++j)
+    doc.SetString(pk::kRoot, group, Numbered(pk::kCommandN, static_cast<int>(j)),
+                  Replace(sequence.commands[j], '"', '@'));
+  for (size_t j = 0; j < sequence.events.size(); ++j) {
+    const EventItem& event = sequence.events[j];
+    const std::string eventKey = Numbered(pk::kEvent, static_cast<int>(j));
+    doc.SetString(pk::kRoot, group, eventKey, pk::kEventName, event.name);
+    doc.SetString(pk::kRoot, group, eventKey, pk::kEventFrame, event.frame);
+    doc.SetString(pk::kRoot, group, eventKey, pk::kEventOption, event.option);
+  }
+}
+
+void StoreLists(const ModelItemLists& lists, IniDocument& doc) {
+  for (size_t n = 0; n < lists.sequences.Count(); ++n)
+    StoreSequence(lists.sequences.At(n), static_cast<int>(n), doc);
+  for (size_t n = 0; n < lists.attachments.Count(); ++n) {
+    const AttachmentItem& item = lists.attachments.At(n);
+    const std::string group = Numbered(pk::kAttachment, static_cast<int>(n));
+    doc.SetString(pk::kRoot, group, pk::kName, item.name);
+    doc.SetString(pk::kRoot, group, pk::kBoneName, item.bone);
+    doc.SetString(pk::kRoot, group, pk::kTranslation, item.translation);
+    doc.SetString(pk::kRoot, group, pk::kRotation, item.rotation);
+  }
+  for (size_t n = 0; n < lists.gibs.Count(); ++n) {
+    const GibItem& item = lists.gibs.At(n);
+    const std::string group = Numbered(pk::kGib, static_cast<int>(n));
+    doc.SetString(pk::kRoot, group, pk::kModelName, item.model);
+    doc.SetString(pk::kRoot, group, pk::kFadeInTime, item.health);
+    doc.SetString(pk::kRoot, group, pk::kFadeOutTime, item.fadeTime);
+  }
+  for (size_t n = 0; n < lists.extraCommands.Count(); ++n)
+    doc.SetString(pk::kRoot, Numbered(pk::kQcCommand, static_cast<int>(n)), pk::kCommand,
+                  Replace(lists.extraCommands.At(n), '"', '~'));
+  for (size_t n = 0; n < lists.lods.Count(); ++n) {
+    const LodItem& item = lists.lods.At(n);
+    const std::string group = Numbered(pk::kLod, static_cast<int>(n));
+    doc.SetString(pk::kRoot, group, pk::kSmdName, item.smdFile);
+    doc.SetString(pk::kRoot, group, pk::kDistance, item.distance);
+  }
+  for (size_t n = 0; n < lists.skins.Count(); ++n)
+    doc.SetString(pk::kRoot, Numbered(pk::kSkin, static_cast<int>(n)), pk::kSkinName,
+                  lists.skins.At(n));
+}
+
+void ApplyFields(IniDocument& doc, ModelProject& project, ModelOptions& options) {
+  namespace k = kw::settings;
+  project.modelFile = doc.GetString(pk::kRoot, pk::kModelFile, "");
+  project.referenceSmd = doc.GetString(pk::kRoot, pk::kReferenceSmd, "");
+  project.collisionFile = doc.GetString(pk::kRoot, pk::kCollisionSmd, "");
+  project.useReferenceForSequences = doc.GetInt(pk::kRoot, pk::kAnimSmdCheck) != 0;
+  project.useReferenceForCollision = doc.GetInt(pk::kRoot, pk::kPhySmdCheck) != 0;
+  project.modelType =
+      static_cast<ModelType>(doc.GetInt(pk::kRoot, pk::kModelOptions, pk::kPropType));
+  options.scale =
+      ParseDouble(doc.GetString(pk::kRoot, pk::kModelOptions, pk::kScale, k::kDefaultScale));
+  options.mass =
+      ParseDouble(doc.GetString(pk::kRoot, pk::kModelOptions, pk::kMass, k::kDefaultMass));
+  options.surfaceProp =
+      doc.GetString(pk::kRoot, pk::kModelOptions, pk::kSurfaceProp, k::kDefaultSurfaceProp);
+  options.propPhysicsType =
+      doc.GetString(pk::kRoot, pk::kModelOptions, pk::kPropPhysicsType, k::kDefaultPropPhysicsType);
+  options.additionalQc = doc.GetString(pk::kRoot, pk::kModelOptions, pk::kAdditionalQc, "");
+  options.studiomdlFlags = doc.GetInt(pk::kRoot, pk::kModelOptions, pk::kStudioMdlOptions);
+}
+
+void ApplySequenceBody(IniDocument& doc, const std::string& group, SequenceItem& sequence) {
+  sequence.smdFile = doc.GetString(pk::kRoot, group, pk::kSmdName, "");
+  sequence.fps = AtoF(doc.GetString(pk::kRoot, group, pk::kFps, pk::kDefaultFps));
+  sequence.loop = doc.GetInt(pk::kRoot, group, pk::kLoop) != 0;
+  sequence.activity = doc.GetString(pk::kRoot, group, pk::kActivity, "");
+  sequence.activityStrength = doc.GetInt(pk::kRoot, group, pk::kActivityStrength);
+  sequence.rotate = doc.GetInt(pk::kRoot, group, pk::kRotation);
+  sequence.rotationAmount =
+      AtoF(doc.GetString(pk::kRoot, group, pk::kRotationAmount, pk::kDefaultRotationAmount));
+  for (int j = 0; j < pk::kMaxNumberedEntries; ++j) {
+    std::string command = doc.GetString(pk::kRoot, group, Numbered(pk::kCommandN, j), "");
+    if (command.empty()) break;
+    sequence.commands.push_back(Replace(std::move(command), '@', '"'));
+  }
+  for (int j = 0; j < pk::kMaxNumberedEntries; ++j) {
+    const std::string eventKey = Numbered(pk::kEvent, j);
+    EventItem event;
+    event.name = doc.GetString(pk::kRoot, group, eventKey, pk::kEventName, "");
+    if (event.name.empty()) break;
+    event.frame = doc.GetString(pk::kRoot, group, eventKey, pk::kEventFrame, "");
+    event.option = doc.GetString(pk::kRoot, group, eventKey, pk::kEventOption, "");
+    sequence.events.push_back(std::move(event));
+  }
+}
+
+void ApplySequences(IniDocument& doc, ModelItemLists& lists) {
+  lists.sequences.Clear();
+  for (int n = 0; n < pk::kMaxNumberedEntries; ++n) {
+    const std::string group = Numbered(pk::kAnimation, n);
+    SequenceItem sequence;
+    sequence.name = doc.GetString(pk::kRoot, group, pk::kName, "");
+    if (sequence.name.empty()) break;
+    ApplySequenceBody(doc, group, sequence);
+    lists.sequences.Append(std::move(sequence));
+  }
+}
+
+void ApplyOtherLists(IniDocument& doc, ModelItemLists& lists) {
+  lists.attachments.Clear();
+  for (int n = 0; n < pk::kMaxNumberedEntries; ++n) {
+    const std::string group = Numbered(pk::kAttachment, n);
+    AttachmentItem item;
+    item.name = doc.GetString(pk::kRoot, group, pk::kName, "");
+    if (item.name.empty()) break;
+    item.bone = doc.GetString(pk::kRoot, group, pk::kBoneName, "");
+    item.translation = doc.GetString(pk::kRoot, group, pk::kTranslation, "");
+    item.rotation = doc.GetString(pk::kRoot, group, pk::kRotation, "");
+    lists.attachments.Append(std::move(item));
+  }
+  lists.gibs.Clear();
+  for (int n = 0; n < pk::kMaxNumberedEntries; ++n) {
+    const std::string group = Numbered(pk::kGib, n);
+    GibItem item;
+    item.model = doc.GetString(pk::kRoot, group, pk::kModelName, "");
+    if (item.model.empty()) break;
+    item.health = doc.GetString(pk::kRoot, group, pk::kFadeInTime, "");
+    item.fadeTime = doc.GetString(pk::kRoot, group, pk::kFadeOutTime, "");
+    lists.gibs.Append(std::move(item));
+  }
+  lists.extraCommands.Clear();
+  for (int n = 0; n < pk::kMaxNumberedEntries; ++n) {
+    std::string command = doc.GetString(pk::kRoot, Numbered(pk::kQcCommand, n), pk::kCommand, "");
+    if (command.empty()) break;
+    lists.extraCommands.Append(Replace(std::move(command), '~', '"'));
+  }
+  lists.lods.Clear();
+  for (int n = 0; n < pk::kMaxNumberedEntries; ++n) {
+    const std::string group = Numbered(pk::kLod, n);
+    LodItem item;
+    item.smdFile = doc.GetString(pk::kRoot, group, pk::kSmdName, "");
+    if (item.smdFile.empty()) break;
+    item.distance = doc.GetString(pk::kRoot, group, pk::kDistance, "");
+    lists.lods.Append(std::move(item));
+  }
+  lists.skins.Clear();
+  for (int n = 0; n < pk::kMaxNumberedEntries; ++n) {
+    std::string skin = doc.GetString(pk::kRoot, Numbered(pk::kSkin, n), pk::kSkinName, "");
+    if (skin.empty()) break;
+    lists.skins.Append(std::move(skin));
+  }
+}
+
+}  // namespace
+
+void StoreProject(const ModelProject& project, const ModelOptions& options,
+                  const ModelItemLists& lists, SettingsStore& settings, IniDocument& document) {
+  document.Clear();
+  StoreSettings(project, options, settings);
+  StoreFields(project, options, document);
+  StoreLists(lists, document);
+}
+
+void ApplyProject(IniDocument& document, ModelProject& project, ModelOptions& options,
+                  ModelItemLists& lists) {
+  ApplyFields(document, project, options);
+  ApplySequences(document, lists);
+  ApplyOtherLists(document, lists);
+}
+
+bool SaveProjectFile(const std::string& path, ModelProject& project, const ModelOptions& options,
+                     const ModelItemLists& lists, SettingsStore& settings, IniDocument& document,
+                     Prompts& prompts) {
+  StoreProject(project, options, lists, settings, document);
+  Status saved = document.Save(path);
+  if (!saved) {
+    prompts.Tell(StrPrintf("Unable to write project file %s", path.c_str()), "Error",
+                 PromptIcon::Error);
+    return false;
+  }
+  project.configFile = path;
+  return true;
+}
+
+bool LoadProjectFile(const std::string& path, ModelProject& project, ModelOptions& options,
+                     ModelItemLists& lists, IniDocument& document, Prompts& prompts) {
+  // Read into a fresh document first, so that a file that cannot be read leaves everything as
+  // it was.
+  IniDocument loaded;
+  if (!loaded.Load(path)) {
+    prompts.Tell(StrPrintf("Unable to read project file %s", path.c_str()), "Error",
+                 PromptIcon::Error);
+    return false;
+  }
+  document = std::move(loaded);
+  project.configFile = path;
+  ApplyProject(document, project, options, lists);
+  return true;
+}
+
+}  // namespace kw

@@ -1,0 +1,246 @@
+// GenerateQc: validation, then the QC script block by block. A warning is shown between two
+// blocks, with every line before it already in the file, as a person reading along expects.
+#include "modelcompile/QcGenerator.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "common/Format.h"
+#include "common/Paths.h"
+#include "common/Prompts.h"
+#include "common/TextWriter.h"
+#include "common/ToolOutputSink.h"
+#include "modelcompile/ModelOptions.h"
+#include "modelcompile/ModelProject.h"
+#include "modelcompile/ProjectStore.h"
+
+namespace kw {
+namespace {
+
+// The QC file on disk. TextWriter turns "\n" into "\r\n" in memory; Commit() puts what was
+// written so far into the file, so that a message box between two blocks finds them there.
+class QcScriptFile {
+ public:
+  explicit QcScriptFile(std::FILE* file) : file_(file), writer_(&pending_) {}
+  ~QcScriptFile() { Close(); }
+  QcScriptFile(const QcScriptFile&) = delete;
+  QcScriptFile& operator=(const QcScriptFile&) = delete;
+
+  void Write(std::string_view text) { writer_.Write(text); }
+  void Commit() {
+    if (!file_) return;
+    if (!pending_.empty() &&
+        std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size())
+      failed_ = true;
+    pending_.clear();
+    if (std::fflush(file_) != 0) failed_ = true;
+  }
+  // False when a write failed (full disk and the like).
+  bool Close() {
+    Commit();
+    if (file_ && std::fclose(file_) != 0) failed_ = true;
+    file_ = nullptr;
+    return !failed_;
+  }
+
+ private:
+  std::FILE* file_;
+  std::string pending_;
+  TextWriter writer_;
+  bool failed_ = false;
+};
+
+void Tell(Prompts& prompts, QcScriptFile& file, std::string_view text, std::string_view title,
+          PromptIcon icon) {
+  file.Commit();
+  prompts.Tell(text, title, icon);
+}
+
+std::string Fixed(double value, int decimals) {
+  std::string text;
+  AppendFixed(text, value, decimals);
+  return text;
+}
+
+bool IsPropStatic(const ModelProject& project) {
+  return project.modelType == ModelType::PropStatic;
+}
+
+void WriteHead(ModelCompileContext& c, const std::string& bodyFile, QcScriptFile& qc) {
+  qc.Write("$modelname \"" + c.project.modelFile + "\"\n");
+  qc.Write("$scale " + Fixed(c.options.scale, 2) + "\n");
+  if (IsPropStatic(c.project)) qc.Write("$staticprop\n");
+  if (!c.project.materialDirectory.empty()) {
+    qc.Write("$cdmaterials \"models/" + c.project.materialDirectory + "\"\n\n");
+  } else {
+    Tell(c.prompts, qc, "No Materials Directory Specified\r\n,Using material/models directory",
+         "Materials Directory Warning", PromptIcon::Warning);
+    qc.Write("$cdmaterials \"models\"\n\n");
+  }
+  qc.Write("$body \"Body\" \"" + bodyFile + "\"\n\n");
+  for (size_t i = 0; i < c.lists.lods.Count(); ++i) {
+    const LodItem& lod = c.lists.lods.At(i);
+    qc.Write("$lod " + lod.distance + " {\n");
+    qc.Write("   replacemodel \"" + bodyFile + "\" \"" + lod.smdFile + "\"\n");
+    qc.Write("}\n\n");
+  }
+  for (size_t i = 0; i < c.lists.extraCommands.Count(); ++i)
+    qc.Write(c.lists.extraCommands.At(i) + "\n\n");
+  if (!c.lists.skins.Empty()) {
+    qc.Write("$texturegroup skin {\n ");
+    for (size_t i = 0; i < c.lists.skins.Count(); ++i)
+      qc.Write("{ \"" + c.lists.skins.At(i) + "\" }\n");
+    qc.Write("}\n\n");
+  }
+}
+
+std::string SequenceLine(const SequenceItem& s) {
+  std::string line =
+      "$sequence \"" + s.name + "\" \"" + s.smdFile + "\" fps " + Fixed(s.fps, 3) + " ";
+  if (!s.activity.empty()) {
+    line += s.activity + " ";
+    AppendInt(line, s.activityStrength);
+    line += " ";
+  }
+  if (s.rotate != 0) line += "rotate " + Fixed(s.rotationAmount, 3) + " ";
+  if (s.loop) line += "loop ";
+  if (s.commands.empty() && s.events.empty()) return line + "\n\n";
+  line += "{\n";
+  for (const std::string& command : s.commands) line += "     " + command + "\n";
+  for (const EventItem& e : s.events) {
+    line += "     { event \"" + e.name + "\" \"" + e.frame + "\"";
+    if (!e.option.empty()) line += " \"" + e.option + "\"";
+    line += " }\n";
+  }
+  return line + "}\n\n";
+}
+
+// False after "No Sequences Specified".
+bool WriteSequences(ModelCompileContext& c, QcScriptFile& qc) {
+  if (c.project.useReferenceForSequences || IsPropStatic(c.project)) {
+    if (!c.project.useReferenceForSequences)
+      Tell(c.prompts, qc, "Animation on prop_static IGNORED", "Warning", PromptIcon::Warning);
+    qc.Write("$sequence \"Idle\" \"" + c.project.referenceSmd + "\" fps 30 ACT_IDLE 1\n\n");
+    return true;
+  }
+  if (c.lists.sequences.Empty()) {
+    Tell(c.prompts, qc, "No Sequences Specified", "Error", PromptIcon::Error);
+    return false;
+  }
+  for (size_t i = 0; i < c.lists.sequences.Count(); ++i)
+    qc.Write(SequenceLine(c.lists.sequences.At(i)));
+  return true;
+}
+
+void WriteAttachmentsAndGibs(ModelCompileContext& c, QcScriptFile& qc) {
+  for (size_t i = 0; i < c.lists.attachments.Count(); ++i) {
+    const AttachmentItem& a = c.lists.attachments.At(i);
+    qc.Write("$attachment \"" + a.name + "\" \"" + a.bone + "\" " + a.translation + " rotate " +
+             a.rotation + "\n\n");
+  }
+  if (IsPropStatic(c.project)) {
+    if (!c.lists.gibs.Empty())
+      Tell(c.prompts, qc, "Gibs specified on prop_static IGNORED", "Warning", PromptIcon::Warning);
+    return;
+  }
+  if (c.lists.gibs.Empty()) return;
+  qc.Write("$collisiontext {\n");
+  for (size_t i = 0; i < c.lists.gibs.Count(); ++i) {
+    const GibItem& gib = c.lists.gibs.At(i);
+    std::string line = "break { \"model\" \"" + gib.model + "\" ";
+    if (!gib.health.empty()) line += "\"health\" \"" + gib.health + "\" ";
+    if (!gib.fadeTime.empty()) line += "\"fadetime\" \"" + gib.fadeTime + "\" ";
+    qc.Write(line + "}\n");
+  }
+  qc.Write("}\n\n");
+}
+
+// The extension after the last full stop; the first character never counts.
+std::string_view CollisionExtension(std::string_view source) {
+  size_t dot = source.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {};
+  return source.substr(dot + 1);
+}
+
+void WriteTail(ModelCompileContext& c, QcScriptFile& qc) {
+  qc.Write("$surfaceprop \"" + c.options.surfaceProp + "\"\n\n");
+  if (c.project.modelType == ModelType::PropPhysics)
+    qc.Write("$keyvalues { \"prop_data\" {\"base\" \"" + c.options.propPhysicsType + "\"} }\n\n");
+  const std::string& source =
+      c.project.useReferenceForCollision ? c.project.referenceSmd : c.project.collisionFile;
+  std::string_view extension = CollisionExtension(source);
+  if (extension == "qc" || extension == "qci") {
+    qc.Write("$pushd \"" + ToForwardSlashes(source) + "\"\n");
+    qc.Write("$include \"" + source + "\"\n");
+    qc.Write("$popd\n");
+  } else {
+    qc.Write("$collisionmodel \"" + source + "\" {\n");
+    qc.Write("\t$concave\n");
+    qc.Write("\t$mass " + Fixed(c.options.mass, 3) + "\n");
+    qc.Write("}\n");
+  }
+}
+
+// The refusals, in the order they are checked; true when the project may be generated.
+bool Validate(ModelCompileContext& c) {
+  if (c.project.modelFile.empty()) {
+    c.prompts.Tell("No Model file specified", "Model Error", PromptIcon::Error);
+    return false;
+  }
+  if (c.project.referenceSmd.empty()) {
+    c.prompts.Tell("No Reference SMD file specified", "Reference SMD Error", PromptIcon::Error);
+    return false;
+  }
+  if (!c.project.useReferenceForCollision && c.project.collisionFile.empty()) {
+    c.prompts.Tell("No Collision SMD file specified", "PHY SMD Error", PromptIcon::Error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string QcPathFor(std::string_view referenceSmd) {
+  std::string path = ToForwardSlashes(referenceSmd);
+  size_t dot = path.rfind('.');
+  // Without any full stop there is no extension to replace: the name gets one.
+  if (dot == std::string::npos) return path + ".qc";
+  path.resize(dot + 1);
+  return path + "qc";
+}
+
+std::string BodyFileNameFor(std::string_view referenceSmd) {
+  std::string path = ToForwardSlashes(referenceSmd);
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return path;
+  return path.substr(slash + 1);
+}
+
+bool GenerateQc(ModelCompileContext& c, std::string& statusLog, std::string& qcPath) {
+  StoreProject(c.project, c.options, c.lists, c.settings, c.document);
+  const std::string path = QcPathFor(c.project.referenceSmd);
+  const std::string bodyFile = BodyFileNameFor(c.project.referenceSmd);
+  statusLog.clear();
+  c.toolOutput.SetTarget(&statusLog);
+
+  if (!Validate(c)) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    c.prompts.Tell("Unable to open temp file for .qc", "QC Error", PromptIcon::Error);
+    return false;
+  }
+  QcScriptFile qc(file);
+  WriteHead(c, bodyFile, qc);
+  if (!WriteSequences(c, qc)) return false;  // the blocks so far stay in the file
+  WriteAttachmentsAndGibs(c, qc);
+  WriteTail(c, qc);
+  if (!qc.Close()) {
+    // A script cut short by a full disk must not reach studiomdl as if it were whole.
+    c.prompts.Tell("Unable to write " + path, "QC Error", PromptIcon::Error);
+    return false;
+  }
+  qcPath = path;
+  return true;
+}
+
+}  // namespace kw

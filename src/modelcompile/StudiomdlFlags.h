@@ -1,0 +1,52 @@
+// StudiomdlFlags: the optional studiomdl switches of a model compile, one bit each, in the order
+// their arguments follow the QC file on the command line.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace kw {
+
+enum StudiomdlFlag : int32_t {
+  kStudiomdlFullCollide = 0x001,
+  kStudiomdlCheckLengths = 0x002,
+  kStudiomdlPrintBones = 0x004,
+  kStudiomdlPerf = 0x008,
+  kStudiomdlPrintGraph = 0x010,
+  kStudiomdlDefineBones = 0x020,
+  kStudiomdlReverseNormals = 0x040,  // stored, no switch
+  kStudiomdlTagNormals = 0x080,      // stored, no switch
+  kStudiomdlFlipTriangles = 0x100,
+  kStudiomdlDumpHitBoxes = 0x200,
+};
+
+struct StudiomdlSwitch {
+  int32_t bit;
+  std::string_view caption;   // the options dialog's check box
+  int controlId;              // that check box's id in the dialog's id table
+  std::string_view argument;  // appended to the command line; empty: none
+};
+
+inline constexpr std::array<StudiomdlSwitch, 10> kStudiomdlSwitches = {{
+    {kStudiomdlFullCollide, "FullCollide", 1054, " -fullcollide"},
+    {kStudiomdlCheckLengths, "Check Lengths", 1009, " -checklengths"},
+    {kStudiomdlPrintBones, "Print Bones", 1055, " -printbones"},
+    {kStudiomdlPerf, "Perf", 1010, " -perf"},
+    {kStudiomdlPrintGraph, "Print Graph", 1012, " -printgraph"},
+    {kStudiomdlDefineBones, "Define Bones", 1013, " -definebone"},
+    {kStudiomdlReverseNormals, "Reverse Normals", 1014, ""},
+    {kStudiomdlTagNormals, "Tag Normals", 1015, ""},
+    {kStudiomdlFlipTriangles, "Flip Triangles", 1016, " -f"},
+    {kStudiomdlDumpHitBoxes, "Dump Hit Boxes", 1017, " -h"},
+}};
+
+inline constexpr int32_t kAllStudiomdlFlags = 0x3ff;
+
+// The options dialog's OK: the ten bits become exactly the ticked ones; any other bit of the
+// stored value stays as it was.
+inline constexpr int32_t ReplaceStudiomdlFlags(int32_t stored, int32_t ticked) {
+  return (stored & ~kAllStudiomdlFlags) | (ticked & kAllStudiomdlFlags);
+}
+
+}  // namespace kw
