@@ -1,0 +1,53 @@
+// Fake vtf2tga.exe: "-nopause -i <in.vtf> -o <out.tga>". Writes a real 4x2 uncompressed 24-bit
+// TGA at the output path when the input exists.
+#include <cstdint>
+
+#include "FakeTool.h"
+
+namespace kw::fake {
+namespace {
+
+constexpr int kWidth = 4;
+constexpr int kHeight = 2;
+
+std::string SmallTga() {
+  std::string tga(18, '\0');
+  tga[2] = 2;  // uncompressed true-colour
+  tga[12] = static_cast<char>(kWidth);
+  tga[14] = static_cast<char>(kHeight);
+  tga[16] = 24;    // bits per pixel
+  tga[17] = 0x20;  // first row at the top
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      tga.push_back(static_cast<char>(x * 60));   // blue
+      tga.push_back(static_cast<char>(y * 200));  // green
+      tga.push_back(static_cast<char>(255));      // red
+    }
+  return tga;
+}
+
+}  // namespace
+
+void RunVtf2Tga(Run& run) {
+  std::string input;
+  std::string output;
+  for (size_t i = 0; i + 1 < run.args.size(); ++i) {
+    if (run.args[i] == "-i")
+      input = run.args[++i];
+    else if (run.args[i] == "-o")
+      output = run.args[++i];
+  }
+  if (input.empty() || output.empty()) {
+    PrintLine("Usage: vtf2tga -i <input vtf> -o <output tga>");
+    return;
+  }
+  bool ok = false;
+  ReadFileBytes(ForwardSlashes(input), &ok);
+  if (!ok) {
+    PrintLine("Error: can't open " + input);
+    return;
+  }
+  if (WriteOutputFile(run, ForwardSlashes(output), SmallTga())) PrintLine("Wrote " + output);
+}
+
+}  // namespace kw::fake
