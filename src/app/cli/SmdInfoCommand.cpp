@@ -1,0 +1,25 @@
+// `kilnworks smd-info FILE.smd`: prints what the "Reference SMD Info" dialog shows for the file.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/cli/Command.h"
+#include "smdtools/SmdInfo.h"
+
+namespace kw::cli {
+
+int RunSmdInfoCommand(const std::vector<std::string>& args) {
+  if (args.size() != 1 || args[0].empty()) {
+    std::fprintf(stderr, "Usage: kilnworks smd-info FILE.smd\n");
+    return kExitUsage;
+  }
+  SmdInfo info = DescribeReferenceSmd(args[0]);
+  // The dialog's "\r\n" line ends become plain ones on a terminal.
+  std::string text;
+  for (char c : info.text)
+    if (c != '\r') text.push_back(c);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return info.text.rfind("Unable to open ", 0) == 0 ? kExitFailed : kExitOk;
+}
+
+}  // namespace kw::cli

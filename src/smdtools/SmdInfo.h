@@ -1,0 +1,19 @@
+// The information of the "Reference SMD Info" dialog: the text it shows (bones, triangles, and
+// each material with its faces) and the materials it offers for replacement.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kw {
+
+struct SmdInfo {
+  std::string text;                    // "\r\n" line ends
+  std::vector<std::string> materials;  // in the file's order of first appearance
+};
+
+// Reads the file for its counts. A file that cannot be opened, or an empty path, gives the text
+// that says so; a file whose reading stopped at a malformed line shows the counts up to there.
+SmdInfo DescribeReferenceSmd(const std::string& path);
+
+}  // namespace kw

@@ -1,0 +1,56 @@
+// Checks, the replacement question and the messages around ReplaceInSmdFile.
+#include "smdtools/SmdReplaceAll.h"
+
+#include "smdtools/SmdMaterialReplace.h"
+
+namespace kw {
+namespace {
+
+constexpr const char* kSmdError = "SMD ERROR";
+
+ReplaceAllOutcome Refuse(Prompts& prompts, const char* text) {
+  prompts.Tell(text, kSmdError, PromptIcon::Error);
+  return ReplaceAllOutcome::Refused;
+}
+
+std::string Question(const ReplaceAllRequest& request) {
+  return "Replace \"" + request.oldText + "\" with \"" + request.newText + "\" in \r\n\"" +
+         request.path + "\" ?";
+}
+
+std::string WithReason(const std::string& reason) {
+  return reason.empty() ? std::string() : "\r\n" + reason;
+}
+
+}  // namespace
+
+ReplaceAllOutcome ReplaceAll(const ReplaceAllRequest& request, Prompts& prompts) {
+  if (request.path.empty()) return Refuse(prompts, "No Reference SMD File Specified");
+  if (request.oldText.empty()) return Refuse(prompts, "No Old Material Specified");
+  if (request.newText.empty()) return Refuse(prompts, "No New Material Specified");
+  if (request.askFirst && prompts.Show(Question(request), "Replace Material", PromptIcon::None,
+                                       PromptButtons::OkCancel) != PromptAnswer::Ok)
+    return ReplaceAllOutcome::Cancelled;
+
+  SmdReplaceResult result = ReplaceInSmdFile(request.path, request.oldText, request.newText);
+  switch (result.failure) {
+    case SmdReplaceFailure::None:
+      return ReplaceAllOutcome::Replaced;
+    case SmdReplaceFailure::EmptyFile:
+      prompts.Show("Bad size for SMD file " + request.path, request.applicationName,
+                   PromptIcon::None, PromptButtons::Ok);
+      return ReplaceAllOutcome::Failed;
+    case SmdReplaceFailure::CannotRead:
+      prompts.Tell("Unable to read" + request.path + WithReason(result.reason), kSmdError,
+                   PromptIcon::Error);
+      return ReplaceAllOutcome::Failed;
+    case SmdReplaceFailure::CannotWrite:
+      // The file was not touched; the second line says what went wrong.
+      prompts.Tell("Unable to write" + request.path + WithReason(result.reason), kSmdError,
+                   PromptIcon::Error);
+      return ReplaceAllOutcome::Failed;
+  }
+  return ReplaceAllOutcome::Failed;
+}
+
+}  // namespace kw

@@ -1,0 +1,78 @@
+// Block reader with carriage return + line feed pairs turned into line feeds.
+#include "smdtools/TextModeSource.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace kw {
+
+TextModeSource::TextModeSource(std::FILE* file, size_t blockSize)
+    : file_(file), blockSize_(std::max<size_t>(blockSize, 1)) {
+  raw_.resize(blockSize_);
+}
+
+TextModeSource::TextModeSource(std::string_view bytes, size_t blockSize)
+    : memory_(bytes), blockSize_(std::max<size_t>(blockSize, 1)) {
+  raw_.resize(blockSize_);
+}
+
+size_t TextModeSource::ReadRaw() {
+  if (ended_) return 0;
+  size_t got = 0;
+  if (file_) {
+    got = std::fread(raw_.data(), 1, blockSize_, file_);
+    if (got < blockSize_) {
+      ended_ = true;
+      if (std::ferror(file_)) {
+        failed_ = true;
+        errno_ = errno;
+      }
+    }
+  } else {
+    got = std::min(blockSize_, memory_.size());
+    std::memcpy(raw_.data(), memory_.data(), got);
+    memory_.remove_prefix(got);
+    if (memory_.empty()) ended_ = true;
+  }
+  rawBytesRead_ += got;
+  return got;
+}
+
+size_t TextModeSource::Append(std::string& out) {
+  const size_t before = out.size();
+  // A block may end between a carriage return and its line feed; the return waits for the next
+  // block to decide. Loop so that a block holding only that return still yields its byte.
+  while (out.size() == before) {
+    size_t length = ReadRaw();
+    if (length == 0) {
+      if (pendingCarriageReturn_) out.push_back('\r');
+      pendingCarriageReturn_ = false;
+      break;
+    }
+    const char* data = raw_.data();
+    size_t pos = 0;
+    if (pendingCarriageReturn_) {
+      pendingCarriageReturn_ = false;
+      if (data[0] != '\n') out.push_back('\r');
+    }
+    while (pos < length) {
+      const void* found = std::memchr(data + pos, '\r', length - pos);
+      if (!found) {
+        out.append(data + pos, length - pos);
+        break;
+      }
+      size_t at = static_cast<const char*>(found) - data;
+      out.append(data + pos, at - pos);
+      if (at + 1 == length) {
+        pendingCarriageReturn_ = true;  // decided by the next block
+      } else if (data[at + 1] != '\n') {
+        out.push_back('\r');
+      }
+      pos = at + 1;
+    }
+  }
+  return out.size() - before;
+}
+
+}  // namespace kw

@@ -1,0 +1,45 @@
+// TextModeSource: reads a file (or bytes in memory) block by block the way a text mode file of
+// the system SMD files come from reads: every carriage return + line feed pair arrives as one
+// line feed, a lone carriage return stays. Blocks keep memory flat whatever the file's size.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace kw {
+
+class TextModeSource {
+ public:
+  static constexpr size_t kDefaultBlock = 1 << 20;
+
+  // Reads from an open file; the caller keeps ownership and closes it.
+  explicit TextModeSource(std::FILE* file, size_t blockSize = kDefaultBlock);
+  // Reads from bytes in memory (tests, fuzzing); they must outlive the source.
+  explicit TextModeSource(std::string_view bytes, size_t blockSize = kDefaultBlock);
+
+  // Appends the next translated block to `out`; returns how many bytes were appended, 0 at the
+  // end of the input or after a read error (see Failed()).
+  size_t Append(std::string& out);
+
+  bool Failed() const { return failed_; }
+  int Errno() const { return errno_; }
+  size_t RawBytesRead() const { return rawBytesRead_; }
+
+ private:
+  size_t ReadRaw();
+
+  std::FILE* file_ = nullptr;
+  std::string_view memory_;
+  size_t blockSize_;
+  std::string raw_;
+  size_t rawLength_ = 0;
+  size_t rawBytesRead_ = 0;
+  bool pendingCarriageReturn_ = false;
+  bool ended_ = false;
+  bool failed_ = false;
+  int errno_ = 0;
+};
+
+}  // namespace kw

@@ -1,0 +1,136 @@
+// The "Reference SMD Info" dialog: controls laid out from the dialog's unit grid, the text from
+// DescribeReferenceSmd, "Replace All" through ReplaceAll.
+#include "smdtools/ui/CRefSMDInfo.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "smdtools/SmdInfo.h"
+#include "smdtools/SmdReplaceAll.h"
+
+namespace kw {
+namespace {
+
+// Dialog units: a quarter of the average character width across, an eighth of the line height
+// down, so the layout keeps its proportions with any font.
+class DialogUnits {
+ public:
+  explicit DialogUnits(const QFontMetrics& metrics)
+      : x_(metrics.averageCharWidth()), y_(metrics.height()) {}
+  QRect Rect(int x, int y, int w, int h) const {
+    return QRect(x * x_ / 4, y * y_ / 8, w * x_ / 4, h * y_ / 8);
+  }
+  int X(int units) const { return units * x_ / 4; }
+
+ private:
+  int x_;
+  int y_;
+};
+
+QString FromText(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+std::string ToText(const QString& text) {
+  return text.toStdString();
+}
+
+QString ApplicationName() {
+  QString name = QCoreApplication::applicationName();
+  return name.isEmpty() ? QStringLiteral("kilnworks") : name;
+}
+
+}  // namespace
+
+CRefSMDInfo::CRefSMDInfo(std::string smdPath, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), smdPath_(std::move(smdPath)), prompts_(prompts) {
+  setObjectName("CRefSMDInfo");
+  setWindowTitle("Reference SMD Info");
+  setModal(true);
+  BuildControls();
+  OnInitDialog();
+}
+
+void CRefSMDInfo::BuildControls() {
+  const DialogUnits du{QFontMetrics(font())};
+  setFixedSize(du.Rect(0, 0, 253, 153).size());
+
+  // Created in the order of the dialog's controls, which is also the tab order.
+  okButton_ = new QPushButton("OK", this);
+  okButton_->setObjectName("okButton");
+  okButton_->setGeometry(du.Rect(195, 135, 50, 14));
+  okButton_->setDefault(true);
+  connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+
+  replaceAllButton_ = new QPushButton("Replace All", this);
+  replaceAllButton_->setObjectName("replaceAllButton");
+  replaceAllButton_->setGeometry(du.Rect(180, 84, 55, 15));
+  replaceAllButton_->setAutoDefault(false);
+  connect(replaceAllButton_, &QPushButton::clicked, this, &CRefSMDInfo::OnReplaceAll);
+
+  auto* replaceGroup = new QGroupBox("Replace Material", this);
+  replaceGroup->setObjectName("replaceMaterialGroup");
+  replaceGroup->setGeometry(du.Rect(10, 76, 234, 52));
+  replaceGroup->lower();
+
+  materialCombo_ = new QComboBox(this);
+  materialCombo_->setObjectName("materialCombo");
+  materialCombo_->setEditable(true);
+  materialCombo_->setInsertPolicy(QComboBox::NoInsert);
+  materialCombo_->setGeometry(du.Rect(71, 86, 96, 14));
+
+  replaceWithEdit_ = new QLineEdit(this);
+  replaceWithEdit_->setObjectName("replaceWithEdit");
+  replaceWithEdit_->setGeometry(du.Rect(71, 105, 96, 14));
+
+  infoEdit_ = new QPlainTextEdit(this);
+  infoEdit_->setObjectName("infoEdit");
+  infoEdit_->setReadOnly(true);
+  infoEdit_->setGeometry(du.Rect(17, 18, 219, 44));
+
+  auto* infoGroup = new QGroupBox("Reference SMD Info", this);
+  infoGroup->setObjectName("referenceSmdInfoGroup");
+  infoGroup->setGeometry(du.Rect(11, 7, 233, 62));
+  infoGroup->lower();
+
+  auto* materialLabel = new QLabel("Material:", this);
+  materialLabel->setGeometry(du.Rect(18, 88, 48, 8));
+  materialLabel->setBuddy(materialCombo_);
+  auto* replaceLabel = new QLabel("Replace With:", this);
+  replaceLabel->setGeometry(du.Rect(19, 107, 46, 8));
+  replaceLabel->setBuddy(replaceWithEdit_);
+
+  infoEdit_->setTabStopDistance(du.X(20));
+}
+
+void CRefSMDInfo::OnInitDialog() {
+  SmdInfo info = DescribeReferenceSmd(smdPath_);
+  infoText_ = info.text;
+  for (int i = 0; i < static_cast<int>(info.materials.size()); ++i)
+    materialCombo_->insertItem(i, FromText(info.materials[i]));
+  materialCombo_->setEditText(info.materials.empty() ? QString() : FromText(info.materials[0]));
+  // The text keeps its "\r\n" line ends; the edit shows lines.
+  infoEdit_->setPlainText(FromText(infoText_).replace("\r\n", "\n"));
+}
+
+void CRefSMDInfo::OnReplaceAll() {
+  ReplaceAllRequest request;
+  request.path = smdPath_;
+  request.oldText = ToText(materialCombo_->currentText());
+  request.newText = ToText(replaceWithEdit_->text());
+  request.applicationName = ToText(ApplicationName());
+  // Neither the text nor the list is refreshed: they keep showing the file as it was opened.
+  (void)ReplaceAll(request, prompts_);
+}
+
+void CRefSMDInfo::reject() {
+  OnReplaceAll();
+}
+
+}  // namespace kw

@@ -1,0 +1,47 @@
+// CRefSMDInfo: the modal "Reference SMD Info" dialog. It shows the bone, triangle and material
+// counts of a reference SMD and replaces a material name inside it ("Replace All").
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+#include "common/Prompts.h"
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kw {
+
+class CRefSMDInfo : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `smdPath` is the text of the page's reference SMD field (may be empty). Messages and the
+  // replacement question go through `prompts`.
+  CRefSMDInfo(std::string smdPath, Prompts& prompts, QWidget* parent = nullptr);
+
+  const std::string& InfoText() const { return infoText_; }
+
+ public slots:
+  // Also what Esc and the close box do: the button carries the dialog's cancel command, so the
+  // dialog closes only through "OK".
+  void OnReplaceAll();
+  void reject() override;
+
+ private:
+  void BuildControls();
+  void OnInitDialog();
+
+  std::string smdPath_;
+  Prompts& prompts_;
+  QPushButton* okButton_ = nullptr;
+  QPushButton* replaceAllButton_ = nullptr;
+  QComboBox* materialCombo_ = nullptr;
+  QLineEdit* replaceWithEdit_ = nullptr;
+  QPlainTextEdit* infoEdit_ = nullptr;
+  std::string infoText_;
+};
+
+}  // namespace kw
