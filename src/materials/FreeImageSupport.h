@@ -1,0 +1,35 @@
+// The small layer over FreeImage's C API that the conversions share: an owning bitmap handle, the
+// library's start-up, the format a file name names and the short name the logs use for it.
+#pragma once
+
+#include <FreeImage.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kw::image {
+
+struct BitmapDeleter {
+  void operator()(FIBITMAP* bitmap) const {
+    if (bitmap) FreeImage_Unload(bitmap);
+  }
+};
+using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
+
+// Starts the library once per process (the static library needs it; for the shared one it is a
+// harmless second reference).
+void EnsureFreeImage();
+
+// The format FreeImage's own rule picks from the file name (FIF_UNKNOWN when none).
+FREE_IMAGE_FORMAT FormatOfFileName(const std::string& path);
+
+// "BMP", "ICO", "JPEG", "PNG", "TIFF", "PSD", "DDS", "GIF", "TGA"; empty for any other format.
+std::string_view FormatLogName(FREE_IMAGE_FORMAT format);
+
+Bitmap Load(FREE_IMAGE_FORMAT format, const std::string& path);
+
+// Saves with default options; false when the image is null or the save fails.
+bool Save(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const std::string& path);
+
+}  // namespace kw::image
