@@ -69,20 +69,16 @@ void ReplaceAlpha(FIBITMAP* target, const std::string& alphaSource) {
   if (FreeImage_GetBPP(target) == 32) FreeImage_SetChannel(target, grey.get(), FICC_ALPHA);
 }
 
-// A TGA of 24 or 32 bits cannot be saved as-is in every format (JPEG takes no alpha, GIF only a
-// palette): the image is reduced to the depth the format writes.
-image::Bitmap FitForExport(FREE_IMAGE_FORMAT format, image::Bitmap bitmap) {
-  if (!bitmap || format == FIF_UNKNOWN) return bitmap;
-  int bpp = static_cast<int>(FreeImage_GetBPP(bitmap.get()));
-  if (FreeImage_FIFSupportsExportBPP(format, bpp)) return bitmap;
-  image::Bitmap rgb(FreeImage_ConvertTo24Bits(bitmap.get()));
-  if (!rgb) return bitmap;
-  if (FreeImage_FIFSupportsExportBPP(format, 24)) return rgb;
-  if (FreeImage_FIFSupportsExportBPP(format, 8)) {
-    image::Bitmap palette(FreeImage_ColorQuantize(rgb.get(), FIQ_WUQUANT));
-    if (palette) return palette;
-  }
-  return bitmap;
+// Saves the TGA's picture in the format; a format that cannot take it as it is (JPEG keeps no
+// alpha, GIF only a palette) gets it reduced to 24 bits, then to a palette of 256 colours.
+bool SaveInFormat(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const std::string& path) {
+  if (!bitmap) return false;
+  if (image::Save(format, bitmap, path)) return true;
+  image::Bitmap rgb(FreeImage_ConvertTo24Bits(bitmap));
+  if (!rgb) return false;
+  if (FreeImage_GetBPP(bitmap) != 24 && image::Save(format, rgb.get(), path)) return true;
+  image::Bitmap palette(FreeImage_ColorQuantize(rgb.get(), FIQ_WUQUANT));
+  return palette && image::Save(format, palette.get(), path);
 }
 
 // The shared body of the two TGA conversions; alphaSource empty means no replacement.
@@ -169,8 +165,7 @@ bool ConvertFromTga(Prompts& prompts, std::string_view tgaPath, std::string_view
     log += "\r\n";
   }
   image::Bitmap bitmap = image::Load(FIF_TARGA, std::string(tgaPath));
-  bitmap = FitForExport(format, std::move(bitmap));
-  if (!image::Save(format, bitmap.get(), target)) {
+  if (!SaveInFormat(format, bitmap.get(), target)) {
     TellUnableToCreate(prompts, target);
     return false;
   }

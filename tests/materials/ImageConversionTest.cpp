@@ -1,0 +1,258 @@
+// Image conversion on real files: power-of-two sizes, the log lines, the alpha replacement, the
+// same-file shortcut, the real names of folders, and the "TGA Error" box.
+#include "materials/ImageConversion.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+
+#include "materials/ImageFiles.h"
+#include "support/RecordingPrompts.h"
+#include "support/TempDir.h"
+
+namespace kw {
+namespace {
+
+using test::LoadedImage;
+using test::RecordingPrompts;
+using test::TempDir;
+using test::Uniform;
+
+TEST(PowerOfTwoRule, SidesAreRaisedToTheNextPowerOfTwo) {
+  struct Case {
+    uint32_t side, expected;
+  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 4}, {255, 256}, {256, 256}, {300, 512}, {513, 1024}};
+  for (const Case& c : cases) EXPECT_EQ(PowerOfTwoSide(c.side), c.expected) << c.side;
+  EXPECT_TRUE(IsPowerOfTwo(0));
+  EXPECT_FALSE(IsPowerOfTwo(300));
+}
+
+TEST(TgaName, ReplacesTheTextAfterTheLastDot) {
+  EXPECT_EQ(TgaNameOf("C:\\art\\Wood.JPG"), "Wood.tga");
+  EXPECT_EQ(TgaNameOf("/art/wood.v2.png"), "wood.v2.tga");
+  EXPECT_EQ(TgaNameOf("/art.d/plain"), "plain.tga");
+}
+
+struct ToTgaCase {
+  const char* name;
+  unsigned width, height;
+  unsigned expectedWidth, expectedHeight;
+  const char* log;
+};
+
+class ConvertToTgaSizes : public ::testing::TestWithParam<ToTgaCase> {};
+
+TEST_P(ConvertToTgaSizes, WritesPowerOfTwoTgaAndLogsTheFormat) {
+  const ToTgaCase& c = GetParam();
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "out");
+  std::string source = dir.File(c.name);
+  ASSERT_TRUE(test::WriteImage(source, c.width, c.height, 24,
+                               [](unsigned x, unsigned) { return Uniform(x % 256, 90, 40); }));
+  RecordingPrompts prompts;
+  std::string log = "before\r\n";
+
+  std::string tga = ConvertToTga(prompts, source, dir.File("out"), log);
+
+  EXPECT_EQ(tga, dir.File("out") + "/" + TgaNameOf(c.name));
+  EXPECT_EQ(log, std::string("before\r\n") + c.log);
+  EXPECT_TRUE(prompts.prompts.empty());
+  LoadedImage image(tga);
+  EXPECT_EQ(FreeImage_GetFileType(tga.c_str(), 0), FIF_TARGA);
+  EXPECT_TRUE(image.Facts().loaded);
+  EXPECT_EQ(image.Facts().width, c.expectedWidth);
+  EXPECT_EQ(image.Facts().height, c.expectedHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ConvertToTgaSizes,
+    ::testing::Values(
+        ToTgaCase{"photo.jpg", 300, 200, 512, 256, "Converting photo.jpg from JPEG to TGA\r\n"},
+        ToTgaCase{"Tile.PNG", 256, 128, 256, 128, "Converting Tile.PNG from PNG to TGA\r\n"},
+        ToTgaCase{"strip.bmp", 513, 1, 1024, 1, "Converting strip.bmp from BMP to TGA\r\n"},
+        ToTgaCase{"square.tga", 64, 64, 64, 64, "Converting square.tga from TGA to TGA\r\n"},
+        // A format without a log text: the line stops after " from ".
+        ToTgaCase{"plain.ppm", 10, 16, 16, 16, "Converting plain.ppm from "}),
+    [](const ::testing::TestParamInfo<ToTgaCase>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+TEST(ConvertToTgaWithAlpha, GreyValuesOfTheAlphaSourceBecomeTheAlphaChannel) {
+  TempDir dir;
+  std::string base = dir.File("base.tga");
+  std::string alpha = dir.File("mask.jpg");
+  ASSERT_TRUE(test::WriteImage(base, 256, 256, 32,
+                               [](unsigned, unsigned) { return Uniform(200, 100, 50, 255); }));
+  // Left half dark, right half bright: the stretch to 256 x 256 must keep the halves apart.
+  ASSERT_TRUE(test::WriteImage(alpha, 128, 128, 24, [](unsigned x, unsigned) {
+    return x < 64 ? Uniform(30, 30, 30) : Uniform(220, 220, 220);
+  }));
+  std::filesystem::create_directories(dir.path() / "out");
+  RecordingPrompts prompts;
+  std::string log;
+
+  std::string tga = ConvertToTgaWithAlpha(prompts, base, alpha, dir.File("out"), log);
+
+  ASSERT_EQ(tga, dir.File("out") + "/base.tga");
+  EXPECT_EQ(log,
+            "Converting base.tga from TGA to TGA\r\n"
+            "Replacing Alpha Channel in base.tga from mask.jpg\r\n");
+  LoadedImage image(tga);
+  ASSERT_EQ(image.Facts().bpp, 32u);
+  EXPECT_EQ(image.Facts().width, 256u);
+  EXPECT_NEAR(image.At(40, 128).a, 30, 6);
+  EXPECT_NEAR(image.At(216, 128).a, 220, 6);
+  EXPECT_EQ(image.At(216, 128).r, 200);
+  EXPECT_EQ(image.At(216, 128).b, 50);
+}
+
+TEST(ConvertToTgaWithAlpha, ImageWithoutAlphaChannelIsSavedUnchangedButTheLineIsLogged) {
+  TempDir dir;
+  std::string base = dir.File("base.png");
+  std::string alpha = dir.File("mask.png");
+  ASSERT_TRUE(
+      test::WriteImage(base, 100, 64, 24, [](unsigned, unsigned) { return Uniform(10, 20, 30); }));
+  ASSERT_TRUE(
+      test::WriteImage(alpha, 8, 8, 24, [](unsigned, unsigned) { return Uniform(99, 99, 99); }));
+  RecordingPrompts prompts;
+  std::string log;
+
+  std::string tga = ConvertToTgaWithAlpha(prompts, base, alpha, dir.str(), log);
+
+  EXPECT_EQ(log,
+            "Converting base.png from PNG to TGA\r\n"
+            "Replacing Alpha Channel in base.png from mask.png\r\n");
+  LoadedImage image(tga);
+  EXPECT_EQ(image.Facts().bpp, 24u);
+  EXPECT_EQ(image.Facts().width, 128u);
+  EXPECT_TRUE(prompts.prompts.empty());
+}
+
+// A source that already is the TGA of the destination folder is neither read nor rewritten,
+// whatever the letter case and slash kind of either path; its real name is returned.
+TEST(ConvertToTga, SameFileShortcutIgnoresCaseAndSlashesButKeepsTheRealName) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "Game" / "materialsrc");
+  std::string source = dir.File("Game/materialsrc/Wood.tga");
+  const std::string bytes = "not even an image";
+  dir.Write("Game/materialsrc/Wood.tga", bytes);
+  std::string folderOtherCase = dir.str() + "\\GAME\\MaterialSrc";
+  std::string sourceBackslashed = dir.str() + "/Game\\materialsrc\\Wood.tga";
+
+  struct Case {
+    bool withAlpha;
+    const char* warning;
+  } cases[] = {
+      {false, "WARNING, Source and destination files are the same, file is not checked\r\n"},
+      {true, "WARNING, Source and destination files are the same, file is unmodified\r\n"},
+  };
+  for (const Case& c : cases) {
+    RecordingPrompts prompts;
+    std::string log;
+    std::string result = c.withAlpha
+                             ? ConvertToTgaWithAlpha(prompts, sourceBackslashed, dir.File("x.png"),
+                                                     folderOtherCase, log)
+                             : ConvertToTga(prompts, sourceBackslashed, folderOtherCase, log);
+    EXPECT_EQ(result, source);
+    EXPECT_EQ(log, c.warning);
+    EXPECT_TRUE(prompts.prompts.empty());
+    EXPECT_EQ(test::ReadFile(source), bytes);
+  }
+}
+
+// The folder keeps its letter case: /…/Ann/Game is not /…/ann/game.
+TEST(ConvertToTga, WritesIntoTheFolderUnderItsRealName) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "Ann" / "Game");
+  std::string source = dir.File("Wall.PNG");
+  ASSERT_TRUE(
+      test::WriteImage(source, 4, 4, 24, [](unsigned, unsigned) { return Uniform(1, 2, 3); }));
+  RecordingPrompts prompts;
+  std::string log;
+
+  std::string tga = ConvertToTga(prompts, source, dir.File("Ann/Game"), log);
+
+  EXPECT_EQ(tga, dir.File("Ann/Game") + "/Wall.tga");
+  EXPECT_TRUE(std::filesystem::exists(tga));
+  EXPECT_EQ(log, "Converting Wall.PNG from PNG to TGA\r\n");
+}
+
+TEST(ConvertToTga, FailuresShowTheTgaErrorBoxAndYieldNoPath) {
+  TempDir dir;
+  std::string garbage = dir.Write("broken.png", "this is no PNG");
+  std::string good = dir.File("good.png");
+  ASSERT_TRUE(
+      test::WriteImage(good, 4, 4, 24, [](unsigned, unsigned) { return Uniform(1, 2, 3); }));
+  struct Case {
+    const char* what;
+    std::string source;
+    std::string folder;
+    std::string destination;
+  } cases[] = {
+      {"unreadable source", garbage, dir.str(), dir.File("broken.tga")},
+      {"missing folder", good, dir.File("missing"), dir.File("missing") + "/good.tga"},
+  };
+  for (const Case& c : cases) {
+    RecordingPrompts prompts;
+    std::string log;
+    EXPECT_EQ(ConvertToTga(prompts, c.source, c.folder, log), "") << c.what;
+    ASSERT_EQ(prompts.prompts.size(), 1u) << c.what;
+    EXPECT_EQ(prompts.prompts[0].text, "Unable to create TGA file " + c.destination + "\n");
+    EXPECT_EQ(prompts.prompts[0].title, "TGA Error");
+    EXPECT_EQ(prompts.prompts[0].icon, PromptIcon::Error);
+    EXPECT_FALSE(std::filesystem::exists(c.destination)) << c.what;
+  }
+}
+
+TEST(ConvertFromTga, ConvertsToTheFormatOfTheDestinationName) {
+  TempDir dir;
+  std::string tga = dir.File("wall.tga");
+  ASSERT_TRUE(test::WriteImage(tga, 8, 4, 32,
+                               [](unsigned x, unsigned) { return Uniform(x * 30, 60, 90, 128); }));
+  struct Case {
+    const char* name;
+    FREE_IMAGE_FORMAT format;
+    const char* log;
+  } cases[] = {
+      {"wall.png", FIF_PNG, "Converting wall.tga from TGA to PNG\r\n"},
+      // JPEG keeps no alpha and GIF only a palette: the picture is reduced to what they take.
+      {"wall.jpg", FIF_JPEG, "Converting wall.tga from TGA to JPEG\r\n"},
+      {"wall.gif", FIF_GIF, "Converting wall.tga from TGA to GIF\r\n"},
+      {"wall.bmp", FIF_BMP, "Converting wall.tga from TGA to BMP\r\n"},
+  };
+  for (const Case& c : cases) {
+    RecordingPrompts prompts;
+    std::string log = "tool output\r\n";
+    EXPECT_TRUE(ConvertFromTga(prompts, tga, dir.File(c.name), log)) << c.name;
+    EXPECT_EQ(log, std::string("tool output\r\n") + c.log);
+    EXPECT_TRUE(prompts.prompts.empty()) << c.name;
+    EXPECT_EQ(FreeImage_GetFileType(dir.File(c.name).c_str(), 0), c.format) << c.name;
+    LoadedImage image(dir.File(c.name));
+    EXPECT_EQ(image.Facts().width, 8u) << c.name;
+  }
+}
+
+TEST(ConvertFromTga, TgaDestinationDoesNothingAndUnknownFormatShowsTheBox) {
+  TempDir dir;
+  std::string tga = dir.File("wall.tga");
+  ASSERT_TRUE(test::WriteImage(tga, 4, 4, 24, [](unsigned, unsigned) { return Uniform(1, 2, 3); }));
+  RecordingPrompts prompts;
+  std::string log;
+  EXPECT_FALSE(ConvertFromTga(prompts, tga, dir.File("copy.TGA"), log));
+  EXPECT_EQ(log, "");
+  EXPECT_TRUE(prompts.prompts.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir.File("copy.TGA")));
+
+  EXPECT_FALSE(ConvertFromTga(prompts, tga, dir.File("wall.vmt"), log));
+  EXPECT_EQ(log, "Converting wall.tga from ");
+  ASSERT_EQ(prompts.prompts.size(), 1u);
+  EXPECT_EQ(prompts.prompts[0].text, "Unable to create TGA file " + dir.File("wall.vmt") + "\n");
+  EXPECT_EQ(prompts.prompts[0].title, "TGA Error");
+}
+
+}  // namespace
+}  // namespace kw
