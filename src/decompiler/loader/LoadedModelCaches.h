@@ -1,0 +1,27 @@
+// The caches a LoadedModel keeps beside its images: the vertex file (after fixups) and the
+// animation block file (after conversion), each loaded once on first use. Private to the loader.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "decompiler/loader/LoadedModel.h"
+
+namespace kw {
+
+struct LoadedModel::Caches {
+  // Images handed in by MakeLoadedModel, used instead of reading the files.
+  std::optional<std::vector<uint8_t>> givenVertexImage;
+  std::optional<std::vector<uint8_t>> givenAnimBlockImage;
+
+  bool vertexTried = false;
+  std::optional<VertexFileImage> vertexFile;
+  std::string vertexError;
+
+  bool animBlockTried = false;
+  std::optional<AnimBlockFileImage> animBlockFile;
+  std::string animBlockError;
+};
+
+}  // namespace kw

@@ -1,0 +1,139 @@
+// Finding the companion files of a .mdl, reading whole file images, and building the
+// LoadedModel that a decompile job works on.
+#include "decompiler/loader/ModelFiles.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "common/Paths.h"
+#include "decompiler/loader/LoadedModelCaches.h"
+#include "decompiler/loader/StripLayout.h"
+
+namespace kw {
+
+namespace {
+
+constexpr std::string_view kNoVertices = "Unable to load vertices file: ";
+
+std::string StripFileBase(std::string_view mdlPath) {
+  return std::string(mdlPath.size() >= 4 ? mdlPath.substr(0, mdlPath.size() - 4) : "");
+}
+
+}  // namespace
+
+Result<std::vector<uint8_t>> LoadFileImage(const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+    return Fail("Unable to open " + path);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return Fail("Unable to open " + path);
+  std::vector<uint8_t> image;
+  uint8_t chunk[1 << 16];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    image.insert(image.end(), chunk, chunk + got);
+  bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return Fail("Unable to read " + path);
+  return image;
+}
+
+std::string ModelDirectoryOf(std::string_view mdlPath) {
+  size_t slash = mdlPath.find_last_of("/\\");
+  return slash == std::string_view::npos ? std::string()
+                                         : std::string(mdlPath.substr(0, slash + 1));
+}
+
+std::vector<std::string> StripFileCandidates(std::string_view mdlPath) {
+  std::string base = StripFileBase(mdlPath);
+  // .dx80.vtx and .vtx first; most models compiled since 2007 ship only .dx90.vtx and .sw.vtx.
+  return {base + ".dx80.vtx", base + ".vtx", base + ".dx90.vtx", base + ".sw.vtx"};
+}
+
+Result<std::string> FindStripFile(std::string_view mdlPath) {
+  std::vector<std::string> candidates = StripFileCandidates(mdlPath);
+  for (const std::string& candidate : candidates)
+    if (std::optional<std::string> found = FindFileIgnoringCase(candidate)) return *found;
+  return Fail(std::string(kNoVertices) + candidates.back());
+}
+
+std::string VertexFileName(std::string_view mdlPath) {
+  size_t dot = mdlPath.rfind('.');
+  std::string_view kept =
+      dot == std::string_view::npos ? std::string_view() : mdlPath.substr(0, dot + 1);
+  return std::string(kept) + "vvd";
+}
+
+std::optional<std::string> AnimBlockFilePath(std::string_view modelDirectory,
+                                             std::string_view nameInModel) {
+  if (nameInModel.empty()) return std::nullopt;
+  if (nameInModel.size() >= 3 &&
+      EqualsIgnoringCase(nameInModel.substr(nameInModel.size() - 3), "mdl"))
+    return std::nullopt;
+  std::string_view base = FileNamePart(nameInModel);
+  if (base.empty()) return std::nullopt;
+  // A model path without a folder has its block file in the current folder, not the root.
+  return JoinPath(modelDirectory, base);
+}
+
+Result<LoadedModel> MakeLoadedModel(ModelImages images) {
+  if (images.model.size() < sizeof(StudioHeader))
+    return Fail("Unable to load model\n" + images.mdlPath + ": the file holds " +
+                std::to_string(images.model.size()) + " bytes, too few for a model header");
+  LoadedModel m;
+  m.mdlPath_ = images.mdlPath;
+  m.modelDirectory_ = ModelDirectoryOf(images.mdlPath);
+  m.modelImage_ = std::move(images.model);
+  m.modelFile_ = ByteReader(m.modelImage_, "model file");
+  std::memcpy(&m.header_, m.modelImage_.data(), sizeof m.header_);
+  m.caches_->givenVertexImage = std::move(images.vertex);
+  m.caches_->givenAnimBlockImage = std::move(images.animBlock);
+
+  if (m.header_.bodyPartCount != 0) {
+    m.stripPath_ = images.stripPath;
+    if (!images.strip) return Fail(std::string(kNoVertices) + images.stripPath);
+    if (images.strip->size() < sizeof(StripFileHeader))
+      return Fail(std::string(kNoVertices) + images.stripPath + "\nstrip file: the file holds " +
+                  std::to_string(images.strip->size()) + " bytes, too few for its header");
+    m.hasStripFile_ = true;
+    m.stripImage_ = std::move(*images.strip);
+    m.stripFile_ = ByteReader(m.stripImage_, "strip file");
+    std::memcpy(&m.stripHeader_, m.stripImage_.data(), sizeof m.stripHeader_);
+    // A strip file of a later format is reported by the mesh export; its layout is not checked.
+    if (m.stripHeader_.version <= kMaxStripFileVersion) {
+      m.stripLayout_ = ChooseStripGroupLayout(m.stripFile_, m.stripHeader_, m.header_.bodyPartCount,
+                                              m.header_.version);
+      if (!m.stripLayout_.consistent)
+        return Fail(std::string(kNoVertices) + images.stripPath + "\n" + m.stripLayout_.problem);
+    } else {
+      m.stripLayout_.stride = m.header_.version == kVersionWithLongStripGroups
+                                  ? kLongStripGroupStride
+                                  : kShortStripGroupStride;
+    }
+  }
+  return m;
+}
+
+Result<LoadedModel> LoadModel(const std::string& mdlPath) {
+  Result<std::vector<uint8_t>> model = LoadFileImage(mdlPath);
+  if (!model) return Fail("Unable to load model");
+  ModelImages images;
+  images.mdlPath = mdlPath;
+  images.model = std::move(*model);
+  int32_t bodyPartCount = 0;
+  if (images.model.size() >= sizeof(StudioHeader))
+    std::memcpy(&bodyPartCount, images.model.data() + offsetof(StudioHeader, bodyPartCount), 4);
+  if (bodyPartCount != 0) {
+    Result<std::string> stripPath = FindStripFile(mdlPath);
+    if (!stripPath) return Fail(stripPath.error());
+    images.stripPath = *stripPath;
+    Result<std::vector<uint8_t>> strip = LoadFileImage(*stripPath);
+    if (!strip) return Fail(std::string(kNoVertices) + *stripPath);
+    images.strip = std::move(*strip);
+  }
+  return MakeLoadedModel(std::move(images));
+}
+
+}  // namespace kw

@@ -1,0 +1,107 @@
+// The vertex file's fixups: a model with levels of detail stores its vertices shared between
+// levels, and the fixup table says which runs make up the full-detail vertex array.
+#include <cstring>
+#include <string>
+
+#include "decompiler/loader/ModelFiles.h"
+
+namespace kw {
+
+namespace {
+
+constexpr const char* kVertexFileLabel = "vertex file";
+
+// Vertices stored from vertexDataOffset up to the tangents (or the end of the file).
+int64_t StoredVertexCount(const VertexFileHeader& h, int64_t fileSize) {
+  if (h.vertexDataOffset <= 0 || h.vertexDataOffset > fileSize) return 0;
+  int64_t end = fileSize;
+  if (h.tangentDataOffset > h.vertexDataOffset && h.tangentDataOffset <= fileSize)
+    end = h.tangentDataOffset;
+  return (end - h.vertexDataOffset) / static_cast<int64_t>(sizeof(StudioVertex));
+}
+
+std::string FixupError(const std::string& path, int64_t entry, const std::string& what) {
+  return "vertex file " + path + ": fixup " + std::to_string(entry) + " " + what;
+}
+
+// Gathers the vertices of every full-detail fixup entry, in table order, into a new image.
+Result<std::vector<uint8_t>> GatherFixedUpVertices(const std::vector<uint8_t>& image,
+                                                   const VertexFileHeader& h,
+                                                   const std::string& path, int64_t* gathered) {
+  ByteReader reader(image, kVertexFileLabel);
+  const int64_t size = reader.size();
+  const int64_t stored = StoredVertexCount(h, size);
+  Result<RecordArray<VertexFixupRecord>> fixups =
+      reader.Array<VertexFixupRecord>(h.fixupTableOffset, h.fixupCount, "fixup table");
+  if (!fixups) return Fail(fixups.error());
+  if (h.vertexDataOffset <= 0 || h.vertexDataOffset > size)
+    return Fail("vertex file " + path + ": the vertex array offset " +
+                std::to_string(h.vertexDataOffset) + " lies outside the file");
+  // The gathered array must fit where the stored one was: the new image has the file's length.
+  const int64_t room = (size - h.vertexDataOffset) / static_cast<int64_t>(sizeof(StudioVertex));
+  std::vector<uint8_t> out(image.size(), 0);
+  std::memcpy(out.data(), image.data(), static_cast<size_t>(h.vertexDataOffset));
+  int64_t count = 0;
+  for (int64_t i = 0; i < fixups->size(); ++i) {
+    const VertexFixupRecord f = (*fixups)[i].data;
+    if (f.lod < 0) continue;
+    if (f.vertexCount < 0 || f.sourceVertexId < 0 ||
+        int64_t{f.sourceVertexId} + f.vertexCount > stored)
+      return Fail(FixupError(path, i,
+                             "takes vertices " + std::to_string(f.sourceVertexId) + " to " +
+                                 std::to_string(int64_t{f.sourceVertexId} + f.vertexCount) +
+                                 ", outside the " + std::to_string(stored) + " stored vertices"));
+    if (count + f.vertexCount > room)
+      return Fail(FixupError(path, i, "gathers more vertices than the file holds"));
+    std::memcpy(
+        out.data() + h.vertexDataOffset + count * sizeof(StudioVertex),
+        image.data() + h.vertexDataOffset + int64_t{f.sourceVertexId} * sizeof(StudioVertex),
+        static_cast<size_t>(f.vertexCount) * sizeof(StudioVertex));
+    count += f.vertexCount;
+  }
+  const int32_t noFixups = 0;
+  std::memcpy(out.data() + offsetof(VertexFileHeader, fixupCount), &noFixups, sizeof noFixups);
+  *gathered = count;
+  return out;
+}
+
+}  // namespace
+
+Result<VertexFileImage> ApplyVertexFixups(std::vector<uint8_t> image, std::string path) {
+  if (image.size() < sizeof(VertexFileHeader))
+    return Fail("vertex file " + path + ": the file holds " + std::to_string(image.size()) +
+                " bytes, too few for its header");
+  VertexFileImage file;
+  file.path = std::move(path);
+  std::memcpy(&file.header, image.data(), sizeof file.header);
+  file.hasIdentifier = std::memcmp(file.header.id, kVertexFileId, 4) == 0;
+  if (!file.hasIdentifier || file.header.vertexDataOffset == 0) {
+    // Not a usable vertex file: the vertex lookups say so when a mesh asks.
+    file.image = std::move(image);
+    return file;
+  }
+  if (file.header.fixupCount == 0) {
+    file.vertexCount = StoredVertexCount(file.header, static_cast<int64_t>(image.size()));
+    file.image = std::move(image);
+  } else {
+    Result<std::vector<uint8_t>> gathered =
+        GatherFixedUpVertices(image, file.header, file.path, &file.vertexCount);
+    if (!gathered) return Fail(gathered.error());
+    file.image = std::move(*gathered);
+    file.header.fixupCount = 0;
+  }
+  ByteReader reader(file.image, kVertexFileLabel);
+  Result<RecordArray<StudioVertex>> vertices =
+      reader.Array<StudioVertex>(file.header.vertexDataOffset, file.vertexCount, "vertex array");
+  if (!vertices) return Fail(vertices.error());
+  file.vertices = *vertices;
+  return file;
+}
+
+Result<VertexFileImage> LoadVertexFile(const std::string& path) {
+  Result<std::vector<uint8_t>> image = LoadFileImage(path);
+  if (!image) return Fail(image.error());
+  return ApplyVertexFixups(std::move(*image), path);
+}
+
+}  // namespace kw
