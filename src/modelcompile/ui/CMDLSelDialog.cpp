@@ -2,7 +2,8 @@
 
 namespace kw {
 
-CMDLSelDialog::CMDLSelDialog(PageContext& context, QWidget* parent) : TabPage(parent), context_(context) {
+CMDLSelDialog::CMDLSelDialog(PageContext& context, QWidget* parent)
+    : TabPage(parent), context_(context) {
   setObjectName("CMDLSelDialog");
 }
 

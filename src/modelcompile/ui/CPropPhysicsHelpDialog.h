@@ -1,0 +1,14 @@
+// "Prop_Physics types help": Explains the prop_physics type field of the model options.
+#pragma once
+
+#include "modelcompile/ui/HelpDialog.h"
+
+namespace kw {
+
+class CPropPhysicsHelpDialog : public HelpDialog {
+  Q_OBJECT
+ public:
+  explicit CPropPhysicsHelpDialog(QWidget* parent = nullptr);  // template 137
+};
+
+}  // namespace kw

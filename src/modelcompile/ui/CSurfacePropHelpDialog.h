@@ -1,0 +1,14 @@
+// "Surface Prop Help": Explains the surface property field of the model options.
+#pragma once
+
+#include "modelcompile/ui/HelpDialog.h"
+
+namespace kw {
+
+class CSurfacePropHelpDialog : public HelpDialog {
+  Q_OBJECT
+ public:
+  explicit CSurfacePropHelpDialog(QWidget* parent = nullptr);  // template 136
+};
+
+}  // namespace kw

@@ -1,0 +1,78 @@
+// A list page over one of the process-wide item lists: row i shows record i, rows are found back
+// by their first column (the first record with that text), and every change goes to the list at
+// once.
+#pragma once
+
+#include <QTreeWidget>
+#include <string>
+
+#include "common/Prompts.h"
+#include "modelcompile/ModelProject.h"
+#include "modelcompile/ui/ItemListPage.h"
+#include "modelcompile/ui/ItemRules.h"
+#include "qccompile/ui/PageWidgets.h"
+
+namespace kw {
+
+// The messages when a row's record is not found (the row's text follows directly).
+struct MissingRecordTexts {
+  std::string_view editing;
+  std::string_view removing;
+};
+
+template <class T>
+class RecordListPage : public ItemListPage {
+ public:
+  RecordListPage(Prompts& prompts, ItemList<T>& records, const QString& groupCaption,
+                 const QStringList& columns, const ListPageIds& ids, MissingRecordTexts missing,
+                 QWidget* parent)
+      : ItemListPage(prompts, groupCaption, columns, ids, parent),
+        records_(records),
+        missing_(missing) {}
+
+ protected:
+  // Opens the item dialog on item; true after OK, item then holds the dialog's fields.
+  virtual bool RunItemDialog(T& item) = 0;
+  virtual QStringList RowTextsOf(const T& item) const = 0;
+
+  // Called by the page's constructor once the page is complete: one row per record.
+  void FillRows() {
+    for (size_t i = 0; i < records_.Count(); ++i) AddRow(RowTextsOf(records_.At(i)));
+  }
+
+  void AddItem() override {
+    T item{};
+    if (!RunItemDialog(item)) return;
+    AddRow(RowTextsOf(item));
+    records_.Append(std::move(item));
+  }
+
+  void EditRow(QTreeWidgetItem* row) override {
+    int index = FindRecord(row, missing_.editing);
+    if (index < 0) return;
+    T item = records_.At(static_cast<size_t>(index));
+    if (!RunItemDialog(item)) return;
+    records_.At(static_cast<size_t>(index)) = item;
+    SetRowTexts(row, RowTextsOf(item));
+  }
+
+  void RemoveRow(QTreeWidgetItem* row) override {
+    int index = FindRecord(row, missing_.removing);
+    if (index < 0) return;
+    records_.RemoveAt(index);
+    delete row;
+  }
+
+ private:
+  int FindRecord(QTreeWidgetItem* row, std::string_view missingText) {
+    std::string key = S(row->text(0));
+    int index = records_.Find(key);
+    if (index < 0) prompts().Tell(std::string(missingText) + key, kErrorTitle, PromptIcon::Error);
+    return index;
+  }
+
+  ItemList<T>& records_;
+  MissingRecordTexts missing_;
+};
+
+}  // namespace kw
