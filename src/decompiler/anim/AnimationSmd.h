@@ -1,0 +1,59 @@
+// The animation SMD files: one skeleton animation per animation of the model, and the delta
+// reference (the model's default pose) that delta animations are subtracted from.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/Result.h"
+#include "common/TextWriter.h"
+#include "decompiler/DecompileContext.h"
+
+namespace kw {
+
+// Writes animation `animation` (the loader's clamped lookup) to the open file: the node list and
+// frameCount + 1 time blocks (times 0 and 1 both hold frame 0). A delta animation is applied to
+// the bind pose when a delta reference exists; root bones are turned unless the job keeps
+// rotations. Damaged animation data is named in the result; the file is complete all the same.
+Status WriteAnimationSmd(DecompileContext& context, TextWriter& file, int animation,
+                         std::string_view deltaReferenceName);
+
+// The model's default pose as two time blocks.
+Status WriteDeltaReferenceSmd(DecompileContext& context, TextWriter& file);
+
+// Refuses an animation that would make the job write more bone lines than its input files can
+// back (for example a record claiming two billion frames); counts the lines when it fits.
+Status ReserveAnimationOutput(DecompileContext& context, int animation);
+
+// Creates `fileName` in the output folder, writes it with `write`, closes it, and logs what
+// happened ("Creating ..." or "Unable to open file ..."). Gives the name as written (relative to
+// the output folder), or nothing when the file could not be created.
+template <class WriteFn>
+std::optional<std::string> WriteOutputFile(DecompileContext& context, std::string_view fileName,
+                                           WriteFn&& write);
+
+// --- implementation of the template ---
+
+void LogUnableToOpen(DecompileContext& context, std::string_view fileName);
+void LogCreating(DecompileContext& context, std::string_view nameAsWritten);
+void LogWriteProblem(DecompileContext& context, std::string_view nameAsWritten,
+                     const Status& written, const Status& closed);
+
+template <class WriteFn>
+std::optional<std::string> WriteOutputFile(DecompileContext& context, std::string_view fileName,
+                                           WriteFn&& write) {
+  std::string nameAsWritten;
+  Result<std::unique_ptr<TextWriter>> file = context.CreateOutputFile(fileName, &nameAsWritten);
+  if (!file) {
+    LogUnableToOpen(context, fileName);
+    return std::nullopt;
+  }
+  LogCreating(context, nameAsWritten);
+  const Status written = write(**file);
+  const Status closed = (*file)->Close();
+  LogWriteProblem(context, nameAsWritten, written, closed);
+  return nameAsWritten;
+}
+
+}  // namespace kw

@@ -1,0 +1,115 @@
+// "$animation" lines and animation files of a sequence, and the job's one delta reference.
+#include "decompiler/anim/SequenceAnimations.h"
+
+#include "common/Format.h"
+#include "decompiler/anim/AnimationSmd.h"
+#include "decompiler/loader/LoadedModel.h"
+#include "decompiler/math/Math3d.h"
+
+namespace kw {
+namespace {
+
+constexpr std::string_view kSmdExtension = ".smd";
+
+std::string_view WithoutAt(std::string_view name) {
+  return !name.empty() && name.front() == '@' ? name.substr(1) : name;
+}
+
+bool IsDelta(const Rec<AnimationRecord>& anim) {
+  return (anim->flags & kAnimationDelta) != 0;
+}
+
+void MakeDeltaReference(DecompileContext& context, TextWriter& qc) {
+  context.deltaReferenceName = kDeltaReferenceName;
+  context.deltaReferenceWritten = true;  // also when the file cannot be created: tried once
+  WriteOutputFile(context, kDeltaReferenceName,
+                  [&](TextWriter& file) { return WriteDeltaReferenceSmd(context, file); });
+  qc.Write("$animation " + context.deltaReferenceName + " \"" + context.deltaReferenceName +
+           "\" fps 30\n");
+}
+
+void WriteAnimationLine(DecompileContext& context, TextWriter& qc, const Rec<AnimationRecord>& anim,
+                        std::string_view name, std::string_view fileReference) {
+  std::string line = "$animation ";
+  line += name;
+  line += " \"";
+  line += fileReference;
+  line += '"';
+  if (anim->flags & kAnimationLooping) line += " loop";
+  line += " fps ";
+  AppendFixed(line, FiniteOrZero(anim->fps), 6);
+  if (IsDelta(anim)) line += " subtract " + context.deltaReferenceName + " 0\n";
+  line += '\n';
+  qc.Write(line);
+}
+
+}  // namespace
+
+Result<SequenceGrid> SequenceGridOf(const DecompileContext& context,
+                                    const Rec<SequenceRecord>& sequence) {
+  const int64_t columns = sequence->groupSize0, rows = sequence->groupSize1;
+  if (columns <= 0 || rows <= 0) return SequenceGrid{};
+  const ByteReader& file = context.model.ModelFile();
+  if (!file.Contains(sequence.At(sequence->animIndexOffset), columns * rows, 2))
+    return Fail("sequence \"" + std::string(context.model.SequenceLabel(sequence)) +
+                "\": its animation table of " + std::to_string(columns) + " x " +
+                std::to_string(rows) + " entries lies outside the model file");
+  return SequenceGrid{columns, rows};
+}
+
+std::string WriteAnimationFile(DecompileContext& context, int animation,
+                               const std::string& deltaReferenceName) {
+  Result<Rec<AnimationRecord>> record = context.model.Animation(animation);
+  if (!record) {
+    context.AppendLog(record.error() + "\r\n");
+    return std::string();
+  }
+  const std::string name(WithoutAt(context.model.AnimationName(*record)));
+  const std::string fileName = name + std::string(kSmdExtension);
+  if (Status room = ReserveAnimationOutput(context, animation); !room) {
+    context.AppendLog(room.error() + "\r\n");
+    return name;
+  }
+  std::optional<std::string> written = WriteOutputFile(context, fileName, [&](TextWriter& file) {
+    return WriteAnimationSmd(context, file, animation, deltaReferenceName);
+  });
+  if (!written) return name;
+  // The name is ours + ".smd", so the written name ends in it.
+  return written->substr(0, written->size() - kSmdExtension.size());
+}
+
+std::string WriteSequenceAnimations(DecompileContext& context, TextWriter& qc, int sequence) {
+  const LoadedModel& model = context.model;
+  Result<Rec<SequenceRecord>> seq = model.Sequence(sequence);
+  if (!seq) {
+    context.AppendLog(seq.error() + "\r\n");
+    return context.deltaReferenceName;
+  }
+  Result<SequenceGrid> grid = SequenceGridOf(context, *seq);
+  if (!grid) {
+    context.AppendLog(grid.error() + "\r\n");
+    return context.deltaReferenceName;
+  }
+  for (int64_t x = 0; x < grid->columns; ++x) {
+    for (int64_t y = 0; y < grid->rows; ++y) {
+      Result<int> animation = model.SequenceAnimation(*seq, x, y);
+      Result<Rec<AnimationRecord>> anim =
+          animation ? model.Animation(*animation)
+                    : Result<Rec<AnimationRecord>>(Fail(animation.error()));
+      if (!anim) {
+        context.AppendLog(anim.error() + "\r\n");
+        continue;
+      }
+      if (IsDelta(*anim) && !context.deltaReferenceWritten) MakeDeltaReference(context, qc);
+      if ((*anim)->frameCount == 0) continue;
+      const std::string_view name = model.AnimationName(*anim);
+      const std::string fileReference =
+          WriteAnimationFile(context, *animation, context.deltaReferenceName);
+      if (name.empty() || name.front() != '@')
+        WriteAnimationLine(context, qc, *anim, name, fileReference);
+    }
+  }
+  return context.deltaReferenceName;
+}
+
+}  // namespace kw

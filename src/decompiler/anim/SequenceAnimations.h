@@ -1,0 +1,36 @@
+// The animation files of one sequence and their "$animation" lines in the QC, written before the
+// sequence's own line; the job's delta reference is made the first time a delta animation is met.
+#pragma once
+
+#include <string>
+
+#include "common/Result.h"
+#include "common/TextWriter.h"
+#include "decompiler/DecompileContext.h"
+#include "decompiler/format/ByteReader.h"
+#include "decompiler/format/SequenceRecords.h"
+
+namespace kw {
+
+inline constexpr const char* kDeltaReferenceName = "hollowcast_delta.smd";
+
+// The columns (groupSize0) and rows (groupSize1) of a sequence's animation table, once the table
+// is known to lie inside the model file; a table without cells has 0 x 0.
+struct SequenceGrid {
+  int64_t columns = 0;
+  int64_t rows = 0;
+};
+Result<SequenceGrid> SequenceGridOf(const DecompileContext& context,
+                                    const Rec<SequenceRecord>& sequence);
+
+// Writes animation `animation` as "<name without @>.smd" and returns the name the QC uses for
+// it: the file's name as written, without ".smd" (the animation's name when nothing could be
+// written). Refused or failed files are reported in the log.
+std::string WriteAnimationFile(DecompileContext& context, int animation,
+                               const std::string& deltaReferenceName);
+
+// Writes the files and "$animation" lines of every cell of the sequence's table (columns outer);
+// returns the job's delta reference name (empty while no delta animation has been met).
+std::string WriteSequenceAnimations(DecompileContext& context, TextWriter& qc, int sequence);
+
+}  // namespace kw
