@@ -3,6 +3,7 @@
 // by reference down the writers; there are no globals, so two jobs never share state.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ struct DecompileContext {
   // Per-job state of the animation export: the delta reference written so far.
   std::string deltaReferenceName;
   bool deltaReferenceWritten = false;
+  // Bone lines written into animation files so far; the animation writers refuse a record
+  // that would take the job past what its input files can back.
+  int64_t animationBoneLinesWritten = 0;
 
   void AppendLog(std::string_view text) { log.AppendLog(text); }
 
