@@ -17,6 +17,7 @@ struct ModelOptions {
   std::string surfaceProp = "metal";
   std::string additionalQc;  // kept and stored, never edited or emitted
   bool materialsModelsPrefix = true;
+  bool operator==(const ModelOptions&) const = default;
 };
 
 // The options as the settings hold them at start ("Scale" and "Mass" are texts read with strtod).

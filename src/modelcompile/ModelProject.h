@@ -36,6 +36,7 @@ struct ModelProject {
   bool useReferenceForCollision = false;
   std::string materialDirectory;  // mirrors the material page; not stored in the project file
   std::string configFile;         // the project file last loaded or saved
+  bool operator==(const ModelProject&) const = default;
 };
 
 // The page fields as the settings remember them (the material directory is not among them).
@@ -45,6 +46,7 @@ struct EventItem {
   std::string name;  // an event name or number
   std::string frame;
   std::string option;  // may be empty
+  bool operator==(const EventItem&) const = default;
 };
 
 struct SequenceItem {
@@ -59,6 +61,7 @@ struct SequenceItem {
   // Both grow as needed: a sequence may carry any number of commands and events.
   std::vector<std::string> commands;
   std::vector<EventItem> events;
+  bool operator==(const SequenceItem&) const = default;
 };
 
 struct AttachmentItem {
@@ -66,17 +69,20 @@ struct AttachmentItem {
   std::string bone;
   std::string translation = "0 0 0";
   std::string rotation = "0 0 0";
+  bool operator==(const AttachmentItem&) const = default;
 };
 
 struct GibItem {
   std::string model;
   std::string health;
   std::string fadeTime;
+  bool operator==(const GibItem&) const = default;
 };
 
 struct LodItem {
   std::string smdFile;
   std::string distance;
+  bool operator==(const LodItem&) const = default;
 };
 
 // The text each kind of record is found by (its first text field).
@@ -123,6 +129,14 @@ class ItemList {
   }
   void Clear() { items_.clear(); }
 
+  // Same records in the same order.
+  bool operator==(const ItemList& other) const {
+    if (items_.size() != other.items_.size()) return false;
+    for (size_t i = 0; i < items_.size(); ++i)
+      if (!(*items_[i] == *other.items_[i])) return false;
+    return true;
+  }
+
  private:
   std::vector<std::unique_ptr<T>> items_;
 };
@@ -155,6 +169,8 @@ class ModelItemLists {
     skins.Clear();
     extraCommands.Clear();
   }
+
+  bool operator==(const ModelItemLists&) const = default;
 };
 
 }  // namespace kw

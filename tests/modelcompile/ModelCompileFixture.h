@@ -1,0 +1,96 @@
+// A model compile set-up for the tests: every object a compile reads or writes, a scratch folder
+// that is the current directory while the test runs (so Windows-style paths such as C:\m\crate.smd
+// land inside it), and helpers to look at what was written.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "common/SettingsStore.h"
+#include "common/ToolOutputSink.h"
+#include "modelcompile/IniDocument.h"
+#include "modelcompile/ModelOptions.h"
+#include "modelcompile/ModelProject.h"
+#include "modelcompile/QcGenerator.h"
+#include "support/RecordingPrompts.h"
+#include "support/TempDir.h"
+
+namespace kw::test {
+
+class ModelCompileFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousDirectory_ = std::filesystem::current_path();
+    std::filesystem::current_path(temp.path());
+  }
+  void TearDown() override { std::filesystem::current_path(previousDirectory_); }
+
+  // A folder (relative to the scratch folder) for the QC of a reference such as C:\m\crate.smd.
+  void MakeFolder(const std::string& relative) { std::filesystem::create_directories(relative); }
+
+  // The prop_dynamic of the worked example, before its sequence and options are changed.
+  void UseWorkedExample() {
+    MakeFolder("C:/m");
+    project.modelFile = "props/crate.mdl";
+    project.modelType = ModelType::PropDynamic;
+    project.referenceSmd = "C:\\m\\crate.smd";
+    project.materialDirectory = "props";
+    project.useReferenceForCollision = true;
+    options.surfaceProp = "wood";
+    SequenceItem idle;
+    idle.name = "idle";
+    idle.smdFile = "C:\\m\\idle.smd";
+    idle.loop = true;
+    lists.sequences.Append(idle);
+  }
+
+  bool Generate() {
+    ModelCompileContext context{project, options, lists, settings, document, prompts, toolOutput};
+    return GenerateQc(context, statusLog, qcPath);
+  }
+
+  std::string QcText() const { return ReadFile(QcPathFor(project.referenceSmd)); }
+
+  TempDir temp;
+  ModelProject project;
+  ModelOptions options;
+  ModelItemLists lists;
+  MemorySettingsStore settings;
+  IniDocument document;
+  RecordingPrompts prompts;
+  ToolOutputSink toolOutput;
+  std::string statusLog;
+  std::string qcPath;
+
+ private:
+  std::filesystem::path previousDirectory_;
+};
+
+// The folder of our fake SDK tools and the built program: from the environment, else the build's
+// own (the test runner does not always pass the whole environment on).
+inline std::string EnvOr(const char* name, const char* built) {
+  const char* value = std::getenv(name);
+  return value && *value ? std::string(value) : std::string(built);
+}
+#ifdef KW_BUILT_FAKE_TOOLS
+inline std::string FakeStudiomdlDir() {
+  return EnvOr("KW_FAKE_TOOLS", KW_BUILT_FAKE_TOOLS);
+}
+inline std::string KilnworksProgram() {
+  return EnvOr("KW_KILNWORKS", KW_BUILT_KILNWORKS);
+}
+#endif
+
+// The text of a file from the first occurrence of `from` up to (not including) `to`, or to the end.
+inline std::string Between(const std::string& text, const std::string& from,
+                           const std::string& to) {
+  size_t begin = text.find(from);
+  if (begin == std::string::npos) return {};
+  size_t end = to.empty() ? std::string::npos : text.find(to, begin);
+  return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+}  // namespace kw::test
