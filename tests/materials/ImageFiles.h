@@ -15,7 +15,8 @@ struct Pixel {
 
 using PixelFunction = std::function<Pixel(unsigned x, unsigned y)>;
 
-// Writes a width x height image of bpp 24 or 32 bits; false when FreeImage cannot save it.
+// Writes a width x height image of bpp 24 or 32 bits (24 where the format takes no alpha); false
+// when FreeImage cannot save it.
 inline bool WriteImage(const std::string& path, unsigned width, unsigned height, unsigned bpp,
                        const PixelFunction& pixel) {
   FIBITMAP* bitmap =
@@ -29,6 +30,11 @@ inline bool WriteImage(const std::string& path, unsigned width, unsigned height,
     }
   FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
   bool saved = FreeImage_Save(format, bitmap, path.c_str(), 0) != FALSE;
+  if (!saved && bpp == 32) {  // JPEG and the like take no alpha
+    FIBITMAP* rgb = FreeImage_ConvertTo24Bits(bitmap);
+    saved = rgb && FreeImage_Save(format, rgb, path.c_str(), 0) != FALSE;
+    if (rgb) FreeImage_Unload(rgb);
+  }
   FreeImage_Unload(bitmap);
   return saved;
 }
