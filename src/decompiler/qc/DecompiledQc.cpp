@@ -1,0 +1,29 @@
+// WriteDecompiledQc: the sections in the order the model compiler expects them.
+#include "decompiler/qc/DecompiledQc.h"
+
+#include "decompiler/loader/LoadedModel.h"
+#include "decompiler/qc/QcSections.h"
+
+namespace kw {
+
+void WriteDecompiledQc(DecompileContext& context, TextWriter& qc) {
+  qc::WritePoseParameters(context, qc);
+  qc::WriteMaterialDirectories(context, qc);
+  qc::WriteSkinFamilies(context, qc);
+  qc::WriteHitboxes(context, qc);
+  qc::WriteAttachments(context, qc);
+  qc::WriteIncludeModels(context, qc);
+  qc::WriteSurfaceProp(context, qc);
+  qc::WriteKeyValues(context, qc);
+  qc::WriteEyeAndIllumPositions(context, qc);
+  // The sequence table was checked against the file, so the count is one the file backs.
+  Result<RecordArray<SequenceRecord>> sequences = context.model.Sequences();
+  if (!sequences)
+    context.AppendLog(sequences.error() + "\r\n");
+  else
+    for (int64_t s = 0; s < sequences->size(); ++s)
+      qc::WriteSequence(context, qc, static_cast<int>(s));
+  qc::WriteIkChains(context, qc);
+}
+
+}  // namespace kw

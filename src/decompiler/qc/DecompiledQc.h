@@ -1,0 +1,16 @@
+// The part of the decompiled "hollowcast.qc" after the body groups: pose parameters, material
+// folders, skin families, hit boxes, attachments, included models, surface property, key values,
+// eye and illumination positions, the sequences with their animation files, and the IK chains.
+#pragma once
+
+#include "common/TextWriter.h"
+#include "decompiler/DecompileContext.h"
+
+namespace kw {
+
+// Appends every section to the open QC file in order; the animation files go into the output
+// folder. A damaged table is reported in the job's log and its section left out; the rest is
+// written all the same.
+void WriteDecompiledQc(DecompileContext& context, TextWriter& qc);
+
+}  // namespace kw

@@ -1,0 +1,171 @@
+// The QC sections that describe the model rather than its sequences.
+#include <algorithm>
+
+#include "common/Format.h"
+#include "decompiler/loader/LoadedModel.h"
+#include "decompiler/qc/QcSections.h"
+
+namespace kw::qc {
+namespace {
+
+// Reports a table that cannot be read; true when the table is usable.
+template <class T>
+bool Usable(DecompileContext& context, const Result<T>& table) {
+  if (!table) context.AppendLog(table.error() + "\r\n");
+  return table.ok();
+}
+
+Matrix3x4 ToMatrix(const Matrix3x4f& stored) {
+  Matrix3x4 m;
+  std::copy(&stored.m[0][0], &stored.m[0][0] + 12, &m.m[0][0]);
+  return m;
+}
+
+std::string TextureOfSkin(const LoadedModel& model, int64_t family, int64_t reference) {
+  Result<int16_t> texture = model.SkinTexture(family, reference);
+  return texture ? std::string(model.TextureName(*texture)) : std::string();
+}
+
+void WritePosition(TextWriter& qc, const char* command, const Vec3f& v) {
+  if (v.x == 0.0f && v.y == 0.0f && v.z == 0.0f) return;
+  qc.Printf("%s %2.3f %2.3f %2.3f\n", command, Num(v.x), Num(v.y), Num(v.z));
+}
+
+}  // namespace
+
+void WritePoseParameters(DecompileContext& context, TextWriter& qc) {
+  const LoadedModel& model = context.model;
+  Result<RecordArray<PoseParameterRecord>> params = model.PoseParameters();
+  if (!Usable(context, params)) return;
+  for (const Rec<PoseParameterRecord>& p : *params) {
+    std::string line =
+        StrPrintf("$poseparameter %s %2.2f %2.2f",
+                  std::string(model.NameOf(p, p->nameOffset)).c_str(), Num(p->start), Num(p->end));
+    line += p->loop != 0.0f ? StrPrintf(" %2.2f\n", Num(p->loop)) : std::string("\n");
+    qc.Write(line);
+  }
+}
+
+void WriteMaterialDirectories(DecompileContext& context, TextWriter& qc) {
+  Result<RecordArray<int32_t>> dirs = context.model.CdTextures();
+  if (!Usable(context, dirs)) return;
+  for (int64_t i = 0; i < dirs->size(); ++i)
+    qc.Write("$cdmaterials \"" + std::string(context.model.CdTextureName(i)) + "\"\n");
+}
+
+void WriteSkinFamilies(DecompileContext& context, TextWriter& qc) {
+  const LoadedModel& model = context.model;
+  const int64_t families = model.Header().skinFamilyCount;
+  const int64_t references = model.Header().skinReferenceCount;
+  if (families <= 1) return;
+  // Every family has at least one entry in the table, so the file must hold the table.
+  if (!model.ModelFile().Contains(model.Header().skinOffset,
+                                  families * std::max<int64_t>(references, 1), 2)) {
+    context.AppendLog("model file: the skin table of " + std::to_string(families) + " x " +
+                      std::to_string(references) + " entries lies outside the file\r\n");
+    return;
+  }
+  std::string text = "$texturegroup skinfamilies\n{\n";
+  if (families == references) {
+    for (int64_t f = 0; f < families; ++f)
+      text += "\t{ \"" + TextureOfSkin(model, f, 0) + ".vmt\" }\n";
+  } else {
+    // Each family lists its first ceil(R / F) textures.
+    const int64_t perFamily = (references + families - 1) / families;
+    for (int64_t f = 0; f < families; ++f) {
+      text += "\t{";
+      for (int64_t r = 0; r < perFamily; ++r) {
+        if (r > 0) text += ' ';
+        text += "\"" + TextureOfSkin(model, f, r) + ".vmt\"\n";
+      }
+      text += "}\n ";
+    }
+  }
+  text += "}\n";
+  qc.Write(text);
+}
+
+void WriteHitboxes(DecompileContext& context, TextWriter& qc) {
+  const LoadedModel& model = context.model;
+  Result<RecordArray<HitboxSetRecord>> sets = model.HitboxSets();
+  if (!Usable(context, sets)) return;
+  for (const Rec<HitboxSetRecord>& set : *sets) {
+    qc.Write("$hboxset \"" + std::string(model.NameOf(set, set->nameOffset)) + "\"\n");
+    Result<RecordArray<HitboxRecord>> boxes = model.Hitboxes(set);
+    if (!Usable(context, boxes)) continue;
+    for (const Rec<HitboxRecord>& box : *boxes) {
+      const Vec3f &lo = box->boundsMin, &hi = box->boundsMax;
+      qc.Printf("$hbox %d \"%s\" %2.3f  %2.3f  %2.3f  %2.3f  %2.3f  %2.3f\n", box->group,
+                std::string(model.BoneName(box->bone)).c_str(), Num(lo.x), Num(lo.y), Num(lo.z),
+                Num(hi.x), Num(hi.y), Num(hi.z));
+    }
+  }
+}
+
+void WriteAttachments(DecompileContext& context, TextWriter& qc) {
+  const LoadedModel& model = context.model;
+  Result<RecordArray<AttachmentRecord>> attachments = model.Attachments();
+  if (!Usable(context, attachments)) return;
+  for (const Rec<AttachmentRecord>& a : *attachments) {
+    const Matrix3x4 m = ToMatrix(a->matrix);
+    const Vector3 t = GetMatrixColumn(m, 3);
+    const EulerDegrees angles = MatrixToEulerDegrees(m);
+    qc.Printf("$attachment \"%s\" \"%s\" %2.2f %2.2f %2.2f rotate %2.2f %2.2f %2.2f\n",
+              std::string(model.NameOf(a, a->nameOffset)).c_str(),
+              std::string(model.BoneName(a->bone)).c_str(), Num(t.x), Num(t.y), Num(t.z),
+              Num(angles.pitch), Num(angles.yaw), Num(angles.roll));
+  }
+}
+
+void WriteIncludeModels(DecompileContext& context, TextWriter& qc) {
+  Result<RecordArray<IncludeModelRecord>> includes = context.model.IncludeModels();
+  if (!Usable(context, includes)) return;
+  // The model compiler stores these names with "models/" in front; a shorter name has no such
+  // prefix and is written whole.
+  constexpr size_t kPrefixLength = 7;
+  for (const Rec<IncludeModelRecord>& include : *includes) {
+    std::string_view name = context.model.NameOf(include, include->nameOffset);
+    if (name.size() >= kPrefixLength) name.remove_prefix(kPrefixLength);
+    qc.Write("$includemodel \"" + std::string(name) + "\"\n");
+  }
+}
+
+void WriteSurfaceProp(DecompileContext& context, TextWriter& qc) {
+  qc.Write("$surfaceprop \"" + std::string(context.model.SurfaceProp()) + "\"\n");
+}
+
+void WriteKeyValues(DecompileContext& context, TextWriter& qc) {
+  Result<std::optional<std::string_view>> stored = context.model.KeyValueText();
+  if (!Usable(context, stored) || !stored->has_value()) return;
+  // The compiler keeps the block under the name "mdlkeyvalue"; the QC command is "$keyvalues".
+  // The whole block becomes one line.
+  std::string text(**stored);
+  constexpr std::string_view kStoredName = "mdlkeyvalue";
+  if (text.compare(0, kStoredName.size(), kStoredName) == 0)
+    text.replace(0, kStoredName.size(), "$keyvalues ");
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  qc.Write(text + "\n");
+}
+
+void WriteEyeAndIllumPositions(DecompileContext& context, TextWriter& qc) {
+  WritePosition(qc, "$eyeposition", context.model.Header().eyePosition);
+  WritePosition(qc, "$illumposition", context.model.Header().illumPosition);
+}
+
+void WriteIkChains(DecompileContext& context, TextWriter& qc) {
+  const LoadedModel& model = context.model;
+  Result<RecordArray<IkChainRecord>> chains = model.IkChains();
+  if (!Usable(context, chains)) return;
+  for (const Rec<IkChainRecord>& chain : *chains) {
+    if (chain->linkCount != 3) continue;
+    Result<RecordArray<IkLinkRecord>> links = model.IkLinks(chain);
+    if (!Usable(context, links)) continue;
+    const Vec3f knee = (*links)[0]->kneeDirection;
+    qc.Printf("$ikchain %s %s knee  %2.3f %2.3f %2.3f\n",
+              std::string(model.NameOf(chain, chain->nameOffset)).c_str(),
+              std::string(model.BoneName((*links)[2]->bone)).c_str(), Num(knee.x), Num(knee.y),
+              Num(knee.z));
+  }
+}
+
+}  // namespace kw::qc

@@ -1,0 +1,28 @@
+// The sections of the decompiled QC, one function each (used by WriteDecompiledQc). Each writes
+// its lines or, for a table it cannot read, reports the fault in the log and writes nothing.
+#pragma once
+
+#include "common/TextWriter.h"
+#include "decompiler/DecompileContext.h"
+#include "decompiler/math/Math3d.h"
+
+namespace kw::qc {
+
+// A float as printf gets it, with NaN and infinities written as 0.
+inline double Num(float v) {
+  return static_cast<double>(FiniteOrZero(v));
+}
+
+void WritePoseParameters(DecompileContext& context, TextWriter& qc);
+void WriteMaterialDirectories(DecompileContext& context, TextWriter& qc);
+void WriteSkinFamilies(DecompileContext& context, TextWriter& qc);
+void WriteHitboxes(DecompileContext& context, TextWriter& qc);
+void WriteAttachments(DecompileContext& context, TextWriter& qc);
+void WriteIncludeModels(DecompileContext& context, TextWriter& qc);
+void WriteSurfaceProp(DecompileContext& context, TextWriter& qc);
+void WriteKeyValues(DecompileContext& context, TextWriter& qc);
+void WriteEyeAndIllumPositions(DecompileContext& context, TextWriter& qc);
+void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence);
+void WriteIkChains(DecompileContext& context, TextWriter& qc);
+
+}  // namespace kw::qc

@@ -1,0 +1,149 @@
+// The "$sequence" lines: the sequence's animation files and "$animation" lines first, then its
+// options, events and blend grid.
+#include "common/Format.h"
+#include "decompiler/anim/SequenceAnimations.h"
+#include "decompiler/loader/LoadedModel.h"
+#include "decompiler/qc/QcSections.h"
+#include "decompiler/qc/SequenceTiming.h"
+
+namespace kw::qc {
+namespace {
+
+std::string_view WithoutAt(std::string_view name) {
+  return !name.empty() && name.front() == '@' ? name.substr(1) : name;
+}
+
+std::string NodeNameOf(const LoadedModel& model, int32_t node) {
+  // Nodes are numbered from 1.
+  Result<std::string_view> name = model.NodeName(int64_t{node} - 1);
+  return name ? std::string(*name) : std::string();
+}
+
+void AppendNodes(const LoadedModel& model, const SequenceRecord& s, std::string& line) {
+  if (s.entryNode == 0) return;
+  if (s.entryNode == s.exitNode) {
+    line += " node " + NodeNameOf(model, s.entryNode);
+    return;
+  }
+  line += s.nodeFlags != 0 ? " rtransition " : " transition ";
+  line += NodeNameOf(model, s.entryNode) + " " + NodeNameOf(model, s.exitNode);
+}
+
+// " {\n" and one line per event; the brace is closed here unless blends follow.
+void AppendEvents(DecompileContext& context, const Rec<SequenceRecord>& seq, int sequence,
+                  std::string& text) {
+  const LoadedModel& model = context.model;
+  Result<RecordArray<EventRecord>> events = model.Events(seq);
+  if (!events) {
+    context.AppendLog(events.error() + "\r\n");
+    return;
+  }
+  text += " {\n";
+  const int last = SequenceLastFrame(model, sequence);
+  for (const Rec<EventRecord>& event : *events) {
+    text += "  { event";
+    const std::string_view eventName = model.NameOf(event, event->eventNameOffset);
+    if (event->event != 0) {
+      text += ' ';
+      AppendInt(text, event->event);
+    } else if (!eventName.empty()) {
+      text += ' ';
+      text += eventName;
+    }
+    const int frame = TruncateToInt(static_cast<float>(last) * event->cycle + 0.5f);
+    const std::string_view options(event->options, strnlen(event->options, sizeof event->options));
+    text += ' ';
+    AppendInt(text, frame);
+    if (!options.empty()) {
+      text += " \"";
+      text += options;
+      text += '"';
+    }
+    text += " }\n";
+  }
+  if (seq->blendCount <= 1) text += "}\n";
+}
+
+void AppendBlends(DecompileContext& context, TextWriter& qc, const Rec<SequenceRecord>& seq,
+                  bool braceOpen, const std::string& deltaName, std::string& text) {
+  const LoadedModel& model = context.model;
+  const SequenceRecord& s = *seq;
+  if (!braceOpen) text += " {\n";
+  text += "  blendwidth ";
+  AppendInt(text, s.blendCount);
+  text += '\n';
+  if (s.paramIndex0 >= 0) {
+    Result<RecordArray<PoseParameterRecord>> params = model.PoseParameters();
+    Rec<PoseParameterRecord> p = params ? (*params)[s.paramIndex0] : Rec<PoseParameterRecord>();
+    text += StrPrintf("  blend %s %f %f\n", std::string(model.NameOf(p, p->nameOffset)).c_str(),
+                      Num(p->start), Num(p->end));
+  }
+  if (s.flags & (kSequenceDelta | kSequenceDeltaPost)) text += "  delta\n";
+  if (s.flags & kSequenceAutoplay) text += "  autoplay\n";
+
+  Result<SequenceGrid> grid = SequenceGridOf(context, seq);
+  if (!grid) context.AppendLog(grid.error() + "\r\n");
+  // The animation files are written while the line grows, so the QC text so far goes out first.
+  qc.Write(text);
+  text.clear();
+  for (int64_t x = 0; grid && x < grid->columns; ++x) {
+    for (int64_t y = 0; y < grid->rows; ++y) {
+      Result<int> animation = model.SequenceAnimation(seq, x, y);
+      if (!animation) {
+        context.AppendLog(animation.error() + "\r\n");
+        continue;
+      }
+      text += ' ';
+      text += WriteAnimationFile(context, *animation, deltaName);
+    }
+  }
+  text += "\n}";
+}
+
+}  // namespace
+
+void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
+  const LoadedModel& model = context.model;
+  Result<Rec<SequenceRecord>> record = model.Sequence(sequence);
+  if (!record) {
+    context.AppendLog(record.error() + "\r\n");
+    return;
+  }
+  const Rec<SequenceRecord>& seq = *record;
+  const SequenceRecord& s = *seq;
+  const std::string_view label = model.SequenceLabel(seq);
+
+  Result<int> first = model.SequenceAnimation(seq, 0, 0);
+  Result<Rec<AnimationRecord>> a0 =
+      first ? model.Animation(*first) : Result<Rec<AnimationRecord>>(Fail(first.error()));
+  const std::string_view a0Name = a0 ? model.AnimationName(*a0) : std::string_view();
+  const std::string_view animName = WithoutAt(a0Name);
+  const bool inlineSequence = (!a0Name.empty() && a0Name.front() == '@') || animName == label;
+
+  const std::string deltaName = WriteSequenceAnimations(context, qc, sequence);
+
+  std::string text = "$sequence ";
+  text += label;
+  text += " \"";
+  text += animName;
+  text += '"';
+  if (s.flags & kSequenceLooping) text += " loop";
+  const std::string_view activity = model.NameOf(seq, s.activityNameOffset);
+  if (s.activityWeight != 0 && !activity.empty()) {
+    text += ' ';
+    text += activity;
+    text += ' ';
+    AppendInt(text, s.activityWeight);
+  }
+  const float fps = SequenceFps(model, sequence);
+  if (fps != 0.0f) text += StrPrintf(" fps %2.2f", Num(fps));
+  if (inlineSequence && a0 && ((*a0)->flags & kAnimationDelta))
+    text += " subtract " + deltaName + " 0";
+  AppendNodes(model, s, text);
+  if (s.eventCount != 0) AppendEvents(context, seq, sequence, text);
+  if (s.blendCount > 1) AppendBlends(context, qc, seq, s.eventCount != 0, deltaName, text);
+  text += '\n';
+  qc.Write(text);
+}
+
+}  // namespace kw::qc
