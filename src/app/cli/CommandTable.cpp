@@ -5,6 +5,10 @@ namespace kw::cli {
 // Each sub-command's entry point, defined in its own file.
 int RunSmdInfoCommand(const std::vector<std::string>& args);
 int RunSmdReplaceCommand(const std::vector<std::string>& args);
+int RunQcCommand(const std::vector<std::string>& args);
+int RunCompileCommand(const std::vector<std::string>& args);
+int RunCompileQcCommand(const std::vector<std::string>& args);
+int RunDecompileCommand(const std::vector<std::string>& args);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
@@ -12,6 +16,14 @@ const std::vector<Command>& Commands() {
        RunSmdInfoCommand},
       {"smd-replace", "FILE.smd OLD NEW", "Replace every OLD by NEW in an SMD, without asking",
        RunSmdReplaceCommand},
+      {"qc", "PROJECT.sc [--materials DIR]",
+       "Write the QC script of a model project next to its reference SMD", RunQcCommand},
+      {"compile", "PROJECT.sc [--sdk DIR] [--game DIR] [--materials DIR]",
+       "Write the QC of a model project and compile it with studiomdl", RunCompileCommand},
+      {"compile-qc", "FILE.qc [--sdk DIR] [--game DIR]", "Compile an existing QC with studiomdl",
+       RunCompileQcCommand},
+      {"decompile", "MODEL.mdl [MORE.mdl ...] -o DIR [--no-weights] [--keep-rotations]",
+       "Decompile models into QC, SMD and VTA files", RunDecompileCommand},
   };
   return commands;
 }

@@ -1,0 +1,75 @@
+#include "decompiler/flex/EyesAndMouths.h"
+
+#include <cmath>
+#include <string>
+
+#include "decompiler/mesh/SmdNumbers.h"
+
+namespace kw {
+namespace {
+
+constexpr float kRadiansToDegrees = 57.2957763671875f;
+
+void WriteEyeball(const LoadedModel& model, int64_t i, const Rec<EyeballRecord>& eye,
+                  TextWriter& qc) {
+  Rec<BoneRecord> bone;
+  // A bone outside the table leaves an all-zero matrix, and so the position 0 0 0.
+  if (Result<Rec<BoneRecord>> b = model.Bone(eye->bone)) bone = *b;
+  Vec3f p = EyeballPositionInBone(eye->origin, bone->poseToBone);
+  float angle = std::atan(eye->zOffset) * kRadiansToDegrees;
+  qc.Printf("     eyeball %s %s %2.3f %2.3f %2.3f %s %2.3f  %2.3f %s %2.3f\n",
+            i == 0 ? "righteye" : "lefteye", std::string(model.BoneName(eye->bone)).c_str(),
+            Finite(p.x), Finite(p.y), Finite(p.z), i == 0 ? "eyeball_r" : "eyeball_l",
+            Finite(2.0f * eye->radius), Finite(angle),
+            std::string(model.TextureName(eye->irisTexture)).c_str(), Finite(1.0 / eye->irisScale));
+}
+
+void WriteEyelids(int64_t i, const Rec<EyeballRecord>& eye, const FlexTables& tables,
+                  TextWriter& qc) {
+  bool right = i == 0;
+  int upper = tables.FrameOf(eye->upperLidFlexDesc);
+  qc.Write(right ? "      eyelid  upper_right \"hollowcast_expressions.vta\" "
+                 : "      eyelid  upper_left \"hollowcast_expressions.vta\" ");
+  qc.Printf(right ? "lowerer %d %f neutral %d %f raiser %d %f split 0.1 eyeball righteye\n"
+                  : "lowerer %d %f neutral %d %f raiser %d %f split -0.1 eyeball lefteye\n",
+            upper, Finite(eye->upperTarget[0]), 0, Finite(eye->upperTarget[1]), upper,
+            Finite(eye->upperTarget[2]));
+  int lower = tables.FrameOf(eye->lowerLidFlexDesc);
+  qc.Write(right ? "      eyelid  lower_right \"hollowcast_expressions.vta\" "
+                 : "      eyelid  lower_left \"hollowcast_expressions.vta\" ");
+  qc.Printf(right ? "lowerer %d %f neutral %d %f raiser %d %f  split 0.1 eyeball righteye\n"
+                  : "lowerer %d %f neutral %d %f raiser %d %f  split -0.1 eyeball lefteye\n",
+            lower, Finite(eye->lowerTarget[0]), 0, Finite(eye->lowerTarget[1]), lower,
+            Finite(eye->lowerTarget[2]));
+}
+
+}  // namespace
+
+Vec3f EyeballPositionInBone(const Vec3f& origin, const Matrix3x4f& poseToBone) {
+  const auto& m = poseToBone.m;
+  float t[3] = {origin.x - m[0][3], origin.y - m[1][3], origin.z - m[2][3]};
+  float out[3];
+  for (int j = 0; j < 3; ++j) out[j] = t[0] * m[0][j] + t[1] * m[1][j] + t[2] * m[2][j];
+  return {out[0], out[1], out[2]};
+}
+
+Status WriteEyesAndMouths(DecompileContext& context, const Rec<ModelRecord>& model, TextWriter& qc,
+                          const FlexTables& tables) {
+  const LoadedModel& loaded = context.model;
+  Result<RecordArray<EyeballRecord>> eyeballs = loaded.Eyeballs(model);
+  if (!eyeballs) return Fail(eyeballs.error());
+  for (int64_t i = 0; i < eyeballs->size(); ++i) WriteEyeball(loaded, i, (*eyeballs)[i], qc);
+  for (int64_t i = 0; i < eyeballs->size(); ++i) WriteEyelids(i, (*eyeballs)[i], tables, qc);
+  Result<RecordArray<MouthRecord>> mouths = loaded.Mouths();
+  if (!mouths) return Fail(mouths.error());
+  for (int64_t i = 0; i < mouths->size(); ++i) {
+    Rec<MouthRecord> mouth = (*mouths)[i];
+    qc.Printf("     mouth %d \"%s\"  %s %2.3f %2.3f %2.3f\n", static_cast<int>(i),
+              std::string(loaded.FlexDescName(mouth->flexDesc)).c_str(),
+              std::string(loaded.BoneName(mouth->bone)).c_str(), Finite(mouth->forward.x),
+              Finite(mouth->forward.y), Finite(mouth->forward.z));
+  }
+  return Ok();
+}
+
+}  // namespace kw

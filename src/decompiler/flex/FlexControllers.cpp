@@ -1,0 +1,53 @@
+#include "decompiler/flex/FlexControllers.h"
+
+#include <string>
+#include <unordered_set>
+
+#include "decompiler/flex/FlexExpression.h"
+#include "decompiler/loader/LoadedModel.h"
+#include "decompiler/mesh/SmdNumbers.h"
+
+namespace kw {
+
+Status WriteFlexControllers(DecompileContext& context, TextWriter& qc, const FlexTables& tables) {
+  const LoadedModel& model = context.model;
+  Result<RecordArray<FlexControllerRecord>> controllers = model.FlexControllers();
+  if (!controllers) return Fail(controllers.error());
+  std::vector<std::string_view> controllerNames;
+  controllerNames.reserve(static_cast<size_t>(controllers->size()));
+  for (Rec<FlexControllerRecord> c : *controllers) {
+    std::string_view name = model.NameOf(c, c->nameOffset);
+    controllerNames.push_back(name);
+    qc.Printf("     flexcontroller %s %s \"range\" %2.3f %2.3f\n",
+              std::string(model.NameOf(c, c->typeOffset)).c_str(), std::string(name).c_str(),
+              Finite(c->min), Finite(c->max));
+  }
+  std::unordered_set<std::string_view> isController(controllerNames.begin(), controllerNames.end());
+
+  Result<RecordArray<FlexDescRecord>> descs = model.FlexDescs();
+  if (!descs) return Fail(descs.error());
+  FlexNames names;
+  names.controller = [&](int64_t i) { return controllerNames[static_cast<size_t>(i)]; };
+  names.descriptor = [&](int64_t i) { return model.FlexDescName(i); };
+  names.controllerCount = controllers->size();
+  names.descriptorCount = descs->size();
+
+  Result<RecordArray<FlexRuleRecord>> rules = model.FlexRules();
+  if (!rules) return Fail(rules.error());
+  std::vector<FlexOpRecord> ops;
+  for (Rec<FlexRuleRecord> rule : *rules) {
+    std::string name(model.FlexDescName(rule->flex));
+    if (!tables.UsedAt(rule->flex) && !isController.count(name))
+      qc.Printf("    localvar %s\n", name.c_str());
+    Result<RecordArray<FlexOpRecord>> opRecords = model.FlexOps(rule);
+    if (!opRecords) return Fail(opRecords.error());
+    ops.clear();
+    for (Rec<FlexOpRecord> op : *opRecords) ops.push_back(*op);
+    std::string line = "    %" + name + " = " + FlexRuleExpression(ops.data(), ops.size(), names);
+    qc.Write(line);
+    qc.Write("\n");
+  }
+  return Ok();
+}
+
+}  // namespace kw

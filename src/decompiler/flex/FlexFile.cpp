@@ -1,0 +1,171 @@
+#include "decompiler/flex/FlexFile.h"
+
+#include <string>
+
+#include "common/Format.h"
+#include "decompiler/mesh/SmdMeshWriter.h"
+#include "decompiler/mesh/SmdNumbers.h"
+
+namespace kw {
+namespace {
+
+// A model file can back far more descriptors and bones than any real face has, and the VTA
+// header repeats every bone in every frame: refuse a product that only a damaged file asks for.
+constexpr int64_t kMaxVtaHeaderLines = 50'000'000;
+
+void AppendVertexLine(std::string& out, int64_t i, const Vec3f& p, const Vec3f& n) {
+  out.append("    ");
+  AppendInt(out, i);
+  AppendSpacedNumber(out, p.x);
+  AppendSpacedNumber(out, p.y);
+  AppendSpacedNumber(out, p.z);
+  AppendSpacedNumber(out, n.x);
+  AppendSpacedNumber(out, n.y);
+  AppendSpacedNumber(out, n.z);
+  out.append("\r\n");
+}
+
+void FlushIfLarge(std::string& text, TextWriter& out) {
+  if (text.size() < (1 << 16)) return;
+  out.WriteRaw(text);
+  text.clear();
+}
+
+// Gives descriptor d its frames — one per eyelid field naming it, then one when a mesh has a
+// flex of it (the first mesh that has one; only the first mesh for a lid descriptor, whose
+// search ends after that mesh because it already holds a frame) — and writes its QC line.
+void NumberDescriptor(const LoadedModel& model, const FlexIndex& index, int64_t d, int& frame,
+                      FlexTables& tables, TextWriter& qc) {
+  size_t at = static_cast<size_t>(d);
+  auto lids = index.lidNames.find(d);
+  if (lids != index.lidNames.end() && lids->second > 0) {
+    frame += lids->second;
+    tables.flexFrame[at] = frame;
+    tables.flexUsed[at] = 1;
+  }
+  const auto& sources = tables.flexFrame[at] != 0 ? index.firstMeshFlex : index.firstFlex;
+  auto found = sources.find(d);
+  if (found == sources.end()) return;
+  const Rec<FlexRecord>& flex = found->second;
+  tables.flexFrame[at] = ++frame;
+  tables.flexUsed[at] = 1;
+  std::string name(model.FlexDescName(d));
+  if (flex->flexPair != 0) {
+    if (!name.empty()) name.pop_back();
+    if (tables.Holds(flex->flexPair)) tables.flexUsed[static_cast<size_t>(flex->flexPair)] = 1;
+    qc.Printf("          flexpair \"%s\" 1.0 frame %d\n", name.c_str(), frame);
+  } else {
+    qc.Printf("          flex \"%s\" frame %d\n", name.c_str(), frame);
+  }
+}
+
+Status WriteRestFrame(const LoadedModel& model, const Rec<ModelRecord>& modelRecord,
+                      const VertexSpan& vertices, TextWriter& vta) {
+  std::string text = "time 0\r\n";
+  for (int64_t i = 0; i < modelRecord->vertexCount; ++i) {
+    Result<StudioVertex> v = model.GetMeshVertex(vertices, i);
+    if (!v) return Fail(v.error());
+    AppendVertexLine(text, i, v->position, v->normal);
+    FlushIfLarge(text, vta);
+  }
+  vta.WriteRaw(text);
+  return Ok();
+}
+
+}  // namespace
+
+Status WriteVtaHeader(const LoadedModel& model, TextWriter& vta, int frames) {
+  Result<RecordArray<BoneRecord>> bones = model.Bones();
+  if (!bones) return Fail(bones.error());
+  if ((int64_t{frames} + 1) * bones->size() > kMaxVtaHeaderLines)
+    return Fail("model file: " + std::to_string(frames) + " flex frames over " +
+                std::to_string(bones->size()) + " bones are more than a flex file can hold");
+  std::string text = "version 1\r\nnodes\r\n";
+  if (Status s = AppendBoneNodes(model, text); !s) return s;
+  text.append("end\r\nskeleton\r\n");
+  std::string pose;
+  if (Status s = AppendRestPose(model, pose); !s) return s;
+  for (int t = 0; t <= frames; ++t) {
+    text.append("time ");
+    AppendInt(text, t);
+    text.append("\r\n");
+    text.append(pose);
+    FlushIfLarge(text, vta);
+  }
+  text.append("end\r\nvertexanimation\r\n");
+  vta.WriteRaw(text);
+  return Ok();
+}
+
+Status WriteFlexDeltas(const LoadedModel& model, const FlexIndex& index, int64_t d,
+                       TextWriter& vta) {
+  auto uses = index.uses.find(d);
+  if (uses == index.uses.end()) return Ok();
+  std::string text;
+  for (const FlexUse& use : uses->second) {
+    Result<VertexSpan> vertices = model.GetMeshVertexData(use.mesh);
+    if (!vertices) return Fail(vertices.error());
+    Result<RecordArray<VertAnimRecord>> anims = model.VertAnims(use.flex);
+    if (!anims) return Fail(anims.error());
+    for (Rec<VertAnimRecord> anim : *anims) {
+      Result<StudioVertex> v = model.GetMeshVertex(*vertices, anim->index);
+      if (!v) return Fail(v.error());
+      Vec3f p = v->position, n = v->normal;
+      p.x += DecodeHalf(anim->delta[0]);
+      p.y += DecodeHalf(anim->delta[1]);
+      p.z += DecodeHalf(anim->delta[2]);
+      n.x += DecodeHalf(anim->normalDelta[0]);
+      n.y += DecodeHalf(anim->normalDelta[1]);
+      n.z += DecodeHalf(anim->normalDelta[2]);
+      AppendVertexLine(text, int64_t{anim->index} + use.mesh->vertexOffset, p, n);
+      FlushIfLarge(text, vta);
+    }
+  }
+  vta.WriteRaw(text);
+  return Ok();
+}
+
+Result<int> WriteFlexFile(DecompileContext& context, const Rec<ModelRecord>& model, TextWriter& qc,
+                          FlexTables& tables) {
+  const LoadedModel& loaded = context.model;
+  Result<RecordArray<FlexDescRecord>> descs = loaded.FlexDescs();
+  if (!descs) return Fail(descs.error());
+  Result<FlexIndex> index = BuildFlexIndex(loaded, model);
+  if (!index) return Fail(index.error());
+
+  tables.Reset(descs->size());
+  int frame = 0;
+  qc.Write("     flexfile \"hollowcast_expressions.vta\" {\n");
+  for (int64_t d = 0; d < descs->size(); ++d)
+    NumberDescriptor(loaded, *index, d, frame, tables, qc);
+  qc.Write("     }\n");
+
+  Result<std::unique_ptr<TextWriter>> vta = context.CreateOutputFile(kExpressionsVta);
+  if (!vta) {
+    context.AppendLog("Unable to open hollowcast_expressions.vta\r\n");
+    return 0;
+  }
+  context.AppendLog("Creating hollowcast_expressions.vta\r\n");
+  if (Status s = WriteVtaHeader(loaded, **vta, frame); !s) return Fail(s.error());
+  Result<VertexSpan> vertices = loaded.GetModelVertexData(model);
+  if (!vertices) {
+    // The flex file ends after its skeleton; without vertices there are no flexes to drive.
+    context.AppendLog(vertices.error() + "\r\n");
+    return 0;
+  }
+  if (Status s = WriteRestFrame(loaded, model, *vertices, **vta); !s) return Fail(s.error());
+  for (int64_t d = 0; d < descs->size(); ++d) {
+    int f = tables.flexFrame[static_cast<size_t>(d)];
+    if (f == 0) continue;
+    (*vta)->Printf("time %d // %s\n", f, std::string(loaded.FlexDescName(d)).c_str());
+    if (Status s = WriteFlexDeltas(loaded, *index, d, **vta); !s) return Fail(s.error());
+  }
+  (*vta)->Write("end\n");
+  if (Status closed = (*vta)->Close(); !closed) {
+    context.AppendLog(closed.error() + "\r\n");
+    return 0;
+  }
+  return frame;
+}
+
+}  // namespace kw

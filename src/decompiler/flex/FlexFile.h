@@ -1,0 +1,31 @@
+// The flex file of a model: the "flexfile" block of its "$model" line, with one "flex" or
+// "flexpair" line per flexed descriptor, and "hollowcast_expressions.vta" with the rest frame
+// and one frame of vertex deltas per flex.
+#pragma once
+
+#include "common/Result.h"
+#include "common/TextWriter.h"
+#include "decompiler/DecompileContext.h"
+#include "decompiler/flex/FlexIndex.h"
+#include "decompiler/flex/FlexTables.h"
+#include "decompiler/loader/LoadedModel.h"
+
+namespace kw {
+
+inline constexpr const char* kExpressionsVta = "hollowcast_expressions.vta";
+
+// Numbers the frames into `tables`, writes the block and the VTA. The result is the number of
+// flex frames, 0 when the VTA could not be written; an error only for records the files cannot
+// back.
+Result<int> WriteFlexFile(DecompileContext& context, const Rec<ModelRecord>& model, TextWriter& qc,
+                          FlexTables& tables);
+
+// "version 1" up to "vertexanimation": the bones and the rest pose repeated for times 0..frames.
+Status WriteVtaHeader(const LoadedModel& model, TextWriter& vta, int frames);
+
+// The vertex lines of descriptor d's frame: every vertex animation of d in every mesh of the
+// model, added to the mesh's vertices.
+Status WriteFlexDeltas(const LoadedModel& model, const FlexIndex& index, int64_t d,
+                       TextWriter& vta);
+
+}  // namespace kw

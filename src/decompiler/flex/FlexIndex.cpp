@@ -1,0 +1,29 @@
+#include "decompiler/flex/FlexIndex.h"
+
+namespace kw {
+
+Result<FlexIndex> BuildFlexIndex(const LoadedModel& model, const Rec<ModelRecord>& modelRecord) {
+  FlexIndex index;
+  Result<RecordArray<EyeballRecord>> eyeballs = model.Eyeballs(modelRecord);
+  if (!eyeballs) return Fail(eyeballs.error());
+  for (Rec<EyeballRecord> eye : *eyeballs) {
+    ++index.lidNames[eye->lowerLidFlexDesc];
+    ++index.lidNames[eye->upperLidFlexDesc];
+  }
+  Result<RecordArray<MeshRecord>> meshes = model.Meshes(modelRecord);
+  if (!meshes) return Fail(meshes.error());
+  for (int64_t k = 0; k < meshes->size(); ++k) {
+    Rec<MeshRecord> mesh = (*meshes)[k];
+    index.meshes.push_back(mesh);
+    Result<RecordArray<FlexRecord>> flexes = model.Flexes(mesh);
+    if (!flexes) return Fail(flexes.error());
+    for (Rec<FlexRecord> flex : *flexes) {
+      index.firstFlex.emplace(flex->flexDesc, flex);  // keeps the first
+      if (k == 0) index.firstMeshFlex.emplace(flex->flexDesc, flex);
+      index.uses[flex->flexDesc].push_back({mesh, flex});
+    }
+  }
+  return index;
+}
+
+}  // namespace kw

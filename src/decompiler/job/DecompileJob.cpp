@@ -1,0 +1,83 @@
+#include "decompiler/job/DecompileJob.h"
+
+#include "common/Format.h"
+#include "common/Paths.h"
+#include "common/TextWriter.h"
+#include "decompiler/DecompileContext.h"
+#include "decompiler/loader/ModelFiles.h"
+#include "decompiler/mesh/ExportMeshes.h"
+
+namespace kw {
+namespace {
+
+// Counts the error boxes a job shows on the way, so that the command line can tell a complete
+// decompile from one that went on past a failure.
+class CountingPrompts : public Prompts {
+ public:
+  explicit CountingPrompts(Prompts& target) : target_(target) {}
+  PromptAnswer Show(std::string_view text, std::string_view title, PromptIcon icon,
+                    PromptButtons buttons) override {
+    if (icon == PromptIcon::Error) ++errors;
+    return target_.Show(text, title, icon, buttons);
+  }
+  int errors = 0;
+
+ private:
+  Prompts& target_;
+};
+
+bool IsStripFileError(const std::string& message) {
+  return message.rfind("Unable to load vertices file", 0) == 0;
+}
+
+}  // namespace
+
+DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log,
+                                   Prompts& prompts) {
+  CountingPrompts counted(prompts);
+  DecompileJobResult result;
+  auto finish = [&] {
+    result.errorMessages = counted.errors;
+    return result;
+  };
+
+  Result<LoadedModel> loaded = params.mdlPath.empty()
+                                   ? Result<LoadedModel>(Fail(kUnableToLoadModel))
+                                   : LoadModel(params.mdlPath);
+  if (!loaded) {
+    // The model itself was read when only its strip file is missing.
+    if (IsStripFileError(loaded.error()))
+      log.AppendLog(StrPrintf("Loaded model %s\r\n", params.mdlPath.c_str()));
+    counted.Tell(loaded.error(), "Error", PromptIcon::Error);
+    return finish();
+  }
+  const LoadedModel& model = *loaded;
+  log.AppendLog(StrPrintf("Loaded model %s\r\n", params.mdlPath.c_str()));
+  if (model.Header().bodyPartCount != 0)
+    log.AppendLog(StrPrintf("Loaded Vertices %s\r\n", model.StripPath().c_str()));
+
+  std::string qcPath = JoinPath(params.outputDirectory, "hollowcast.qc");
+  Result<std::unique_ptr<TextWriter>> qcFile = TextWriter::Create(qcPath);
+  if (!qcFile) {
+    counted.Tell(StrPrintf("Unable to open qc file\"%s\"", qcPath.c_str()), "File Error",
+                 PromptIcon::Error);
+    return finish();
+  }
+  TextWriter& qc = **qcFile;
+  log.AppendLog(StrPrintf("Creating %s\r\n", qcPath.c_str()));
+
+  DecompileContext context{model, params.mdlPath, params.outputDirectory, params.options, log};
+  qc.Printf("$cd \"%s\"\n", params.outputDirectory.c_str());
+  qc.Printf("$modelname \"%s\"\n", std::string(model.ModelName()).c_str());
+  if (model.Header().bodyPartCount != 0) ExportMeshes(context, counted, qc);
+
+  if (Status closed = qc.Close(); !closed) {
+    counted.Tell(closed.error(), "File Error", PromptIcon::Error);
+    return finish();
+  }
+  log.AppendLog(kCompletedDumpingModel);
+  result.completed = true;
+  return finish();
+}
+
+}  // namespace kw

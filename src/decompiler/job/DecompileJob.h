@@ -1,0 +1,33 @@
+// RunDecompileJob: one whole decompile — load the model, write "hollowcast.qc", the meshes with
+// their flexes, and the rest of the QC with the animations — run on a worker thread. Everything
+// it reports goes to the job's log; its message boxes go through the Prompts port.
+#pragma once
+
+#include <string>
+
+#include "common/Prompts.h"
+#include "decompiler/JobLog.h"
+
+namespace kw {
+
+struct DecompileJobParams {
+  std::string mdlPath;
+  std::string outputDirectory;
+  int options = 0;  // kDecompileNoWeights | kDecompileKeepRotations
+};
+
+struct DecompileJobResult {
+  bool completed = false;  // ran to "Completed Dumping Model!"
+  int errorMessages = 0;   // error boxes shown on the way (files that could not be written...)
+  bool Succeeded() const { return completed && errorMessages == 0; }
+};
+
+// Files land inside params.outputDirectory; the process's current directory is not changed, so
+// the job may run beside other threads of the program.
+DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log, Prompts& prompts);
+
+// The job's message texts.
+inline constexpr const char* kUnableToLoadModel = "Unable to load model";
+inline constexpr const char* kCompletedDumpingModel = "\r\nCompleted Dumping Model!\r\n";
+
+}  // namespace kw

@@ -1,0 +1,146 @@
+#include "decompiler/mesh/ExportMeshes.h"
+
+#include "common/Format.h"
+#include "common/Paths.h"
+#include "decompiler/flex/EyesAndMouths.h"
+#include "decompiler/flex/FlexControllers.h"
+#include "decompiler/flex/FlexFile.h"
+#include "decompiler/loader/LoadedModel.h"
+#include "decompiler/mesh/MeshNames.h"
+#include "decompiler/mesh/SmdMeshWriter.h"
+
+namespace kw {
+namespace {
+
+class MeshExport {
+ public:
+  MeshExport(DecompileContext& context, Prompts& prompts, TextWriter& qc)
+      : ctx_(context), model_(context.model), prompts_(prompts), qc_(qc) {}
+
+  void Run() {
+    if (model_.StripHeader().version > kMaxStripFileVersion) {
+      prompts_.Tell("Unknown vertex file format", "Vertex File Error", PromptIcon::Error);
+      return;
+    }
+    Result<RecordArray<BodyPartRecord>> bodyParts = model_.BodyParts();
+    if (!bodyParts) {
+      Damaged(bodyParts.error());
+      return;
+    }
+    Result<RecordArray<StripBodyPartRecord>> stripBodyParts = model_.StripBodyParts();
+    if (!stripBodyParts) {
+      Damaged(stripBodyParts.error());
+      return;
+    }
+    for (int64_t b = 0; b < bodyParts->size(); ++b) {
+      Result<Rec<StripBodyPartRecord>> stripBodyPart = stripBodyParts->At(b);
+      if (!stripBodyPart) {
+        Damaged("strip file: " + stripBodyPart.error());
+        return;
+      }
+      if (!ExportBodyPart((*bodyParts)[b], *stripBodyPart)) return;
+    }
+  }
+
+ private:
+  // False when the export has to end.
+  bool ExportBodyPart(const Rec<BodyPartRecord>& bodyPart,
+                      const Rec<StripBodyPartRecord>& stripBodyPart) {
+    Result<RecordArray<ModelRecord>> models = model_.Models(bodyPart);
+    if (!models) return Damaged(models.error());
+    Result<RecordArray<StripModelRecord>> stripModels = model_.StripModels(stripBodyPart);
+    if (!stripModels) return Damaged(stripModels.error());
+    std::string bodyPartName(model_.BodyPartName(bodyPart));
+    for (int64_t m = 0; m < models->size(); ++m) {
+      Result<Rec<StripModelRecord>> stripModel = stripModels->At(m);
+      if (!stripModel) return Damaged("strip file: " + stripModel.error());
+      Result<RecordArray<StripLodRecord>> lods = model_.StripLods(*stripModel);
+      if (!lods) return Damaged(lods.error());
+      for (int64_t l = 0; l < lods->size(); ++l)
+        if (!ExportLevel(bodyPartName, (*models)[m], (*lods)[l], static_cast<int>(l))) return false;
+    }
+    return true;
+  }
+
+  bool ExportLevel(const std::string& bodyPartName, const Rec<ModelRecord>& modelRecord,
+                   const Rec<StripLodRecord>& lod, int level) {
+    std::string smdName =
+        SmdNameForModel(std::string_view(modelRecord->name, strnlen(modelRecord->name, 64)));
+    LodFileNames full = LodFileNamesFor(smdName, 0);
+    LodFileNames names = level == 0 ? full : LodFileNamesFor(smdName, level);
+    if (level == 0) {
+      if (!WriteModelLine(bodyPartName, modelRecord, full.file)) return false;
+    } else {
+      qc_.Write(LodBlockText(lod->switchPoint, full.stem, names.stem));
+    }
+    return WriteSmd(modelRecord, lod, names.file);
+  }
+
+  // "$model" and, for a model with eyes or a file with mouths, its flex block in braces.
+  bool WriteModelLine(const std::string& bodyPartName, const Rec<ModelRecord>& modelRecord,
+                      const std::string& file) {
+    qc_.Printf("$model \"%s\" \"%s\"", bodyPartName.c_str(), file.c_str());
+    if (modelRecord->eyeballCount != 0 || model_.Header().mouthCount != 0) {
+      qc_.Write(" {\n");
+      FlexTables tables;
+      Result<int> frames = WriteFlexFile(ctx_, modelRecord, qc_, tables);
+      if (!frames) return Damaged(frames.error());
+      if (Status s = WriteEyesAndMouths(ctx_, modelRecord, qc_, tables); !s)
+        return Damaged(s.error());
+      if (*frames != 0) {
+        if (Status s = WriteFlexControllers(ctx_, qc_, tables); !s) return Damaged(s.error());
+      }
+      qc_.Write("}\n");
+    } else {
+      qc_.Write("\n");
+    }
+    qc_.Write("\n");
+    return true;
+  }
+
+  bool WriteSmd(const Rec<ModelRecord>& modelRecord, const Rec<StripLodRecord>& lod,
+                const std::string& file) {
+    std::string path = JoinPath(ctx_.outputDirectory, file);
+    Result<std::unique_ptr<TextWriter>> smd =
+        file.empty() ? Result<std::unique_ptr<TextWriter>>(Fail("no name"))
+                     : ctx_.CreateOutputFile(file);
+    if (!smd) {
+      prompts_.Tell(StrPrintf("Error opening %s\n", path.c_str()), "File Error", PromptIcon::Error);
+      return false;
+    }
+    ctx_.AppendLog(StrPrintf("Creating %s\r\n", path.c_str()));
+    MeshWriteResult r = WriteMeshSmd(model_, modelRecord, lod, ctx_.options, **smd);
+    Status closed = (*smd)->Close();
+    if (r.end == MeshWriteEnd::NoVertexData) {
+      // No box for this: the SMD ends where the vertices were needed; the log says why.
+      ctx_.AppendLog(r.reason + "\r\n");
+      return false;
+    }
+    if (r.end == MeshWriteEnd::Damaged) return Damaged(r.reason);
+    if (!closed) {
+      prompts_.Tell(closed.error(), "File Error", PromptIcon::Error);
+      return false;
+    }
+    return true;
+  }
+
+  // Reports a record the files cannot back; the export ends there.
+  bool Damaged(const std::string& reason) {
+    ctx_.AppendLog(reason + "\r\n");
+    prompts_.Tell(reason, "Model Error", PromptIcon::Error);
+    return false;
+  }
+
+  DecompileContext& ctx_;
+  const LoadedModel& model_;
+  Prompts& prompts_;
+  TextWriter& qc_;
+};
+
+}  // namespace
+
+void ExportMeshes(DecompileContext& context, Prompts& prompts, TextWriter& qc) {
+  MeshExport(context, prompts, qc).Run();
+}
+
+}  // namespace kw

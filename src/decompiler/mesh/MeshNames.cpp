@@ -1,0 +1,40 @@
+#include "decompiler/mesh/MeshNames.h"
+
+#include "common/Format.h"
+#include "common/Paths.h"
+#include "decompiler/mesh/SmdNumbers.h"
+
+namespace kw {
+
+std::string SmdNameForModel(std::string_view modelName) {
+  std::string name = modelName.empty() ? std::string("UnknownModelName") : std::string(modelName);
+  std::string_view tail = name.size() >= 4 ? std::string_view(name).substr(name.size() - 4) : name;
+  if (tail != ".smd") name += ".smd";
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  return name;
+}
+
+std::string WithoutExtension(std::string_view name) {
+  size_t dot = name.rfind('.');
+  return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
+}
+
+LodFileNames LodFileNamesFor(std::string_view smdName, int level) {
+  std::string relative = ContainedRelativePath(smdName);
+  if (level > 0 && !relative.empty()) relative = "lod" + std::to_string(level) + "_" + relative;
+  LodFileNames names;
+  names.file = ContainedRelativePath(relative);
+  names.stem = WithoutExtension(names.file);
+  return names;
+}
+
+std::string LodBlockText(float switchPoint, std::string_view stem, std::string_view lodStem) {
+  std::string s(stem), l(lodStem);
+  if (switchPoint == -1.0f)
+    return StrPrintf("$shadowlod\n{\n  replacemodel \"%s\" \"%s\"\n}\n", s.c_str(), l.c_str());
+  return StrPrintf("$lod %d\n {\n  replacemodel \"%s\" \"%s\"\n}\n", TruncateToInt(switchPoint),
+                   s.c_str(), l.c_str());
+}
+
+}  // namespace kw

@@ -1,0 +1,31 @@
+// Writes one reference or LOD SMD: the bones, the rest pose, and the triangles of every mesh of a
+// model at one level of detail, read from the strip file and the vertex file.
+#pragma once
+
+#include <string>
+
+#include "decompiler/loader/LoadedModel.h"
+
+namespace kw {
+
+class TextWriter;
+
+// How writing a mesh SMD ended: it ran to "end", or stopped at a vertex when the vertex file is
+// unusable (no message is shown for that), or at a record the files cannot back.
+enum class MeshWriteEnd { Complete, NoVertexData, Damaged };
+
+struct MeshWriteResult {
+  MeshWriteEnd end = MeshWriteEnd::Complete;
+  std::string reason;  // why it stopped
+};
+
+// "version 1" through the last "end". options: kDecompileNoWeights leaves out the weight links.
+MeshWriteResult WriteMeshSmd(const LoadedModel& model, const Rec<ModelRecord>& modelRecord,
+                             const Rec<StripLodRecord>& lod, int options, TextWriter& out);
+
+// The skeleton part shared with the flex file: "nodes" with one line per bone and the bones'
+// rest pose ("  %d %2.6f ..." per bone) without the "time" line. Appended to `out`.
+Status AppendBoneNodes(const LoadedModel& model, std::string& out);
+Status AppendRestPose(const LoadedModel& model, std::string& out);
+
+}  // namespace kw
