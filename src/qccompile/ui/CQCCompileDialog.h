@@ -1,0 +1,67 @@
+// The "Compile w/Existing QC" page: names a QC file (typed, browsed for or dropped on its field),
+// opens it in its editor, and compiles it with studiomdl, showing the command line and the tool's
+// output in its own output box.
+#pragma once
+
+#include <string>
+
+#include "uikit/PageContext.h"
+#include "uikit/TabPage.h"
+
+class QAbstractButton;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+
+namespace kw {
+
+class FileDialogs;
+
+class CQCCompileDialog : public TabPage {
+  Q_OBJECT
+ public:
+  // Control ids (template 146).
+  enum Id {
+    kQcGroup = 1063,
+    kQcFileEdit = 1046,
+    kBrowse = 1066,
+    kCompile = 1001,
+    kEditQc = 1050,
+    kProgressBar = 1068,
+    kOutputEdit = 1004,
+  };
+
+  CQCCompileDialog(PageContext& context, QWidget* parent = nullptr);
+  ~CQCCompileDialog() override;
+
+  // Only a drop on the QC path field counts: its first file becomes the path.
+  void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;
+  void StoreSettings() override { StoreQcFileSetting(); }
+  // "QC File" = the current text of the QC path field.
+  void StoreQcFileSetting();
+
+  void SetFileDialogs(FileDialogs& dialogs) { fileDialogs_ = &dialogs; }
+  // The page's output text exactly as built ("\r\n" line ends).
+  const std::string& OutputText() const { return output_; }
+
+ private:
+  void Browse();
+  void EditQc();
+  void Compile();
+  void RunCompile();
+  void ShowOutput(const std::string& text);
+
+  PageContext& context_;
+  FileDialogs* fileDialogs_;
+  std::string output_;  // the page's output text, the tool output target while compiling
+  bool compiling_ = false;
+
+  QLineEdit* qcFile_;
+  QAbstractButton* browse_;
+  QAbstractButton* compile_;
+  QAbstractButton* editQc_;
+  QProgressBar* progress_;
+  QPlainTextEdit* outputBox_;
+};
+
+}  // namespace kw
