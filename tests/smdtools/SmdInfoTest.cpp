@@ -1,0 +1,38 @@
+// The information text of the reference SMD dialog, for a file, a missing file and no path.
+#include "smdtools/SmdInfo.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TempDir.h"
+
+namespace kw {
+namespace {
+
+TEST(SmdInfo, CountsOfTheReferenceFixture) {
+  SmdInfo info = DescribeReferenceSmd(KW_SMD_FIXTURES "/reference.smd");
+  EXPECT_EQ(info.text,
+            "Bones:\t3\r\nTriangles:\t12\r\n"
+            "Material \"skin\"\tfaces: 5\r\n"
+            "Material \"metal\"\tfaces: 4\r\n"
+            "Material \"metal_grate\"\tfaces: 3\r\n");
+  EXPECT_EQ(info.materials, (std::vector<std::string>{"skin", "metal", "metal_grate"}));
+}
+
+TEST(SmdInfo, APartlyReadFileShowsItsCountsSoFar) {
+  test::TempDir dir;
+  const std::string path = dir.Write("bad.smd", "nodes\n0 root -1\nend\ntriangles\nskin\n0 1 2\n");
+  SmdInfo info = DescribeReferenceSmd(path);
+  EXPECT_EQ(info.text, "Bones:\t1\r\nTriangles:\t1\r\nMaterial \"skin\"\tfaces: 1\r\n");
+}
+
+TEST(SmdInfo, NoPathOrNoFileSaysSo) {
+  test::TempDir dir;
+  EXPECT_EQ(DescribeReferenceSmd("").text, "No Reference SMD File Specified\r\n");
+  const std::string missing = dir.File("missing.smd");
+  EXPECT_EQ(DescribeReferenceSmd(missing).text, "Unable to open " + missing + "\r\n");
+  EXPECT_EQ(DescribeReferenceSmd(dir.str()).text, "Unable to open " + dir.str() + "\r\n");
+  EXPECT_TRUE(DescribeReferenceSmd(missing).materials.empty());
+}
+
+}  // namespace
+}  // namespace kw

@@ -1,0 +1,119 @@
+// CRefSMDInfo on the offscreen platform, driven through its controls by object name.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "smdtools/ui/CRefSMDInfo.h"
+#include "support/RecordingPrompts.h"
+#include "support/TempDir.h"
+
+namespace kw {
+
+class CRefSMDInfoTest : public QObject {
+  Q_OBJECT
+
+ private:
+  template <class T>
+  static T* Child(QWidget& dialog, const char* name) {
+    T* child = dialog.findChild<T*>(name);
+    if (!child) qFatal("no control %s", name);
+    return child;
+  }
+  std::string CopyOfReference(const test::TempDir& dir) {
+    return dir.Write("ref.smd", test::ReadFile(KW_SMD_FIXTURES "/reference.smd"));
+  }
+
+ private slots:
+  void ShowsCountsAndPreselectsTheFirstMaterial() {
+    test::RecordingPrompts prompts;
+    CRefSMDInfo dialog(KW_SMD_FIXTURES "/reference.smd", prompts);
+    QCOMPARE(dialog.windowTitle(), QString("Reference SMD Info"));
+    QCOMPARE(Child<QPlainTextEdit>(dialog, "infoEdit")->toPlainText(),
+             QString("Bones:\t3\nTriangles:\t12\nMaterial \"skin\"\tfaces: 5\n"
+                     "Material \"metal\"\tfaces: 4\nMaterial \"metal_grate\"\tfaces: 3\n"));
+    QVERIFY(Child<QPlainTextEdit>(dialog, "infoEdit")->isReadOnly());
+    auto* combo = Child<QComboBox>(dialog, "materialCombo");
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(combo->itemText(2), QString("metal_grate"));
+    QCOMPARE(combo->currentText(), QString("skin"));
+    QVERIFY(Child<QPushButton>(dialog, "okButton")->isDefault());
+    QVERIFY(prompts.prompts.empty());
+  }
+
+  void EmptyPathSaysSoAndRefusesToReplace() {
+    test::RecordingPrompts prompts;
+    CRefSMDInfo dialog("", prompts);
+    QCOMPARE(dialog.InfoText(), std::string("No Reference SMD File Specified\r\n"));
+    QCOMPARE(Child<QComboBox>(dialog, "materialCombo")->count(), 0);
+    QTest::mouseClick(Child<QPushButton>(dialog, "replaceAllButton"), Qt::LeftButton);
+    QCOMPARE(prompts.Texts(), std::vector<std::string>{"No Reference SMD File Specified"});
+    QCOMPARE(prompts.prompts[0].title, std::string("SMD ERROR"));
+  }
+
+  void ReplaceAllRewritesTheChosenMaterial() {
+    test::TempDir dir;
+    const std::string path = CopyOfReference(dir);
+    test::RecordingPrompts prompts;
+    CRefSMDInfo dialog(path, prompts);
+    const std::string before = dialog.InfoText();
+    Child<QComboBox>(dialog, "materialCombo")->setCurrentIndex(1);
+    QTest::keyClicks(Child<QLineEdit>(dialog, "replaceWithEdit"), "wood");
+    QTest::mouseClick(Child<QPushButton>(dialog, "replaceAllButton"), Qt::LeftButton);
+
+    QCOMPARE(prompts.Texts(),
+             std::vector<std::string>{"Replace \"metal\" with \"wood\" in \r\n\"" + path + "\" ?"});
+    const std::string after = test::ReadFile(path);
+    QVERIFY(after.find("metal") == std::string::npos);
+    QVERIFY(after.find("\r\nwood_grate\r\n") != std::string::npos);
+    QVERIFY(after.find("\"bone wood\"") != std::string::npos);
+    // The dialog keeps showing the file as it was opened.
+    QCOMPARE(dialog.InfoText(), before);
+  }
+
+  void EscapeAndTheCloseBoxAskTheQuestionAndKeepTheDialog() {
+    test::TempDir dir;
+    const std::string path = CopyOfReference(dir);
+    const std::string original = test::ReadFile(path);
+    test::RecordingPrompts prompts;
+    prompts.answers = {PromptAnswer::Cancel, PromptAnswer::Cancel};
+    CRefSMDInfo dialog(path, prompts);
+    Child<QComboBox>(dialog, "materialCombo")->setEditText("skin");
+    Child<QLineEdit>(dialog, "replaceWithEdit")->setText("hide");
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+    dialog.close();
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(prompts.prompts.size(), size_t(2));
+    QCOMPARE(prompts.prompts[1].title, std::string("Replace Material"));
+    QVERIFY(test::ReadFile(path) == original);  // Cancel leaves it byte for byte
+
+    QTest::mouseClick(Child<QPushButton>(dialog, "okButton"), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+  }
+
+  void ATypedMaterialNeedsAReplacement() {
+    test::TempDir dir;
+    const std::string path = CopyOfReference(dir);
+    test::RecordingPrompts prompts;
+    CRefSMDInfo dialog(path, prompts);
+    auto* combo = Child<QComboBox>(dialog, "materialCombo");
+    combo->clearEditText();
+    QTest::keyClicks(combo, "gun");
+    QTest::mouseClick(Child<QPushButton>(dialog, "replaceAllButton"), Qt::LeftButton);
+    QCOMPARE(prompts.Texts(), std::vector<std::string>{"No New Material Specified"});
+    combo->clearEditText();
+    QTest::mouseClick(Child<QPushButton>(dialog, "replaceAllButton"), Qt::LeftButton);
+    QCOMPARE(prompts.Texts().back(), std::string("No Old Material Specified"));
+  }
+};
+
+}  // namespace kw
+
+QTEST_MAIN(kw::CRefSMDInfoTest)
+#include "CRefSMDInfoTest.moc"
