@@ -28,15 +28,15 @@ void WriteEyelids(int64_t i, const Rec<EyeballRecord>& eye, const FlexTables& ta
                   TextWriter& qc) {
   bool right = i == 0;
   int upper = tables.FrameOf(eye->upperLidFlexDesc);
-  qc.Write(right ? "      eyelid  upper_right \"hollowcast_expressions.vta\" "
-                 : "      eyelid  upper_left \"hollowcast_expressions.vta\" ");
+  qc.Printf(right ? "      eyelid  upper_right \"%s\" " : "      eyelid  upper_left \"%s\" ",
+            tables.vtaName.c_str());
   qc.Printf(right ? "lowerer %d %f neutral %d %f raiser %d %f split 0.1 eyeball righteye\n"
                   : "lowerer %d %f neutral %d %f raiser %d %f split -0.1 eyeball lefteye\n",
             upper, Finite(eye->upperTarget[0]), 0, Finite(eye->upperTarget[1]), upper,
             Finite(eye->upperTarget[2]));
   int lower = tables.FrameOf(eye->lowerLidFlexDesc);
-  qc.Write(right ? "      eyelid  lower_right \"hollowcast_expressions.vta\" "
-                 : "      eyelid  lower_left \"hollowcast_expressions.vta\" ");
+  qc.Printf(right ? "      eyelid  lower_right \"%s\" " : "      eyelid  lower_left \"%s\" ",
+            tables.vtaName.c_str());
   qc.Printf(right ? "lowerer %d %f neutral %d %f raiser %d %f  split 0.1 eyeball righteye\n"
                   : "lowerer %d %f neutral %d %f raiser %d %f  split -0.1 eyeball lefteye\n",
             lower, Finite(eye->lowerTarget[0]), 0, Finite(eye->lowerTarget[1]), lower,

@@ -135,17 +135,17 @@ Result<int> WriteFlexFile(DecompileContext& context, const Rec<ModelRecord>& mod
 
   tables.Reset(descs->size());
   int frame = 0;
-  qc.Write("     flexfile \"hollowcast_expressions.vta\" {\n");
+  qc.Printf("     flexfile \"%s\" {\n", tables.vtaName.c_str());
   for (int64_t d = 0; d < descs->size(); ++d)
     NumberDescriptor(loaded, *index, d, frame, tables, qc);
   qc.Write("     }\n");
 
-  Result<std::unique_ptr<TextWriter>> vta = context.CreateOutputFile(kExpressionsVta);
+  Result<std::unique_ptr<TextWriter>> vta = context.CreateOutputFile(tables.vtaName);
   if (!vta) {
-    context.AppendLog("Unable to open hollowcast_expressions.vta\r\n");
+    context.AppendLog("Unable to open " + tables.vtaName + "\r\n");
     return 0;
   }
-  context.AppendLog("Creating hollowcast_expressions.vta\r\n");
+  context.AppendLog("Creating " + tables.vtaName + "\r\n");
   if (Status s = WriteVtaHeader(loaded, **vta, frame); !s) return Fail(s.error());
   Result<VertexSpan> vertices = loaded.GetModelVertexData(model);
   if (!vertices) {

@@ -1,6 +1,7 @@
 // The flex file of a model: the "flexfile" block of its "$model" line, with one "flex" or
-// "flexpair" line per flexed descriptor, and "hollowcast_expressions.vta" with the rest frame
-// and one frame of vertex deltas per flex.
+// "flexpair" line per flexed descriptor, and the vertex animation file (tables.vtaName,
+// "hollowcast_expressions.vta" for the first model) with the rest frame and one frame of vertex
+// deltas per flex.
 #pragma once
 
 #include "common/Result.h"
@@ -11,8 +12,6 @@
 #include "decompiler/loader/LoadedModel.h"
 
 namespace kw {
-
-inline constexpr const char* kExpressionsVta = "hollowcast_expressions.vta";
 
 // Numbers the frames into `tables`, writes the block and the VTA. The result is the number of
 // flex frames, 0 when the VTA could not be written; an error only for records the files cannot

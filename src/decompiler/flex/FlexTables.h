@@ -4,11 +4,21 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kw {
 
+// The vertex animation file of the n-th model (from 0) that writes one in a job. The first is
+// "hollowcast_expressions.vta"; each later model gets a file of its own, so that one model's
+// flex file never overwrites the frames another model's QC lines name.
+inline std::string ExpressionsVtaName(int n) {
+  return n == 0 ? std::string("hollowcast_expressions.vta")
+                : "hollowcast_expressions_" + std::to_string(n + 1) + ".vta";
+}
+
 struct FlexTables {
+  std::string vtaName = ExpressionsVtaName(0);  // the file this model's flex lines name
   std::vector<int> flexFrame;
   std::vector<uint8_t> flexUsed;
 

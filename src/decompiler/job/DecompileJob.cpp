@@ -6,6 +6,7 @@
 #include "decompiler/DecompileContext.h"
 #include "decompiler/loader/ModelFiles.h"
 #include "decompiler/mesh/ExportMeshes.h"
+#include "decompiler/qc/DecompiledQc.h"
 
 namespace kw {
 namespace {
@@ -70,6 +71,7 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   qc.Printf("$cd \"%s\"\n", params.outputDirectory.c_str());
   qc.Printf("$modelname \"%s\"\n", std::string(model.ModelName()).c_str());
   if (model.Header().bodyPartCount != 0) ExportMeshes(context, counted, qc);
+  if (model.Header().sequenceCount != 0) WriteDecompiledQc(context, qc);
 
   if (Status closed = qc.Close(); !closed) {
     counted.Tell(closed.error(), "File Error", PromptIcon::Error);

@@ -83,6 +83,7 @@ class MeshExport {
     if (modelRecord->eyeballCount != 0 || model_.Header().mouthCount != 0) {
       qc_.Write(" {\n");
       FlexTables tables;
+      tables.vtaName = ExpressionsVtaName(flexFilesWritten_++);
       Result<int> frames = WriteFlexFile(ctx_, modelRecord, qc_, tables);
       if (!frames) return Damaged(frames.error());
       if (Status s = WriteEyesAndMouths(ctx_, modelRecord, qc_, tables); !s)
@@ -135,6 +136,7 @@ class MeshExport {
   const LoadedModel& model_;
   Prompts& prompts_;
   TextWriter& qc_;
+  int flexFilesWritten_ = 0;
 };
 
 }  // namespace
