@@ -1,0 +1,191 @@
+// CAshfordDlg: controls, tabs and pages, the drop routing and store-and-close.
+#include "app/CAshfordDlg.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/CAboutDlg.h"
+#include "app/CGameConfigDialog.h"
+#include "app/CGameDirectoryHelpDialog.h"
+#include "app/MakerSite.h"
+#include "common/Prompts.h"
+#include "common/SettingsKeys.h"
+#include "common/SettingsStore.h"
+#include "common/Shell.h"
+#include "tools/ToolJob.h"
+#include "uikit/FixedWidthTabWidget.h"
+#include "uikit/ImageButton.h"
+#include "uikit/PageContext.h"
+#include "uikit/TabPage.h"
+
+namespace kw {
+namespace {
+
+QPushButton* Button(const QString& text, const QString& name, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  return button;
+}
+
+QStringList LocalFiles(const QMimeData* data) {
+  QStringList files;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) files.append(url.toLocalFile());
+  return files;
+}
+
+}  // namespace
+
+CAshfordDlg::CAshfordDlg(PageContext& context, const MainWindowPages& pages,
+                         QString applicationTitle, QWidget* parent)
+    : QDialog(parent), context_(context), applicationTitle_(std::move(applicationTitle)) {
+  setObjectName("CAshfordDlg");
+  setWindowTitle("Tallowmere's Kilnworks");
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setAcceptDrops(true);
+  BuildControls();
+  ShowGameDirectory();
+  CreatePages(pages);
+  int tab = context_.settings.GetProfileInt(settings::kKilnworks, settings::kTabSelect, 0);
+  if (tab >= 0 && tab < kPageCount) tabs_->setCurrentIndex(tab);
+  // Drops on any control of this window (a text field takes file drops itself otherwise) come
+  // through here first.
+  qApp->installEventFilter(this);
+}
+
+CAshfordDlg::~CAshfordDlg() {
+  qApp->removeEventFilter(this);
+}
+
+void CAshfordDlg::BuildControls() {
+  auto* gameGroup = new QGroupBox("Steam Game Directory (gamedir)", this);
+  gameGroup->setObjectName("gameDirectoryGroup");
+  gameDirectoryLabel_ = new QLabel(gameGroup);
+  gameDirectoryLabel_->setObjectName("gameDirectoryLabel");
+  gameDirectoryLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto* configure = Button("Configure", "configureButton", gameGroup);
+  configure->setAutoDefault(false);
+  auto* help = new ImageButton("IDB_HELP", gameGroup);
+  help->setObjectName("gameDirectoryHelpButton");
+  auto* gameRow = new QHBoxLayout(gameGroup);
+  gameRow->addWidget(gameDirectoryLabel_, 1);
+  gameRow->addWidget(configure);
+  gameRow->addWidget(help);
+
+  tabs_ = new FixedWidthTabWidget(kPageCount, this);
+  tabs_->setObjectName("tabs");
+  tabs_->setMinimumSize(720, 520);
+
+  auto* helpButton = Button("Help", "helpButton", this);
+  auto* updates = Button("Check For Updates", "updatesButton", this);
+  auto* about = Button("About", "aboutButton", this);
+  about->setDefault(true);
+  auto* exit = Button("Exit", "exitButton", this);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(helpButton);
+  buttons->addWidget(updates);
+  buttons->addStretch(1);
+  buttons->addWidget(about);
+  buttons->addWidget(exit);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(gameGroup);
+  layout->addWidget(tabs_, 1);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(configure, &QPushButton::clicked, this, &CAshfordDlg::Configure);
+  connect(help, &QAbstractButton::clicked, this, &CAshfordDlg::ShowGameDirectoryHelp);
+  connect(helpButton, &QPushButton::clicked, this, [this] { OpenMakerPage(maker::kHelpPath); });
+  connect(updates, &QPushButton::clicked, this, [this] { OpenMakerPage(maker::kUpdatePath); });
+  connect(about, &QPushButton::clicked, this, &CAshfordDlg::ShowAbout);
+  connect(exit, &QPushButton::clicked, this, &CAshfordDlg::StoreAndClose);
+}
+
+void CAshfordDlg::CreatePages(const MainWindowPages& pages) {
+  for (int i = 0; i < kPageCount; ++i) {
+    const PageMaker& make = pages.makers[static_cast<size_t>(i)];
+    TabPage* page = make ? make(context_, tabs_) : nullptr;
+    if (!page) page = new TabPage(tabs_);  // a tab whose page is not built shows an empty page
+    pages_[static_cast<size_t>(i)] = page;
+    tabs_->addTab(page, PageTabText(i));
+  }
+}
+
+int CAshfordDlg::CurrentTab() const {
+  return tabs_->currentIndex();
+}
+
+void CAshfordDlg::ShowGameDirectory() {
+  gameDirectoryLabel_->setText(QString::fromStdString(
+      context_.settings.GetProfileString(settings::kKilnworks, settings::kGameDirectory)));
+}
+
+void CAshfordDlg::Configure() {
+  CGameConfigDialog dialog(context_.settings, this, folderPicker_);
+  dialog.exec();
+  ShowGameDirectory();
+}
+
+void CAshfordDlg::ShowGameDirectoryHelp() {
+  CGameDirectoryHelpDialog dialog(this);
+  dialog.exec();
+}
+
+void CAshfordDlg::OpenMakerPage(std::string_view path) {
+  std::string url = std::string(maker::kSite) + std::string(path);
+  if (!context_.shell.OpenUrl(url))
+    context_.prompts.Tell("Error starting Explorer", applicationTitle_.toStdString(),
+                          PromptIcon::None);
+}
+
+void CAshfordDlg::ShowAbout() {
+  CAboutDlg dialog(context_.shell, this);
+  dialog.exec();
+}
+
+void CAshfordDlg::RouteDrop(const QStringList& files, const QPoint& pointInWindow) {
+  int index = tabs_->currentIndex();
+  if (files.isEmpty() || index < 0 || index >= kPageCount) return;
+  TabPage* page = pages_[static_cast<size_t>(index)];
+  page->HandleDrop(files, page->mapFrom(this, pointInWindow));
+}
+
+bool CAshfordDlg::eventFilter(QObject* watched, QEvent* event) {
+  QEvent::Type type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+    return QDialog::eventFilter(watched, event);
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget->window() != this) return false;
+  auto* drop = static_cast<QDropEvent*>(event);
+  if (!drop->mimeData() || !drop->mimeData()->hasUrls()) return false;
+  if (type == QEvent::Drop)
+    RouteDrop(LocalFiles(drop->mimeData()), widget->mapTo(this, drop->position().toPoint()));
+  drop->acceptProposedAction();
+  return true;
+}
+
+void CAshfordDlg::reject() {
+  StoreAndClose();
+}
+
+void CAshfordDlg::StoreAndClose() {
+  // While a tool runs the window waits for it; closing now would pull the pages from under it.
+  if (ToolJobRunning()) return;
+  // The decompile page stores its own settings when it runs.
+  for (int index : {kModelCompilePage, kMaterialPage, kVtfExportPage})
+    pages_[static_cast<size_t>(index)]->StoreSettings();
+  context_.settings.WriteProfileInt(settings::kKilnworks, settings::kTabSelect,
+                                    tabs_->currentIndex());
+  done(QDialog::Rejected);
+}
+
+}  // namespace kw

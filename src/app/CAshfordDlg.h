@@ -1,0 +1,63 @@
+// CAshfordDlg: the program's only top-level window. It shows the game directory, holds the four
+// tab pages, routes files dropped anywhere on it to the current page, opens the maker's help and
+// update pages, shows the About box, and on closing asks the pages to store their settings.
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QStringList>
+#include <array>
+
+#include "app/MainWindowPages.h"
+#include "uikit/CFolderDialog.h"
+
+class QLabel;
+class QPushButton;
+
+namespace kw {
+
+class FixedWidthTabWidget;
+class ImageButton;
+class TabPage;
+
+class CAshfordDlg : public QDialog {
+  Q_OBJECT
+ public:
+  // applicationTitle titles the boxes that have no title of their own.
+  CAshfordDlg(PageContext& context, const MainWindowPages& pages, QString applicationTitle,
+              QWidget* parent = nullptr);
+  ~CAshfordDlg() override;
+
+  TabPage* Page(int index) const { return pages_[static_cast<size_t>(index)]; }
+  int CurrentTab() const;
+  // The folder chooser of the game configuration (the platform's by default).
+  void SetFolderPicker(FolderPicker picker) { folderPicker_ = std::move(picker); }
+
+  // Hands dropped files to the current tab's page, the point given in this window's coordinates.
+  void RouteDrop(const QStringList& files, const QPoint& pointInWindow);
+
+  // Escape and the close box come here: store and close.
+  void reject() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void CreatePages(const MainWindowPages& pages);
+  void ShowGameDirectory();
+  void Configure();
+  void ShowGameDirectoryHelp();
+  void OpenMakerPage(std::string_view path);
+  void ShowAbout();
+  void StoreAndClose();
+
+  PageContext& context_;
+  QString applicationTitle_;
+  FolderPicker folderPicker_;
+  QLabel* gameDirectoryLabel_ = nullptr;
+  FixedWidthTabWidget* tabs_ = nullptr;
+  std::array<TabPage*, kPageCount> pages_{};
+};
+
+}  // namespace kw

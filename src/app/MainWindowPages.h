@@ -1,0 +1,29 @@
+// The four pages of the main window, made by factories so that tests can put recording pages in
+// their place. Index order is the tab order.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+namespace kw {
+
+struct PageContext;
+class TabPage;
+
+using PageMaker = std::function<TabPage*(PageContext& context, QWidget* parent)>;
+
+enum PageIndex { kModelCompilePage = 0, kMaterialPage = 1, kDecompilePage = 2, kVtfExportPage = 3 };
+inline constexpr int kPageCount = 4;
+
+struct MainWindowPages {
+  std::array<PageMaker, kPageCount> makers;
+};
+
+// CMDLSelDialog, CMatDialog, CDecompilerDialog, CVTFDialog.
+MainWindowPages StandardPages();
+
+// "Model Compile", "Material Compile", "Model Decompile", "VTF Export".
+const char* PageTabText(int index);
+
+}  // namespace kw

@@ -1,0 +1,75 @@
+// QtPrompts: QMessageBox with the system's text and title, on the window's thread.
+#include "app/QtPrompts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+
+namespace kw {
+namespace {
+
+QMessageBox::Icon ToQtIcon(PromptIcon icon) {
+  switch (icon) {
+    case PromptIcon::Information:
+      return QMessageBox::Information;
+    case PromptIcon::Warning:
+      return QMessageBox::Warning;
+    case PromptIcon::Error:
+      return QMessageBox::Critical;
+    case PromptIcon::Question:
+      return QMessageBox::Question;
+    case PromptIcon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToQtButtons(PromptButtons buttons) {
+  switch (buttons) {
+    case PromptButtons::OkCancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case PromptButtons::YesNo:
+      return QMessageBox::Yes | QMessageBox::No;
+    case PromptButtons::YesNoCancel:
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case PromptButtons::Ok:
+      break;
+  }
+  return QMessageBox::Ok;
+}
+
+PromptAnswer FromQtButton(int button) {
+  switch (button) {
+    case QMessageBox::Cancel:
+      return PromptAnswer::Cancel;
+    case QMessageBox::Yes:
+      return PromptAnswer::Yes;
+    case QMessageBox::No:
+      return PromptAnswer::No;
+    default:
+      return PromptAnswer::Ok;
+  }
+}
+
+}  // namespace
+
+PromptAnswer QtPrompts::Show(std::string_view text, std::string_view title, PromptIcon icon,
+                             PromptButtons buttons) {
+  // The system's texts break lines with "\r\n"; the box needs plain line ends.
+  QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  qtext.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QString qtitle = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+  if (QThread::currentThread() == thread()) return ShowHere(qtext, qtitle, icon, buttons);
+  PromptAnswer answer = PromptAnswer::Cancel;
+  QMetaObject::invokeMethod(
+      this, [&] { answer = ShowHere(qtext, qtitle, icon, buttons); }, Qt::BlockingQueuedConnection);
+  return answer;
+}
+
+PromptAnswer QtPrompts::ShowHere(const QString& text, const QString& title, PromptIcon icon,
+                                 PromptButtons buttons) {
+  QMessageBox box(ToQtIcon(icon), title, text, ToQtButtons(buttons), QApplication::activeWindow());
+  return FromQtButton(box.exec());
+}
+
+}  // namespace kw

@@ -1,0 +1,53 @@
+// CAshfordApp::Run: the start-up and exit sequence.
+#include "app/Startup.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include "app/ApplicationName.h"
+#include "app/CAshfordDlg.h"
+#include "app/DebugCategory.h"
+#include "app/QtPrompts.h"
+#include "app/QtSettingsStore.h"
+#include "app/QtShell.h"
+#include "app/ScreenshotTour.h"
+#include "common/ToolOutputSink.h"
+#include "modelcompile/IniDocument.h"
+#include "modelcompile/ModelOptions.h"
+#include "modelcompile/ModelProject.h"
+#include "uikit/ImageButton.h"
+#include "uikit/PageContext.h"
+
+namespace kw {
+
+int CAshfordApp::Run(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QString name = ApplicationNameFromPath(QCoreApplication::applicationFilePath());
+  QCoreApplication::setOrganizationName(QStringLiteral("Brackenset"));
+  QCoreApplication::setApplicationName(name);
+  QApplication::setWindowIcon(QIcon(PicturePath("kilnworks")));
+  InstallDebugSink();
+
+  std::unique_ptr<SettingsStore> settings = OpenUserSettings(name);
+  QtPrompts prompts;
+  QtShell shell(*settings);
+  ToolOutputSink toolOutput;
+  ModelProject project;
+  ModelItemLists itemLists;
+  IniDocument projectDocument;
+  // The shared model options are filled before the pages are made, so that a page reading them
+  // as it starts sees the stored values.
+  ModelOptions modelOptions = ReadModelOptionsSettings(*settings);
+  PageContext context{*settings,    prompts, shell,     toolOutput,
+                      modelOptions, project, itemLists, projectDocument};
+  {
+    CAshfordDlg window(context, StandardPages(), name);
+    StartScreenshotTourIfAsked(window);
+    window.exec();
+  }
+  itemLists.ClearAll();
+  projectDocument.Clear();
+  return 0;
+}
+
+}  // namespace kw

@@ -1,0 +1,133 @@
+// Options, settings and output shared by the model compile sub-commands.
+#include "app/cli/ModelCompileCli.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "common/SettingsKeys.h"
+#include "modelcompile/ProjectStore.h"
+
+#if __has_include("app/QtSettingsStore.h")
+#include <QString>
+
+#include "app/QtSettingsStore.h"
+#define KW_HAVE_USER_SETTINGS 1
+#endif
+
+namespace kw::cli {
+
+std::optional<ModelCompileArgs> ParseModelCompileArgs(const std::vector<std::string>& args,
+                                                      const std::vector<std::string>& allowed,
+                                                      const char* usage) {
+  ModelCompileArgs parsed;
+  bool haveFile = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.rfind("--", 0) == 0) {
+      std::string name = arg.substr(2);
+      if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
+        std::fprintf(stderr, "Unknown option %s\nUsage: %s\n", arg.c_str(), usage);
+        return std::nullopt;
+      }
+      if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "%s needs a folder\nUsage: %s\n", arg.c_str(), usage);
+        return std::nullopt;
+      }
+      std::string value = args[++i];
+      if (name == "sdk") parsed.sdkDirectory = value;
+      if (name == "game") parsed.gameDirectory = value;
+      if (name == "materials") parsed.materialDirectory = value;
+    } else if (!haveFile && !arg.empty()) {
+      parsed.file = arg;
+      haveFile = true;
+    } else {
+      std::fprintf(stderr, "Usage: %s\n", usage);
+      return std::nullopt;
+    }
+  }
+  if (!haveFile) {
+    std::fprintf(stderr, "Usage: %s\n", usage);
+    return std::nullopt;
+  }
+  return parsed;
+}
+
+void OverriddenSettingsStore::Override(std::string_view section, std::string_view key,
+                                       std::string value) {
+  overrides_[{std::string(section), std::string(key)}] = std::move(value);
+}
+
+std::string OverriddenSettingsStore::GetProfileString(std::string_view section,
+                                                      std::string_view key,
+                                                      std::string_view defaultValue) const {
+  auto it = overrides_.find({std::string(section), std::string(key)});
+  if (it != overrides_.end()) return it->second;
+  return base_->GetProfileString(section, key, defaultValue);
+}
+
+int32_t OverriddenSettingsStore::GetProfileInt(std::string_view section, std::string_view key,
+                                               int32_t defaultValue) const {
+  return base_->GetProfileInt(section, key, defaultValue);
+}
+
+void OverriddenSettingsStore::WriteProfileString(std::string_view section, std::string_view key,
+                                                 std::string_view value) {
+  base_->WriteProfileString(section, key, value);
+}
+
+void OverriddenSettingsStore::WriteProfileInt(std::string_view section, std::string_view key,
+                                              int32_t value) {
+  base_->WriteProfileInt(section, key, value);
+}
+
+namespace {
+
+// The settings are named after the executable, as the window's are.
+std::unique_ptr<SettingsStore> OpenPersonsSettings() {
+#ifdef KW_HAVE_USER_SETTINGS
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::string name = ec ? std::string("kilnworks") : self.stem().string();
+  return OpenUserSettings(QString::fromStdString(name));
+#else
+  return std::make_unique<MemorySettingsStore>();
+#endif
+}
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> OpenModelCompileSettings(const ModelCompileArgs& args) {
+  auto store = std::make_unique<OverriddenSettingsStore>(OpenPersonsSettings());
+  if (args.sdkDirectory)
+    store->Override(settings::kKilnworks, settings::kSdkDirectory, *args.sdkDirectory);
+  if (args.gameDirectory)
+    store->Override(settings::kKilnworks, settings::kGameDirectory, *args.gameDirectory);
+  if (args.materialDirectory)
+    store->Override(settings::kKilnworks, settings::kMaterialsDir, *args.materialDirectory);
+  return store;
+}
+
+bool OpenModelProject(const ModelCompileArgs& args, ModelCompileSession& session) {
+  session.settings = OpenModelCompileSettings(args);
+  const SettingsStore& settings = *session.settings;
+  session.options = ReadModelOptionsSettings(settings);
+  session.project = ReadModelProjectSettings(settings);
+  session.project.materialDirectory =
+      settings.GetProfileString(settings::kKilnworks, settings::kMaterialsDir);
+  return LoadProjectFile(args.file, session.project, session.options, session.lists,
+                         session.document, session.prompts);
+}
+
+void PrintWindowText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out.push_back(text[i]);
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  if (!out.empty() && out.back() != '\n') std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace kw::cli

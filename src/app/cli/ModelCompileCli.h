@@ -1,0 +1,83 @@
+// What the qc, compile and compile-qc sub-commands share: their options, the person's settings
+// with the directories given on the command line laid over them, and printing a window's text.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/cli/ConsolePrompts.h"
+#include "common/SettingsStore.h"
+#include "common/ToolOutputSink.h"
+#include "modelcompile/IniDocument.h"
+#include "modelcompile/ModelOptions.h"
+#include "modelcompile/ModelProject.h"
+#include "modelcompile/QcGenerator.h"
+
+namespace kw::cli {
+
+struct ModelCompileArgs {
+  std::string file;  // the project (.sc) or the QC file
+  std::optional<std::string> sdkDirectory;
+  std::optional<std::string> gameDirectory;
+  std::optional<std::string> materialDirectory;
+};
+
+// Parses "FILE [--sdk DIR] [--game DIR] [--materials DIR]", accepting only the options named in
+// allowed ("sdk", "game", "materials"). Prints what is wrong to stderr and returns nothing on a
+// bad command line.
+std::optional<ModelCompileArgs> ParseModelCompileArgs(const std::vector<std::string>& args,
+                                                      const std::vector<std::string>& allowed,
+                                                      const char* usage);
+
+// Reads through to another store, except for the keys given on the command line, which read as
+// given and are never written to the person's settings.
+class OverriddenSettingsStore : public SettingsStore {
+ public:
+  explicit OverriddenSettingsStore(std::unique_ptr<SettingsStore> base) : base_(std::move(base)) {}
+  void Override(std::string_view section, std::string_view key, std::string value);
+
+  std::string GetProfileString(std::string_view section, std::string_view key,
+                               std::string_view defaultValue = {}) const override;
+  int32_t GetProfileInt(std::string_view section, std::string_view key,
+                        int32_t defaultValue) const override;
+  void WriteProfileString(std::string_view section, std::string_view key,
+                          std::string_view value) override;
+  void WriteProfileInt(std::string_view section, std::string_view key, int32_t value) override;
+
+ private:
+  std::unique_ptr<SettingsStore> base_;
+  std::map<std::pair<std::string, std::string>, std::string> overrides_;
+};
+
+// The person's settings, as the window would use them, with the command line's directories on
+// top ("SDKDirectory", "GameDirectory", "Materials DIR").
+std::unique_ptr<SettingsStore> OpenModelCompileSettings(const ModelCompileArgs& args);
+
+// Everything the window would own for a model compile, for one command-line run.
+struct ModelCompileSession {
+  std::unique_ptr<SettingsStore> settings;
+  ConsolePrompts prompts;
+  ToolOutputSink toolOutput;
+  ModelOptions options;
+  ModelProject project;
+  ModelItemLists lists;
+  IniDocument document;
+
+  ModelCompileContext Context() {
+    return {project, options, lists, *settings, document, prompts, toolOutput};
+  }
+};
+
+// Starts as the window does (options and page fields from the settings, the material directory
+// from "Materials DIR"), then loads the project file as the Load button does. False when the file
+// cannot be read (the message is on stderr).
+bool OpenModelProject(const ModelCompileArgs& args, ModelCompileSession& session);
+
+// A window's text on a terminal: "\r\n" becomes "\n".
+void PrintWindowText(std::string_view text);
+
+}  // namespace kw::cli

@@ -1,0 +1,28 @@
+// `kilnworks qc PROJECT.sc [--materials DIR]`: loads the project and writes its QC script next to
+// the reference SMD, as the Compile button does before it runs studiomdl; prints the QC's path.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/cli/Command.h"
+#include "app/cli/ModelCompileCli.h"
+#include "modelcompile/QcGenerator.h"
+
+namespace kw::cli {
+
+int RunQcCommand(const std::vector<std::string>& args) {
+  const char* usage = "kilnworks qc PROJECT.sc [--materials DIR]";
+  std::optional<ModelCompileArgs> parsed = ParseModelCompileArgs(args, {"materials"}, usage);
+  if (!parsed) return kExitUsage;
+  ModelCompileSession session;
+  if (!OpenModelProject(*parsed, session)) return kExitFailed;
+  ModelCompileContext context = session.Context();
+  std::string statusLog;
+  std::string qcPath;
+  if (!GenerateQc(context, statusLog, qcPath)) return kExitFailed;
+  session.toolOutput.SetTarget(nullptr);
+  std::printf("%s\n", qcPath.c_str());
+  return kExitOk;
+}
+
+}  // namespace kw::cli
