@@ -1,9 +1,281 @@
+// The Material Compile page: its start from the settings, its check box rules, the material list,
+// drops, and the compile.
 #include "materials/ui/CMatDialog.h"
 
-namespace kw {
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
 
-CMatDialog::CMatDialog(PageContext& context, QWidget* parent) : TabPage(parent), context_(context) {
+#include "common/Prompts.h"
+#include "common/SettingsKeys.h"
+#include "common/SettingsStore.h"
+#include "common/ToolOutputSink.h"
+#include "materials/MaterialCompile.h"
+#include "materials/ui/CEnvmapDialog.h"
+#include "materials/ui/CVtexStatusDialog.h"
+#include "materials/ui/FileFilter.h"
+#include "modelcompile/ModelOptions.h"
+#include "uikit/ImageButton.h"
+#include "uikit/QtToolProgress.h"
+
+namespace kw {
+namespace {
+
+constexpr const char* kMapFilter =
+    "TGA Files (*.tga)|*.tga|All Supported Files|*.tga;*.jpg;*.gif;*.bmp;*.png;*.dds|";
+constexpr const char* kMaterialFilter =
+    "TGA/LST Files (*.tga,*lst)|*.tga;*.lst|All Supported Files|*.tga;*.jpg;*.gif;*.bmp;*.png;*."
+    "dds|";
+
+enum MaterialColumn { kFilenameColumn = 0, kTypeColumn = 1, kSizeColumn = 2 };
+
+}  // namespace
+
+// The log window as the vtex job sees it: created on first use, then emptied, centred over the
+// page and shown for every job.
+class CMatDialog::LogWindowView : public VtexLogView {
+ public:
+  explicit LogWindowView(CMatDialog& page) : page_(page), progress_(nullptr) {}
+
+  void BeginRun() override {
+    CVtexStatusDialog& window = page_.EnsureStatusDialog();
+    progress_ = QtToolProgress(window.ProgressBar());
+    window.SetLogText({});
+    window.CentreOver(&page_);
+    window.show();
+  }
+  ToolProgress* Progress() override { return &progress_; }
+  void ShowText(const std::string& text) override { page_.EnsureStatusDialog().SetLogText(text); }
+  void EndRun(const std::string& text) override {
+    CVtexStatusDialog& window = page_.EnsureStatusDialog();
+    window.SetLogText(text);
+    window.CentreOver(&page_);
+    window.show();
+  }
+
+ private:
+  CMatDialog& page_;
+  QtToolProgress progress_;
+};
+
+CMatDialog::CMatDialog(PageContext& context, QWidget* parent)
+    : TabPage(parent), context_(context), logView_(std::make_unique<LogWindowView>(*this)) {
   setObjectName("CMatDialog");
+  BuildControls();
+  ConnectControls();
+  ReadSettings();
+}
+
+CMatDialog::~CMatDialog() = default;
+
+void CMatDialog::ConnectControls() {
+  connect(hasNormalMap_, &QCheckBox::clicked, this, &CMatDialog::OnHasNormalMapClicked);
+  connect(hasGlowMap_, &QCheckBox::clicked, this, &CMatDialog::OnHasGlowMapClicked);
+  connect(translucent_, &QCheckBox::clicked, this, &CMatDialog::OnTranslucentClicked);
+  connect(envMap_, &QCheckBox::clicked, this, &CMatDialog::OnEnvMapClicked);
+  connect(envMapSettings_, &QPushButton::clicked, this, &CMatDialog::ShowEnvmapSettings);
+  connect(modelsPrefix_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) context_.modelOptions.materialsModelsPrefix = true;
+  });
+  connect(mapPrefix_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) context_.modelOptions.materialsModelsPrefix = false;
+  });
+  connect(materialsDir_, &QLineEdit::textChanged, this, &CMatDialog::materialDirectoryChanged);
+  connect(normalBrowse_, &QAbstractButton::clicked, this,
+          [this] { BrowseMapInto(hasNormalMap_, normalMap_, "Name of Normal MAP TGA"); });
+  connect(glowBrowse_, &QAbstractButton::clicked, this,
+          [this] { BrowseMapInto(hasGlowMap_, glowMap_, "Name of Illum MAP TGA"); });
+  connect(add_, &QPushButton::clicked, this, &CMatDialog::AddWithFileDialog);
+  connect(clear_, &QPushButton::clicked, this, &CMatDialog::ClearSelected);
+  connect(clearAll_, &QPushButton::clicked, list_, &QTreeWidget::clear);
+  connect(compile_, &QAbstractButton::clicked, this, &CMatDialog::Compile);
+}
+
+// The controls are read in the page's order; the environment map window is made (hidden) before
+// its values are filled.
+void CMatDialog::ReadSettings() {
+  const SettingsStore& store = context_.settings;
+  MaterialPageSettings values = ReadMaterialSettings(store);
+  materialsDir_->setText(QString::fromStdString(values.materialsDir));
+  (values.modelsPrefix ? modelsPrefix_ : mapPrefix_)->setChecked(true);
+  translucent_->setChecked(values.translucent);
+  hasGlowMap_->setChecked(values.hasGlowMap);
+  glowMap_->setEnabled(values.hasGlowMap);
+  selfIllumTexture_->setChecked(values.selfIllumTexture);
+  hasNormalMap_->setChecked(values.hasNormalMap);
+  normalMap_->setEnabled(values.hasNormalMap);
+  shader_->setCurrentText(QString::fromStdString(values.shader));
+  LoadMaterialList();
+  normalMap_->setText(QString::fromStdString(values.normalMap));
+  glowMap_->setText(QString::fromStdString(values.glowMap));
+  envmap_ = new CEnvmapDialog(this);
+  envmap_->hide();
+  envMap_->setChecked(values.envMap);
+  envMapSettings_->setEnabled(values.envMap);
+  envmap_->SetValues(values.envmap);
+}
+
+void CMatDialog::LoadMaterialList() {
+  const SettingsStore& store = context_.settings;
+  for (std::string_view key :
+       {settings::kMaterial0, settings::kMaterial1, settings::kMaterial2, settings::kMaterial3}) {
+    QString path = QString::fromStdString(store.GetProfileString(settings::kKilnworks, key));
+    if (!path.isEmpty() && QFileInfo::exists(path)) AddMaterialFile(path);
+  }
+  ResizeColumns();
+}
+
+void CMatDialog::AddMaterialFile(const QString& path) {
+  QFileInfo info(path);
+  auto* row = new QTreeWidgetItem(list_);
+  row->setText(kFilenameColumn, path);
+  row->setIcon(kFilenameColumn, QFileIconProvider().icon(info));
+  row->setText(kTypeColumn, QMimeDatabase().mimeTypeForFile(info).comment());
+  row->setText(kSizeColumn, info.exists() ? QLocale().formattedDataSize(info.size()) : QString());
+  row->setToolTip(kFilenameColumn, path);
+}
+
+void CMatDialog::ResizeColumns() {
+  for (int column = 0; column < list_->columnCount(); ++column)
+    list_->resizeColumnToContents(column);
+}
+
+void CMatDialog::StoreMaterialSettings() {
+  WriteMaterialSettings(context_.settings, CurrentValues());
+}
+
+MaterialPageSettings CMatDialog::CurrentValues() const {
+  MaterialPageSettings values;
+  values.materialsDir = materialsDir_->text().toStdString();
+  values.shader = shader_->currentText().toStdString();
+  values.modelsPrefix = context_.modelOptions.materialsModelsPrefix;
+  values.translucent = translucent_->isChecked();
+  values.hasGlowMap = hasGlowMap_->isChecked();
+  values.selfIllumTexture = selfIllumTexture_->isChecked();
+  values.hasNormalMap = hasNormalMap_->isChecked();
+  values.normalMap = normalMap_->text().toStdString();
+  values.glowMap = glowMap_->text().toStdString();
+  for (const QString& row : materialRows()) values.materials.push_back(row.toStdString());
+  values.envMap = envMap_->isChecked();
+  values.envmap = envmap_->Values();
+  return values;
+}
+
+QString CMatDialog::materialDirectory() const {
+  return materialsDir_->text();
+}
+
+QStringList CMatDialog::materialRows() const {
+  QStringList rows;
+  for (int i = 0; i < list_->topLevelItemCount(); ++i)
+    rows.append(list_->topLevelItem(i)->text(kFilenameColumn));
+  return rows;
+}
+
+void CMatDialog::OnHasNormalMapClicked() {
+  normalMap_->setEnabled(hasNormalMap_->isChecked());
+}
+
+void CMatDialog::OnHasGlowMapClicked() {
+  glowMap_->setEnabled(hasGlowMap_->isChecked());
+  if (hasGlowMap_->isChecked()) translucent_->setChecked(false);
+}
+
+// The glow field keeps its enabled state: only the box is cleared.
+void CMatDialog::OnTranslucentClicked() {
+  if (translucent_->isChecked()) hasGlowMap_->setChecked(false);
+}
+
+void CMatDialog::OnEnvMapClicked() {
+  envMapSettings_->setEnabled(envMap_->isChecked());
+}
+
+void CMatDialog::ShowEnvmapSettings() {
+  envmap_->CentreOver(this);
+  envmap_->show();
+  envmap_->raise();
+}
+
+QRect CMatDialog::RectInPage(const QWidget* widget) const {
+  return QRect(widget->mapTo(this, QPoint(0, 0)), widget->size());
+}
+
+// Each test stands on its own: a point may feed the environment map window and a field at once.
+void CMatDialog::HandleDrop(const QStringList& files, const QPoint& pointInPage) {
+  if (files.isEmpty()) return;
+  QRect envmapRect(mapFromGlobal(envmap_->frameGeometry().topLeft()),
+                   envmap_->frameGeometry().size());
+  if (envmap_->placed() && envmapRect.contains(pointInPage))
+    envmap_->HandleDrop(files, mapToGlobal(pointInPage));
+  if (RectInPage(normalMap_).contains(pointInPage)) normalMap_->setText(files.first());
+  if (RectInPage(glowMap_).contains(pointInPage)) glowMap_->setText(files.first());
+  if (RectInPage(list_).contains(pointInPage)) {
+    for (const QString& file : files) {
+      bool listed = false;
+      for (const QString& row : materialRows())
+        if (row.compare(file, Qt::CaseInsensitive) == 0) listed = true;
+      if (!listed) AddMaterialFile(file);
+    }
+    ResizeColumns();
+    if (list_->topLevelItemCount() > 0)
+      list_->scrollToItem(list_->topLevelItem(list_->topLevelItemCount() - 1));
+  }
+}
+
+void CMatDialog::BrowseMapInto(QCheckBox* gate, QLineEdit* field, const QString& title) {
+  if (!gate->isChecked()) return;
+  QFileDialog dialog(this, title);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters(QtNameFilters(kMapFilter));
+  QString current = field->text().left(1023);
+  if (!current.isEmpty()) dialog.selectFile(current);
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    field->setText(dialog.selectedFiles().first());
+}
+
+void CMatDialog::AddWithFileDialog() {
+  QFileDialog dialog(this, "Name of TGA File");
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters(QtNameFilters(kMaterialFilter));
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    AddMaterialFile(dialog.selectedFiles().first());
+}
+
+void CMatDialog::ClearSelected() {
+  QList<QTreeWidgetItem*> selected = list_->selectedItems();
+  if (selected.isEmpty()) {
+    context_.prompts.Tell("No items were selected!", "Warning", PromptIcon::Warning);
+    return;
+  }
+  qDeleteAll(selected);
+}
+
+CVtexStatusDialog& CMatDialog::EnsureStatusDialog() {
+  if (!statusWindowCreated_) {
+    status_ = new CVtexStatusDialog(this);
+    statusWindowCreated_ = true;
+  }
+  return *status_;
+}
+
+// The page refuses a second compile while one runs: the compile button stays disabled until the
+// last row is done, while the window keeps painting and the log grows.
+void CMatDialog::Compile() {
+  StoreMaterialSettings();
+  MaterialPageSettings values = CurrentValues();
+  compile_->setEnabled(false);
+  RunMaterialCompile(values, context_.settings, context_.prompts, *logView_,
+                     [this](std::string_view line) { context_.toolOutput.Append(line); });
+  compile_->setEnabled(true);
 }
 
 }  // namespace kw

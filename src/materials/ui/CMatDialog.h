@@ -1,17 +1,103 @@
+// CMatDialog: the Material Compile page. The person collects images in a list, sets the shader
+// and the material options, and compiles: one vtex job per row, each shown in the "VTEX Log
+// Dialog" window. Every change of its compiled material directory is announced, so that the main
+// window can copy it into the model compile page.
 #pragma once
 
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "materials/MaterialSettings.h"
 #include "uikit/PageContext.h"
 #include "uikit/TabPage.h"
 
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
 namespace kw {
+
+class CEnvmapDialog;
+class CVtexStatusDialog;
+class ImageButton;
 
 class CMatDialog : public TabPage {
   Q_OBJECT
  public:
   CMatDialog(PageContext& context, QWidget* parent = nullptr);
+  ~CMatDialog() override;
+
+  void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;
+  void StoreSettings() override { StoreMaterialSettings(); }
+
+  // Writes every key of the page and of its environment map window from the controls.
+  void StoreMaterialSettings();
+  // Adds a row for each stored "Material0".."Material3" whose file exists.
+  void LoadMaterialList();
+  void AddMaterialFile(const QString& path);
+
+  // The page's values as the compile and the settings see them.
+  MaterialPageSettings CurrentValues() const;
+  QString materialDirectory() const;
+  QStringList materialRows() const;
+
+  CEnvmapDialog* envmapDialog() const { return envmap_; }
+  // Null until the first job has shown it.
+  CVtexStatusDialog* statusDialog() const { return status_; }
+
+ signals:
+  // The compiled material directory field changed (also when the page fills it at start).
+  void materialDirectoryChanged(const QString& directory);
 
  private:
+  class LogWindowView;
+
+  void BuildControls();
+  void ConnectControls();
+  void ReadSettings();
+  void ResizeColumns();
+  QRect RectInPage(const QWidget* widget) const;
+
+  void OnHasNormalMapClicked();
+  void OnHasGlowMapClicked();
+  void OnTranslucentClicked();
+  void OnEnvMapClicked();
+  void ShowEnvmapSettings();
+  void BrowseMapInto(QCheckBox* gate, QLineEdit* field, const QString& title);
+  void AddWithFileDialog();
+  void ClearSelected();
+  void Compile();
+  CVtexStatusDialog& EnsureStatusDialog();
+
   PageContext& context_;
+  QComboBox* shader_ = nullptr;
+  QCheckBox* translucent_ = nullptr;
+  QCheckBox* hasNormalMap_ = nullptr;
+  QCheckBox* hasGlowMap_ = nullptr;
+  QCheckBox* envMap_ = nullptr;
+  QPushButton* envMapSettings_ = nullptr;
+  QRadioButton* modelsPrefix_ = nullptr;
+  QRadioButton* mapPrefix_ = nullptr;
+  QLineEdit* materialsDir_ = nullptr;
+  QTreeWidget* list_ = nullptr;
+  QPushButton* add_ = nullptr;
+  QPushButton* clear_ = nullptr;
+  QPushButton* clearAll_ = nullptr;
+  QLineEdit* normalMap_ = nullptr;
+  ImageButton* normalBrowse_ = nullptr;
+  QLineEdit* glowMap_ = nullptr;
+  ImageButton* glowBrowse_ = nullptr;
+  QCheckBox* selfIllumTexture_ = nullptr;
+  ImageButton* compile_ = nullptr;
+
+  CEnvmapDialog* envmap_ = nullptr;
+  CVtexStatusDialog* status_ = nullptr;
+  bool statusWindowCreated_ = false;
+  std::unique_ptr<LogWindowView> logView_;
 };
 
 }  // namespace kw

@@ -1,0 +1,149 @@
+// The controls of the Material Compile page and their layout, in the order the page shows them.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "materials/ui/CMatDialog.h"
+#include "uikit/ImageButton.h"
+
+namespace kw {
+namespace {
+
+QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& text) {
+  auto* box = new QCheckBox(text, parent);
+  box->setObjectName(name);
+  return box;
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& text) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  return button;
+}
+
+QLineEdit* NewEdit(QWidget* parent, const char* name) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  return edit;
+}
+
+ImageButton* NewImageButton(QWidget* parent, const char* resource, const char* name) {
+  auto* button = new ImageButton(resource, parent);
+  button->setObjectName(name);
+  return button;
+}
+
+}  // namespace
+
+void CMatDialog::BuildControls() {
+  auto* shaderGroup = new QGroupBox("Shader", this);
+  auto* hint = new QLabel(
+      "Shader should be \"VertexLitGeneric\" for models and \"UnlitGeneric\" or "
+      "\"LightmappedGeneric\" for map textures",
+      shaderGroup);
+  hint->setObjectName("shaderHintLabel");
+  hint->setWordWrap(true);
+  shader_ = new QComboBox(shaderGroup);
+  shader_->setObjectName("shaderCombo");
+  shader_->setEditable(true);
+  shader_->setInsertPolicy(QComboBox::NoInsert);
+  shader_->addItems({"LightmappedGeneric", "UnlitGeneric", "VertexLitGeneric"});
+  translucent_ = NewCheckBox(shaderGroup, "translucentCheck", "Translucent (Uses Alpha for mask)");
+  hasNormalMap_ = NewCheckBox(shaderGroup, "hasNormalMapCheck", "Has Normal Map");
+  hasGlowMap_ = NewCheckBox(shaderGroup, "hasGlowMapCheck", "Has Glow Map");
+  envMap_ = NewCheckBox(shaderGroup, "envMapCheck", "EnvMap");
+  envMapSettings_ = NewButton(shaderGroup, "envMapSettingsButton", "EnvMap Settings");
+  auto* shaderLayout = new QGridLayout(shaderGroup);
+  shaderLayout->addWidget(hint, 0, 0, 1, 3);
+  shaderLayout->addWidget(shader_, 1, 0, 1, 3);
+  shaderLayout->addWidget(translucent_, 2, 0);
+  shaderLayout->addWidget(hasNormalMap_, 2, 1);
+  shaderLayout->addWidget(hasGlowMap_, 2, 2);
+  shaderLayout->addWidget(envMap_, 3, 0);
+  shaderLayout->addWidget(envMapSettings_, 3, 1);
+
+  auto* dirGroup =
+      new QGroupBox("Compiled Material Directory (Path is relative to <gamedir>)", this);
+  dirGroup->setObjectName("materialDirectoryGroup");
+  modelsPrefix_ =
+      new QRadioButton("Prepend materials\\models to path (for model textures)", dirGroup);
+  modelsPrefix_->setObjectName("modelsPrefixRadio");
+  mapPrefix_ = new QRadioButton("Prepend materials to path (for map textures)", dirGroup);
+  mapPrefix_->setObjectName("mapPrefixRadio");
+  materialsDir_ = NewEdit(dirGroup, "materialsDirEdit");
+  auto* dirLayout = new QVBoxLayout(dirGroup);
+  dirLayout->addWidget(modelsPrefix_);
+  dirLayout->addWidget(mapPrefix_);
+  dirLayout->addWidget(materialsDir_);
+
+  auto* listGroup =
+      new QGroupBox("Materials - Drag Image files here (tga, jpg, gif, bmp, png, or dds) ", this);
+  list_ = new QTreeWidget(listGroup);
+  list_->setObjectName("materialList");
+  list_->setColumnCount(3);
+  list_->setHeaderLabels({"Filename", "Type", "Size"});
+  list_->setRootIsDecorated(false);
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->setUniformRowHeights(true);
+  list_->header()->setStretchLastSection(false);
+  add_ = NewButton(listGroup, "addButton", "Add");
+  clear_ = NewButton(listGroup, "clearButton", "Clear");
+  clearAll_ = NewButton(listGroup, "clearAllButton", "Clear All");
+  auto* listButtons = new QHBoxLayout;
+  listButtons->addWidget(add_);
+  listButtons->addWidget(clear_);
+  listButtons->addWidget(clearAll_);
+  listButtons->addStretch(1);
+  auto* listLayout = new QVBoxLayout(listGroup);
+  listLayout->addWidget(list_, 1);
+  listLayout->addLayout(listButtons);
+
+  auto* normalGroup = new QGroupBox("Normal map image (tga, jpg, gif, bmp, png, dds)", this);
+  normalGroup->setObjectName("normalMapGroup");
+  normalMap_ = NewEdit(normalGroup, "normalMapEdit");
+  normalBrowse_ = NewImageButton(normalGroup, "IDB_OPEN", "normalMapBrowseButton");
+  auto* normalLayout = new QHBoxLayout(normalGroup);
+  normalLayout->addWidget(normalMap_, 1);
+  normalLayout->addWidget(normalBrowse_);
+
+  auto* glowGroup = new QGroupBox(
+      "Glow (Self Illumination) image - this will replace base alpha if specified", this);
+  glowGroup->setObjectName("glowMapGroup");
+  glowMap_ = NewEdit(glowGroup, "glowMapEdit");
+  glowBrowse_ = NewImageButton(glowGroup, "IDB_OPEN", "glowMapBrowseButton");
+  selfIllumTexture_ = NewCheckBox(
+      glowGroup, "selfIllumTextureCheck",
+      "Use $selfillumtexture (e.g use a seperate image for glow - this is shader dependent and "
+      "does not work on lightmappedgeneric)");
+  auto* glowLayout = new QGridLayout(glowGroup);
+  glowLayout->addWidget(glowMap_, 0, 0);
+  glowLayout->addWidget(glowBrowse_, 0, 1);
+  glowLayout->addWidget(selfIllumTexture_, 1, 0, 1, 2);
+
+  compile_ = NewImageButton(this, "IDB_COMPILE", "compileButton");
+  compile_->setToolTip("Compile");
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(shaderGroup);
+  left->addWidget(dirGroup);
+  left->addWidget(normalGroup);
+  left->addWidget(glowGroup);
+  left->addStretch(1);
+  auto* right = new QVBoxLayout;
+  right->addWidget(listGroup, 1);
+  right->addWidget(compile_, 0, Qt::AlignRight);
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(left, 1);
+  layout->addLayout(right, 1);
+}
+
+}  // namespace kw

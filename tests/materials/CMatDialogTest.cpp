@@ -1,0 +1,381 @@
+// The Material Compile page driven through its widgets on the offscreen platform: check box
+// rules, start from the settings and the store, the list and its drops, the environment map
+// window, and the compile through the fake vtex.exe.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/SettingsKeys.h"
+#include "common/SettingsStore.h"
+#include "common/Shell.h"
+#include "common/ToolOutputSink.h"
+#include "materials/ImageFiles.h"
+#include "materials/ui/CEnvmapDialog.h"
+#include "materials/ui/CMatDialog.h"
+#include "materials/ui/CVtexStatusDialog.h"
+#include "modelcompile/IniDocument.h"
+#include "modelcompile/ModelOptions.h"
+#include "modelcompile/ModelProject.h"
+#include "support/RecordingPrompts.h"
+#include "support/TempDir.h"
+#include "support/fake-tools/FakeToolRecord.h"
+
+namespace kw {
+namespace {
+
+namespace k = settings;
+
+class NoShell : public Shell {
+ public:
+  bool OpenUrl(const std::string&) override { return false; }
+  ShellResult EditFile(const std::string&) override { return ShellResult::Failed; }
+  bool StartDetached(const std::string&, const std::vector<std::string>&) override { return false; }
+};
+
+// Everything a page's constructor needs, with the settings filled before the page starts.
+struct PageWorld {
+  MemorySettingsStore settings;
+  test::RecordingPrompts prompts;
+  NoShell shell;
+  ToolOutputSink toolOutput;
+  ModelOptions modelOptions;
+  ModelProject project;
+  ModelItemLists itemLists;
+  IniDocument document;
+  PageContext context{settings,     prompts, shell,     toolOutput,
+                      modelOptions, project, itemLists, document};
+  std::unique_ptr<CMatDialog> page;
+
+  CMatDialog& Start() {
+    page = std::make_unique<CMatDialog>(context);
+    page->resize(1000, 640);
+    page->show();
+    return *page;
+  }
+  template <class T>
+  T* Find(const char* name) const {
+    T* widget = page->findChild<T*>(name);
+    if (!widget) qFatal("no control named %s", name);
+    return widget;
+  }
+  QTreeWidget* List() const { return Find<QTreeWidget>("materialList"); }
+  QPoint CentreOf(const QWidget* widget) const {
+    return page->mapFromGlobal(widget->mapToGlobal(widget->rect().center()));
+  }
+};
+
+// A check box or radio button takes a click on its indicator, at its left end.
+void ClickBox(QAbstractButton* box) {
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+std::string MakeImage(const test::TempDir& dir, const std::string& name) {
+  std::string path = dir.File(name);
+  test::WriteImage(path, 8, 8, 24, [](unsigned, unsigned) { return test::Uniform(9, 8, 7); });
+  return path;
+}
+
+}  // namespace
+
+class CMatDialogTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void glowAndTranslucentClearEachOther();
+  void checkBoxesEnableTheirFields();
+  void envMapBoxGatesTheSettingsWindowAndKeepsItsValues();
+  void startReadsTheSettingsAndSkipsMissingMaterials();
+  void storeWritesEveryKeyFromTheControls();
+  void listDropSkipsPathsAlreadyListedInAnyCase();
+  void dropOnTheMapFieldsFillsThemWithTheFirstFile();
+  void dropOnTheSpecularFieldOfTheEnvmapWindow();
+  void clearButtons();
+  void directoryChangesAreAnnounced();
+  void emptyListStoresTheSettingsAndLogsTheDirectoryLine();
+  void threeRowsRunThreeJobsInOrder();
+};
+
+void CMatDialogTest::glowAndTranslucentClearEachOther() {
+  PageWorld world;
+  world.settings.WriteProfileInt(k::kKilnworks, k::kTransparency, 1);
+  world.Start();
+  auto* glow = world.Find<QCheckBox>("hasGlowMapCheck");
+  auto* translucent = world.Find<QCheckBox>("translucentCheck");
+  auto* glowField = world.Find<QLineEdit>("glowMapEdit");
+  QVERIFY(translucent->isChecked());
+
+  ClickBox(glow);
+  QVERIFY(glow->isChecked());
+  QVERIFY(!translucent->isChecked());
+  QVERIFY(glowField->isEnabled());
+
+  ClickBox(translucent);
+  QVERIFY(translucent->isChecked());
+  QVERIFY(!glow->isChecked());
+  QVERIFY2(glowField->isEnabled(), "the glow field keeps its enabled state");
+
+  // Clearing translucent touches nothing else.
+  ClickBox(glow);
+  ClickBox(glow);
+  QVERIFY(!glow->isChecked());
+  QVERIFY(!glowField->isEnabled());
+}
+
+void CMatDialogTest::checkBoxesEnableTheirFields() {
+  PageWorld world;
+  world.Start();
+  auto* normal = world.Find<QCheckBox>("hasNormalMapCheck");
+  auto* normalField = world.Find<QLineEdit>("normalMapEdit");
+  QVERIFY(!normalField->isEnabled());
+  ClickBox(normal);
+  QVERIFY(normalField->isEnabled());
+  ClickBox(normal);
+  QVERIFY(!normalField->isEnabled());
+}
+
+void CMatDialogTest::envMapBoxGatesTheSettingsWindowAndKeepsItsValues() {
+  PageWorld world;
+  world.settings.WriteProfileInt(k::kKilnworks, k::kEnvMap, 1);
+  world.settings.WriteProfileString(k::kKilnworks, k::kEnvmapContrast, "1 0.5 0.5");
+  world.Start();
+  auto* box = world.Find<QCheckBox>("envMapCheck");
+  auto* button = world.Find<QPushButton>("envMapSettingsButton");
+  CEnvmapDialog* envmap = world.page->envmapDialog();
+  QVERIFY(button->isEnabled());
+  QVERIFY(!envmap->isVisible());
+
+  QTest::mouseClick(button, Qt::LeftButton);
+  QVERIFY(envmap->isVisible());
+  auto* tint = envmap->findChild<QLineEdit*>("envmapTintEdit");
+  tint->setText("2");
+  QTest::keyClick(envmap, Qt::Key_Escape);
+  QVERIFY(!envmap->isVisible());
+
+  ClickBox(box);
+  QVERIFY(!button->isEnabled());
+  QCOMPARE(envmap->Values().contrast, std::string("1 0.5 0.5"));
+  QCOMPARE(envmap->Values().tint, std::string("2"));
+}
+
+void CMatDialogTest::startReadsTheSettingsAndSkipsMissingMaterials() {
+  test::TempDir dir;
+  std::string first = MakeImage(dir, "first.png");
+  std::string third = MakeImage(dir, "third.tga");
+  PageWorld world;
+  auto& s = world.settings;
+  s.WriteProfileString(k::kKilnworks, k::kMaterialsDir, "props");
+  s.WriteProfileInt(k::kKilnworks, k::kModelPath, 0);
+  s.WriteProfileInt(k::kKilnworks, k::kHasNormal, 1);
+  s.WriteProfileString(k::kKilnworks, k::kNormalMap, "n.tga");
+  s.WriteProfileString(k::kKilnworks, k::kShader, "MyShader");
+  s.WriteProfileString(k::kKilnworks, k::kMaterial0, first);
+  s.WriteProfileString(k::kKilnworks, k::kMaterial1, dir.File("gone.png"));
+  s.WriteProfileString(k::kKilnworks, k::kMaterial2, third);
+  s.WriteProfileInt(k::kKilnworks, k::kEnvMapBaseMask, 1);
+  s.WriteProfileString(k::kKilnworks, k::kEnvmapSpecularMap, "spec.png");
+  world.Start();
+
+  QCOMPARE(world.Find<QLineEdit>("materialsDirEdit")->text(), QString("props"));
+  QVERIFY(world.Find<QRadioButton>("mapPrefixRadio")->isChecked());
+  QVERIFY(!world.modelOptions.materialsModelsPrefix);
+  QVERIFY(world.Find<QLineEdit>("normalMapEdit")->isEnabled());
+  QCOMPARE(world.Find<QLineEdit>("normalMapEdit")->text(), QString("n.tga"));
+  QCOMPARE(world.Find<QComboBox>("shaderCombo")->currentText(), QString("MyShader"));
+  QCOMPARE(world.page->materialRows(),
+           QStringList({QString::fromStdString(first), QString::fromStdString(third)}));
+  QVERIFY(!world.List()->topLevelItem(0)->text(1).isEmpty());  // the type name
+  QVERIFY(!world.List()->topLevelItem(0)->text(2).isEmpty());  // the size
+  QVERIFY(!world.Find<QPushButton>("envMapSettingsButton")->isEnabled());
+  QVERIFY(world.page->envmapDialog()->Values().diffuseAlphaMask);
+  QCOMPARE(world.page->envmapDialog()->Values().specularMap, std::string("spec.png"));
+  // The defaults: the models prefix and the VertexLitGeneric shader.
+  PageWorld fresh;
+  fresh.Start();
+  QVERIFY(fresh.Find<QRadioButton>("modelsPrefixRadio")->isChecked());
+  QCOMPARE(fresh.Find<QComboBox>("shaderCombo")->currentText(), QString("VertexLitGeneric"));
+}
+
+void CMatDialogTest::storeWritesEveryKeyFromTheControls() {
+  PageWorld world;
+  world.settings.WriteProfileString(k::kKilnworks, k::kMaterial3, "old row");
+  world.Start();
+  world.Find<QLineEdit>("materialsDirEdit")->setText("walls");
+  ClickBox(world.Find<QRadioButton>("mapPrefixRadio"));
+  ClickBox(world.Find<QCheckBox>("hasGlowMapCheck"));
+  ClickBox(world.Find<QCheckBox>("selfIllumTextureCheck"));
+  world.Find<QLineEdit>("glowMapEdit")->setText("g.png");
+  world.Find<QComboBox>("shaderCombo")->setCurrentText("UnlitGeneric");
+  ClickBox(world.Find<QCheckBox>("envMapCheck"));
+  world.page->envmapDialog()->findChild<QCheckBox*>("selfIllumAlphaMaskCheck")->setChecked(true);
+  world.page->envmapDialog()->findChild<QLineEdit*>("envmapSaturationEdit")->setText(".5");
+  world.page->AddMaterialFile("/a/one.tga");
+
+  world.page->StoreSettings();
+
+  const auto& s = world.settings;
+  QCOMPARE(s.GetProfileString(k::kKilnworks, k::kMaterialsDir), std::string("walls"));
+  QCOMPARE(s.GetProfileInt(k::kKilnworks, k::kModelPath, 9), 0);
+  QCOMPARE(s.GetProfileInt(k::kKilnworks, k::kSelfIllum, 9), 1);
+  QCOMPARE(s.GetProfileInt(k::kKilnworks, k::kSelfIllumBaseAlpha, 9), 1);
+  QCOMPARE(s.GetProfileInt(k::kKilnworks, k::kTransparency, 9), 0);
+  QCOMPARE(s.GetProfileInt(k::kKilnworks, k::kHasNormal, 9), 0);
+  QCOMPARE(s.GetProfileString(k::kKilnworks, k::kGlowMap), std::string("g.png"));
+  QCOMPARE(s.GetProfileString(k::kKilnworks, k::kShader), std::string("UnlitGeneric"));
+  QCOMPARE(s.GetProfileInt(k::kKilnworks, k::kEnvMap, 9), 1);
+  QCOMPARE(s.GetProfileInt(k::kKilnworks, k::kEnvMapIllumMask, 9), 1);
+  QCOMPARE(s.GetProfileInt(k::kKilnworks, k::kEnvMapBaseMask, 9), 0);
+  QCOMPARE(s.GetProfileString(k::kKilnworks, k::kEnvmapSaturation), std::string(".5"));
+  QCOMPARE(s.GetProfileString(k::kKilnworks, k::kMaterial0), std::string("/a/one.tga"));
+  QCOMPARE(s.GetProfileString(k::kKilnworks, k::kMaterial3, "unset"), std::string());
+}
+
+void CMatDialogTest::listDropSkipsPathsAlreadyListedInAnyCase() {
+  test::TempDir dir;
+  PageWorld world;
+  world.Start();
+  QString listed = QString::fromStdString(MakeImage(dir, "Wood.png"));
+  world.page->AddMaterialFile(listed);
+  QString upper = QString::fromStdString(dir.File("WOOD.PNG"));
+  QStringList drop = {QString::fromStdString(MakeImage(dir, "a.png")), upper,
+                      QString::fromStdString(MakeImage(dir, "b.jpg"))};
+
+  world.page->HandleDrop(drop, world.CentreOf(world.List()));
+
+  QCOMPARE(world.page->materialRows(), QStringList({listed, drop[0], drop[2]}));
+  QVERIFY(world.Find<QLineEdit>("normalMapEdit")->text().isEmpty());
+}
+
+void CMatDialogTest::dropOnTheMapFieldsFillsThemWithTheFirstFile() {
+  PageWorld world;
+  world.Start();
+  auto* normal = world.Find<QLineEdit>("normalMapEdit");
+  auto* glow = world.Find<QLineEdit>("glowMapEdit");
+  QVERIFY(!normal->isEnabled());  // the enabled state does not matter
+
+  world.page->HandleDrop({"/x/n.png", "/x/other.png"}, world.CentreOf(normal));
+  world.page->HandleDrop({"/x/g.png"}, world.CentreOf(glow));
+
+  QCOMPARE(normal->text(), QString("/x/n.png"));
+  QCOMPARE(glow->text(), QString("/x/g.png"));
+  QCOMPARE(world.List()->topLevelItemCount(), 0);
+}
+
+void CMatDialogTest::dropOnTheSpecularFieldOfTheEnvmapWindow() {
+  PageWorld world;
+  world.settings.WriteProfileInt(k::kKilnworks, k::kEnvMap, 1);
+  world.Start();
+  CEnvmapDialog* envmap = world.page->envmapDialog();
+  auto* specular = envmap->findChild<QLineEdit*>("specularMapEdit");
+  QTest::mouseClick(world.Find<QPushButton>("envMapSettingsButton"), Qt::LeftButton);
+  QVERIFY(QTest::qWaitForWindowExposed(envmap));
+  QPoint onSpecular = world.CentreOf(specular);
+  QPoint elsewhereInWindow =
+      world.page->mapFromGlobal(envmap->mapToGlobal(QPoint(2, envmap->height() - 3)));
+
+  envmap->hide();  // a hidden window still takes the drop at its place
+  world.page->HandleDrop({"/x/elsewhere.png"}, elsewhereInWindow);
+  QVERIFY(specular->text().isEmpty());
+  world.page->HandleDrop({"/x/spec.png", "/x/more.png"}, onSpecular);
+  QCOMPARE(specular->text(), QString("/x/spec.png"));
+}
+
+void CMatDialogTest::clearButtons() {
+  PageWorld world;
+  world.Start();
+  for (const char* path : {"/a/1.tga", "/a/2.tga", "/a/3.tga"}) world.page->AddMaterialFile(path);
+
+  QTest::mouseClick(world.Find<QPushButton>("clearButton"), Qt::LeftButton);
+  QCOMPARE(world.prompts.prompts.size(), size_t(1));
+  QCOMPARE(world.prompts.prompts[0].text, std::string("No items were selected!"));
+  QCOMPARE(world.prompts.prompts[0].title, std::string("Warning"));
+  QCOMPARE(world.List()->topLevelItemCount(), 3);
+
+  world.List()->topLevelItem(0)->setSelected(true);
+  world.List()->topLevelItem(2)->setSelected(true);
+  QTest::mouseClick(world.Find<QPushButton>("clearButton"), Qt::LeftButton);
+  QCOMPARE(world.page->materialRows(), QStringList({"/a/2.tga"}));
+
+  QTest::mouseClick(world.Find<QPushButton>("clearAllButton"), Qt::LeftButton);
+  QCOMPARE(world.List()->topLevelItemCount(), 0);
+}
+
+void CMatDialogTest::directoryChangesAreAnnounced() {
+  PageWorld world;
+  world.Start();
+  QSignalSpy spy(world.page.get(), &CMatDialog::materialDirectoryChanged);
+  auto* field = world.Find<QLineEdit>("materialsDirEdit");
+  field->setFocus();
+  QTest::keyClicks(field, "ab");
+  QCOMPARE(spy.count(), 2);
+  QCOMPARE(spy.last().at(0).toString(), QString("ab"));
+  QCOMPARE(world.page->materialDirectory(), QString("ab"));
+}
+
+void CMatDialogTest::emptyListStoresTheSettingsAndLogsTheDirectoryLine() {
+  PageWorld world;
+  std::string sinkText;
+  world.toolOutput.SetTarget(&sinkText);
+  world.Start();
+  world.Find<QLineEdit>("materialsDirEdit")->setText("props");
+  world.Find<QComboBox>("shaderCombo")->setCurrentText("UnlitGeneric");
+
+  QTest::mouseClick(world.Find<QWidget>("compileButton"), Qt::LeftButton);
+
+  QCOMPARE(sinkText, std::string("Material Output Dir: props\r\n\r\n"));
+  QCOMPARE(world.settings.GetProfileString(k::kKilnworks, k::kShader), std::string("UnlitGeneric"));
+  QCOMPARE(world.settings.GetProfileString(k::kKilnworks, k::kMaterialsDir), std::string("props"));
+  QVERIFY(world.prompts.prompts.empty());
+  QVERIFY(world.page->statusDialog() == nullptr);
+}
+
+void CMatDialogTest::threeRowsRunThreeJobsInOrder() {
+  std::string tools = test::FakeToolsDir();
+  if (tools.empty()) QSKIP("KW_FAKE_TOOLS is not set: the fake vtex.exe is needed");
+  test::TempDir dir;
+  std::string game = dir.File("Game");
+  std::filesystem::create_directories(game + "/materialsrc/models/props");
+  std::string record = dir.File("vtex.record");
+  qputenv("KW_FAKE_RECORD", QByteArray::fromStdString(record));
+  PageWorld world;
+  world.settings.WriteProfileString(k::kKilnworks, k::kSdkDirectory, tools);
+  world.settings.WriteProfileString(k::kKilnworks, k::kGameDirectory, game);
+  world.settings.WriteProfileString(k::kKilnworks, k::kMaterialsDir, "props");
+  std::string sinkText;
+  world.toolOutput.SetTarget(&sinkText);
+  world.Start();
+  QStringList rows;
+  for (const char* name : {"one.png", "two.png", "three.png"})
+    rows.append(QString::fromStdString(MakeImage(dir, name)));
+  world.page->HandleDrop(rows, world.CentreOf(world.List()));
+
+  QTest::mouseClick(world.Find<QWidget>("compileButton"), Qt::LeftButton);
+  qunsetenv("KW_FAKE_RECORD");
+
+  std::vector<test::FakeToolRun> runs = test::ReadFakeToolRecord(record);
+  QCOMPARE(runs.size(), size_t(3));
+  std::string out = game + "/materialsrc/models/props/";
+  QCOMPARE(runs[0].args.back(), out + "one.tga");
+  QCOMPARE(runs[1].args.back(), out + "two.tga");
+  QCOMPARE(runs[2].args.back(), out + "three.tga");
+  QVERIFY(world.page->statusDialog() != nullptr);
+  QVERIFY(world.page->statusDialog()->isVisible());
+  const std::string& log = world.page->statusDialog()->LogText();
+  QVERIFY2(
+      log.rfind("Converting three.png from PNG to TGA\r\n" + tools + "/vtex.exe -nopause", 0) == 0,
+      log.c_str());
+  QVERIFY(log.find("two.tga") == std::string::npos);
+  QVERIFY(sinkText.find("Running VTEX on " + rows[2].toStdString() + "\r\nVTEX COMPLETED !\r\n") !=
+          std::string::npos);
+  QVERIFY(std::filesystem::exists(game + "/materials/models/props/three.vtf"));
+}
+
+}  // namespace kw
+
+QTEST_MAIN(kw::CMatDialogTest)
+#include "CMatDialogTest.moc"
