@@ -27,7 +27,7 @@ CGibDialog::CGibDialog(Prompts& prompts, const GibItem& item, QWidget* parent)
   health_ = AddField("Health", kHealthEdit, "healthEdit", Q(item.health));
   fadeTime_ = AddField("Fade Time", kFadeTimeEdit, "fadeTimeEdit", Q(item.fadeTime));
   connect(browse, &QAbstractButton::clicked, this, [this] {
-    this->prompts().Tell("No MDL File Selected!", kDefaultMessageTitle, PromptIcon::None);
+    this->prompts().Tell("No MDL File Selected!", DefaultMessageTitle(), PromptIcon::None);
   });
 }
 

@@ -296,7 +296,7 @@ void CMDLDialog::ShowSmdInfo() {
 
 void CMDLDialog::ViewModel() {
   StartModelViewer(context_.settings, context_.shell, context_.prompts, S(modelFile_->text()),
-                   kDefaultMessageTitle);
+                   DefaultMessageTitle());
 }
 
 void CMDLDialog::Compile() {

@@ -22,8 +22,6 @@ struct ItemProblem {
 inline constexpr std::string_view kNoItemsSelected = "No items were selected!";
 inline constexpr std::string_view kWarningTitle = "Warning";
 inline constexpr std::string_view kErrorTitle = "Error";
-// The title of a message box that names none: the application's name.
-inline constexpr std::string_view kDefaultMessageTitle = "Kilnworks";
 
 // The sequence dialog's fields as typed.
 struct SequenceFields {

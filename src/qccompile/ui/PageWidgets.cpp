@@ -1,6 +1,7 @@
 // Control ids, image buttons, drop hit-testing and list helpers shared by the pages.
 #include "qccompile/ui/PageWidgets.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QTreeWidget>
@@ -39,6 +40,10 @@ QStringList DroppedFiles(const QMimeData* mime) {
   for (const QUrl& url : mime->urls())
     if (url.isLocalFile()) files << url.toLocalFile();
   return files;
+}
+
+std::string DefaultMessageTitle() {
+  return S(QCoreApplication::applicationName());
 }
 
 void FitColumns(QTreeWidget* list) {

@@ -39,6 +39,9 @@ inline std::string S(const QString& text) {
   return text.toStdString();
 }
 
+// The title of a message box that names none: the application's name.
+std::string DefaultMessageTitle();
+
 // Every column sized to fit its header and its contents.
 void FitColumns(QTreeWidget* list);
 

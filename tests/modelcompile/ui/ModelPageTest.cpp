@@ -1,0 +1,382 @@
+// The "Compile Model" page driven through its widgets: enabling rules, drops, the sequence list,
+// the file dialogs, the project file and the model viewer.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "PageTestSupport.h"
+#include "common/SettingsKeys.h"
+#include "modelcompile/ui/CMDLDialog.h"
+#include "support/TempDir.h"
+
+namespace kw::test {
+
+class ModelPageTest : public QObject {
+  Q_OBJECT
+
+ private:
+  struct Page {
+    explicit Page(PageWorld& world) : page(world.context) {
+      page.SetFileDialogs(dialogs);
+      page.resize(900, 720);
+      page.show();
+      QCoreApplication::processEvents();
+    }
+    QPoint CentreOf(const char* name) {
+      auto* widget = Find<QWidget>(&page, name);
+      return widget ? widget->mapTo(&page, widget->rect().center()) : QPoint(-1, -1);
+    }
+    QWidget* W(const char* name) { return Find<QWidget>(&page, name); }
+    QTreeWidget* List() { return Find<QTreeWidget>(&page, "sequenceList"); }
+    QStringList Row(int row) {
+      QTreeWidgetItem* item = List()->topLevelItem(row);
+      return item ? QStringList{item->text(0), item->text(1)} : QStringList{};
+    }
+
+    ScriptedFileDialogs dialogs;
+    CMDLDialog page;
+  };
+
+  static SequenceItem Sequence(const std::string& name, const std::string& smd) {
+    SequenceItem item;
+    item.name = name;
+    item.smdFile = smd;
+    return item;
+  }
+
+ private slots:
+  void prop_static_forces_the_sequence_box_and_dynamic_follows_it() {
+    PageWorld world;
+    world.settings.WriteProfileInt(settings::kKilnworks, settings::kPropType, 1);
+    Page p(world);
+    auto* check = Find<QCheckBox>(&p.page, "useReferenceForSequencesCheck");
+    auto* type = Find<QComboBox>(&p.page, "modelTypeCombo");
+    QVERIFY(check && type);
+    const char* sequenceControls[] = {"sequenceList", "addSequenceButton", "editSequenceButton",
+                                      "removeSequenceButton"};
+    auto sequenceControlsEnabled = [&](bool expected) {
+      for (const char* name : sequenceControls)
+        if (p.W(name)->isEnabled() != expected) return false;
+      return true;
+    };
+    QCOMPARE(type->currentText(), QString("prop_dynamic"));
+    QVERIFY(check->isEnabled() && !check->isChecked());
+    QVERIFY(sequenceControlsEnabled(true));
+
+    type->setCurrentIndex(0);
+    QVERIFY(!check->isEnabled() && check->isChecked());
+    QVERIFY(sequenceControlsEnabled(false));
+
+    type->setCurrentIndex(1);
+    QVERIFY(check->isEnabled() && check->isChecked());
+    QVERIFY(sequenceControlsEnabled(false));
+
+    check->click();
+    QVERIFY(!check->isChecked());
+    QVERIFY(sequenceControlsEnabled(true));
+  }
+
+  void model_types_are_listed_in_order_and_a_stored_type_out_of_range_selects_none() {
+    PageWorld world;
+    world.settings.WriteProfileInt(settings::kKilnworks, settings::kPropType, 7);
+    Page p(world);
+    auto* type = Find<QComboBox>(&p.page, "modelTypeCombo");
+    QStringList texts;
+    for (int i = 0; i < type->count(); ++i) texts << type->itemText(i);
+    QCOMPARE(texts,
+             (QStringList{"prop_static", "prop_dynamic", "prop_physics", "weapon", "character"}));
+    QCOMPARE(type->currentIndex(), -1);
+    p.page.StoreSettings();
+    QCOMPARE(world.settings.GetProfileInt(settings::kKilnworks, settings::kPropType, 0), 7);
+  }
+
+  void fields_come_from_the_settings_and_the_collision_box_greys_its_field() {
+    PageWorld world;
+    world.settings.WriteProfileString(settings::kKilnworks, settings::kModelFile, "props/a.mdl");
+    world.settings.WriteProfileString(settings::kKilnworks, settings::kReferenceSmd, "/r/a.smd");
+    world.settings.WriteProfileString(settings::kKilnworks, settings::kCollisionSmd, "/r/p.smd");
+    world.settings.WriteProfileInt(settings::kKilnworks, settings::kPhySmdCheck, 1);
+    Page p(world);
+    QCOMPARE(Find<QLineEdit>(&p.page, "modelFileEdit")->text(), QString("props/a.mdl"));
+    QCOMPARE(Find<QLineEdit>(&p.page, "referenceSmdEdit")->text(), QString("/r/a.smd"));
+    auto* collision = Find<QLineEdit>(&p.page, "collisionFileEdit");
+    QCOMPARE(collision->text(), QString("/r/p.smd"));
+    QVERIFY(!collision->isEnabled());
+    Find<QCheckBox>(&p.page, "useReferenceForCollisionCheck")->click();
+    QVERIFY(collision->isEnabled());
+    QVERIFY(Find<QLineEdit>(&p.page, "materialDirectoryEdit")->isReadOnly());
+  }
+
+  void drops_hit_reference_then_sequences_then_collision_whatever_their_state() {
+    PageWorld world;
+    world.settings.WriteProfileInt(settings::kKilnworks, settings::kPropType, 1);
+    world.settings.WriteProfileInt(settings::kKilnworks, settings::kPhySmdCheck, 1);
+    Page p(world);
+    ModalDriver driver;
+    const QStringList three{"/m/walk.smd", "/m/run.smd", "/m/jump.smd"};
+
+    p.page.HandleDrop(three, p.CentreOf("referenceSmdEdit"));
+    QCOMPARE(Find<QLineEdit>(&p.page, "referenceSmdEdit")->text(), QString("/m/walk.smd"));
+
+    // Three files on the sequence list: one sequence, through the dialog, for the first file.
+    QString shownSmd, shownFps;
+    driver.Then("CAnimationDialog", [&](QDialog* d) {
+      shownSmd = Find<QLineEdit>(d, "animationSmdEdit")->text();
+      shownFps = Find<QLineEdit>(d, "fpsEdit")->text();
+      Type(d, "animationNameEdit", "walk");
+      Click(d, "okButton");
+    });
+    p.page.HandleDrop(three, p.CentreOf("sequenceList"));
+    QCOMPARE(driver.Pending(), 0);
+    QCOMPARE(shownSmd, QString("/m/walk.smd"));
+    QCOMPARE(shownFps, QString("30.000"));
+    QCOMPARE(world.lists.sequences.Count(), size_t(1));
+    QCOMPARE(world.lists.sequences.At(0).smdFile, std::string("/m/walk.smd"));
+    QCOMPARE(p.Row(0), (QStringList{"walk", "/m/walk.smd"}));
+
+    // Cancelling the dialog after a drop adds nothing.
+    driver.Then("CAnimationDialog", [&](QDialog* d) {
+      Type(d, "animationNameEdit", "run");
+      Click(d, "cancelButton");
+    });
+    p.page.HandleDrop({"/m/run.smd"}, p.CentreOf("sequenceList"));
+    QCOMPARE(driver.Pending(), 0);
+    QCOMPARE(world.lists.sequences.Count(), size_t(1));
+    QCOMPARE(p.List()->topLevelItemCount(), 1);
+
+    // The collision field is greyed (its box is ticked) and still takes the drop.
+    auto* collision = Find<QLineEdit>(&p.page, "collisionFileEdit");
+    QVERIFY(!collision->isEnabled());
+    p.page.HandleDrop({"/m/phys.smd"}, p.CentreOf("collisionFileEdit"));
+    QCOMPARE(collision->text(), QString("/m/phys.smd"));
+
+    // Anywhere else: nothing.
+    p.page.HandleDrop({"/m/other.smd"}, p.CentreOf("modelFileEdit"));
+    QCOMPARE(Find<QLineEdit>(&p.page, "modelFileEdit")->text(), QString());
+    QCOMPARE(Find<QLineEdit>(&p.page, "referenceSmdEdit")->text(), QString("/m/walk.smd"));
+    QCOMPARE(world.lists.sequences.Count(), size_t(1));
+    QVERIFY(world.prompts.prompts.empty());
+  }
+
+  void drop_on_a_greyed_sequence_list_still_adds_through_the_dialog() {
+    PageWorld world;  // prop_static: the list is greyed
+    Page p(world);
+    QVERIFY(!p.List()->isEnabled());
+    ModalDriver driver;
+    driver.Then("CAnimationDialog", [&](QDialog* d) {
+      Type(d, "animationNameEdit", "idle");
+      Click(d, "okButton");
+    });
+    p.page.HandleDrop({"/m/idle.smd"}, p.CentreOf("sequenceList"));
+    QCOMPARE(world.lists.sequences.Count(), size_t(1));
+  }
+
+  void add_opens_an_empty_sequence_and_refuses_ok_without_name_or_smd() {
+    PageWorld world;
+    world.settings.WriteProfileInt(settings::kKilnworks, settings::kPropType, 1);
+    Page p(world);
+    ModalDriver driver;
+    driver.Then("CAnimationDialog", [&](QDialog* d) {
+      QCOMPARE(d->windowTitle(), QString("Sequence/Animation Options"));
+      QCOMPARE(Find<QLineEdit>(d, "animationSmdEdit")->text(), QString());
+      Click(d, "okButton");  // no name
+      Type(d, "animationNameEdit", "idle");
+      Click(d, "okButton");  // no SMD
+      QVERIFY(d->isVisible());
+      Type(d, "animationSmdEdit", "/m/idle.smd");
+      Click(d, "okButton");
+    });
+    Click(&p.page, "addSequenceButton");
+    QCOMPARE(driver.Pending(), 0);
+    QCOMPARE(world.prompts.Texts(), (std::vector<std::string>{"All sequences must have a name",
+                                                              "All sequences must have a SMD"}));
+    QCOMPARE(world.prompts.prompts[0].title, std::string("Warning"));
+    QCOMPARE(world.prompts.prompts[0].icon, PromptIcon::Warning);
+    QCOMPARE(world.lists.sequences.Count(), size_t(1));
+    QCOMPARE(world.lists.sequences.At(0).fps, 30.0);
+    QCOMPARE(p.Row(0), (QStringList{"idle", "/m/idle.smd"}));
+  }
+
+  void remove_takes_exactly_the_selected_rows_and_their_records() {
+    PageWorld world;
+    world.settings.WriteProfileInt(settings::kKilnworks, settings::kPropType, 1);
+    for (const char* name : {"a", "b", "c", "d"})
+      world.lists.sequences.Append(Sequence(name, std::string("/m/") + name + ".smd"));
+    Page p(world);
+    QCOMPARE(p.List()->topLevelItemCount(), 4);
+    p.List()->topLevelItem(0)->setSelected(true);
+    p.List()->topLevelItem(2)->setSelected(true);
+    Click(&p.page, "removeSequenceButton");
+    QCOMPARE(world.lists.sequences.Count(), size_t(2));
+    QCOMPARE(world.lists.sequences.At(0).name, std::string("b"));
+    QCOMPARE(world.lists.sequences.At(1).name, std::string("d"));
+    QCOMPARE(p.Row(0), (QStringList{"b", "/m/b.smd"}));
+    QCOMPARE(p.Row(1), (QStringList{"d", "/m/d.smd"}));
+  }
+
+  void remove_of_a_repeated_name_takes_the_record_its_row_shows() {
+    PageWorld world;
+    world.settings.WriteProfileInt(settings::kKilnworks, settings::kPropType, 1);
+    world.lists.sequences.Append(Sequence("walk", "/m/a.smd"));
+    world.lists.sequences.Append(Sequence("walk", "/m/b.smd"));
+    Page p(world);
+    p.List()->topLevelItem(1)->setSelected(true);
+    Click(&p.page, "removeSequenceButton");
+    QCOMPARE(world.lists.sequences.Count(), size_t(1));
+    QCOMPARE(world.lists.sequences.At(0).smdFile, std::string("/m/a.smd"));
+    QCOMPARE(p.Row(0), (QStringList{"walk", "/m/a.smd"}));
+  }
+
+  void edit_of_a_repeated_name_edits_the_first_record() {
+    PageWorld world;
+    world.settings.WriteProfileInt(settings::kKilnworks, settings::kPropType, 1);
+    world.lists.sequences.Append(Sequence("walk", "/m/a.smd"));
+    world.lists.sequences.Append(Sequence("walk", "/m/b.smd"));
+    Page p(world);
+    p.List()->topLevelItem(1)->setSelected(true);
+    ModalDriver driver;
+    QString shown;
+    driver.Then("CAnimationDialog", [&](QDialog* d) {
+      shown = Find<QLineEdit>(d, "animationSmdEdit")->text();
+      Type(d, "animationSmdEdit", "/m/c.smd");
+      Click(d, "okButton");
+    });
+    Click(&p.page, "editSequenceButton");
+    QCOMPARE(driver.Pending(), 0);
+    QCOMPARE(shown, QString("/m/a.smd"));
+    QCOMPARE(world.lists.sequences.At(0).smdFile, std::string("/m/c.smd"));
+    QCOMPARE(world.lists.sequences.At(1).smdFile, std::string("/m/b.smd"));
+    QCOMPARE(p.Row(0), (QStringList{"walk", "/m/c.smd"}));
+    QCOMPARE(p.Row(1), (QStringList{"walk", "/m/b.smd"}));
+  }
+
+  void edit_and_remove_without_a_selection_only_warn() {
+    PageWorld world;
+    world.settings.WriteProfileInt(settings::kKilnworks, settings::kPropType, 1);
+    world.lists.sequences.Append(Sequence("walk", "/m/a.smd"));
+    Page p(world);
+    Click(&p.page, "editSequenceButton");
+    Click(&p.page, "removeSequenceButton");
+    QCOMPARE(world.prompts.Texts(),
+             (std::vector<std::string>{"No items were selected!", "No items were selected!"}));
+    QCOMPARE(world.prompts.prompts[1].title, std::string("Warning"));
+    QCOMPARE(world.lists.sequences.Count(), size_t(1));
+  }
+
+  void file_dialogs_carry_the_filters_and_titles() {
+    PageWorld world;
+    Page p(world);
+    Type(&p.page, "referenceSmdEdit", "/old/ref.smd");
+    p.dialogs.answers = {QString("/new/ref.smd"), QString("/new/phys.qc")};
+    Click(&p.page, "referenceBrowseButton");
+    Click(&p.page, "collisionBrowseButton");
+    QCOMPARE(Find<QLineEdit>(&p.page, "referenceSmdEdit")->text(), QString("/new/ref.smd"));
+    QCOMPARE(Find<QLineEdit>(&p.page, "collisionFileEdit")->text(), QString("/new/phys.qc"));
+    QCOMPARE(p.dialogs.asked.size(), size_t(2));
+    QCOMPARE(p.dialogs.asked[0].request.filter, QString("All Files (*.smd)|*.smd|"));
+    QCOMPARE(p.dialogs.asked[0].request.title, QString("Name of Reference SMD File"));
+    QCOMPARE(p.dialogs.asked[0].request.proposed, QString("/old/ref.smd"));
+    QCOMPARE(p.dialogs.asked[1].request.filter,
+             QString("HL2 Files (*.smd,*.qc, *.qci)|*.smd;*.qc;*.qci|"));
+    QCOMPARE(p.dialogs.asked[1].request.title, QString("Name of Collision SMD or QC File"));
+
+    // With "Use Reference SMD" ticked the collision browse does nothing.
+    Find<QCheckBox>(&p.page, "useReferenceForCollisionCheck")->click();
+    Click(&p.page, "collisionBrowseButton");
+    QCOMPARE(p.dialogs.asked.size(), size_t(2));
+    QCOMPARE(QtFilterFromWindowsFilter(p.dialogs.asked[1].request.filter),
+             QString("HL2 Files (*.smd,*.qc, *.qci) (*.smd *.qc *.qci)"));
+    QCOMPARE(QtFilterFromWindowsFilter("All Files (*.smd)|*.smd|"), QString("All Files (*.smd)"));
+  }
+
+  void save_and_load_bring_back_the_sequences_and_fields() {
+    TempDir temp;
+    PageWorld world;
+    world.settings.WriteProfileInt(settings::kKilnworks, settings::kPropType, 2);
+    for (const char* name : {"a", "b", "c"})
+      world.lists.sequences.Append(Sequence(name, std::string("/m/") + name + ".smd"));
+    Page p(world);
+    Type(&p.page, "modelFileEdit", "props/crate.mdl");
+    const QString file = QString::fromStdString(temp.File("crate.sc"));
+    p.dialogs.answers = {file};
+    Click(&p.page, "saveButton");
+    QCOMPARE(p.dialogs.asked.back().request.filter, QString("Kilnworks CFG File (*.sc)|*.sc|"));
+    QCOMPARE(p.dialogs.asked.back().request.title, QString("Name of Config File"));
+    QVERIFY(p.dialogs.asked.back().save);
+    QCOMPARE(world.project.configFile, file.toStdString());
+
+    // Remove one, type over the model file, then load: the saved project comes back.
+    p.List()->topLevelItem(1)->setSelected(true);
+    Click(&p.page, "removeSequenceButton");
+    Type(&p.page, "modelFileEdit", "other.mdl");
+    Find<QComboBox>(&p.page, "modelTypeCombo")->setCurrentIndex(0);
+    p.dialogs.answers = {file};
+    Click(&p.page, "loadButton");
+    QVERIFY(!p.dialogs.asked.back().save);
+    QCOMPARE(p.dialogs.asked.back().request.proposed, file);
+    QCOMPARE(Find<QLineEdit>(&p.page, "modelFileEdit")->text(), QString("props/crate.mdl"));
+    QCOMPARE(Find<QComboBox>(&p.page, "modelTypeCombo")->currentText(), QString("prop_physics"));
+    QVERIFY(p.W("sequenceList")->isEnabled());
+    QCOMPARE(p.List()->topLevelItemCount(), 3);
+    QCOMPARE(p.Row(1), (QStringList{"b", "/m/b.smd"}));
+    QCOMPARE(world.lists.sequences.Count(), size_t(3));
+    QVERIFY(world.prompts.prompts.empty());
+  }
+
+  void a_cancelled_save_still_stores_the_project() {
+    PageWorld world;
+    Page p(world);
+    Type(&p.page, "modelFileEdit", "props/kept.mdl");
+    Click(&p.page, "saveButton");  // nothing queued: cancelled
+    QCOMPARE(world.settings.GetProfileString(settings::kKilnworks, settings::kModelFile),
+             std::string("props/kept.mdl"));
+    QCOMPARE(world.document.GetString("Model Compiler", "Model File", ""),
+             std::string("props/kept.mdl"));
+  }
+
+  void viewer_starts_hlmv_on_the_model_and_reports_a_failure() {
+    PageWorld world;
+    world.settings.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory, "C:\\sdk");
+    world.settings.WriteProfileString(settings::kKilnworks, settings::kGameDirectory,
+                                      "C:\\games\\mod");
+    Page p(world);
+    Type(&p.page, "modelFileEdit", "props\\crate.mdl");
+    Click(&p.page, "viewButton");
+    QCOMPARE(world.shell.started.size(), size_t(1));
+    QCOMPARE(world.shell.started[0].args,
+             (std::vector<std::string>{"-game", "C:\\games\\mod",
+                                       "C:\\games\\mod/models/props\\crate.mdl"}));
+    QVERIFY(world.prompts.prompts.empty());
+
+    world.shell.startResult = false;
+    Click(&p.page, "viewButton");
+    QCOMPARE(world.prompts.Texts(), (std::vector<std::string>{"Error starting C:\\sdk\\hlmv.exe"}));
+    QCOMPARE(world.prompts.prompts[0].title, QCoreApplication::applicationName().toStdString());
+  }
+
+  void material_directory_comes_only_from_the_material_page() {
+    PageWorld world;
+    Page p(world);
+    p.page.SetMaterialDirectory("props/wood");
+    QCOMPARE(Find<QLineEdit>(&p.page, "materialDirectoryEdit")->text(), QString("props/wood"));
+    QCOMPARE(world.project.materialDirectory, std::string("props/wood"));
+  }
+
+  void help_buttons_open_their_dialogs() {
+    PageWorld world;
+    Page p(world);
+    ModalDriver driver;
+    driver.Then("CMdlMatDialog", [](QDialog* d) { Click(d, "okButton"); });
+    driver.Then("CCollisionHelpDialog", [](QDialog* d) { Click(d, "okButton"); });
+    Click(&p.page, "materialHelpButton");
+    Click(&p.page, "collisionHelpButton");
+    QCOMPARE(driver.seen, (QStringList{"Material Path Help", "Collision Model Help"}));
+  }
+};
+
+}  // namespace kw::test
+
+QTEST_MAIN(kw::test::ModelPageTest)
+#include "ModelPageTest.moc"

@@ -1,0 +1,172 @@
+// What the page tests share: every object a page's context names, recording fakes for the shell
+// and the file dialogs, and a driver that acts on modal dialogs as they open.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "common/SettingsStore.h"
+#include "common/Shell.h"
+#include "common/ToolOutputSink.h"
+#include "modelcompile/IniDocument.h"
+#include "modelcompile/ModelOptions.h"
+#include "modelcompile/ModelProject.h"
+#include "qccompile/ui/FileDialogs.h"
+#include "support/RecordingPrompts.h"
+#include "uikit/PageContext.h"
+
+namespace kw::test {
+
+class RecordingShell : public Shell {
+ public:
+  bool OpenUrl(const std::string& url) override {
+    urls.push_back(url);
+    return true;
+  }
+  ShellResult EditFile(const std::string& path) override {
+    edited.push_back(path);
+    return editResult;
+  }
+  bool StartDetached(const std::string& program, const std::vector<std::string>& args) override {
+    started.push_back({program, args});
+    return startResult;
+  }
+
+  struct Start {
+    std::string program;
+    std::vector<std::string> args;
+  };
+  std::vector<std::string> urls;
+  std::vector<std::string> edited;
+  std::vector<Start> started;
+  ShellResult editResult = ShellResult::Ok;
+  bool startResult = true;
+};
+
+// Answers the file dialogs from a queue (nothing queued: cancelled) and records each request.
+class ScriptedFileDialogs : public FileDialogs {
+ public:
+  std::optional<QString> OpenFile(QWidget*, const FileDialogRequest& request) override {
+    return Answer(request, false);
+  }
+  std::optional<QString> SaveFile(QWidget*, const FileDialogRequest& request) override {
+    return Answer(request, true);
+  }
+
+  struct Asked {
+    FileDialogRequest request;
+    bool save;
+  };
+  std::deque<std::optional<QString>> answers;
+  std::vector<Asked> asked;
+
+ private:
+  std::optional<QString> Answer(const FileDialogRequest& request, bool save) {
+    asked.push_back({request, save});
+    if (answers.empty()) return std::nullopt;
+    std::optional<QString> answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+// Every shared object of a page, held by one test.
+struct PageWorld {
+  MemorySettingsStore settings;
+  RecordingPrompts prompts;
+  RecordingShell shell;
+  ToolOutputSink toolOutput;
+  ModelOptions options;
+  ModelProject project;
+  ModelItemLists lists;
+  IniDocument document;
+  PageContext context{settings, prompts, shell, toolOutput, options, project, lists, document};
+};
+
+// Runs queued actions on modal dialogs as they open: each action names the dialog it expects (its
+// object name, "CAnimationDialog") and runs once, when that dialog is the active modal one.
+// Actions must not open a nested dialog themselves (the driver's timer does not run inside its own
+// callback): ClickLater queues the click instead. A modal dialog that no action wants is rejected
+// after about 5 s, so a faulty test fails instead of hanging.
+class ModalDriver : public QObject {
+ public:
+  using Action = std::function<void(QDialog*)>;
+
+  ModalDriver() {
+    timer_.setInterval(5);
+    connect(&timer_, &QTimer::timeout, this, &ModalDriver::Poll);
+    timer_.start();
+  }
+  void Then(const QString& dialogName, Action action) {
+    actions_.push_back({dialogName, std::move(action)});
+  }
+  int Pending() const { return static_cast<int>(actions_.size()); }
+  // The window titles of the dialogs acted on, in order.
+  QStringList seen;
+
+ private:
+  struct Step {
+    QString dialogName;
+    Action action;
+  };
+
+  void Poll() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      idleTicks_ = 0;
+      return;
+    }
+    if (actions_.empty() || actions_.front().dialogName != dialog->objectName()) {
+      if (++idleTicks_ > 1000) {
+        qWarning("rejecting unexpected dialog %s", qPrintable(dialog->objectName()));
+        dialog->reject();
+        idleTicks_ = 0;
+      }
+      return;
+    }
+    idleTicks_ = 0;
+    Step step = std::move(actions_.front());
+    actions_.pop_front();
+    seen << dialog->windowTitle();
+    step.action(dialog);
+  }
+
+  QTimer timer_;
+  std::deque<Step> actions_;
+  int idleTicks_ = 0;
+};
+
+template <class W>
+W* Find(QObject* root, const char* name) {
+  W* widget = root->findChild<W*>(name);
+  if (!widget) qWarning("no child named %s", name);
+  return widget;
+}
+
+// Clicks now: for buttons that do not open a modal dialog.
+inline void Click(QObject* root, const char* name) {
+  auto* button = Find<QAbstractButton>(root, name);
+  if (button) button->click();
+}
+
+// Clicks once control is back in the event loop: for buttons that open a modal dialog.
+inline void ClickLater(QObject* root, const char* name) {
+  auto* button = Find<QAbstractButton>(root, name);
+  if (button) QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+}
+
+inline void Type(QObject* root, const char* name, const QString& text) {
+  auto* edit = Find<QLineEdit>(root, name);
+  if (edit) edit->setText(text);
+}
+
+}  // namespace kw::test
