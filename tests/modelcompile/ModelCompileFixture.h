@@ -69,20 +69,11 @@ class ModelCompileFixture : public ::testing::Test {
   std::filesystem::path previousDirectory_;
 };
 
-// The folder of our fake SDK tools and the built program: from the environment, else the build's
-// own (the test runner does not always pass the whole environment on).
-inline std::string EnvOr(const char* name, const char* built) {
-  const char* value = std::getenv(name);
-  return value && *value ? std::string(value) : std::string(built);
-}
-#ifdef KW_BUILT_FAKE_TOOLS
-inline std::string FakeStudiomdlDir() {
-  return EnvOr("KW_FAKE_TOOLS", KW_BUILT_FAKE_TOOLS);
-}
+// The built kilnworks program, from the test environment; empty when it is not set.
 inline std::string KilnworksProgram() {
-  return EnvOr("KW_KILNWORKS", KW_BUILT_KILNWORKS);
+  const char* program = std::getenv("KW_KILNWORKS");
+  return program ? std::string(program) : std::string();
 }
-#endif
 
 // The text of a file from the first occurrence of `from` up to (not including) `to`, or to the end.
 inline std::string Between(const std::string& text, const std::string& from,

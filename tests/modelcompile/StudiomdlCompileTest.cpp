@@ -137,9 +137,8 @@ class FakeStudiomdlTest : public StudiomdlCompileTest {
  protected:
   void SetUp() override {
     StudiomdlCompileTest::SetUp();
-    if (FakeStudiomdlDir().empty())
-      GTEST_SKIP() << "KW_FAKE_TOOLS is not set: no fake studiomdl.exe";
-    SetSdk(FakeStudiomdlDir());
+    if (FakeToolsDir().empty()) GTEST_SKIP() << "KW_FAKE_TOOLS is not set: no fake studiomdl.exe";
+    SetSdk(FakeToolsDir());
     game = temp.File("game dir");
     settings.WriteProfileString(settings::kKilnworks, settings::kGameDirectory, game);
     record = std::make_unique<ScopedEnv>("KW_FAKE_RECORD", temp.File("record.txt"));
@@ -156,8 +155,8 @@ TEST_F(FakeStudiomdlTest, CompileShowsTheCommandLineAndTheToolOutput) {
       kStudiomdlFullCollide | kStudiomdlReverseNormals | kStudiomdlFlipTriangles;
   ASSERT_EQ(Compile(), CompileOutcome::Finished);
   EXPECT_TRUE(prompts.prompts.empty());
-  const std::string commandLine = FakeStudiomdlDir() + "/studiomdl.exe -game \"" + game +
-                                  "\" \"C:/m/crate.qc\" -fullcollide -f";
+  const std::string commandLine =
+      FakeToolsDir() + "/studiomdl.exe -game \"" + game + "\" \"C:/m/crate.qc\" -fullcollide -f";
   EXPECT_EQ(view.log, commandLine +
                           "\r\nstudiomdl.exe (fake) with 5 arguments\r\nCompiling "
                           "C:/m/crate.qc\r\nCompleted \"C:/m/crate.qc\"\r\n");

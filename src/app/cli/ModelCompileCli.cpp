@@ -9,12 +9,9 @@
 #include "common/SettingsKeys.h"
 #include "modelcompile/ProjectStore.h"
 
-#if __has_include("app/QtSettingsStore.h")
 #include <QString>
 
 #include "app/QtSettingsStore.h"
-#define KW_HAVE_USER_SETTINGS 1
-#endif
 
 namespace kw::cli {
 
@@ -86,14 +83,10 @@ namespace {
 
 // The settings are named after the executable, as the window's are.
 std::unique_ptr<SettingsStore> OpenPersonsSettings() {
-#ifdef KW_HAVE_USER_SETTINGS
   std::error_code ec;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   std::string name = ec ? std::string("kilnworks") : self.stem().string();
   return OpenUserSettings(QString::fromStdString(name));
-#else
-  return std::make_unique<MemorySettingsStore>();
-#endif
 }
 
 }  // namespace

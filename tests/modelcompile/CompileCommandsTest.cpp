@@ -1,0 +1,160 @@
+// The model compile sub-commands run as a person would run them: qc, compile and compile-qc on
+// real files, with the fake studiomdl.exe standing in for the SDK's.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CliRunner.h"
+#include "ModelCompileFixture.h"
+#include "support/fake-tools/FakeToolRecord.h"
+
+namespace kw::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class CompileCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (KilnworksProgram().empty() || FakeToolsDir().empty())
+      GTEST_SKIP() << "KW_KILNWORKS and KW_FAKE_TOOLS name the program and the fake tools";
+    reference = temp.Write("art/crate.smd", "version 1\n");
+    game = temp.File("game");
+    std::filesystem::create_directories(game);
+    record = "KW_FAKE_RECORD=" + temp.File("record.txt");
+  }
+
+  // A project with one looping sequence and the reference as collision mesh.
+  std::string WriteProject(const std::string& modelFile = "props/crate.mdl") {
+    return temp.Write("crate.sc",
+                      "\"Model Compiler/Animation0/Name\" \"idle\"\r\n"
+                      "\"Model Compiler/Animation0/SMD Name\" \"idle.smd\"\r\n"
+                      "\"Model Compiler/Animation0/Loop\" \"1\"\r\n"
+                      "\"Model Compiler/Model File\" \"" +
+                          modelFile +
+                          "\"\r\n"
+                          "\"Model Compiler/Model Options/Prop Type\" \"1\"\r\n"
+                          "\"Model Compiler/Model Options/StudioMDLOptions\" \"257\"\r\n"
+                          "\"Model Compiler/Phy SMD Check\" \"1\"\r\n"
+                          "\"Model Compiler/Reference SMD\" \"" +
+                          reference + "\"\r\n");
+  }
+  CliResult Run(const std::vector<std::string>& args) {
+    return RunKilnworks(KilnworksProgram(), temp, args, {record});
+  }
+  std::string QcFile() const { return temp.File("art/crate.qc"); }
+
+  TempDir temp;
+  std::string reference;
+  std::string game;
+  std::string record;
+};
+
+TEST_F(CompileCommandsTest, QcWritesTheScriptAndPrintsItsPath) {
+  CliResult r = Run({"qc", WriteProject(), "--materials", "props"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, QcFile() + "\n");
+  EXPECT_EQ(r.err, "");
+  std::string qc = ReadFile(QcFile());
+  EXPECT_THAT(qc, StartsWith("$modelname \"props/crate.mdl\"\r\n$scale 1.00\r\n"
+                             "$cdmaterials \"models/props\"\r\n"));
+  EXPECT_THAT(qc, HasSubstr("$sequence \"idle\" \"idle.smd\" fps 30.000 loop \r\n"));
+}
+
+TEST_F(CompileCommandsTest, QcWarningsGoToStderrAndTheRunGoesOn) {
+  CliResult r = Run({"qc", WriteProject()});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err,
+            "Materials Directory Warning: No Materials Directory Specified\n"
+            ",Using material/models directory\n");
+  EXPECT_THAT(ReadFile(QcFile()), HasSubstr("$cdmaterials \"models\"\r\n"));
+}
+
+TEST_F(CompileCommandsTest, RefusalsAndUnreadableProjectsFail) {
+  CliResult refused = Run({"qc", WriteProject(""), "--materials", "props"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err, "Model Error: No Model file specified\n");
+  EXPECT_EQ(refused.out, "");
+  EXPECT_FALSE(std::filesystem::exists(QcFile()));
+
+  CliResult missing = Run({"compile", temp.File("none.sc")});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.err, "Error: Unable to read project file " + temp.File("none.sc") + "\n");
+}
+
+TEST_F(CompileCommandsTest, BadCommandLinesAreUsageErrors) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"qc"},
+      {"qc", "a.sc", "b.sc"},
+      {"qc", "a.sc", "--sdk", "x"},
+      {"compile", "a.sc", "--game"},
+      {"compile", "a.sc", "--fast", "x"},
+      {"compile-qc", "a.qc", "--materials", "x"},
+      {"compile-qc"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    CliResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_THAT(r.err, HasSubstr("Usage: kilnworks " + args[0] + " "));
+  }
+}
+
+TEST_F(CompileCommandsTest, CompileRunsStudiomdlAndPrintsTheStatusText) {
+  CliResult r = Run(
+      {"compile", WriteProject(), "--sdk", FakeToolsDir(), "--game", game, "--materials", "props"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string commandLine =
+      FakeToolsDir() + "/studiomdl.exe -game \"" + game + "\" \"" + QcFile() + "\" -fullcollide -f";
+  // The status text breaks long stretches after 80 columns, which depends on the scratch path.
+  EXPECT_THAT(r.out, StartsWith(commandLine + "\nstudiomdl.exe (fake) with 5 arguments\n"));
+  EXPECT_THAT(r.out, HasSubstr("Compiling " + QcFile()));
+  std::vector<FakeToolRun> runs = ReadFakeToolRecord(temp.File("record.txt"));
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_THAT(runs[0].args, ElementsAre("-game", game, QcFile(), "-fullcollide", "-f"));
+  EXPECT_TRUE(std::filesystem::exists(game + "/models/props/crate.mdl"));
+}
+
+TEST_F(CompileCommandsTest, CompileWithoutTheToolSaysWhereItLooked) {
+  CliResult r = Run({"compile", WriteProject(), "--sdk", temp.File("sdk\\bin"), "--game", game,
+                     "--materials", "props"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "STUDIOMDL ERROR: Command " + temp.File("sdk/bin") +
+                       "/studiomdl.exe not found.\n"
+                       "Please set correct HL2 SDK path using configure button\n");
+  EXPECT_TRUE(std::filesystem::exists(QcFile()));  // the QC stays written
+}
+
+TEST_F(CompileCommandsTest, CompileQcRunsWithoutSwitches) {
+  std::string qc = temp.Write("my model.qc", "$modelname \"props/box.mdl\"\r\n");
+  CliResult r = Run({"compile-qc", qc, "--sdk", FakeToolsDir(), "--game", game});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(
+      r.out, StartsWith(FakeToolsDir() + "/studiomdl.exe -game \"" + game + "\" \"" + qc + "\"\n"));
+  EXPECT_THAT(r.out, HasSubstr("\nStudioMDL Thread complete\n"));
+  std::vector<FakeToolRun> runs = ReadFakeToolRecord(temp.File("record.txt"));
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_THAT(runs[0].args, ElementsAre("-game", game, qc));
+  EXPECT_TRUE(std::filesystem::exists(game + "/models/props/box.vvd"));
+}
+
+TEST_F(CompileCommandsTest, DirectoriesComeFromThePersonsSettings) {
+  temp.Write("config/Brackenset/kilnworks.ini", "[Kilnworks]\nSDKDirectory=" + FakeToolsDir() +
+                                                    "\nGameDirectory=" + game +
+                                                    "\nMaterials%20DIR=props\n");
+  CliResult r = Run({"compile", WriteProject()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_THAT(ReadFile(QcFile()), HasSubstr("$cdmaterials \"models/props\""));
+  EXPECT_TRUE(std::filesystem::exists(game + "/models/props/crate.vvd"));
+  // The compile remembered the project, as the window does.
+  EXPECT_THAT(ReadFile(temp.File("config/Brackenset/kilnworks.ini")),
+              HasSubstr("Model%20File=props/crate.mdl"));
+}
+
+}  // namespace
+}  // namespace kw::test

@@ -1,0 +1,95 @@
+// Opt-in: a real compile. KILNWORKS_SDK names a folder with the SDK's studiomdl.exe (started
+// through wine here), KILNWORKS_GAME a game folder with a gameinfo.txt. The test writes a cube
+// with one bone and a project for it, runs `kilnworks compile`, and looks for the compiled files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "CliRunner.h"
+#include "ModelCompileFixture.h"
+#include "common/Format.h"
+
+namespace kw::test {
+namespace {
+
+// A unit cube around the origin, every vertex on bone 0, two triangles per face.
+std::string CubeSmd() {
+  std::string smd =
+      "version 1\nnodes\n0 \"root\" -1\nend\nskeleton\ntime 0\n0 0 0 0 0 0 0\nend\ntriangles\n";
+  struct Face {
+    int axis;
+    int sign;
+  };
+  const Face faces[] = {{0, 1}, {0, -1}, {1, 1}, {1, -1}, {2, 1}, {2, -1}};
+  const int corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  const int triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+  for (const Face& face : faces) {
+    for (const auto& triangle : triangles) {
+      smd += "cube_skin\n";
+      for (int corner : triangle) {
+        int v[3];
+        int u = (face.axis + 1) % 3, w = (face.axis + 2) % 3;
+        v[face.axis] = face.sign * 8;
+        v[u] = corners[corner][0] * 8 * face.sign;
+        v[w] = corners[corner][1] * 8;
+        int n[3] = {0, 0, 0};
+        n[face.axis] = face.sign;
+        smd += StrPrintf("0 %d %d %d %d %d %d %d %d\n", v[0], v[1], v[2], n[0], n[1], n[2],
+                         corners[corner][0] > 0 ? 1 : 0, corners[corner][1] > 0 ? 1 : 0);
+      }
+    }
+  }
+  return smd + "end\n";
+}
+
+TEST(RealStudiomdlTest, CompilesACubeIntoTheGamesModelsFolder) {
+  const char* sdk = std::getenv("KILNWORKS_SDK");
+  const char* game = std::getenv("KILNWORKS_GAME");
+  if (!sdk || !game || !*sdk || !*game)
+    GTEST_SKIP() << "set KILNWORKS_SDK (folder of studiomdl.exe) and KILNWORKS_GAME (folder "
+                    "with gameinfo.txt) to compile with the real tool";
+  ASSERT_TRUE(std::filesystem::exists(std::string(sdk) + "/studiomdl.exe"))
+      << "KILNWORKS_SDK has no studiomdl.exe: " << sdk;
+  ASSERT_TRUE(std::filesystem::exists(std::string(game) + "/gameinfo.txt"))
+      << "KILNWORKS_GAME has no gameinfo.txt: " << game;
+
+  TempDir temp;
+  std::string reference = temp.Write("cube.smd", CubeSmd());
+  std::string idle = temp.Write("idle.smd",
+                                "version 1\nnodes\n0 \"root\" -1\nend\nskeleton\ntime 0\n"
+                                "0 0 0 0 0 0 0\nend\n");
+  const std::string name =
+      "kilnworks_test/cube_" + std::filesystem::path(temp.str()).filename().string();
+  std::string project = temp.Write("cube.sc",
+                                   "\"Model Compiler/Animation0/Name\" \"idle\"\r\n"
+                                   "\"Model Compiler/Animation0/SMD Name\" \"" +
+                                       idle +
+                                       "\"\r\n"
+                                       "\"Model Compiler/Model File\" \"" +
+                                       name +
+                                       ".mdl\"\r\n"
+                                       "\"Model Compiler/Model Options/Prop Type\" \"1\"\r\n"
+                                       "\"Model Compiler/Phy SMD Check\" \"1\"\r\n"
+                                       "\"Model Compiler/Reference SMD\" \"" +
+                                       reference + "\"\r\n");
+  CliResult r = RunKilnworks(
+      KilnworksProgram(), temp,
+      {"compile", project, "--sdk", sdk, "--game", game, "--materials", "kilnworks_test"});
+  ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+  std::string base = std::string(game) + "/models/" + name;
+  EXPECT_TRUE(std::filesystem::exists(base + ".mdl")) << r.out;
+  EXPECT_TRUE(std::filesystem::exists(base + ".vvd")) << r.out;
+  bool haveVtx = false;
+  std::error_code ec;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(base).parent_path(), ec)) {
+    std::string file = entry.path().filename().string();
+    std::string stem = std::filesystem::path(base).filename().string();
+    if (file.rfind(stem + ".", 0) == 0 && entry.path().extension() == ".vtx") haveVtx = true;
+  }
+  EXPECT_TRUE(haveVtx) << r.out;
+}
+
+}  // namespace
+}  // namespace kw::test
