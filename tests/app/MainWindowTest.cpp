@@ -1,0 +1,326 @@
+// CAshfordDlg on the offscreen platform: tabs and their pages, TabSelect restored and stored,
+// drops routed to the current page with the point mapped into it, store-and-close by every way
+// out, the maker's pages, and the game configuration dialog's write-at-once browse buttons.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include "AppFakes.h"
+#include "app/CAshfordDlg.h"
+#include "app/CGameConfigDialog.h"
+#include "common/SettingsKeys.h"
+#include "uikit/ImageButton.h"
+
+namespace kw {
+
+using test::AppFixture;
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  static QTabWidget* Tabs(CAshfordDlg& window) { return window.findChild<QTabWidget*>("tabs"); }
+  static void Drop(QWidget* target, const QPoint& point, const QStringList& files) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& file : files) urls.append(QUrl::fromLocalFile(file));
+    data.setUrls(urls);
+    // As a real drag does: the entering drag picks the target, the drop then goes to it.
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+  }
+  int StoredTab(AppFixture& app) {
+    return app.settings.GetProfileInt(settings::kKilnworks, settings::kTabSelect, -1);
+  }
+
+ private slots:
+  void ShowsTitleTabsAndGameDirectory() {
+    AppFixture app;
+    app.settings.WriteProfileString(settings::kKilnworks, settings::kGameDirectory,
+                                    "C:\\games\\mod\\");
+    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    QCOMPARE(window.windowTitle(), QString("Tallowmere's Kilnworks"));
+    QTabWidget* tabs = Tabs(window);
+    QVERIFY(tabs);
+    QStringList texts;
+    for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
+    QCOMPARE(texts,
+             (QStringList{"Model Compile", "Material Compile", "Model Decompile", "VTF Export"}));
+    QCOMPARE(window.findChild<QLabel*>("gameDirectoryLabel")->text(), QString("C:\\games\\mod\\"));
+    auto* help = window.findChild<ImageButton*>("gameDirectoryHelpButton");
+    QVERIFY(help && help->picturesLoaded());
+    QVERIFY(window.findChild<QPushButton*>("aboutButton")->isDefault());
+  }
+
+  void RestoresTheStoredTab_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("first") << 0 << 0;
+    QTest::newRow("decompile") << 2 << 2;
+    QTest::newRow("vtf") << 3 << 3;
+    QTest::newRow("out of range") << 7 << 0;
+    QTest::newRow("negative") << -1 << 0;
+  }
+  void RestoresTheStoredTab() {
+    QFETCH(int, stored);
+    QFETCH(int, shown);
+    AppFixture app;
+    app.settings.WriteProfileInt(settings::kKilnworks, settings::kTabSelect, stored);
+    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.CurrentTab(), shown);
+    for (int i = 0; i < kPageCount; ++i) QCOMPARE(window.Page(i)->isVisible(), i == shown);
+  }
+
+  void TabChangeShowsOnlyThatPage() {
+    AppFixture app;
+    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Tabs(window)->setCurrentIndex(1);
+    for (int i = 0; i < kPageCount; ++i) QCOMPARE(window.Page(i)->isVisible(), i == 1);
+  }
+
+  void DropsReachTheCurrentPageWithThePointInIt_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("vtf page, on the window") << 3 << "CAshfordDlg";
+    QTest::newRow("decompile page, on the page") << 2 << "page2";
+    QTest::newRow("model page, on the header label") << 0 << "gameDirectoryLabel";
+    QTest::newRow("material page, on the tab bar") << 1 << "tabs";
+  }
+  void DropsReachTheCurrentPageWithThePointInIt() {
+    QFETCH(int, tab);
+    QFETCH(QString, target);
+    AppFixture app;
+    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Tabs(window)->setCurrentIndex(tab);
+    QWidget* receiver = target == "CAshfordDlg" ? static_cast<QWidget*>(&window)
+                                                : window.findChild<QWidget*>(target);
+    QVERIFY(receiver);
+    const QPoint at(7, 5);
+    Drop(receiver, at, {"/models/a.mdl", "/models/b.smd"});
+    for (int i = 0; i < kPageCount; ++i)
+      QCOMPARE(static_cast<int>(app.pages[static_cast<size_t>(i)]->drops.size()), i == tab ? 1 : 0);
+    const test::Drop& got = app.pages[static_cast<size_t>(tab)]->drops[0];
+    QCOMPARE(got.files, (QStringList{"/models/a.mdl", "/models/b.smd"}));
+    QWidget* page = window.Page(tab);
+    QCOMPARE(got.point, page->mapFrom(&window, receiver->mapTo(&window, at)));
+  }
+
+  void DropOnATextFieldGoesToThePageNotIntoTheField() {
+    AppFixture app;
+    MainWindowPages pages = app.RecordingPages();
+    pages.makers[0] = [&app](PageContext&, QWidget* parent) -> TabPage* {
+      auto* page = new test::RecordingPage(parent);
+      new QLineEdit(page);
+      app.pages.push_back(page);
+      return page;
+    };
+    CAshfordDlg window(app.context, pages, "kilnworks");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* field = window.Page(0)->findChild<QLineEdit*>();
+    Drop(field, QPoint(2, 2), {"/m/ref.smd"});
+    QCOMPARE(static_cast<int>(app.pages[0]->drops.size()), 1);
+    QCOMPARE(app.pages[0]->drops[0].point, field->mapTo(window.Page(0), QPoint(2, 2)));
+    QCOMPARE(field->text(), QString());
+  }
+
+  void EveryWayOutStoresTheSameSettings_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Exit") << "exit";
+    QTest::newRow("close box") << "close";
+    QTest::newRow("Escape") << "escape";
+  }
+  void EveryWayOutStoresTheSameSettings() {
+    QFETCH(QString, way);
+    AppFixture app;
+    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Tabs(window)->setCurrentIndex(2);
+    if (way == "exit")
+      window.findChild<QPushButton*>("exitButton")->click();
+    else if (way == "close")
+      window.close();
+    else
+      QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(StoredTab(app), 2);
+    // The model compile container, the material page and the VTF page store; the decompile page
+    // stores its own settings when it runs.
+    QCOMPARE(app.pages[0]->stores, 1);
+    QCOMPARE(app.pages[1]->stores, 1);
+    QCOMPARE(app.pages[2]->stores, 0);
+    QCOMPARE(app.pages[3]->stores, 1);
+  }
+
+  void MakerPagesOpenInTheBrowser() {
+    AppFixture app;
+    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    window.findChild<QPushButton*>("helpButton")->click();
+    window.findChild<QPushButton*>("updatesButton")->click();
+    QCOMPARE(app.shell.urls.size(), size_t(2));
+    QCOMPARE(QString::fromStdString(app.shell.urls[0]),
+             QString("https://kilnworks.example.org/ravelkit.php?program=Kilnworks_help"));
+    QCOMPARE(QString::fromStdString(app.shell.urls[1]),
+             QString("https://kilnworks.example.org/"
+                     "ravelkit.php?program=checkversion&name=kilnworks&version=0.3.1a/"));
+    QVERIFY(app.prompts.prompts.empty());
+  }
+
+  void NoBrowserSaysErrorStartingExplorer() {
+    AppFixture app;
+    app.shell.opens = false;
+    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    window.findChild<QPushButton*>("updatesButton")->click();
+    QCOMPARE(app.prompts.prompts.size(), size_t(1));
+    QCOMPARE(QString::fromStdString(app.prompts.prompts[0].text),
+             QString("Error starting Explorer"));
+    QCOMPARE(QString::fromStdString(app.prompts.prompts[0].title), QString("kilnworks"));
+  }
+
+  void RealPagesFillTheTabs() {
+    AppFixture app;
+    CAshfordDlg window(app.context, StandardPages(), "kilnworks");
+    QCOMPARE(window.Page(0)->objectName(), QString("CMDLSelDialog"));
+    QCOMPARE(window.Page(1)->objectName(), QString("CMatDialog"));
+    QCOMPARE(window.Page(2)->objectName(), QString("CDecompilerDialog"));
+    QCOMPARE(window.Page(3)->objectName(), QString("CVTFDialog"));
+  }
+};
+
+// The game configuration with a folder picker that answers from a script.
+class GameConfigTest : public QObject {
+  Q_OBJECT
+
+ private:
+  struct ScriptedPicker {
+    std::vector<std::string> initialFolders;
+    std::vector<std::string> answers;  // empty text: Cancel
+    FolderPicker Picker() {
+      return [this](const std::string& initial, const std::string& title, std::string& result) {
+        initialFolders.push_back(initial);
+        if (!title.empty()) return false;  // the configuration keeps the standard title
+        std::string answer = answers.empty() ? std::string() : answers.front();
+        if (!answers.empty()) answers.erase(answers.begin());
+        if (answer.empty()) return false;
+        result = answer;
+        return true;
+      };
+    }
+  };
+  static QLineEdit* Edit(QWidget& dialog, const char* name) {
+    return dialog.findChild<QLineEdit*>(name);
+  }
+  static void Click(QWidget& dialog, const char* name) {
+    dialog.findChild<QAbstractButton*>(name)->click();
+  }
+  static std::string Stored(AppFixture& app, std::string_view key) {
+    return app.settings.GetProfileString(settings::kKilnworks, key, "(none)");
+  }
+
+ private slots:
+  void ShowsTheStoredDirectories() {
+    AppFixture app;
+    app.settings.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory, "C:\\sdk\\bin");
+    app.settings.WriteProfileString(settings::kKilnworks, settings::kGameDirectory, "/games/mod/");
+    CGameConfigDialog dialog(app.settings, nullptr, ScriptedPicker().Picker());
+    QCOMPARE(dialog.windowTitle(), QString("Configure Game Directory"));
+    QCOMPARE(Edit(dialog, "sdkDirectoryEdit")->text(), QString("C:\\sdk\\bin"));
+    QCOMPARE(Edit(dialog, "gameDirectoryEdit")->text(), QString("/games/mod/"));
+  }
+
+  void BrowseThenCancelKeepsTheBrowsedFolders() {
+    AppFixture app;
+    app.settings.WriteProfileString(settings::kKilnworks, settings::kGameDirectory, "/old/game");
+    ScriptedPicker picker;
+    picker.answers = {"/new/sdk", "/new/game"};
+    {
+      CGameConfigDialog dialog(app.settings, nullptr, picker.Picker());
+      Click(dialog, "sdkDirectoryBrowseButton");
+      Click(dialog, "gameDirectoryBrowseButton");
+      QCOMPARE(Edit(dialog, "sdkDirectoryEdit")->text(), QString("/new/sdk"));
+      Edit(dialog, "gameDirectoryEdit")->setText("/typed/but/cancelled");
+      Click(dialog, "cancelButton");
+    }
+    // The SDK browse proposes no folder; the game browse starts at the stored game directory.
+    QCOMPARE(picker.initialFolders, (std::vector<std::string>{"", "/old/game"}));
+    QCOMPARE(Stored(app, settings::kSdkDirectory), std::string("/new/sdk"));
+    QCOMPARE(Stored(app, settings::kGameDirectory), std::string("/new/game"));
+    CGameConfigDialog reopened(app.settings, nullptr, ScriptedPicker().Picker());
+    QCOMPARE(Edit(reopened, "sdkDirectoryEdit")->text(), QString("/new/sdk"));
+  }
+
+  void CancelledBrowseChangesNothing() {
+    AppFixture app;
+    app.settings.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory, "/sdk");
+    ScriptedPicker picker;  // answers Cancel
+    CGameConfigDialog dialog(app.settings, nullptr, picker.Picker());
+    Click(dialog, "sdkDirectoryBrowseButton");
+    Click(dialog, "gameDirectoryBrowseButton");
+    QCOMPARE(Edit(dialog, "sdkDirectoryEdit")->text(), QString("/sdk"));
+    QCOMPARE(Stored(app, settings::kSdkDirectory), std::string("/sdk"));
+    QCOMPARE(Stored(app, settings::kGameDirectory), std::string("(none)"));
+  }
+
+  void OkStoresWhatWasTypedUnchanged() {
+    AppFixture app;
+    CGameConfigDialog dialog(app.settings, nullptr, ScriptedPicker().Picker());
+    Edit(dialog, "gameDirectoryEdit")->setText("C:\\games\\mod\\");
+    Edit(dialog, "sdkDirectoryEdit")->setText("");
+    Click(dialog, "okButton");
+    QCOMPARE(Stored(app, settings::kGameDirectory), std::string("C:\\games\\mod\\"));
+    QCOMPARE(Stored(app, settings::kSdkDirectory), std::string(""));
+  }
+
+  void MainWindowHeaderShowsTheStoredGameAfterCancel() {
+    AppFixture app;
+    app.settings.WriteProfileString(settings::kKilnworks, settings::kGameDirectory, "/before");
+    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    ScriptedPicker picker;
+    picker.answers = {"/browsed"};
+    window.SetFolderPicker(picker.Picker());
+    // The dialog is modal: drive it from a timer once it is up.
+    QTimer::singleShot(0, [] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<CGameConfigDialog*>(top)) {
+          dialog->findChild<QAbstractButton*>("gameDirectoryBrowseButton")->click();
+          dialog->reject();
+        }
+    });
+    window.findChild<QPushButton*>("configureButton")->click();
+    QCOMPARE(window.findChild<QLabel*>("gameDirectoryLabel")->text(), QString("/browsed"));
+  }
+};
+
+}  // namespace kw
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  int failures = 0;
+  {
+    kw::MainWindowTest test;
+    failures += QTest::qExec(&test, argc, argv);
+  }
+  {
+    kw::GameConfigTest test;
+    failures += QTest::qExec(&test, argc, argv);
+  }
+  return failures;
+}
+
+#include "MainWindowTest.moc"

@@ -1,0 +1,97 @@
+// Start-up: the registration switches, the application name, and the executable's command line
+// (run as a child with no display, so that any attempt to open a window would fail).
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <cstdlib>
+
+#include "app/ApplicationName.h"
+#include "app/RegistrationSwitch.h"
+
+namespace kw {
+namespace {
+
+struct SwitchCase {
+  const char* argument;
+  bool isSwitch;
+};
+
+class RegistrationSwitchTable : public testing::TestWithParam<SwitchCase> {};
+
+TEST_P(RegistrationSwitchTable, RecognisesTheSwitchAfterDashOrSlashInAnyCase) {
+  EXPECT_EQ(IsRegistrationSwitch(GetParam().argument), GetParam().isSwitch) << GetParam().argument;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegistrationSwitchTable,
+    testing::Values(SwitchCase{"/RegServer", true}, SwitchCase{"-regserver", true},
+                    SwitchCase{"/UNREGSERVER", true}, SwitchCase{"-UnregServer", true},
+                    SwitchCase{"RegServer", false}, SwitchCase{"--RegServer", false},
+                    SwitchCase{"/RegServer2", false}, SwitchCase{"/Reg", false},
+                    SwitchCase{"/", false}, SwitchCase{"", false}),
+    [](const testing::TestParamInfo<SwitchCase>& info) { return std::to_string(info.index); });
+
+TEST(RegistrationSwitch, FoundAnywhereOnTheCommandLine) {
+  EXPECT_TRUE(HasRegistrationSwitch({"-style", "fusion", "/regserver"}));
+  EXPECT_FALSE(HasRegistrationSwitch({"-style", "fusion"}));
+  EXPECT_FALSE(HasRegistrationSwitch({}));
+}
+
+TEST(ApplicationName, IsTheExecutablesNameWithoutExtension) {
+  EXPECT_EQ(ApplicationNameFromPath("/usr/bin/kilnworks").toStdString(), "kilnworks");
+  EXPECT_EQ(ApplicationNameFromPath("/opt/k/kiln.bin").toStdString(), "kiln");
+  EXPECT_EQ(ApplicationNameFromPath("C:/tools/ashford.exe").toStdString(), "ashford");
+}
+
+class ExecutableTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* path = std::getenv("KW_KILNWORKS");
+    if (!path) GTEST_SKIP() << "KW_KILNWORKS is not set: run through ctest";
+    program_ = QString::fromLocal8Bit(path);
+  }
+
+  // Runs kilnworks with no display at all: a window could not open.
+  int Run(const QStringList& arguments, QString* out = nullptr, QString* err = nullptr) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    process.setProcessEnvironment(env);
+    process.start(program_, arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    if (out) *out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    if (err) *err = QString::fromLocal8Bit(process.readAllStandardError());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  }
+
+  QString program_;
+};
+
+TEST_F(ExecutableTest, RegistrationSwitchesEndAtOnceWithoutAWindow) {
+  for (const QStringList& arguments : {QStringList{"/RegServer"}, QStringList{"-unregserver"},
+                                       QStringList{"-style", "fusion", "/REGSERVER"}}) {
+    QString err;
+    EXPECT_EQ(Run(arguments, nullptr, &err), 0) << arguments.join(' ').toStdString();
+    EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+  }
+}
+
+TEST_F(ExecutableTest, VersionAndHelp) {
+  QString out;
+  EXPECT_EQ(Run({"--version"}, &out), 0);
+  EXPECT_EQ(out.toStdString(), "Kilnworks Version 0.4a\n");
+  EXPECT_EQ(Run({"--help"}, &out), 0);
+  EXPECT_TRUE(out.startsWith("Usage: kilnworks")) << out.toStdString();
+}
+
+TEST_F(ExecutableTest, UnknownCommandIsAUsageError) {
+  QString err;
+  EXPECT_EQ(Run({"no-such-command"}, nullptr, &err), 2);
+  EXPECT_TRUE(err.contains("unknown command \"no-such-command\"")) << err.toStdString();
+}
+
+}  // namespace
+}  // namespace kw
