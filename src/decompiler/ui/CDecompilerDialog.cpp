@@ -17,8 +17,9 @@
 #include "common/SettingsStore.h"
 #include "decompiler/job/DecompileOptions.h"
 #include "decompiler/ui/CDecompilerStatus.h"
-#include "decompiler/ui/DecompilerImages.h"
+#include "decompiler/ui/DecompilerBanner.h"
 #include "decompiler/ui/GuiThreadPrompts.h"
+#include "uikit/ImageButton.h"
 
 namespace kw {
 namespace {
@@ -48,9 +49,7 @@ CDecompilerDialog::CDecompilerDialog(PageContext& context, QWidget* parent)
                         const QString& filter) {
     return QFileDialog::getOpenFileName(owner, title, start, filter);
   };
-  chooseFolder_ = [](QWidget* owner, const QString& title, const QString& start) {
-    return QFileDialog::getExistingDirectory(owner, title, start);
-  };
+  pickFolder_ = PlatformFolderPicker(this);
   BuildControls();
   status_ = new CDecompilerStatus(this);
   status_->hide();
@@ -83,7 +82,7 @@ void CDecompilerDialog::BuildControls() {
   auto* modelGroup = new QGroupBox("Choose Model File", this);
   modelEdit_ = new QLineEdit(modelGroup);
   modelEdit_->setObjectName("modelFileEdit");
-  browseModelButton_ = MakeImageButton("IDB_OPEN", modelGroup);
+  browseModelButton_ = new ImageButton("IDB_OPEN", modelGroup);
   browseModelButton_->setObjectName("browseModelButton");
   auto* modelRow = new QHBoxLayout(modelGroup);
   modelRow->addWidget(modelEdit_, 1);
@@ -92,7 +91,7 @@ void CDecompilerDialog::BuildControls() {
   auto* outputGroup = new QGroupBox("Choose Output Directory", this);
   outputEdit_ = new QLineEdit(outputGroup);
   outputEdit_->setObjectName("outputDirectoryEdit");
-  browseOutputButton_ = MakeImageButton("IDB_SAVEF", outputGroup);
+  browseOutputButton_ = new ImageButton("IDB_SAVEF", outputGroup);
   browseOutputButton_->setObjectName("browseOutputButton");
   auto* outputRow = new QHBoxLayout(outputGroup);
   outputRow->addWidget(outputEdit_, 1);
@@ -121,8 +120,8 @@ void CDecompilerDialog::BuildControls() {
   layout->addLayout(actionRow);
   layout->addStretch(1);
 
-  connect(browseModelButton_, &QPushButton::clicked, this, &CDecompilerDialog::BrowseModel);
-  connect(browseOutputButton_, &QPushButton::clicked, this, &CDecompilerDialog::BrowseOutput);
+  connect(browseModelButton_, &QAbstractButton::clicked, this, &CDecompilerDialog::BrowseModel);
+  connect(browseOutputButton_, &QAbstractButton::clicked, this, &CDecompilerDialog::BrowseOutput);
   connect(extractButton_, &QPushButton::clicked, this, &CDecompilerDialog::Extract);
 }
 
@@ -163,11 +162,10 @@ void CDecompilerDialog::BrowseModel() {
 }
 
 void CDecompilerDialog::BrowseOutput() {
-  QString chosen = chooseFolder_(this, "Name of Output Directory", outputEdit_->text());
-  if (!chosen.isEmpty()) {
-    outputEdit_->setText(chosen);
-    context_.settings.WriteProfileString(settings::kHollowcast, settings::kOutputDirectory,
-                                         Utf8(chosen));
+  std::string chosen;
+  if (pickFolder_(Utf8(outputEdit_->text()), "Name of Output Directory", chosen)) {
+    outputEdit_->setText(FromUtf8(chosen));
+    context_.settings.WriteProfileString(settings::kHollowcast, settings::kOutputDirectory, chosen);
   } else if (outputEdit_->text().isEmpty()) {
     context_.prompts.Tell("No Output Folder Selected!", Utf8(ApplicationTitle()), PromptIcon::None);
   }

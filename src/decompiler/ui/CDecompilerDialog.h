@@ -13,11 +13,13 @@
 
 #include "decompiler/JobLog.h"
 #include "decompiler/job/DecompileJob.h"
+#include "uikit/CFolderDialog.h"
 #include "uikit/PageContext.h"
 #include "uikit/TabPage.h"
 
 class QCheckBox;
 class QLabel;
+class QAbstractButton;
 class QLineEdit;
 class QPushButton;
 
@@ -35,11 +37,9 @@ class CDecompilerDialog : public TabPage {
   // (parent, title, start path, filter) -> chosen file, empty on cancel.
   using FileChooser =
       std::function<QString(QWidget*, const QString&, const QString&, const QString&)>;
-  // (parent, title, start folder) -> chosen folder, empty on cancel.
-  using FolderChooser = std::function<QString(QWidget*, const QString&, const QString&)>;
   // The platform's dialogs by default; tests put their own in.
   void SetModelFileChooser(FileChooser chooser) { chooseModelFile_ = std::move(chooser); }
-  void SetFolderChooser(FolderChooser chooser) { chooseFolder_ = std::move(chooser); }
+  void SetFolderPicker(FolderPicker picker) { pickFolder_ = std::move(picker); }
 
   void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;
 
@@ -65,8 +65,8 @@ class CDecompilerDialog : public TabPage {
   PageContext& context_;
   QLineEdit* modelEdit_ = nullptr;
   QLineEdit* outputEdit_ = nullptr;
-  QPushButton* browseModelButton_ = nullptr;
-  QPushButton* browseOutputButton_ = nullptr;
+  QAbstractButton* browseModelButton_ = nullptr;
+  QAbstractButton* browseOutputButton_ = nullptr;
   QCheckBox* noWeightsCheck_ = nullptr;
   QCheckBox* keepRotationsCheck_ = nullptr;
   QPushButton* extractButton_ = nullptr;
@@ -74,7 +74,7 @@ class CDecompilerDialog : public TabPage {
   CDecompilerStatus* status_ = nullptr;
 
   FileChooser chooseModelFile_;
-  FolderChooser chooseFolder_;
+  FolderPicker pickFolder_;
 
   // The running job: its log (the mutex lives inside), the worker, and what has been shown.
   std::unique_ptr<GuiThreadPrompts> workerPrompts_;

@@ -1,0 +1,217 @@
+// The mesh export through a whole decompile job over models built by the test model writer:
+// the SMD text, the "$model"/"$lod"/"$shadowlod" lines, the names, and the failure paths.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "decompiler/job/DecompileRun.h"
+
+namespace kw::test {
+namespace {
+
+// Two bones and one triangle whose vertices show the parent bone rule, v negated and the
+// winding: vertex 1 weighs 0.5 on bones 1 and 0 (the first of equal weights wins).
+ModelDescription OneTriangle() {
+  ModelDescription d;
+  d.bones = {MdlBone{.name = "root", .parent = -1, .position = {1, 2, 3}, .rotation = {0, 0, 0.5f}},
+             MdlBone{.name = "child", .parent = 0, .position = {0, 0, 4}}};
+  d.textures = {{"skin"}};
+  MdlMesh mesh;
+  mesh.vertices = {MakeVertex({0, 0, 0}, {0, 0, 1}, 0.25f, 0.5f),
+                   MakeVertex({1, 0, 0}, {0, 0, 1}, 1, 0.75f, {{1, 0.5f}, {0, 0.5f}}),
+                   MakeVertex({0, 1, 0}, {0, 0, 1}, 0, 0)};
+  mesh.triangles = {{0, 1, 2}};
+  MdlModel model{.name = "body", .meshes = {mesh}};
+  d.bodyParts = {MdlBodyPart{.name = "studio", .models = {model}}};
+  return d;
+}
+
+constexpr const char* kOneTriangleHead =
+    "version 1\nnodes\n  0 \"root\" -1\n  1 \"child\" 0\nend\nskeleton\ntime 0\n"
+    "  0 1.000000 2.000000 3.000000 0.000000 0.000000 0.500000\n"
+    "  1 0.000000 0.000000 4.000000 0.000000 0.000000 0.000000\n"
+    "end\ntriangles\n";
+
+TEST(ExportMeshes, WritesTheReferenceSmdAndItsModelLine) {
+  DecompileRun run(OneTriangle());
+  EXPECT_TRUE(run.result.Succeeded()) << run.Log();
+  EXPECT_TRUE(run.prompts.prompts.empty());
+  EXPECT_EQ(run.File("body.smd"),
+            Crlf(std::string(kOneTriangleHead) +
+                 "skin.tga\n"
+                 "0 0.000000 0.000000 0.000000 0.000000 0.000000 1.000000 0.250000 -0.500000 1 0 "
+                 "1.000000\n"
+                 "0 0.000000 1.000000 0.000000 0.000000 0.000000 1.000000 0.000000 0.000000 1 0 "
+                 "1.000000\n"
+                 "1 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 1.000000 -0.750000 2 1 "
+                 "0.500000 0 0.500000\n"
+                 "end\n"));
+  EXPECT_EQ(run.Qc(),
+            Crlf("$cd \"" + run.out() +
+                 "\"\n$modelname \"test/model.mdl\"\n$model \"studio\" \"body.smd\"\n\n"));
+  EXPECT_NE(run.Log().find("Creating " + run.out() + "/body.smd\r\n"), std::string::npos);
+}
+
+TEST(ExportMeshes, UnweightedOptionEndsEachVertexAfterItsTextureCoordinates) {
+  DecompileRun run(OneTriangle(), kDecompileNoWeights);
+  EXPECT_EQ(run.File("body.smd"),
+            Crlf(std::string(kOneTriangleHead) +
+                 "skin.tga\n"
+                 "0 0.000000 0.000000 0.000000 0.000000 0.000000 1.000000 0.250000 -0.500000\n"
+                 "0 0.000000 1.000000 0.000000 0.000000 0.000000 1.000000 0.000000 0.000000\n"
+                 "1 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 1.000000 -0.750000\n"
+                 "end\n"));
+}
+
+TEST(ExportMeshes, AVertexWithoutWeightGetsBoneZero) {
+  ModelDescription d = OneTriangle();
+  d.bodyParts[0].models[0].meshes[0].vertices[0] =
+      MakeVertex({0, 0, 0}, {0, 0, 1}, 0, 0, {{1, 0.0f}});
+  DecompileRun run(d);
+  std::string smd = run.File("body.smd");
+  EXPECT_NE(smd.find("skin.tga\r\n0 0.000000 0.000000 0.000000 0.000000 0.000000 1.000000 "
+                     "0.000000 0.000000 1 1 0.000000\r\n"),
+            std::string::npos)
+      << smd;
+}
+
+// One mesh of six vertices whose strip group holds a triangle strip and a triangle list.
+ModelDescription StripsAndLists() {
+  ModelDescription d = OneTriangle();
+  MdlMesh& mesh = d.bodyParts[0].models[0].meshes[0];
+  for (int i = 3; i < 6; ++i) mesh.vertices.push_back(MakeVertex({float(i), 0, 0}));
+  MdlStripGroup group;
+  group.meshVertices = {0, 1, 2, 3, 4, 5};
+  group.indices = {3, 4, 5, 0, 1, 2};
+  group.strips = {MdlStrip{.indexOffset = 0, .indexCount = 3, .flags = kStripIsTriangleStrip},
+                  MdlStrip{.indexOffset = 3, .indexCount = 3}};
+  d.bodyParts[0].models[0].lods = {MdlLod{.meshes = {MdlStripMesh{.groups = {group}}}}};
+  return d;
+}
+
+TEST(ExportMeshes, SkipsTriangleStripsAndKeepsTriangleLists) {
+  DecompileRun run(StripsAndLists());
+  std::string triangles = Between(run.File("body.smd"), "triangles", "end\r\n");
+  // Only the list's triangle (0, 1, 2), written 0, 2, 1; nothing of vertices 3 to 5.
+  EXPECT_EQ(triangles.find("3.000000 0.000000 0.000000"), std::string::npos) << triangles;
+  EXPECT_EQ(std::count(triangles.begin(), triangles.end(), '\n'), 5) << triangles;
+}
+
+TEST(ExportMeshes, LevelsOfDetailGetFilesAndBlocks) {
+  ModelDescription d = OneTriangle();
+  MdlModel& model = d.bodyParts[0].models[0];
+  MdlStripGroup group{.meshVertices = {0, 1, 2}, .indices = {0, 1, 2}};
+  MdlLod lod{.meshes = {MdlStripMesh{.groups = {group}}}};
+  model.lods = {lod, lod, lod};
+  model.lods[1].switchPoint = 12.7f;
+  model.lods[2].switchPoint = -1.0f;
+  DecompileRun run(d);
+  EXPECT_TRUE(run.Exists("body.smd"));
+  EXPECT_TRUE(run.Exists("lod1_body.smd"));
+  EXPECT_TRUE(run.Exists("lod2_body.smd"));
+  EXPECT_EQ(run.File("lod1_body.smd"), run.File("body.smd"));
+  std::string qc = run.Qc();
+  EXPECT_NE(qc.find(Crlf("$model \"studio\" \"body.smd\"\n\n"
+                         "$lod 12\n {\n  replacemodel \"body\" \"lod1_body\"\n}\n"
+                         "$shadowlod\n{\n  replacemodel \"body\" \"lod2_body\"\n}\n")),
+            std::string::npos)
+      << qc;
+}
+
+TEST(ExportMeshes, ModelNamesBecomeFileNamesInsideTheOutputFolder) {
+  struct Case {
+    const char* modelName;
+    const char* file;
+  } cases[] = {
+      {"Body.SMD", "Body.SMD.smd"},     {"sub\\body.smd", "sub/body.smd"},
+      {"..\\..\\escape", "escape.smd"}, {"/etc/passwd", "etc/passwd.smd"},
+      {"", "UnknownModelName.smd"},
+  };
+  for (const Case& c : cases) {
+    ModelDescription d = OneTriangle();
+    d.bodyParts[0].models[0].name = c.modelName;
+    DecompileRun run(d);
+    EXPECT_TRUE(run.Exists(c.file)) << c.modelName;
+    EXPECT_NE(run.Qc().find("$model \"studio\" \"" + std::string(c.file) + "\""), std::string::npos)
+        << c.modelName;
+    EXPECT_FALSE(std::filesystem::exists(run.dir.File("escape.smd")));
+  }
+}
+
+TEST(ExportMeshes, EveryModelOfEveryBodyPartIsExported) {
+  ModelDescription d = OneTriangle();
+  MdlModel second = d.bodyParts[0].models[0];
+  second.name = "arms";
+  d.bodyParts[0].models.push_back(second);
+  MdlBodyPart head{.name = "head", .models = {d.bodyParts[0].models[0]}};
+  head.models[0].name = "head";
+  d.bodyParts.push_back(head);
+  DecompileRun run(d);
+  EXPECT_NE(
+      run.Qc().find(Crlf("$model \"studio\" \"body.smd\"\n\n$model \"studio\" \"arms.smd\"\n\n"
+                         "$model \"head\" \"head.smd\"\n\n")),
+      std::string::npos)
+      << run.Qc();
+  EXPECT_TRUE(run.Exists("arms.smd"));
+  EXPECT_TRUE(run.Exists("head.smd"));
+}
+
+TEST(ExportMeshes, UnknownStripFileVersionExportsNothing) {
+  ModelDescription d = OneTriangle();
+  d.vtx.version = 8;
+  DecompileRun run(d);
+  ASSERT_EQ(run.prompts.prompts.size(), 1u);
+  EXPECT_EQ(run.prompts.prompts[0].text, "Unknown vertex file format");
+  EXPECT_EQ(run.prompts.prompts[0].title, "Vertex File Error");
+  EXPECT_FALSE(run.Exists("body.smd"));
+  EXPECT_TRUE(run.result.completed);  // the job goes on
+  EXPECT_EQ(run.Qc().find("$model \""), std::string::npos);
+}
+
+TEST(ExportMeshes, AnSmdThatCannotBeCreatedEndsTheExport) {
+  ModelDescription d = OneTriangle();
+  MdlModel second = d.bodyParts[0].models[0];
+  second.name = "arms";
+  d.bodyParts[0].models.push_back(second);
+  DecompileRun run;
+  run.Write(d);
+  std::filesystem::create_directories(run.OutPath("body.smd"));  // a folder in the way
+  run.Run();
+  ASSERT_EQ(run.prompts.prompts.size(), 1u);
+  EXPECT_EQ(run.prompts.prompts[0].text, "Error opening " + run.out() + "/body.smd\n");
+  EXPECT_EQ(run.prompts.prompts[0].title, "File Error");
+  EXPECT_NE(run.Qc().find("$model \"studio\" \"body.smd\""), std::string::npos);
+  EXPECT_EQ(run.Qc().find("arms"), std::string::npos);
+  EXPECT_FALSE(run.Exists("arms.smd"));
+  EXPECT_TRUE(run.result.completed);
+  EXPECT_FALSE(run.result.Succeeded());
+}
+
+TEST(ExportMeshes, WithoutAVertexFileTheSmdEndsWhereVerticesAreNeeded) {
+  DecompileRun run;
+  run.Write(OneTriangle());
+  std::filesystem::remove(run.dir.File("model.vvd"));
+  run.Run();
+  EXPECT_TRUE(run.prompts.prompts.empty());
+  EXPECT_EQ(run.File("body.smd"), Crlf(kOneTriangleHead));
+  EXPECT_TRUE(run.result.completed);
+}
+
+TEST(ExportMeshes, AVertexOutsideTheVertexFileIsReportedNotRead) {
+  ModelDescription d = OneTriangle();
+  MdlStripGroup group{.meshVertices = {0, 1, 2, 7}, .indices = {0, 1, 2, 0, 3, 1}};
+  d.bodyParts[0].models[0].lods = {MdlLod{.meshes = {MdlStripMesh{.groups = {group}}}}};
+  DecompileRun run(d);
+  ASSERT_EQ(run.prompts.prompts.size(), 1u) << run.Log();
+  EXPECT_EQ(run.prompts.prompts[0].title, "Model Error");
+  EXPECT_NE(run.prompts.prompts[0].text.find("vertex 7 is outside"), std::string::npos)
+      << run.prompts.prompts[0].text;
+  // What was written before stays: the first triangle and the start of the second.
+  std::string smd = run.File("body.smd");
+  EXPECT_EQ(std::count(smd.begin(), smd.end(), '\n'), 11 + 4 + 3) << smd;  // head, 4, 3
+  EXPECT_TRUE(run.result.completed);
+  EXPECT_FALSE(run.result.Succeeded());
+}
+
+}  // namespace
+}  // namespace kw::test
