@@ -121,9 +121,9 @@ void MaterialReplacement(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * file.size());
 }
 
-BENCHMARK(PlainLineReading)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(SummaryReading)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(MaterialReplacement)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(PlainLineReading)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(SummaryReading)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(MaterialReplacement)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 }  // namespace kw
