@@ -37,7 +37,7 @@ void AppendBoneLine(size_t bone, const Vector3& position, const EulerRadians& an
   AppendIntPadded(out, static_cast<int64_t>(bone), 3);
   for (float v : {position.x, position.y, position.z, angles.x, angles.y, angles.z}) {
     out += ' ';
-    AppendFixed(out, FiniteOrZero(v), 6);
+    AppendFixed(out, Printable(v), 6);
   }
   out += '\n';
 }

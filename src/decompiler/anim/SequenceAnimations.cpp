@@ -37,7 +37,7 @@ void WriteAnimationLine(DecompileContext& context, TextWriter& qc, const Rec<Ani
   line += '"';
   if (anim->flags & kAnimationLooping) line += " loop";
   line += " fps ";
-  AppendFixed(line, FiniteOrZero(anim->fps), 6);
+  AppendFixed(line, Printable(anim->fps), 6);
   if (IsDelta(anim)) line += " subtract " + context.deltaReferenceName + " 0\n";
   line += '\n';
   qc.Write(line);

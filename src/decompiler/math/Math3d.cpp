@@ -184,8 +184,9 @@ void SetMatrixColumn(const Vector3& v, int column, Matrix3x4& m) {
   m.m[2][column] = v.z;
 }
 
-float FiniteOrZero(float value) {
-  return std::isfinite(value) ? value : 0.0f;
+float Printable(float value) {
+  // Adding +0 turns -0 into +0 and leaves every other value as it is.
+  return std::isfinite(value) ? value + 0.0f : 0.0f;
 }
 
 }  // namespace kw

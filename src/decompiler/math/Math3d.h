@@ -64,8 +64,8 @@ Vector3 InverseTransformPoint(const Vector3& p, const Matrix3x4& m);
 Vector3 GetMatrixColumn(const Matrix3x4& m, int column);
 void SetMatrixColumn(const Vector3& v, int column, Matrix3x4& m);
 
-// A value fit for a text file: NaN and infinities become 0, everything else is kept. The model
-// compiler rejects a file that holds "nan" or "inf".
-float FiniteOrZero(float value);
+// A value fit for a text file: NaN and infinities become 0 (the model compiler rejects a file
+// that holds "nan" or "inf"), and a zero loses its sign, so an unrotated bone reads 0.000000.
+float Printable(float value);
 
 }  // namespace kw

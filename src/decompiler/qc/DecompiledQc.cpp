@@ -7,6 +7,8 @@
 namespace kw {
 
 void WriteDecompiledQc(DecompileContext& context, TextWriter& qc) {
+  // The job calls this only for a model with sequences; one without gets none of these lines.
+  if (context.model.Header().sequenceCount == 0) return;
   qc::WritePoseParameters(context, qc);
   qc::WriteMaterialDirectories(context, qc);
   qc::WriteSkinFamilies(context, qc);

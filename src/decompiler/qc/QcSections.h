@@ -10,7 +10,7 @@ namespace kw::qc {
 
 // A float as printf gets it, with NaN and infinities written as 0.
 inline double Num(float v) {
-  return static_cast<double>(FiniteOrZero(v));
+  return static_cast<double>(Printable(v));
 }
 
 void WritePoseParameters(DecompileContext& context, TextWriter& qc);

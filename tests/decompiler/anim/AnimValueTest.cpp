@@ -7,6 +7,8 @@
 
 #include "decompiler/anim/AnimValue.h"
 
+#include "decompiler/anim/CaseName.h"
+
 namespace kw {
 namespace {
 
@@ -66,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamCase{"a first run of length 0 does not end the stream",
                                Cells({RunCell(0, 0), RunCell(1, 4), 3}), 2, 1.0f, 3.0f},
                     StreamCase{"negative value, fractional scale", Cells({RunCell(1, 1), -32768}),
-                               0, 0.5f, -16384.0f}));
+                               0, 0.5f, -16384.0f}),
+    test::CaseName());
 
 TEST(DecodeAnimValue, NoStreamGivesZero) {
   const std::vector<uint8_t> image = Cells({RunCell(1, 1), 9});
@@ -92,6 +95,7 @@ TEST(DecodeAnimValue, AStreamRunningOffTheFileGivesZeroAndAFault) {
 }
 
 struct Quat48Case {
+  const char* what;
   uint16_t a, b, c;
   Quaternion expected;
 };
@@ -109,16 +113,18 @@ TEST_P(PackedQuat48Table, Unpacks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Words, PackedQuat48Table,
-    testing::Values(Quat48Case{32768, 32768, 16384, {0, 0, 0, 1}},
-                    Quat48Case{32768, 32768, 16384 + 0x8000, {0, 0, 0, -1}},
+    testing::Values(Quat48Case{"identity", 32768, 32768, 16384, {0, 0, 0, 1}},
+                    Quat48Case{"negative w", 32768, 32768, 16384 + 0x8000, {0, 0, 0, -1}},
                     // x = 0.5: w = sqrt(0.75)
-                    Quat48Case{49152, 32768, 16384, {0.5f, 0, 0, std::sqrt(0.75f)}},
-                    Quat48Case{32768, 16384, 24576, {0, -0.5f, 0.5f, std::sqrt(0.5f)}},
+                    Quat48Case{"x half", 49152, 32768, 16384, {0.5f, 0, 0, std::sqrt(0.75f)}},
+                    Quat48Case{"y and z", 32768, 16384, 24576, {0, -0.5f, 0.5f, std::sqrt(0.5f)}},
                     // x² + y² + z² > 1: the radicand is clamped and w is 0, not NaN.
-                    Quat48Case{65535,
+                    Quat48Case{"radicand below zero",
+                               65535,
                                65535,
                                0x7FFF,
-                               {32767.0f / 32768, 32767.0f / 32768, 16383.0f / 16384, 0}}));
+                               {32767.0f / 32768, 32767.0f / 32768, 16383.0f / 16384, 0}}),
+    test::CaseName());
 
 TEST(PackedQuat64, UnpacksAxesAndSign) {
   constexpr uint64_t kZero = 1048576;

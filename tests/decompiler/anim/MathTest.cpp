@@ -6,6 +6,8 @@
 
 #include "decompiler/math/Math3d.h"
 
+#include "decompiler/anim/CaseName.h"
+
 namespace kw {
 namespace {
 
@@ -29,6 +31,7 @@ TEST(Math3d, ConstantsAreTheSinglePrecisionValues) {
 }
 
 struct AnglesCase {
+  const char* what;
   EulerDegrees degrees;
 };
 
@@ -63,11 +66,17 @@ TEST_P(EulerConversions, QuaternionFromMatrixGivesTheMatrixBack) {
 // Includes half turns about each axis, which take each of the non-trace branches of
 // MatrixToQuaternion, and angles with pitch near the vertical.
 INSTANTIATE_TEST_SUITE_P(Angles, EulerConversions,
-                         testing::Values(AnglesCase{{0, 0, 0}}, AnglesCase{{10, 20, 30}},
-                                         AnglesCase{{-45, 170, 5}}, AnglesCase{{0, 0, 180}},
-                                         AnglesCase{{0, 180, 0}}, AnglesCase{{180, 0, 0}},
-                                         AnglesCase{{0, 180, 180}}, AnglesCase{{89, 30, -60}},
-                                         AnglesCase{{-30, -120, 150}}));
+                         testing::Values(AnglesCase{"angles 0  0  0", {0, 0, 0}},
+                                         AnglesCase{"angles 10  20  30", {10, 20, 30}},
+                                         AnglesCase{"angles minus 45  170  5", {-45, 170, 5}},
+                                         AnglesCase{"angles 0  0  180", {0, 0, 180}},
+                                         AnglesCase{"angles 0  180  0", {0, 180, 0}},
+                                         AnglesCase{"angles 180  0  0", {180, 0, 0}},
+                                         AnglesCase{"angles 0  180  180", {0, 180, 180}},
+                                         AnglesCase{"angles 89  30  minus 60", {89, 30, -60}},
+                                         AnglesCase{"angles minus 30  minus 120  150",
+                                                    {-30, -120, 150}}),
+                         test::CaseName());
 
 TEST(Math3d, MatrixToEulerDegreesOfIdentityIsZero) {
   const EulerDegrees d = MatrixToEulerDegrees(Matrix3x4{});
@@ -135,11 +144,13 @@ TEST(Math3d, MatrixColumnsReadAndWrite) {
   EXPECT_EQ(GetMatrixColumn(m, 0), (Vector3{1, 0, 0}));
 }
 
-TEST(Math3d, FiniteOrZeroReplacesNanAndInfinity) {
-  EXPECT_EQ(FiniteOrZero(std::nanf("")), 0.0f);
-  EXPECT_EQ(FiniteOrZero(INFINITY), 0.0f);
-  EXPECT_EQ(FiniteOrZero(-INFINITY), 0.0f);
-  EXPECT_EQ(FiniteOrZero(-2.5f), -2.5f);
+TEST(Math3d, PrintableReplacesNanAndInfinityAndDropsTheSignOfZero) {
+  EXPECT_EQ(Printable(std::nanf("")), 0.0f);
+  EXPECT_EQ(Printable(INFINITY), 0.0f);
+  EXPECT_EQ(Printable(-INFINITY), 0.0f);
+  EXPECT_EQ(Printable(-2.5f), -2.5f);
+  EXPECT_FALSE(std::signbit(Printable(-0.0f)));
+  EXPECT_TRUE(std::signbit(Printable(-1e-30f)));
 }
 
 }  // namespace

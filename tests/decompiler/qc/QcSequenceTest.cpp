@@ -1,0 +1,208 @@
+// The "$sequence" lines: inline and delta sequences, options, graph nodes, event frames and the
+// blend grid, each against its expected text.
+#include <gtest/gtest.h>
+
+#include "decompiler/anim/CaseName.h"
+#include "decompiler/anim/DecompileFixture.h"
+#include "decompiler/qc/DecompiledQc.h"
+
+namespace kw {
+namespace {
+
+using test::Crlf;
+using test::DecompileFixture;
+using test::MdlAnimation;
+using test::MdlEvent;
+using test::MdlSequence;
+using test::ModelDescription;
+
+MdlAnimation Animation(const char* name, int frames = 1, int flags = 0, float fps = 30) {
+  MdlAnimation a;
+  a.name = name;
+  a.frameCount = frames;
+  a.flags = flags;
+  a.fps = fps;
+  return a;
+}
+
+MdlSequence Sequence(const char* label, std::vector<int16_t> animations = {0}) {
+  MdlSequence s;
+  s.label = label;
+  s.animations = std::move(animations);
+  return s;
+}
+
+struct SequenceCase {
+  const char* what;
+  std::vector<MdlAnimation> animations;
+  MdlSequence sequence;
+  const char* expected;  // everything the QC gets from the sequence
+  std::vector<std::string> nodeNames = {};
+};
+
+class SequenceLines : public testing::TestWithParam<SequenceCase> {};
+
+TEST_P(SequenceLines, AreWrittenAsExpected) {
+  const SequenceCase& c = GetParam();
+  ModelDescription d;
+  d.bones[0].name = "root";
+  d.animations = c.animations;
+  d.sequences = {c.sequence};
+  d.nodeNames = c.nodeNames;
+  d.surfaceProp = "x";
+  d.poseParameters = {{"move_x", 0, 0, 1, 0}};
+  DecompileFixture f(d);
+  ASSERT_TRUE(f.ok());
+  std::string text;
+  TextWriter qc(&text);
+  WriteDecompiledQc(f.context(), qc);
+  const std::string head = Crlf("$surfaceprop \"x\"\n");
+  const size_t start = text.find(head);
+  ASSERT_NE(start, std::string::npos) << text;
+  EXPECT_EQ(text.substr(start + head.size()), Crlf(c.expected));
+}
+
+MdlSequence With(MdlSequence s, void (*change)(MdlSequence&)) {
+  change(s);
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, SequenceLines,
+    testing::Values(
+        SequenceCase{"inline by at sign",
+                     {Animation("@idle")},
+                     Sequence("idle"),
+                     "$sequence idle \"idle\" fps 30.00\n"},
+        SequenceCase{"inline delta subtracts the reference",
+                     {Animation("@aim", 1, kAnimationDelta)},
+                     Sequence("aim"),
+                     "$animation hollowcast_delta.smd \"hollowcast_delta.smd\" fps 30\n"
+                     "$sequence aim \"aim\" fps 30.00 subtract hollowcast_delta.smd 0\n"},
+        SequenceCase{"inline by equal name",
+                     {Animation("run", 1, kAnimationDelta)},
+                     Sequence("run"),
+                     "$animation hollowcast_delta.smd \"hollowcast_delta.smd\" fps 30\n"
+                     "$animation run \"run\" fps 30.000000 subtract hollowcast_delta.smd 0\n\n"
+                     "$sequence run \"run\" fps 30.00 subtract hollowcast_delta.smd 0\n"},
+        SequenceCase{"not inline: the animation line subtracts",
+                     {Animation("aim_anim", 1, kAnimationDelta)},
+                     Sequence("aim"),
+                     "$animation hollowcast_delta.smd \"hollowcast_delta.smd\" fps 30\n"
+                     "$animation aim_anim \"aim_anim\" fps 30.000000 subtract hollowcast_delta.smd "
+                     "0\n\n"
+                     "$sequence aim \"aim_anim\" fps 30.00\n"},
+        SequenceCase{"loop and activity",
+                     {Animation("@walk", 11, 0, 24)},
+                     With(Sequence("walk"),
+                          [](MdlSequence& s) {
+                            s.flags = kSequenceLooping;
+                            s.activityName = "ACT_WALK";
+                            s.activityWeight = 1;
+                          }),
+                     "$sequence walk \"walk\" loop ACT_WALK 1 fps 24.00\n"},
+        SequenceCase{"activity without weight is left out",
+                     {Animation("@walk")},
+                     With(Sequence("walk"), [](MdlSequence& s) { s.activityName = "ACT_WALK"; }),
+                     "$sequence walk \"walk\" fps 30.00\n"},
+        SequenceCase{"no frame rate",
+                     {Animation("@still", 1, 0, 0)},
+                     Sequence("still"),
+                     "$sequence still \"still\"\n"},
+        SequenceCase{"node",
+                     {Animation("@stand")},
+                     With(Sequence("stand"), [](MdlSequence& s) { s.entryNode = s.exitNode = 2; }),
+                     "$sequence stand \"stand\" fps 30.00 node crouching\n",
+                     {"standing", "crouching"}},
+        SequenceCase{"transition",
+                     {Animation("@up")},
+                     With(Sequence("up"),
+                          [](MdlSequence& s) {
+                            s.entryNode = 2;
+                            s.exitNode = 1;
+                          }),
+                     "$sequence up \"up\" fps 30.00 transition crouching standing\n",
+                     {"standing", "crouching"}},
+        SequenceCase{"reversible transition",
+                     {Animation("@up")},
+                     With(Sequence("up"),
+                          [](MdlSequence& s) {
+                            s.entryNode = 1;
+                            s.exitNode = 2;
+                            s.nodeFlags = 1;
+                          }),
+                     "$sequence up \"up\" fps 30.00 rtransition standing crouching\n",
+                     {"standing", "crouching"}},
+        SequenceCase{"events at their frames",
+                     {Animation("@fire", 31)},
+                     With(Sequence("fire"),
+                          [](MdlSequence& s) {
+                            s.events = {MdlEvent{0.5f, 1004, 0, "attack", ""},
+                                        MdlEvent{0, 0, 0, "", "AE_FOOTSTEP"},
+                                        MdlEvent{1, 0, 0, "", ""}};
+                          }),
+                     "$sequence fire \"fire\" fps 30.00 {\n"
+                     "  { event 1004 15 \"attack\" }\n"
+                     "  { event AE_FOOTSTEP 0 }\n"
+                     "  { event 30 }\n"
+                     "}\n\n"},
+        SequenceCase{
+            "blend grid of three by three",
+            {Animation("a0"), Animation("a1"), Animation("a2"), Animation("a3"), Animation("a4"),
+             Animation("a5"), Animation("a6"), Animation("a7"), Animation("a8")},
+            With(Sequence("blend", {0, 1, 2, 3, 4, 5, 6, 7, 8}),
+                 [](MdlSequence& s) {
+                   s.blendCount = 9;
+                   s.groupSize0 = s.groupSize1 = 3;
+                   s.paramIndex0 = 0;
+                   s.paramEnd0 = 1;
+                 }),
+            "$animation a0 \"a0\" fps 30.000000\n$animation a3 \"a3\" fps 30.000000\n"
+            "$animation a6 \"a6\" fps 30.000000\n$animation a1 \"a1\" fps 30.000000\n"
+            "$animation a4 \"a4\" fps 30.000000\n$animation a7 \"a7\" fps 30.000000\n"
+            "$animation a2 \"a2\" fps 30.000000\n$animation a5 \"a5\" fps 30.000000\n"
+            "$animation a8 \"a8\" fps 30.000000\n"
+            "$sequence blend \"a0\" fps 30.00 {\n"
+            "  blendwidth 9\n"
+            "  blend move_x 0.000000 1.000000\n"
+            " a0 a3 a6 a1 a4 a7 a2 a5 a8\n"
+            "}\n"},
+        SequenceCase{"blended delta with events and autoplay",
+                     {Animation("@l", 11, kAnimationDelta), Animation("@r", 11, kAnimationDelta)},
+                     With(Sequence("aim", {0, 1}),
+                          [](MdlSequence& s) {
+                            s.flags = kSequenceDelta | kSequenceAutoplay;
+                            s.blendCount = 2;
+                            s.groupSize0 = 2;
+                            s.events = {MdlEvent{0.5f, 7, 0, "", ""}};
+                          }),
+                     "$animation hollowcast_delta.smd \"hollowcast_delta.smd\" fps 30\n"
+                     "$sequence aim \"l\" fps 30.00 subtract hollowcast_delta.smd 0 {\n"
+                     "  { event 7 5 }\n"
+                     "  blendwidth 2\n"
+                     "  delta\n"
+                     "  autoplay\n"
+                     " l r\n"
+                     "}\n"}),
+    test::CaseName());
+
+TEST(SequenceBlends, GridFilesAreWrittenAndLogged) {
+  ModelDescription d;
+  d.animations = {Animation("@l"), Animation("@r")};
+  MdlSequence s = Sequence("aim", {0, 1});
+  s.blendCount = 2;
+  s.groupSize0 = 2;
+  d.sequences = {s};
+  DecompileFixture f(d);
+  ASSERT_TRUE(f.ok());
+  std::string text;
+  TextWriter qc(&text);
+  WriteDecompiledQc(f.context(), qc);
+  EXPECT_TRUE(f.OutputExists("l.smd"));
+  EXPECT_TRUE(f.OutputExists("r.smd"));
+  // Once for the sequence's animations, once for its blend grid.
+  EXPECT_EQ(f.Log(), "Creating l.smd\r\nCreating r.smd\r\nCreating l.smd\r\nCreating r.smd\r\n");
+}
+
+}  // namespace
+}  // namespace kw
