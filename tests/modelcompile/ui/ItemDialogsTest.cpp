@@ -1,0 +1,288 @@
+// The item dialogs and list pages: the sequence dialog's checks and its commands and events
+// pages, the attachment, gib, LOD, skin and command pages over the shared lists.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "PageTestSupport.h"
+#include "modelcompile/ui/CAnimationDialog.h"
+#include "modelcompile/ui/CLodDialog.h"
+#include "modelcompile/ui/CMdlAttachDlg.h"
+#include "modelcompile/ui/CMdlGibDlg.h"
+#include "modelcompile/ui/CMdlLODDlg.h"
+#include "modelcompile/ui/CMdlQCCmdDlg.h"
+#include "modelcompile/ui/CSkinDlg.h"
+
+namespace kw::test {
+
+class ItemDialogsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  static QTreeWidget* ListOf(QWidget* page) { return Find<QTreeWidget>(page, "itemList"); }
+  static QStringList RowOf(QWidget* page, int row) {
+    QStringList texts;
+    QTreeWidgetItem* item = ListOf(page)->topLevelItem(row);
+    for (int c = 0; item && c < item->columnCount(); ++c) texts << item->text(c);
+    return texts;
+  }
+  static QWidget* PageOf(QDialog* dialog, const char* name) { return Find<QWidget>(dialog, name); }
+
+ private slots:
+  void sequence_ok_stops_at_the_first_missing_field_and_keeps_what_it_copied() {
+    struct Case {
+      const char* name;
+      const char* smd;
+      const char* message;  // nullptr: accepted
+      std::string nameAfter;
+      std::string smdAfter;
+    };
+    const Case cases[] = {
+        {"", "/m/walk.smd", "All sequences must have a name", "", "/m/old.smd"},
+        {"walk", "", "All sequences must have a SMD", "walk", ""},
+        {"walk", "/m/walk.smd", nullptr, "walk", "/m/walk.smd"},
+    };
+    for (const Case& c : cases) {
+      PageWorld world;
+      ScriptedFileDialogs files;
+      SequenceItem sequence;
+      sequence.name = "old";
+      sequence.smdFile = "/m/old.smd";
+      sequence.fps = 12.0;
+      CAnimationDialog dialog(world.prompts, files, sequence);
+      Type(&dialog, "animationNameEdit", c.name);
+      Type(&dialog, "animationSmdEdit", c.smd);
+      Type(&dialog, "fpsEdit", "24");
+      Click(&dialog, "okButton");
+      if (c.message) {
+        QCOMPARE(world.prompts.Texts(), std::vector<std::string>{c.message});
+        QCOMPARE(world.prompts.prompts[0].title, std::string("Warning"));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        Click(&dialog, "cancelButton");
+        QCOMPARE(sequence.fps, 12.0);  // the frame rate is copied last
+      } else {
+        QVERIFY(world.prompts.prompts.empty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(sequence.fps, 24.0);
+      }
+      QCOMPARE(sequence.name, c.nameAfter);
+      QCOMPARE(sequence.smdFile, c.smdAfter);
+    }
+  }
+
+  void sequence_fields_show_and_parse_in_their_formats() {
+    PageWorld world;
+    ScriptedFileDialogs files;
+    SequenceItem sequence;
+    sequence.name = "run";
+    sequence.smdFile = "/m/run.smd";
+    sequence.fps = 29.97;
+    sequence.rotate = 0;
+    sequence.rotationAmount = 45.0;
+    sequence.activityStrength = 3;  // no activity: the field stays empty
+    CAnimationDialog dialog(world.prompts, files, sequence);
+    QCOMPARE(Find<QLineEdit>(&dialog, "fpsEdit")->text(), QString("29.970"));
+    QCOMPARE(Find<QLineEdit>(&dialog, "rotateAmountEdit")->text(), QString());
+    QCOMPARE(Find<QLineEdit>(&dialog, "strengthEdit")->text(), QString());
+    auto* activity = Find<QComboBox>(&dialog, "activityCombo");
+    QCOMPARE(activity->count(), 4);
+    QCOMPARE(activity->itemText(3), QString("ACT_JUMP"));
+    activity->setEditText("ACT_CUSTOM_THING");  // typed by hand
+    Type(&dialog, "strengthEdit", "2x");
+    Type(&dialog, "rotateAmountEdit", "90");  // "NONE" keeps the old amount
+    Click(&dialog, "okButton");
+    QCOMPARE(sequence.activity, std::string("ACT_CUSTOM_THING"));
+    QCOMPARE(sequence.activityStrength, 2);
+    QCOMPARE(sequence.rotate, 0);
+    QCOMPARE(sequence.rotationAmount, 45.0);
+
+    SequenceItem rotated = sequence;
+    rotated.rotate = 1;
+    CAnimationDialog again(world.prompts, files, rotated);
+    QCOMPARE(Find<QLineEdit>(&again, "rotateAmountEdit")->text(), QString("45.00"));
+    QCOMPARE(Find<QLineEdit>(&again, "strengthEdit")->text(), QString("2"));
+    QCOMPARE(Find<QComboBox>(&again, "rotateCombo")->currentText(), QString("RZ"));
+  }
+
+  void commands_and_events_reach_the_record_only_on_ok() {
+    PageWorld world;
+    ScriptedFileDialogs files;
+    SequenceItem sequence;
+    sequence.name = "walk";
+    sequence.smdFile = "/m/walk.smd";
+    sequence.commands = {"fadein 0.2"};
+    ModalDriver driver;
+    CAnimationDialog dialog(world.prompts, files, sequence);
+    QWidget* commands = PageOf(&dialog, "CSeqCmdDlg");
+    QWidget* events = PageOf(&dialog, "CEventDlg");
+    auto* tabs = Find<QTabWidget>(&dialog, "pageTabs");
+    QCOMPARE(tabs->tabText(0), QString("Sequence Commands"));
+    QCOMPARE(tabs->tabText(1), QString("Events"));
+    QCOMPARE(RowOf(commands, 0), QStringList{"fadein 0.2"});
+
+    // An empty command adds nothing; a typed one is appended; an empty event is a row too.
+    driver.Then("CAnimEditCtrl", [](QDialog* d) { Click(d, "okButton"); });
+    driver.Then("CAnimEditCtrl", [](QDialog* d) {
+      Type(d, "commandEdit", "blend \"x\" 1");
+      Click(d, "okButton");
+    });
+    driver.Then("CEventDialog", [](QDialog* d) {
+      QCOMPARE(d->windowTitle(), QString("Edit Event "));
+      Click(d, "okButton");
+    });
+    driver.Then("CEventDialog", [](QDialog* d) {
+      Type(d, "eventNameEdit", "AE_STEP");
+      Type(d, "frameEdit", "5");
+      Click(d, "okButton");
+    });
+    Click(commands, "addButton");
+    Click(commands, "addButton");
+    Click(events, "addButton");
+    Click(events, "addButton");
+    QCOMPARE(driver.Pending(), 0);
+    QCOMPARE(ListOf(commands)->topLevelItemCount(), 2);
+    QCOMPARE(RowOf(events, 0), (QStringList{"", "", ""}));
+    QVERIFY(sequence.commands.size() == 1 && sequence.events.empty());
+
+    Click(&dialog, "okButton");
+    QCOMPARE(sequence.commands, (std::vector<std::string>{"fadein 0.2", "blend \"x\" 1"}));
+    QCOMPARE(sequence.events.size(), size_t(2));
+    QCOMPARE(sequence.events[1].name, std::string("AE_STEP"));
+    QCOMPARE(sequence.events[1].frame, std::string("5"));
+    QCOMPARE(sequence.events[0].name, std::string());
+  }
+
+  void sequence_browse_asks_for_the_animation_smd() {
+    PageWorld world;
+    ScriptedFileDialogs files;
+    files.answers = {QString("/m/chosen.smd")};
+    SequenceItem sequence;
+    sequence.smdFile = "/m/old.smd";
+    CAnimationDialog dialog(world.prompts, files, sequence);
+    Click(&dialog, "animationSmdBrowseButton");
+    QCOMPARE(files.asked[0].request.title, QString("Name of Animation SMD File"));
+    QCOMPARE(files.asked[0].request.filter, QString("All Files (*.smd)|*.smd|"));
+    QCOMPARE(files.asked[0].request.proposed, QString("/m/old.smd"));
+    QCOMPARE(Find<QLineEdit>(&dialog, "animationSmdEdit")->text(), QString("/m/chosen.smd"));
+  }
+
+  void attachment_page_adds_edits_and_checks_its_fields() {
+    PageWorld world;
+    ModalDriver driver;
+    CMdlAttachDlg page(world.prompts, world.lists);
+    driver.Then("CAttachDialog", [&](QDialog* d) {
+      QCOMPARE(d->windowTitle(), QString("Attach Dialog"));
+      QCOMPARE(Find<QLineEdit>(d, "translationEdit")->text(), QString("0 0 0"));
+      Type(d, "translationEdit", "");
+      Click(d, "okButton");  // no name
+      Type(d, "attachmentEdit", "muzzle");
+      Click(d, "okButton");  // no bone
+      Type(d, "boneEdit", "gun");
+      Type(d, "rotationEdit", "");
+      Click(d, "okButton");
+    });
+    Click(&page, "addButton");
+    QCOMPARE(driver.Pending(), 0);
+    QCOMPARE(world.prompts.Texts(),
+             (std::vector<std::string>{"Must specify name for all attachments",
+                                       "Must specify bone for all attachments"}));
+    QCOMPARE(world.prompts.prompts[0].title, std::string("Error"));
+    QCOMPARE(world.prompts.prompts[0].icon, PromptIcon::Error);
+    QCOMPARE(world.lists.attachments.Count(), size_t(1));
+    QCOMPARE(world.lists.attachments.At(0).translation, std::string("0 0 0"));
+    QCOMPARE(world.lists.attachments.At(0).rotation, std::string("0 0 0"));
+    QCOMPARE(RowOf(&page, 0), (QStringList{"muzzle", "gun", "0 0 0", "0 0 0"}));
+
+    // Edit, then a row whose record has gone from the list.
+    ListOf(&page)->topLevelItem(0)->setSelected(true);
+    driver.Then("CAttachDialog", [](QDialog* d) {
+      Type(d, "boneEdit", "barrel");
+      Click(d, "okButton");
+    });
+    Click(&page, "editButton");
+    QCOMPARE(world.lists.attachments.At(0).bone, std::string("barrel"));
+    QCOMPARE(RowOf(&page, 0)[1], QString("barrel"));
+    world.lists.attachments.Clear();
+    world.prompts.prompts.clear();
+    Click(&page, "editButton");
+    QCOMPARE(world.prompts.Texts(),
+             std::vector<std::string>{"Internal Error, unable to find attachmentmuzzle"});
+  }
+
+  void list_pages_remove_exactly_the_selected_rows() {
+    PageWorld world;
+    for (const char* name : {"a", "b", "c"}) world.lists.skins.Append(name);
+    for (const char* name : {"g1", "g2", "g3"}) world.lists.gibs.Append(GibItem{name, "", ""});
+    CSkinDlg skins(world.prompts, world.lists);
+    CMdlGibDlg gibs(world.prompts, world.lists);
+    for (QWidget* page : {static_cast<QWidget*>(&skins), static_cast<QWidget*>(&gibs)}) {
+      ListOf(page)->topLevelItem(0)->setSelected(true);
+      ListOf(page)->topLevelItem(2)->setSelected(true);
+      Click(page, "removeButton");
+      QCOMPARE(ListOf(page)->topLevelItemCount(), 1);
+    }
+    QCOMPARE(world.lists.skins.Count(), size_t(1));
+    QCOMPARE(world.lists.skins.At(0), std::string("b"));
+    QCOMPARE(world.lists.gibs.Count(), size_t(1));
+    QCOMPARE(world.lists.gibs.At(0).model, std::string("g2"));
+    Click(&skins, "removeButton");  // nothing selected now
+    QCOMPARE(world.prompts.Texts(), std::vector<std::string>{"No items were selected!"});
+  }
+
+  void lod_dialog_refuses_ok_until_both_fields_are_filled_and_takes_drops() {
+    PageWorld world;
+    ScriptedFileDialogs files;
+    CLodDialog dialog(world.prompts, files, LodItem{});
+    dialog.resize(400, 200);
+    dialog.show();
+    QCoreApplication::processEvents();
+    Click(&dialog, "okButton");
+    auto* smd = Find<QLineEdit>(&dialog, "lodSmdEdit");
+    dialog.HandleDrop({"/m/lod1.smd", "/m/lod2.smd"}, smd->mapTo(&dialog, smd->rect().center()));
+    QCOMPARE(smd->text(), QString("/m/lod1.smd"));
+    auto* distance = Find<QLineEdit>(&dialog, "distanceEdit");
+    dialog.HandleDrop({"/m/other.smd"}, distance->mapTo(&dialog, distance->rect().center()));
+    QCOMPARE(smd->text(), QString("/m/lod1.smd"));
+    Click(&dialog, "okButton");
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    Type(&dialog, "distanceEdit", "25");
+    Click(&dialog, "okButton");
+    QCOMPARE(world.prompts.Texts(),
+             (std::vector<std::string>{"Must specify LOD file name", "Must specify LOD Distance"}));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.item().smdFile, std::string("/m/lod1.smd"));
+    QCOMPARE(dialog.item().distance, std::string("25"));
+  }
+
+  void gib_browse_only_says_no_model_and_commands_are_taken_as_typed() {
+    PageWorld world;
+    ModalDriver driver;
+    CMdlGibDlg gibs(world.prompts, world.lists);
+    driver.Then("CGibDialog", [](QDialog* d) {
+      Click(d, "gibBrowseButton");
+      Type(d, "gibModelEdit", "gibs/piece.mdl");
+      Type(d, "healthEdit", "50");
+      Click(d, "okButton");
+    });
+    Click(&gibs, "addButton");
+    QCOMPARE(world.prompts.Texts(), std::vector<std::string>{"No MDL File Selected!"});
+    QCOMPARE(world.lists.gibs.At(0).health, std::string("50"));
+    QCOMPARE(world.lists.gibs.At(0).fadeTime, std::string());
+
+    CMdlQCCmdDlg commands(world.prompts, world.lists);
+    driver.Then("CQCCmdDialog", [](QDialog* d) {
+      Type(d, "commandEdit", "$origin 0 0 \"1\"");
+      Click(d, "okButton");
+    });
+    Click(&commands, "addButton");
+    QCOMPARE(world.lists.extraCommands.At(0), std::string("$origin 0 0 \"1\""));
+    QCOMPARE(driver.Pending(), 0);
+  }
+};
+
+}  // namespace kw::test
+
+QTEST_MAIN(kw::test::ItemDialogsTest)
+#include "ItemDialogsTest.moc"
