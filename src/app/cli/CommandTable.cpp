@@ -9,6 +9,9 @@ int RunQcCommand(const std::vector<std::string>& args);
 int RunCompileCommand(const std::vector<std::string>& args);
 int RunCompileQcCommand(const std::vector<std::string>& args);
 int RunDecompileCommand(const std::vector<std::string>& args);
+int RunTgaCommand(const std::vector<std::string>& args);
+int RunVtexCommand(const std::vector<std::string>& args);
+int RunVtfExportCommand(const std::vector<std::string>& args);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
@@ -24,6 +27,13 @@ const std::vector<Command>& Commands() {
        RunCompileQcCommand},
       {"decompile", "MODEL.mdl [MORE.mdl ...] -o DIR [--no-weights] [--keep-rotations]",
        "Decompile models into QC, SMD and VTA files", RunDecompileCommand},
+      {"tga", "IMAGE [MORE ...] -o DIR [--alpha IMAGE]",
+       "Convert images to TGAs with power-of-two sides", RunTgaCommand},
+      {"vtex", "IMAGE [MORE ...] [--materials DIR] [--shader NAME] [--normal IMAGE] [--glow IMAGE]",
+       "Compile images into materials with vtex, using the Material Compile settings",
+       RunVtexCommand},
+      {"vtf-export", "IN.vtf OUT.ext [--sdk DIR]",
+       "Export a VTF texture to a TGA with vtf2tga, then to OUT's format", RunVtfExportCommand},
   };
   return commands;
 }

@@ -1,0 +1,154 @@
+// `kilnworks vtex IMAGE [MORE ...] [options]`: the Material Compile page's Compile without the
+// window. The page's settings are used as the person left them; each option below overrides one
+// of them for this run only (nothing is written back). Prints the progress lines and each job's
+// log window text.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/cli/Command.h"
+#include "app/cli/ConsolePrompts.h"
+#include "app/cli/ModelCompileCli.h"
+#include "materials/MaterialCompile.h"
+
+namespace kw::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "kilnworks vtex IMAGE [MORE ...] [--materials DIR] [--shader NAME] [--normal IMAGE] "
+    "[--glow IMAGE] [--selfillum-texture] [--translucent] [--map-textures | --model-textures] "
+    "[--envmap] [--specular IMAGE] [--sdk DIR] [--game DIR]";
+
+// The log window of the command line: each job's final text on standard output.
+class ConsoleLogView : public VtexLogView {
+ public:
+  void BeginRun() override {}
+  ToolProgress* Progress() override { return nullptr; }
+  void ShowText(const std::string&) override {}
+  void EndRun(const std::string& text) override { PrintWindowText(text); }
+};
+
+struct VtexArgs {
+  ModelCompileArgs directories;  // --sdk, --game, --materials
+  std::vector<std::string> images;
+  std::optional<std::string> shader, normal, glow, specular;
+  std::optional<bool> modelsPrefix;
+  bool translucent = false;
+  bool selfIllumTexture = false;
+  bool envMap = false;
+};
+
+bool TakesValue(const std::string& option) {
+  for (const char* name :
+       {"--materials", "--shader", "--normal", "--glow", "--specular", "--sdk", "--game"})
+    if (option == name) return true;
+  return false;
+}
+
+bool Refuse(const char* text, const std::string& arg) {
+  std::fprintf(stderr, text, arg.c_str());
+  std::fprintf(stderr, "\nUsage: %s\n", kUsage);
+  return false;
+}
+
+bool ApplyOption(VtexArgs& parsed, const std::string& option, const std::string& value) {
+  if (option == "--materials")
+    parsed.directories.materialDirectory = value;
+  else if (option == "--sdk")
+    parsed.directories.sdkDirectory = value;
+  else if (option == "--game")
+    parsed.directories.gameDirectory = value;
+  else if (option == "--shader")
+    parsed.shader = value;
+  else if (option == "--normal")
+    parsed.normal = value;
+  else if (option == "--glow")
+    parsed.glow = value;
+  else if (option == "--specular")
+    parsed.specular = value;
+  else if (option == "--translucent")
+    parsed.translucent = true;
+  else if (option == "--selfillum-texture")
+    parsed.selfIllumTexture = true;
+  else if (option == "--envmap")
+    parsed.envMap = true;
+  else if (option == "--map-textures")
+    parsed.modelsPrefix = false;
+  else if (option == "--model-textures")
+    parsed.modelsPrefix = true;
+  else
+    return Refuse("Unknown option %s", option);
+  return true;
+}
+
+std::optional<VtexArgs> ParseVtexArgs(const std::vector<std::string>& args) {
+  VtexArgs parsed;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.rfind("--", 0) != 0) {
+      parsed.images.push_back(arg);
+      continue;
+    }
+    std::string value;
+    if (TakesValue(arg)) {
+      if (i + 1 >= args.size()) {
+        Refuse("%s needs a value", arg);
+        return std::nullopt;
+      }
+      value = args[++i];
+    }
+    if (!ApplyOption(parsed, arg, value)) return std::nullopt;
+  }
+  if (parsed.images.empty()) {
+    Refuse("%sno image given", "");
+    return std::nullopt;
+  }
+  // On the page ticking one of these boxes clears the other.
+  if (parsed.translucent && parsed.glow) {
+    Refuse("%s--translucent and --glow exclude each other", "");
+    return std::nullopt;
+  }
+  return parsed;
+}
+
+// The page's values as stored, with the command line's choices on top.
+MaterialPageSettings PageValues(const SettingsStore& settings, const VtexArgs& parsed) {
+  MaterialPageSettings values = ReadMaterialSettings(settings);
+  values.materials = parsed.images;
+  if (parsed.shader) values.shader = *parsed.shader;
+  if (parsed.modelsPrefix) values.modelsPrefix = *parsed.modelsPrefix;
+  if (parsed.normal) {
+    values.hasNormalMap = true;
+    values.normalMap = *parsed.normal;
+  }
+  if (parsed.glow) {
+    values.hasGlowMap = true;
+    values.glowMap = *parsed.glow;
+    values.translucent = false;
+  }
+  if (parsed.translucent) {
+    values.translucent = true;
+    values.hasGlowMap = false;
+  }
+  if (parsed.selfIllumTexture) values.selfIllumTexture = true;
+  if (parsed.envMap) values.envMap = true;
+  if (parsed.specular) values.envmap.specularMap = *parsed.specular;
+  return values;
+}
+
+}  // namespace
+
+int RunVtexCommand(const std::vector<std::string>& args) {
+  std::optional<VtexArgs> parsed = ParseVtexArgs(args);
+  if (!parsed) return kExitUsage;
+  std::unique_ptr<SettingsStore> settings = OpenModelCompileSettings(parsed->directories);
+  MaterialPageSettings values = PageValues(*settings, *parsed);
+  ConsolePrompts prompts;
+  ConsoleLogView view;
+  MaterialCompileResult result = RunMaterialCompile(
+      values, *settings, prompts, view, [](std::string_view line) { PrintWindowText(line); });
+  return result.cancelled || result.failedJobs > 0 ? kExitFailed : kExitOk;
+}
+
+}  // namespace kw::cli

@@ -1,0 +1,136 @@
+// The VTF Export page driven through its widgets on the offscreen platform: start from the
+// settings, drops, the store, and Extract through the fake vtf2tga.exe.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/SettingsKeys.h"
+#include "common/SettingsStore.h"
+#include "common/Shell.h"
+#include "common/ToolOutputSink.h"
+#include "modelcompile/IniDocument.h"
+#include "modelcompile/ModelOptions.h"
+#include "modelcompile/ModelProject.h"
+#include "support/RecordingPrompts.h"
+#include "support/TempDir.h"
+#include "vtfexport/ui/CVTFDialog.h"
+
+namespace kw {
+namespace {
+
+namespace k = settings;
+
+class NoShell : public Shell {
+ public:
+  bool OpenUrl(const std::string&) override { return false; }
+  ShellResult EditFile(const std::string&) override { return ShellResult::Failed; }
+  bool StartDetached(const std::string&, const std::vector<std::string>&) override { return false; }
+};
+
+struct PageWorld {
+  MemorySettingsStore settings;
+  test::RecordingPrompts prompts;
+  NoShell shell;
+  ToolOutputSink toolOutput;
+  ModelOptions modelOptions;
+  ModelProject project;
+  ModelItemLists itemLists;
+  IniDocument document;
+  PageContext context{settings,     prompts, shell,     toolOutput,
+                      modelOptions, project, itemLists, document};
+  std::unique_ptr<CVTFDialog> page;
+
+  CVTFDialog& Start() {
+    page = std::make_unique<CVTFDialog>(context);
+    page->resize(800, 500);
+    page->show();
+    return *page;
+  }
+  QLineEdit* Input() const { return page->findChild<QLineEdit*>("vtfInputEdit"); }
+  QLineEdit* Output() const { return page->findChild<QLineEdit*>("vtfOutputEdit"); }
+  QPoint CentreOf(const QWidget* widget) const {
+    return page->mapFromGlobal(widget->mapToGlobal(widget->rect().center()));
+  }
+};
+
+}  // namespace
+
+class CVTFDialogTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void startReadsTheFieldsAndStoreWritesThem();
+  void dropOnTheInputProposesTheOutputName();
+  void dropOnTheOutputTakesTheFirstFile();
+  void extractShowsTheToolOutputAndTheConversionLine();
+};
+
+void CVTFDialogTest::startReadsTheFieldsAndStoreWritesThem() {
+  PageWorld world;
+  world.settings.WriteProfileString(k::kKilnworks, k::kVtfExportFile, "/in/a.vtf");
+  world.settings.WriteProfileString(k::kKilnworks, k::kTgaExportFile, "/out/a.png");
+  world.Start();
+  QCOMPARE(world.Input()->text(), QString("/in/a.vtf"));
+  QCOMPARE(world.Output()->text(), QString("/out/a.png"));
+  world.Input()->setText("/in/b.vtf");
+  world.Output()->setText("/out/b.jpg");
+  world.page->StoreSettings();
+  QCOMPARE(world.settings.GetProfileString(k::kKilnworks, k::kVtfExportFile),
+           std::string("/in/b.vtf"));
+  QCOMPARE(world.settings.GetProfileString(k::kKilnworks, k::kTgaExportFile),
+           std::string("/out/b.jpg"));
+}
+
+void CVTFDialogTest::dropOnTheInputProposesTheOutputName() {
+  PageWorld world;
+  world.Start();
+  world.page->HandleDrop({"/tex/Brick.vtf", "/tex/other.vtf"}, world.CentreOf(world.Input()));
+  QCOMPARE(world.Input()->text(), QString("/tex/Brick.vtf"));
+  QCOMPARE(world.Output()->text(), QString("/tex/Brick.tga"));
+  QCOMPARE(world.settings.GetProfileString(k::kKilnworks, k::kTgaExportFile),
+           std::string("/tex/Brick.tga"));
+  QVERIFY2(!world.settings.HasText(k::kKilnworks, k::kVtfExportFile),
+           "a drop does not store the input");
+}
+
+void CVTFDialogTest::dropOnTheOutputTakesTheFirstFile() {
+  PageWorld world;
+  world.Start();
+  world.page->HandleDrop({"/o/x.png", "/o/y.png"}, world.CentreOf(world.Output()));
+  QCOMPARE(world.Output()->text(), QString("/o/x.png"));
+  QVERIFY(world.Input()->text().isEmpty());
+  world.page->HandleDrop({"/o/z.png"}, QPoint(1, world.page->height() - 2));
+  QCOMPARE(world.Output()->text(), QString("/o/x.png"));
+}
+
+void CVTFDialogTest::extractShowsTheToolOutputAndTheConversionLine() {
+  std::string tools = std::getenv("KW_FAKE_TOOLS") ? std::getenv("KW_FAKE_TOOLS") : "";
+  if (tools.empty()) QSKIP("KW_FAKE_TOOLS is not set: the fake vtf2tga.exe is needed");
+  test::TempDir dir;
+  std::string input = dir.Write("wall.vtf", "VTF fake");
+  PageWorld world;
+  world.settings.WriteProfileString(k::kKilnworks, k::kSdkDirectory, tools);
+  world.Start();
+  world.Input()->setText(QString::fromStdString(input));
+  world.Output()->setText(QString::fromStdString(dir.File("wall.png")));
+
+  QTest::mouseClick(world.page->findChild<QPushButton*>("extractButton"), Qt::LeftButton);
+
+  const std::string& text = world.page->outputText();
+  QVERIFY2(text.rfind(tools + "/vtf2tga.exe -nopause -i \"" + input + "\"", 0) == 0, text.c_str());
+  QVERIFY(text.find("Wrote " + dir.File("wall.tga")) != std::string::npos);
+  QVERIFY(text.ends_with("Converting wall.tga from TGA to PNG\r\n"));
+  QVERIFY(std::filesystem::exists(dir.File("wall.tga")));
+  QVERIFY(std::filesystem::exists(dir.File("wall.png")));
+  QVERIFY(world.page->findChild<QPlainTextEdit*>("vtfOutputView")
+              ->toPlainText()
+              .endsWith("Converting wall.tga from TGA to PNG\n"));
+  QVERIFY(world.prompts.prompts.empty());
+}
+
+}  // namespace kw
+
+QTEST_MAIN(kw::CVTFDialogTest)
+#include "CVTFDialogTest.moc"
