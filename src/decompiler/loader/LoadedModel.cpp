@@ -264,12 +264,12 @@ Result<RecordArray<EventRecord>> LoadedModel::Events(const Rec<SequenceRecord>& 
 
 Result<int> LoadedModel::SequenceAnimation(const Rec<SequenceRecord>& seq, int64_t x,
                                            int64_t y) const {
+  // Clamped from above only, as the engine does: a sequence whose table has no cells (real
+  // files have them) reads the cell just before its table, which the bounds check keeps inside
+  // the file.
   const int64_t columns = seq->groupSize0, rows = seq->groupSize1;
-  if (columns <= 0 || rows <= 0)
-    return Fail("model file: the animation table of sequence \"" + std::string(SequenceLabel(seq)) +
-                "\" has no cells");
-  x = std::clamp<int64_t>(x, 0, columns - 1);
-  y = std::clamp<int64_t>(y, 0, rows - 1);
+  x = std::min(x, columns - 1);
+  y = std::min(y, rows - 1);
   Result<int16_t> cell = modelFile_.Read<int16_t>(
       seq.At(seq->animIndexOffset) + 2 * (y * columns + x), "animation table of a sequence");
   if (!cell) return Fail(cell.error());

@@ -169,7 +169,8 @@ struct LoadedModel {
   Result<Rec<SequenceRecord>> Sequence(int64_t i) const;
   std::string_view SequenceLabel(const Rec<SequenceRecord>& seq) const;
   Result<RecordArray<EventRecord>> Events(const Rec<SequenceRecord>& seq) const;
-  // The animation number at (x, y) of the sequence's table; x and y are clamped into the table.
+  // The animation number at (x, y) of the sequence's table; x is lowered to groupSize0 - 1 and
+  // y to groupSize1 - 1 (callers pass x, y >= 0).
   Result<int> SequenceAnimation(const Rec<SequenceRecord>& seq, int64_t x, int64_t y) const;
   // Entry p x groupSize0 + a of the sequence's pose key table.
   Result<float> PoseKey(const Rec<SequenceRecord>& seq, int64_t p, int64_t a) const;
