@@ -118,6 +118,7 @@ void CAshfordDlg::CreatePages(const MainWindowPages& pages) {
     pages_[static_cast<size_t>(i)] = page;
     tabs_->addTab(page, PageTabText(i));
   }
+  ConnectPages(pages_);
 }
 
 int CAshfordDlg::CurrentTab() const {

@@ -25,6 +25,15 @@ MainWindowPages StandardPages() {
   return pages;
 }
 
+void ConnectPages(const std::array<TabPage*, kPageCount>& pages) {
+  auto* models = qobject_cast<CMDLSelDialog*>(pages[kModelCompilePage]);
+  auto* materials = qobject_cast<CMatDialog*>(pages[kMaterialPage]);
+  if (!models || !materials) return;
+  QObject::connect(materials, &CMatDialog::materialDirectoryChanged, models,
+                   &CMDLSelDialog::SetMaterialDirectory);
+  models->SetMaterialDirectory(materials->materialDirectory());
+}
+
 const char* PageTabText(int index) {
   static const char* const texts[kPageCount] = {"Model Compile", "Material Compile",
                                                 "Model Decompile", "VTF Export"};

@@ -23,6 +23,11 @@ struct MainWindowPages {
 // CMDLSelDialog, CMatDialog, CDecompilerDialog, CVTFDialog.
 MainWindowPages StandardPages();
 
+// The one flow between pages: every change of the material page's compiled material directory
+// reaches the model compile page's read-only field, starting with the value it has now. Pages of
+// other types (tests' own) are left unconnected.
+void ConnectPages(const std::array<TabPage*, kPageCount>& pages);
+
 // "Model Compile", "Material Compile", "Model Decompile", "VTF Export".
 const char* PageTabText(int index);
 

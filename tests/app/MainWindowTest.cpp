@@ -201,6 +201,19 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.Page(2)->objectName(), QString("CDecompilerDialog"));
     QCOMPARE(window.Page(3)->objectName(), QString("CVTFDialog"));
   }
+
+  void MaterialDirectoryReachesTheModelPage() {
+    AppFixture app;
+    app.settings.WriteProfileString(settings::kKilnworks, settings::kMaterialsDir, "props");
+    CAshfordDlg window(app.context, StandardPages(), "kilnworks");
+    auto* field = window.Page(0)->findChild<QLineEdit*>("materialDirectoryEdit");
+    QVERIFY(field);
+    QCOMPARE(field->text(), QString("props"));
+    auto* materials = window.Page(1)->findChild<QLineEdit*>("materialsDirEdit");
+    QVERIFY(materials);
+    materials->setText("props/wood");
+    QCOMPARE(field->text(), QString("props/wood"));
+  }
 };
 
 // The game configuration with a folder picker that answers from a script.

@@ -135,6 +135,10 @@ struct BrokenFileCase {
   std::string bytes;
 };
 
+void PrintTo(const BrokenFileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class BrokenSettingsFile : public testing::TestWithParam<BrokenFileCase> {};
 
 TEST_P(BrokenSettingsFile, RunsOnDefaultsAndLeavesTheFileAlone) {

@@ -17,6 +17,10 @@ struct SwitchCase {
   bool isSwitch;
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+  *os << '"' << c.argument << '"';
+}
+
 class RegistrationSwitchTable : public testing::TestWithParam<SwitchCase> {};
 
 TEST_P(RegistrationSwitchTable, RecognisesTheSwitchAfterDashOrSlashInAnyCase) {
