@@ -10,19 +10,26 @@
 
 namespace kw {
 
-inline double Finite(double v) {
-  return std::isfinite(v) ? v : 0.0;
-}
+inline double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
+
+// Byte for byte snprintf's "%.{precision}f" of a float (promoted to double, as printf receives
+// it), precision 0 to 9, without the general double formatter: a float times 10^precision is
+// an integer of at most 54 bits over a power of two, rounded to nearest with ties to even as the
+// C library does. Values too large for that path, NaN and infinity go to AppendFixed.
+void AppendFixedFloat(std::string& out, float value, int precision = 6);
 
 // "%f" (precision 6) or "%.Nf" of a finite value.
 inline void AppendNumber(std::string& out, double v, int precision = 6) {
   AppendFixed(out, Finite(v), precision);
 }
+inline void AppendNumber(std::string& out, float v, int precision = 6) {
+  AppendFixedFloat(out, std::isfinite(v) ? v : 0.0f, precision);
+}
 
 // " %f" — the separator and the number, the common piece of SMD and VTA lines.
-inline void AppendSpacedNumber(std::string& out, double v, int precision = 6) {
+inline void AppendSpacedNumber(std::string& out, float v, int precision = 6) {
   out.push_back(' ');
-  AppendFixed(out, Finite(v), precision);
+  AppendNumber(out, v, precision);
 }
 
 // The integer part of a float, truncated toward zero, without the undefined behaviour of a cast
