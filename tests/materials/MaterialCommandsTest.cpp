@@ -1,0 +1,151 @@
+// `kilnworks tga` and `kilnworks vtex` run as the person would run them: real images, the fake
+// vtex.exe, a settings folder of their own; exit statuses 0, 1 and 2.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "materials/ImageFiles.h"
+#include "materials/RunKilnworks.h"
+#include "support/TempDir.h"
+#include "support/fake-tools/FakeToolRecord.h"
+
+namespace kw {
+namespace {
+
+using test::CommandRun;
+
+class MaterialCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (test::KilnworksPath().empty()) GTEST_SKIP() << "KW_KILNWORKS is not set";
+  }
+  std::string Image(const std::string& name, unsigned w, unsigned h) {
+    std::string path = dir.File("art/" + name);
+    std::filesystem::create_directories(dir.File("art"));
+    EXPECT_TRUE(test::WriteImage(
+        path, w, h, 24, [](unsigned x, unsigned) { return test::Uniform(x % 256, 0, 0); }));
+    return path;
+  }
+  CommandRun Run(const std::vector<std::string>& args) {
+    return test::RunKilnworks(args, dir.File("config"), {{"KW_FAKE_RECORD", record}});
+  }
+
+  test::TempDir dir;
+  std::string record = dir.File("tools.record");
+};
+
+TEST_F(MaterialCommands, TgaConvertsEachImageAndPrintsTheLog) {
+  std::string photo = Image("photo.jpg", 300, 200);
+  std::string tile = Image("tile.png", 256, 128);
+  std::filesystem::create_directories(dir.File("out"));
+
+  CommandRun run = Run({"tga", photo, tile, "-o", dir.File("out")});
+
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "Converting photo.jpg from JPEG to TGA\n" + dir.File("out") +
+                         "/photo.tga\nConverting tile.png from PNG to TGA\n" + dir.File("out") +
+                         "/tile.tga\n");
+  test::LoadedImage made(dir.File("out/photo.tga"));
+  EXPECT_EQ(made.Facts().width, 512u);
+  EXPECT_EQ(made.Facts().height, 256u);
+}
+
+TEST_F(MaterialCommands, TgaWithAlphaAndItsFailures) {
+  std::string base = dir.File("art/base.tga");
+  std::filesystem::create_directories(dir.File("art"));
+  ASSERT_TRUE(test::WriteImage(base, 64, 64, 32,
+                               [](unsigned, unsigned) { return test::Uniform(1, 2, 3, 255); }));
+  std::string mask = Image("mask.png", 64, 64);
+  std::filesystem::create_directories(dir.File("out"));
+
+  CommandRun run = Run({"tga", base, "--alpha", mask, "-o", dir.File("out")});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("Replacing Alpha Channel in base.tga from mask.png\n"), std::string::npos);
+
+  run = Run({"tga", base, "-o", dir.File("missing")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err,
+            "TGA Error: Unable to create TGA file " + dir.File("missing") + "/base.tga\n\n");
+
+  for (std::vector<std::string> bad :
+       std::vector<std::vector<std::string>>{{"tga", base},
+                                             {"tga", "-o", dir.File("out")},
+                                             {"tga", base, "-o"},
+                                             {"tga", base, "-o", dir.File("out"), "--sharpen"}}) {
+    EXPECT_EQ(Run(bad).exitCode, 2) << bad.back();
+  }
+}
+
+class VtexCommand : public MaterialCommands {
+ protected:
+  void SetUp() override {
+    MaterialCommands::SetUp();
+    if (IsSkipped()) return;
+    tools = test::FakeToolsDir();
+    if (tools.empty()) GTEST_SKIP() << "KW_FAKE_TOOLS is not set: the fake vtex.exe is needed";
+    game = dir.File("Game");
+    std::filesystem::create_directories(game + "/materialsrc/models/props");
+    std::filesystem::create_directories(game + "/materialsrc/walls");
+  }
+  std::string tools, game;
+};
+
+TEST_F(VtexCommand, RunsTheCompileLoopWithTheFlagsOverTheSettings) {
+  std::string one = Image("one.png", 16, 16);
+  std::string two = Image("two.png", 16, 16);
+  std::string bump = Image("wood_n.jpg", 16, 16);
+
+  CommandRun run = Run({"vtex", one, two, "--materials", "props", "--shader", "UnlitGeneric",
+                        "--normal", bump, "--sdk", tools, "--game", game});
+
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::vector<test::FakeToolRun> runs = test::ReadFakeToolRecord(record);
+  ASSERT_EQ(runs.size(), 2u);
+  std::string out = game + "/materialsrc/models/props/";
+  EXPECT_EQ(runs[0].args,
+            (std::vector<std::string>{"-nopause", "-shader", "UnlitGeneric", "-vmtparam",
+                                      "$bumpmap", "models\\props/wood_n", "-vmtparam", "$model",
+                                      "1", out + "one.tga", out + "wood_n.tga"}));
+  EXPECT_EQ(runs[1].args[9], out + "two.tga");
+  EXPECT_EQ(run.out.rfind("Material Output Dir: props\nRunning VTEX on " + one + "\n", 0), 0u)
+      << run.out;
+  EXPECT_NE(run.out.find("Converting wood_n.jpg from JPEG to TGA\n"), std::string::npos);
+  EXPECT_NE(run.out.find("VTEX COMPLETED !\nRunning VTEX on " + two + "\n"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(game + "/materials/models/props/two.vtf"));
+}
+
+TEST_F(VtexCommand, MapTexturesAndTranslucentChangeTheFolderAndParameters) {
+  std::string one = Image("one.png", 16, 16);
+
+  CommandRun run = Run({"vtex", one, "--materials", "walls", "--map-textures", "--translucent",
+                        "--sdk", tools, "--game", game});
+
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::vector<test::FakeToolRun> runs = test::ReadFakeToolRecord(record);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].args,
+            (std::vector<std::string>{"-nopause", "-shader", "VertexLitGeneric", "-vmtparam",
+                                      "$translucent", "1", game + "/materialsrc/walls/one.tga"}));
+}
+
+TEST_F(VtexCommand, FailuresAndBadArguments) {
+  std::string one = Image("one.png", 16, 16);
+  CommandRun run =
+      Run({"vtex", one, "--materials", "props", "--sdk", dir.File("nosdk"), "--game", game});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("VTEX ERROR: Command " + dir.File("nosdk") + "/vtex.exe not found.\n"),
+            std::string::npos)
+      << run.err;
+
+  for (std::vector<std::string> bad :
+       std::vector<std::vector<std::string>>{{"vtex"},
+                                             {"vtex", one, "--shader"},
+                                             {"vtex", one, "--bogus"},
+                                             {"vtex", one, "--translucent", "--glow", one}}) {
+    EXPECT_EQ(Run(bad).exitCode, 2) << bad.back();
+  }
+  EXPECT_TRUE(test::ReadFakeToolRecord(record).empty());
+}
+
+}  // namespace
+}  // namespace kw

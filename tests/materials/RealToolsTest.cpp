@@ -1,0 +1,51 @@
+// The whole round trip with the SDK's own tools, for those who have them: an image compiled by
+// `kilnworks vtex` into a scratch game folder, then exported back by `kilnworks vtf-export`.
+// Opt in with KILNWORKS_SDK naming the folder of vtex.exe and vtf2tga.exe (the fake tools' folder
+// works too).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "materials/ImageFiles.h"
+#include "materials/RunKilnworks.h"
+#include "support/TempDir.h"
+
+namespace kw {
+namespace {
+
+TEST(RealSdkTools, CompileAnImageAndExportItBack) {
+  const char* sdk = std::getenv("KILNWORKS_SDK");
+  if (!sdk || !*sdk)
+    GTEST_SKIP() << "KILNWORKS_SDK is not set: set it to a folder holding vtex.exe and "
+                    "vtf2tga.exe to run the real-tool round trip";
+  if (test::KilnworksPath().empty()) GTEST_SKIP() << "KW_KILNWORKS is not set";
+  ASSERT_TRUE(std::filesystem::exists(std::string(sdk) + "/vtex.exe")) << sdk;
+  ASSERT_TRUE(std::filesystem::exists(std::string(sdk) + "/vtf2tga.exe")) << sdk;
+  test::TempDir dir;
+  std::string game = dir.File("game");
+  std::filesystem::create_directories(game + "/materialsrc/models/kwtest");
+  std::filesystem::create_directories(game + "/materials/models/kwtest");
+  std::string image = dir.File("checker.png");
+  ASSERT_TRUE(test::WriteImage(image, 100, 60, 24, [](unsigned x, unsigned y) {
+    return ((x / 10 + y / 10) % 2) ? test::Uniform(230, 200, 40) : test::Uniform(30, 60, 160);
+  }));
+
+  test::CommandRun compiled = test::RunKilnworks(
+      {"vtex", image, "--materials", "kwtest", "--sdk", sdk, "--game", game}, dir.File("config"));
+  ASSERT_EQ(compiled.exitCode, 0) << compiled.out << compiled.err;
+  std::string vtf = game + "/materials/models/kwtest/checker.vtf";
+  ASSERT_TRUE(std::filesystem::exists(vtf)) << compiled.out;
+
+  std::string png = dir.File("export/checker.png");
+  std::filesystem::create_directories(dir.File("export"));
+  test::CommandRun exported =
+      test::RunKilnworks({"vtf-export", vtf, png, "--sdk", sdk}, dir.File("config"));
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  EXPECT_TRUE(test::LoadedImage(dir.File("export/checker.tga")).Facts().loaded);
+  EXPECT_TRUE(test::LoadedImage(png).Facts().loaded);
+  EXPECT_NE(exported.out.find("Converting checker.tga from TGA to PNG"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kw

@@ -1,0 +1,52 @@
+// `kilnworks vtf-export` through the fake vtf2tga.exe: exit statuses and what it prints.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "materials/ImageFiles.h"
+#include "materials/RunKilnworks.h"
+#include "support/TempDir.h"
+#include "support/fake-tools/FakeToolRecord.h"
+
+namespace kw {
+namespace {
+
+TEST(VtfExportCommand, ExportsConvertsAndRefuses) {
+  if (test::KilnworksPath().empty()) GTEST_SKIP() << "KW_KILNWORKS is not set";
+  std::string tools = test::FakeToolsDir();
+  if (tools.empty()) GTEST_SKIP() << "KW_FAKE_TOOLS is not set: the fake vtf2tga.exe is needed";
+  test::TempDir dir;
+  std::string vtf = dir.Write("in/wall.vtf", "VTF fake");
+  std::string config = dir.File("config");
+  std::filesystem::create_directories(dir.File("out"));
+
+  test::CommandRun run =
+      test::RunKilnworks({"vtf-export", vtf, dir.File("out/wall.png"), "--sdk", tools}, config);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.rfind(tools + "/vtf2tga.exe -nopause -i \"" + vtf + "\" -o \"" +
+                              dir.File("out/wall.tga") + "\"\n",
+                          0),
+            0u)
+      << run.out;
+  EXPECT_NE(run.out.find("Converting wall.tga from TGA to PNG\n"), std::string::npos);
+  EXPECT_TRUE(test::LoadedImage(dir.File("out/wall.png")).Facts().loaded);
+
+  run = test::RunKilnworks({"vtf-export", vtf, dir.File("out/wall.vmt"), "--sdk", tools}, config);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("TGA Error: Unable to create TGA file " + dir.File("out/wall.vmt")),
+            std::string::npos);
+
+  run = test::RunKilnworks({"vtf-export", vtf, dir.File("out/wall"), "--sdk", tools}, config);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("has no extension"), std::string::npos);
+
+  run = test::RunKilnworks(
+      {"vtf-export", dir.File("in/none.vtf"), dir.File("out/x.tga"), "--sdk", tools}, config);
+  EXPECT_EQ(run.exitCode, 1) << "vtf2tga wrote nothing";
+
+  EXPECT_EQ(test::RunKilnworks({"vtf-export", vtf}, config).exitCode, 2);
+  EXPECT_EQ(test::RunKilnworks({"vtf-export", vtf, "a.tga", "--sdk"}, config).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace kw
