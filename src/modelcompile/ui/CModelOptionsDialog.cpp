@@ -23,6 +23,7 @@
 #include "modelcompile/ui/CSurfacePropHelpDialog.h"
 #include "modelcompile/ui/ItemRules.h"
 #include "qccompile/ui/PageWidgets.h"
+#include "uikit/FixedWidthTabWidget.h"
 
 namespace kw {
 namespace {
@@ -69,7 +70,8 @@ CModelOptionsDialog::CModelOptionsDialog(ModelOptions& options, ModelItemLists& 
   mass_ = AddOptionGroup(grid, 1, 0, "Mass (kg)", kMassEdit, "massEdit",
                          Q(FormatTwoDecimals(options.mass)), this);
 
-  tabs_ = new QTabWidget(this);
+  // Fixed-width tabs, a fifth of the strip each so that all five stay in view.
+  tabs_ = new FixedWidthTabWidget(5, this);
   tabs_->setObjectName("listTabs");
   SetControlId(tabs_, kListTabs);
   tabs_->addTab(new CMdlAttachDlg(prompts, lists, tabs_), "Attachments");
@@ -93,7 +95,7 @@ CModelOptionsDialog::CModelOptionsDialog(ModelOptions& options, ModelItemLists& 
   layout->addLayout(grid);
   layout->addWidget(tabs_, 1);
   layout->addWidget(buttons);
-  resize(620, 460);
+  resize(820, 500);
 
   connect(ok, &QPushButton::clicked, this, &CModelOptionsDialog::OnOk);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
