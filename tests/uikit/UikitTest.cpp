@@ -1,0 +1,109 @@
+// The shared widgets on the offscreen platform: image buttons take their pictures and size from
+// the resources, fixed-width tabs share the client width, and the folder picker starts at the
+// proposed folder and returns the folder it shows.
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include "support/TempDir.h"
+#include "uikit/CFolderDialog.h"
+#include "uikit/FixedWidthTabWidget.h"
+#include "uikit/ImageButton.h"
+
+namespace kw {
+
+class UikitTest : public QObject {
+  Q_OBJECT
+
+ private:
+  static QImage Render(QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    widget.render(&image);
+    return image;
+  }
+
+  // Answers the next folder dialog: checks where it starts and accepts it as it is, or cancels.
+  static void AnswerFolderDialog(bool accept, QString* startedIn, QString* title,
+                                 QString* accept_label) {
+    QTimer::singleShot(0, [=] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible()) {
+          *startedIn = dialog->directory().absolutePath();
+          *title = dialog->windowTitle();
+          *accept_label = dialog->labelText(QFileDialog::Accept);
+          QDialog* box = dialog;  // accept() is public on QDialog
+          accept ? box->accept() : box->reject();
+        }
+    });
+  }
+
+ private slots:
+  void ImageButtonsHaveBothPictures_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"IDB_OPEN", "IDB_SAVEF", "IDB_COMPILE", "IDB_EDIT", "IDB_EDITQC",
+                             "IDB_HELP", "IDB_LOAD", "IDB_SAVE", "IDB_VIEW", "IDB_OPTIONS"})
+      QTest::newRow(name) << name;
+  }
+  void ImageButtonsHaveBothPictures() {
+    QFETCH(QString, name);
+    ImageButton button(name);
+    QVERIFY(button.picturesLoaded());
+    QCOMPARE(button.size(), QSize(26, 26));
+    QImage up = Render(button);
+    button.setDown(true);
+    QImage down = Render(button);
+    QVERIFY(up != down);  // the pressed picture is drawn while the button is down
+  }
+
+  void UnknownPictureNameIsNoCrash() {
+    ImageButton button("IDB_NOSUCH");
+    QVERIFY(!button.picturesLoaded());
+    QVERIFY(!button.size().isEmpty());
+  }
+
+  void TabsShareTheClientWidth() {
+    FixedWidthTabWidget tabs(4);
+    for (const char* text : {"Model Compile", "Material Compile", "Model Decompile", "VTF Export"})
+      tabs.addTab(new QWidget, text);
+    tabs.resize(805, 300);
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    const int expected = (tabs.contentsRect().width() - 5) / 4;
+    for (int i = 0; i < 4; ++i) QCOMPARE(tabs.tabBar()->tabRect(i).width(), expected);
+  }
+
+  void FolderPickerStartsAtTheProposedFolderAndReturnsIt() {
+    test::TempDir temp;
+    QString folder = QString::fromStdString(temp.str());
+    std::string result = "unchanged";
+    QString startedIn, title, label;
+    AnswerFolderDialog(true, &startedIn, &title, &label);
+    CFolderDialog dialog(temp.str(), result);
+    dialog.SetTitle("Name of Output Directory");
+    QVERIFY(dialog.Exec());
+    QCOMPARE(startedIn, QDir(folder).absolutePath());
+    QCOMPARE(title, QString("Name of Output Directory"));
+    QCOMPARE(label, QString("Select"));
+    QCOMPARE(QDir(QString::fromStdString(result)).absolutePath(), QDir(folder).absolutePath());
+  }
+
+  void CancelLeavesTheResultUnchanged() {
+    test::TempDir temp;
+    std::string result = "unchanged";
+    QString startedIn, title, label;
+    AnswerFolderDialog(false, &startedIn, &title, &label);
+    CFolderDialog dialog(temp.str(), result);
+    QVERIFY(!dialog.Exec());
+    QCOMPARE(result, std::string("unchanged"));
+  }
+};
+
+}  // namespace kw
+
+QTEST_MAIN(kw::UikitTest)
+#include "UikitTest.moc"
