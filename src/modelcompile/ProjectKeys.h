@@ -2,6 +2,8 @@
 // groups are formed with "%d" from a 0-based index (Animation0, Animation1, ... Animation10).
 #pragma once
 
+#include <limits>
+
 #include <string_view>
 
 namespace kw::projectkeys {
@@ -60,7 +62,9 @@ inline constexpr std::string_view kSkinName = "Skin Name";
 inline constexpr std::string_view kDefaultFps = "30.0";
 inline constexpr std::string_view kDefaultRotationAmount = "0";
 
-// A numbered group is read up to its first missing entry, and at most this many entries.
-inline constexpr int kMaxNumberedEntries = 100;
+// A numbered group is read up to its first missing entry. The format's first readers also stopped
+// after 100 entries, so a project with more came back short and the next save lost the rest; every
+// entry is read here. The loop cannot outrun the file: each step needs an entry the file holds.
+inline constexpr int kMaxNumberedEntries = std::numeric_limits<int>::max();
 
 }  // namespace kw::projectkeys

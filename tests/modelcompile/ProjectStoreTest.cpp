@@ -155,6 +155,27 @@ TEST_F(ProjectStoreTest, SaveAgainAfterRemovingASequenceWritesOnlyTheRest) {
   EXPECT_EQ(loaded.sequences.At(1).name, "c");
 }
 
+TEST_F(ProjectStoreTest, ListsLongerThanAHundredEntriesComeBackWhole) {
+  for (int i = 0; i < 150; ++i) {
+    lists.skins.Append("skin" + std::to_string(i));
+    SequenceItem s;
+    s.name = "seq" + std::to_string(i);
+    s.smdFile = s.name + ".smd";
+    for (int c = 0; c < 120; ++c) s.commands.push_back("cmd" + std::to_string(c));
+    lists.sequences.Append(s);
+  }
+  ASSERT_TRUE(Save(temp.File("many.sc")));
+  ModelItemLists loaded;
+  ModelProject p;
+  ModelOptions o;
+  ASSERT_TRUE(LoadInto(temp.File("many.sc"), p, o, loaded));
+  ASSERT_EQ(loaded.skins.Count(), 150u);
+  EXPECT_EQ(loaded.skins.At(149), "skin149");
+  ASSERT_EQ(loaded.sequences.Count(), 150u);
+  ASSERT_EQ(loaded.sequences.At(149).commands.size(), 120u);
+  EXPECT_EQ(loaded.sequences.At(149).commands.back(), "cmd119");
+}
+
 TEST_F(ProjectStoreTest, CommandEncodings) {
   SequenceItem s;
   s.name = "s";
