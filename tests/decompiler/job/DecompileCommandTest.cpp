@@ -1,0 +1,118 @@
+// `kilnworks decompile` run as a program: argument errors, one model, several models, failures.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "decompiler/job/DecompileRun.h"
+
+extern char** environ;
+
+namespace kw::test {
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string errors;  // what it printed on stderr
+};
+
+Outcome RunKilnworks(const std::vector<std::string>& args, const TempDir& scratch) {
+  const char* program = std::getenv("KW_KILNWORKS");
+  if (!program) return {};
+  std::vector<std::string> argv = {program, "decompile"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargs;
+  for (std::string& a : argv) cargs.push_back(a.data());
+  cargs.push_back(nullptr);
+  std::string errorsPath = scratch.File("stderr.txt");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  Outcome outcome;
+  if (posix_spawn(&pid, program, &actions, nullptr, cargs.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  outcome.errors = ReadFile(errorsPath);
+  return outcome;
+}
+
+ModelDescription Small(const std::string& modelName) {
+  ModelDescription d;
+  d.textures = {{"skin"}};
+  MdlMesh mesh;
+  mesh.vertices = {MakeVertex({0, 0, 0}), MakeVertex({1, 0, 0}), MakeVertex({0, 1, 0})};
+  mesh.triangles = {{0, 1, 2}};
+  d.bodyParts = {MdlBodyPart{.models = {MdlModel{.name = modelName, .meshes = {mesh}}}}};
+  return d;
+}
+
+class DecompileCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("KW_KILNWORKS")) GTEST_SKIP() << "KW_KILNWORKS is not set";
+  }
+  TempDir dir;
+};
+
+TEST_F(DecompileCommand, BadArgumentsExitWithTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"model.mdl"},
+      {"-o", dir.str()},
+      {"model.mdl", "-o"},
+      {"model.mdl", "-o", dir.str(), "--fast"},
+      {"model.mdl", "-o", dir.str(), "-o", dir.str()},
+      {"a/same.mdl", "b/same.mdl", "-o", dir.str()},
+  };
+  for (const auto& args : cases) {
+    Outcome r = RunKilnworks(args, dir);
+    EXPECT_EQ(r.exitCode, 2) << r.errors;
+    EXPECT_NE(r.errors.find("Usage: kilnworks decompile"), std::string::npos) << r.errors;
+  }
+}
+
+TEST_F(DecompileCommand, OneModelWritesIntoTheFolderAndLogsToStderr) {
+  std::string mdl = WriteModel(Small("body"), dir.File("in"), "gun");
+  std::string out = dir.File("out");
+  Outcome r = RunKilnworks({mdl, "-o", out, "--no-weights"}, dir);
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(std::filesystem::exists(out + "/hollowcast.qc"));
+  EXPECT_NE(r.errors.find("Loaded model " + mdl + "\n"), std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find("\nCompleted Dumping Model!\n"), std::string::npos) << r.errors;
+  EXPECT_EQ(r.errors.find('\r'), std::string::npos);
+  // --no-weights: the vertex lines end after the texture coordinates.
+  std::string smd = ReadFile(out + "/body.smd");
+  EXPECT_NE(smd.find(" 1.000000 0.000000 0.000000\r\n"), std::string::npos) << smd;
+}
+
+TEST_F(DecompileCommand, SeveralModelsWriteEachIntoAFolderOfItsName) {
+  std::string a = WriteModel(Small("alpha"), dir.File("in"), "first");
+  std::string b = WriteModel(Small("beta"), dir.File("in"), "second");
+  std::string out = dir.File("out");
+  Outcome r = RunKilnworks({a, b, "-o", out}, dir);
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(std::filesystem::exists(out + "/first/alpha.smd"));
+  EXPECT_TRUE(std::filesystem::exists(out + "/second/beta.smd"));
+  EXPECT_NE(ReadFile(out + "/second/hollowcast.qc").find("$cd \"" + out + "/second\""),
+            std::string::npos);
+}
+
+TEST_F(DecompileCommand, AnyFailedModelExitsWithOne) {
+  std::string good = WriteModel(Small("body"), dir.File("in"), "good");
+  Outcome r = RunKilnworks({good, dir.File("in/missing.mdl"), "-o", dir.File("out")}, dir);
+  EXPECT_EQ(r.exitCode, 1) << r.errors;
+  EXPECT_NE(r.errors.find("Error: Unable to load model"), std::string::npos) << r.errors;
+  EXPECT_TRUE(std::filesystem::exists(dir.File("out/good/body.smd")));
+}
+
+}  // namespace
+}  // namespace kw::test

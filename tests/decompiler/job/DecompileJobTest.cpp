@@ -1,0 +1,112 @@
+// The decompile job: its log, its messages and where it stops, over models built by the test
+// model writer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "decompiler/job/DecompileOptions.h"
+#include "decompiler/job/DecompileRun.h"
+
+namespace kw::test {
+namespace {
+
+ModelDescription SmallModel() {
+  ModelDescription d;
+  d.bones = {MdlBone{.name = "root"}};
+  d.textures = {{"skin"}};
+  MdlMesh mesh;
+  mesh.vertices = {MakeVertex({0, 0, 0}), MakeVertex({1, 0, 0}), MakeVertex({0, 1, 0})};
+  mesh.triangles = {{0, 1, 2}};
+  d.bodyParts = {
+      MdlBodyPart{.name = "body", .models = {MdlModel{.name = "body", .meshes = {mesh}}}}};
+  return d;
+}
+
+TEST(DecompileJob, LogsEachStepAndEndsWithTheCompletionLine) {
+  std::filesystem::path before = std::filesystem::current_path();
+  DecompileRun run(SmallModel());
+  EXPECT_TRUE(run.result.Succeeded());
+  EXPECT_EQ(run.Log(), "Loaded model " + run.mdlPath + "\r\nLoaded Vertices " +
+                           run.dir.File("model.dx90.vtx") + "\r\nCreating " + run.out() +
+                           "/hollowcast.qc\r\nCreating " + run.out() +
+                           "/body.smd\r\n\r\nCompleted Dumping Model!\r\n");
+  EXPECT_EQ(std::filesystem::current_path(), before);  // files land without a change of folder
+}
+
+TEST(DecompileJob, FailuresBeforeTheQcStopTheJobWithTheirMessage) {
+  struct Case {
+    const char* what;
+    std::function<void(DecompileRun&)> spoil;
+    std::function<std::string(const DecompileRun&)> text;
+    const char* title;
+    bool modelLogged;
+  } cases[] = {
+      {"empty model path", [](DecompileRun& r) { r.mdlPath.clear(); },
+       [](const DecompileRun&) { return std::string("Unable to load model"); }, "Error", false},
+      {"missing model file", [](DecompileRun& r) { r.mdlPath = r.dir.File("none.mdl"); },
+       [](const DecompileRun&) { return std::string("Unable to load model"); }, "Error", false},
+      {"no strip file",
+       [](DecompileRun& r) { std::filesystem::remove(r.dir.File("model.dx90.vtx")); },
+       [](const DecompileRun& r) {
+         return "Unable to load vertices file: " + r.dir.File("model.sw.vtx");
+       },
+       "Error", true},
+      {"output folder missing", [](DecompileRun& r) { std::filesystem::remove_all(r.out()); },
+       [](const DecompileRun& r) {
+         return "Unable to open qc file\"" + r.out() + "/hollowcast.qc\"";
+       },
+       "File Error", true},
+  };
+  for (const Case& c : cases) {
+    DecompileRun run;
+    run.Write(SmallModel());
+    c.spoil(run);
+    run.Run();
+    ASSERT_EQ(run.prompts.prompts.size(), 1u) << c.what;
+    EXPECT_EQ(run.prompts.prompts[0].text, c.text(run)) << c.what;
+    EXPECT_EQ(run.prompts.prompts[0].title, c.title) << c.what;
+    EXPECT_EQ(run.prompts.prompts[0].icon, PromptIcon::Error) << c.what;
+    EXPECT_EQ(run.Log().rfind("Loaded model ", 0) == 0, c.modelLogged) << c.what << run.Log();
+    EXPECT_EQ(run.Log().find("Completed Dumping Model!"), std::string::npos) << c.what;
+    EXPECT_FALSE(run.result.completed) << c.what;
+    EXPECT_FALSE(run.Exists("body.smd")) << c.what;
+  }
+}
+
+TEST(DecompileJob, AModelWithoutBodyPartsNeedsNoStripFile) {
+  ModelDescription d;
+  d.bones = {MdlBone{.name = "root"}};
+  d.animations = {MdlAnimation{.name = "idle", .frameCount = 2}};
+  d.sequences = {MdlSequence{.label = "idle"}};
+  DecompileRun run(d);
+  EXPECT_TRUE(run.result.Succeeded()) << run.Log();
+  EXPECT_EQ(run.Log().find("Loaded Vertices"), std::string::npos);
+  std::string qc = run.Qc();
+  EXPECT_EQ(qc.rfind(Crlf("$cd \"" + run.out() + "\"\n$modelname \"test/model.mdl\"\n"), 0), 0u);
+  EXPECT_EQ(qc.find("$model \""), std::string::npos);
+  EXPECT_NE(qc.find("$sequence idle \"idle\""), std::string::npos);
+  EXPECT_TRUE(run.Exists("idle.smd"));
+}
+
+TEST(DecompileJob, AModelWithoutSequencesGetsMeshLinesOnly) {
+  DecompileRun run(SmallModel());
+  EXPECT_EQ(run.Qc().find("$sequence"), std::string::npos);
+  EXPECT_EQ(run.Qc().find("$surfaceprop"), std::string::npos);
+  EXPECT_NE(run.Qc().find("$model \"body\" \"body.smd\""), std::string::npos);
+}
+
+TEST(DecompileOptions, CheckBoxesStoredValuesAndJobBits) {
+  EXPECT_FALSE(ChecksFromCheckBoxSettings(1).noWeights);
+  EXPECT_FALSE(ChecksFromCheckBoxSettings(1).keepRotations);
+  EXPECT_TRUE(ChecksFromCheckBoxSettings(6).noWeights);
+  EXPECT_TRUE(ChecksFromCheckBoxSettings(6).keepRotations);
+  EXPECT_TRUE(ChecksFromCheckBoxSettings(2).noWeights);
+  EXPECT_FALSE(ChecksFromCheckBoxSettings(2).keepRotations);
+  EXPECT_EQ(CheckBoxSettingsFromChecks({true, false}), 2);
+  EXPECT_EQ(CheckBoxSettingsFromChecks({false, true}), 4);
+  EXPECT_EQ(JobOptionsFromChecks({true, true}), 3);
+  EXPECT_EQ(JobOptionsFromChecks({false, true}), kDecompileKeepRotations);
+}
+
+}  // namespace
+}  // namespace kw::test
