@@ -15,6 +15,7 @@
 namespace kw {
 
 struct LoadedModel;
+class AnimationWorkers;
 
 // Job option bits.
 inline constexpr int kDecompileNoWeights = 1;      // "Dump Old Unweighted SMD's"
@@ -33,6 +34,9 @@ struct DecompileContext {
   // Bone lines written into animation files so far; the animation writers refuse a record
   // that would take the job past what its input files can back.
   int64_t animationBoneLinesWritten = 0;
+  // Threads that share out the frames of the animation files; made on first use, ended with
+  // the job.
+  std::shared_ptr<AnimationWorkers> animationWorkers;
 
   void AppendLog(std::string_view text) { log.AppendLog(text); }
 

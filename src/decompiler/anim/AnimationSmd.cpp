@@ -4,10 +4,13 @@
 
 #include <algorithm>
 
+#include "common/DebugOutput.h"
 #include "common/Format.h"
+#include "decompiler/anim/AnimationWorkers.h"
 #include "decompiler/anim/BoneDecode.h"
 #include "decompiler/anim/Pose.h"
 #include "decompiler/loader/LoadedModel.h"
+#include "decompiler/mesh/SmdNumbers.h"
 
 namespace kw {
 namespace {
@@ -31,21 +34,25 @@ void AppendNodes(const LoadedModel& model, std::span<const BoneRecord> bones, st
   out += "end\nskeleton\n";
 }
 
+// The frame lines are built with their stored line ends ("\r\n") and written raw: the writer
+// need not look for line feeds in the biggest part of the file.
+constexpr std::string_view kLineEnd = "\r\n";
+
 // "%3d %f %f %f %f %f %f\n": the bone, its position and its rotation as radian Euler angles.
 void AppendBoneLine(size_t bone, const Vector3& position, const EulerRadians& angles,
                     std::string& out) {
   AppendIntPadded(out, static_cast<int64_t>(bone), 3);
   for (float v : {position.x, position.y, position.z, angles.x, angles.y, angles.z}) {
     out += ' ';
-    AppendFixed(out, Printable(v), 6);
+    AppendFixedFloat(out, Printable(v), 6);
   }
-  out += '\n';
+  out += kLineEnd;
 }
 
 void AppendTime(int64_t time, std::string& out) {
   out += "time ";
   AppendInt(out, time);
-  out += '\n';
+  out += kLineEnd;
 }
 
 int64_t InputBytes(const LoadedModel& model) {
@@ -73,6 +80,58 @@ Status ReserveAnimationOutput(DecompileContext& context, int animation) {
   return Ok();
 }
 
+namespace {
+
+// One run of consecutive time blocks, decoded and formatted into its own text.
+struct TimeBlocks {
+  int64_t first = 0;  // t of the first block (-1 is time 0)
+  int64_t end = 0;
+  std::string text;
+  Status fault = Ok();
+};
+
+struct FrameWriter {
+  const LoadedModel& model;
+  std::span<const BoneRecord> bones;
+  const Rec<AnimationRecord>& anim;
+  bool applyDelta;
+  bool fixRoots;
+
+  void Format(TimeBlocks& blocks) const {
+    Pose pose;
+    for (int64_t t = blocks.first; t < blocks.end; ++t) {
+      AppendTime(t + 1, blocks.text);
+      // Times 0 and 1 both hold frame 0; time k + 1 holds frame k.
+      Status decoded =
+          DecodeAnimationPose(model, bones, anim, t < 0 ? 0 : static_cast<int>(t), pose);
+      if (!decoded && blocks.fault) blocks.fault = decoded;
+      if (applyDelta) ApplyDeltaToBindPose(bones, pose);
+      if (fixRoots) FixRootRotation(bones, pose);
+      for (size_t i = 0; i < pose.size(); ++i)
+        AppendBoneLine(i, pose.positions[i], QuaternionToEulerRadians(pose.rotations[i]),
+                       blocks.text);
+    }
+  }
+};
+
+// Bone lines per task: enough that handing out a task costs little beside formatting it.
+constexpr int64_t kLinesPerTask = 512;
+// Tasks per helper in one window of time blocks: what is held in memory before it is written.
+constexpr int64_t kTasksPerThread = 4;
+
+AnimationWorkers* WorkersFor(DecompileContext& context) {
+  // Debug lines stay in frame order only when one thread decodes.
+  if (DebugOutputEnabled()) return nullptr;
+  if (!context.animationWorkers) {
+    const unsigned helpers = AnimationWorkers::DefaultHelpers();
+    if (helpers == 0) return nullptr;
+    context.animationWorkers = std::make_shared<AnimationWorkers>(helpers);
+  }
+  return context.animationWorkers.get();
+}
+
+}  // namespace
+
 Status WriteAnimationSmd(DecompileContext& context, TextWriter& file, int animation,
                          std::string_view deltaReferenceName) {
   const LoadedModel& model = context.model;
@@ -81,26 +140,36 @@ Status WriteAnimationSmd(DecompileContext& context, TextWriter& file, int animat
   Result<Rec<AnimationRecord>> record = model.Animation(animation);
   if (!record) return Fail(record.error());
   const Rec<AnimationRecord>& anim = *record;
+  // The block file is loaded here, before any helper reads the model.
+  (void)model.AnimBlockFile();
 
   std::string text;
   AppendNodes(model, *bones, text);
   file.Write(text);
 
-  const bool applyDelta = (anim->flags & kAnimationDelta) != 0 && !deltaReferenceName.empty();
-  const bool fixRoots = (context.options & kDecompileKeepRotations) == 0;
+  const FrameWriter writer{model, *bones, anim,
+                           (anim->flags & kAnimationDelta) != 0 && !deltaReferenceName.empty(),
+                           (context.options & kDecompileKeepRotations) == 0};
+  const int64_t bonesPerBlock = std::max<int64_t>(static_cast<int64_t>(bones->size()), 1);
+  const int64_t blocksPerTask = std::max<int64_t>(kLinesPerTask / bonesPerBlock, 1);
+  const int64_t last = anim->frameCount;  // t runs from -1 to frameCount - 1
+  AnimationWorkers* workers = last + 1 > blocksPerTask ? WorkersFor(context) : nullptr;
+  const int64_t tasksPerWindow = workers ? workers->Size() * kTasksPerThread : 1;
+
   Status firstFault = Ok();
-  Pose pose;
-  for (int64_t t = -1; t < anim->frameCount; ++t) {
-    text.clear();
-    AppendTime(t + 1, text);
-    Status decoded =
-        DecodeAnimationPose(model, *bones, anim, t < 0 ? 0 : static_cast<int>(t), pose);
-    if (!decoded && firstFault) firstFault = decoded;
-    if (applyDelta) ApplyDeltaToBindPose(*bones, pose);
-    if (fixRoots) FixRootRotation(*bones, pose);
-    for (size_t i = 0; i < pose.size(); ++i)
-      AppendBoneLine(i, pose.positions[i], QuaternionToEulerRadians(pose.rotations[i]), text);
-    file.Write(text);
+  std::vector<TimeBlocks> window;
+  for (int64_t t = -1; t < last;) {
+    window.clear();
+    for (int64_t k = 0; k < tasksPerWindow && t < last; ++k, t += blocksPerTask)
+      window.push_back(TimeBlocks{t, std::min(t + blocksPerTask, last), {}, Ok()});
+    if (workers && window.size() > 1)
+      workers->Run(window.size(), [&](size_t i) { writer.Format(window[i]); });
+    else
+      for (TimeBlocks& blocks : window) writer.Format(blocks);
+    for (const TimeBlocks& blocks : window) {
+      file.WriteRaw(blocks.text);
+      if (!blocks.fault && firstFault) firstFault = blocks.fault;
+    }
   }
   file.Write("end\n");
   return firstFault;
@@ -112,6 +181,8 @@ Status WriteDeltaReferenceSmd(DecompileContext& context, TextWriter& file) {
   if (!bones) return Fail(bones.error());
   std::string text;
   AppendNodes(model, *bones, text);
+  file.Write(text);
+  text.clear();
   for (int time = 0; time < 2; ++time) {
     AppendTime(time, text);
     for (size_t i = 0; i < bones->size(); ++i) {
@@ -120,8 +191,8 @@ Status WriteDeltaReferenceSmd(DecompileContext& context, TextWriter& file) {
                      QuaternionToEulerRadians(ToQuaternion(bone.quaternion)), text);
     }
   }
-  text += "end\n";
-  file.Write(text);
+  file.WriteRaw(text);
+  file.Write("end\n");
   return Ok();
 }
 

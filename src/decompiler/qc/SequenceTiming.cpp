@@ -70,15 +70,6 @@ std::vector<float> ZeroPoseValues(const LoadedModel& model) {
 
 }  // namespace
 
-int TruncateToInt(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= static_cast<double>(std::numeric_limits<int>::max()))
-    return std::numeric_limits<int>::max();
-  if (value <= static_cast<double>(std::numeric_limits<int>::min()))
-    return std::numeric_limits<int>::min();
-  return static_cast<int>(value);
-}
-
 PoseSetting SequencePoseSetting(const LoadedModel& model, std::span<const float> values,
                                 const Rec<SequenceRecord>& sequence, int axis) {
   const Axis a = AxisOf(*sequence, axis);

@@ -9,6 +9,7 @@
 #include "common/Result.h"
 #include "decompiler/format/SequenceRecords.h"
 #include "decompiler/loader/LoadedModel.h"
+#include "decompiler/mesh/SmdNumbers.h"  // TruncateToInt
 
 namespace kw {
 
@@ -35,9 +36,5 @@ BlendAnimations SequenceBlendAnimations(const LoadedModel& model, std::span<cons
 // With every pose parameter at 0: the weighted frame rate, and the weighted last frame number.
 float SequenceFps(const LoadedModel& model, int sequence);
 int SequenceLastFrame(const LoadedModel& model, int sequence);
-
-// The integer part of a value, for frame numbers computed from the file: NaN gives 0 and values
-// beyond the range of int are held at its ends.
-int TruncateToInt(double value);
 
 }  // namespace kw

@@ -132,13 +132,5 @@ TEST(SequenceBlendAnimations, ASequenceNumberPastTheTableHasNoWeights) {
   EXPECT_FLOAT_EQ(SequenceBlendAnimations(f.model(), {}, 0)[0].weight, 1.0f);
 }
 
-TEST(TruncateToInt, HoldsValuesTheFileCannotMean) {
-  EXPECT_EQ(TruncateToInt(15.5), 15);
-  EXPECT_EQ(TruncateToInt(-2.7), -2);
-  EXPECT_EQ(TruncateToInt(std::nan("")), 0);
-  EXPECT_EQ(TruncateToInt(1e30), std::numeric_limits<int>::max());
-  EXPECT_EQ(TruncateToInt(-1e30), std::numeric_limits<int>::min());
-}
-
 }  // namespace
 }  // namespace kw
