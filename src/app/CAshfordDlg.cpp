@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/CAboutDlg.h"
 #include "app/CGameConfigDialog.h"
@@ -119,6 +120,24 @@ void CAshfordDlg::CreatePages(const MainWindowPages& pages) {
     tabs_->addTab(page, PageTabText(i));
   }
   ConnectPages(pages_);
+  FitTabAreaToLargestPage();
+}
+
+void CAshfordDlg::FitTabAreaToLargestPage() {
+  // The window has one size whichever tab is shown: room for the largest page, measured at the
+  // width it will have (pages with word-wrapped texts grow taller as they narrow).
+  QSize largest(0, 0);
+  for (TabPage* page : pages_) {
+    page->ensurePolished();
+    largest = largest.expandedTo(page->sizeHint().expandedTo(page->minimumSizeHint()));
+  }
+  QSize frame = tabs_->sizeHint() - largest;  // the tab bar and the frame around the pages
+  for (TabPage* page : pages_)
+    if (page->hasHeightForWidth())
+      largest.setHeight(std::max(largest.height(), page->heightForWidth(largest.width())));
+  tabs_->setMinimumSize(
+      tabs_->minimumSize().expandedTo(QSize(largest.width() + std::max(frame.width(), 0),
+                                            largest.height() + std::max(frame.height(), 0))));
 }
 
 int CAshfordDlg::CurrentTab() const {

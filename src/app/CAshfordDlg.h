@@ -45,6 +45,7 @@ class CAshfordDlg : public QDialog {
  private:
   void BuildControls();
   void CreatePages(const MainWindowPages& pages);
+  void FitTabAreaToLargestPage();
   void ShowGameDirectory();
   void Configure();
   void ShowGameDirectoryHelp();
