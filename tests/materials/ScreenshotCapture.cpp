@@ -1,0 +1,162 @@
+// Pictures of the Material Compile and VTF Export tabs for the docs: the main window on each tab
+// with sample values, the environment map window and the VTEX log window. Not a test:
+// scripts/materials-screenshots.sh runs it under xvfb-run with an output folder.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/CAshfordDlg.h"
+#include "app/MainWindowPages.h"
+#include "common/SettingsKeys.h"
+#include "common/SettingsStore.h"
+#include "common/Shell.h"
+#include "common/ToolOutputSink.h"
+#include "materials/ui/CEnvmapDialog.h"
+#include "materials/ui/CMatDialog.h"
+#include "materials/ui/CVtexStatusDialog.h"
+#include "modelcompile/IniDocument.h"
+#include "modelcompile/ModelOptions.h"
+#include "modelcompile/ModelProject.h"
+#include "support/RecordingPrompts.h"
+#include "tools/FormatToolOutput.h"
+
+namespace {
+
+using namespace kw;
+namespace k = settings;
+
+const std::string kGame = "/home/modder/Steam/steamapps/sourcemods/tallowmere";
+const std::string kArt = "/home/modder/art/crate01/";
+
+class NoShell : public Shell {
+ public:
+  bool OpenUrl(const std::string&) override { return false; }
+  ShellResult EditFile(const std::string&) override { return ShellResult::Failed; }
+  bool StartDetached(const std::string&, const std::vector<std::string>&) override { return false; }
+};
+
+void Save(QWidget* widget, const QDir& dir, const QString& name) {
+  QString path = dir.filePath(name);
+  if (widget->grab().save(path))
+    std::printf("%s\n", qPrintable(path));
+  else
+    std::fprintf(stderr, "could not save %s\n", qPrintable(path));
+}
+
+void FillSampleSettings(SettingsStore& s) {
+  s.WriteProfileString(k::kKilnworks, k::kGameDirectory, kGame);
+  s.WriteProfileString(k::kKilnworks, k::kMaterialsDir, "props/crates");
+  s.WriteProfileString(k::kKilnworks, k::kShader, "VertexLitGeneric");
+  s.WriteProfileInt(k::kKilnworks, k::kHasNormal, 1);
+  s.WriteProfileString(k::kKilnworks, k::kNormalMap, kArt + "crate01_normal.png");
+  s.WriteProfileString(k::kKilnworks, k::kGlowMap, kArt + "crate01_glow.png");
+  s.WriteProfileInt(k::kKilnworks, k::kEnvMap, 1);
+  s.WriteProfileInt(k::kKilnworks, k::kEnvMapNormalMask, 1);
+  s.WriteProfileString(k::kKilnworks, k::kEnvmapContrast, "1");
+  s.WriteProfileString(k::kKilnworks, k::kEnvmapSaturation, "0.8 0.8 0.8");
+  s.WriteProfileString(k::kKilnworks, k::kEnvmapTint, "0.6");
+  s.WriteProfileString(k::kKilnworks, k::kEnvmapSpecularMap, kArt + "crate01_spec.jpg");
+  s.WriteProfileString(k::kKilnworks, k::kVtfExportFile,
+                       kGame + "/materials/models/props/crates/crate01_diffuse.vtf");
+  s.WriteProfileString(k::kKilnworks, k::kTgaExportFile,
+                       "/home/modder/Documents/crate01_diffuse.png");
+}
+
+// What a compile of the first row shows in the log window (as the job formats it).
+std::string SampleVtexLog() {
+  std::string out = kGame + "/materialsrc/models/props/crates/";
+  std::string log =
+      "Converting crate01_normal.png from PNG to TGA\r\n"
+      "Replacing Alpha Channel in crate01_normal.png from crate01_spec.jpg\r\n"
+      "Converting crate01_diffuse.png from PNG to TGA\r\n";
+  std::string command =
+      "/home/modder/sdk/bin/vtex.exe -nopause -shader VertexLitGeneric "
+      "-vmtparam $bumpmap \"models\\props\\crates/crate01_normal\" -vmtparam "
+      "$model 1 -vmtparam $envmap env_cubemap -vmtparam "
+      "$normalmapalphaenvmapmask 1 \"" +
+      out + "crate01_diffuse.tga\" \"" + out + "crate01_normal.tga\"";
+  std::string tool =
+      "materialsrc/models/props/crates/crate01_diffuse.tga\r\n"
+      "SUCCESS: Vtf file created\r\n"
+      "materialsrc/models/props/crates/crate01_normal.tga\r\n"
+      "SUCCESS: Vtf file created\r\n";
+  return FormatToolOutput(log, command, tool, true);
+}
+
+std::string SampleVtfOutput() {
+  std::string base = "/home/modder/Documents/crate01_diffuse.";
+  std::string command = "/home/modder/sdk/bin/vtf2tga.exe -nopause -i \"" + kGame +
+                        "/materials/models/props/crates/crate01_diffuse.vtf\" -o \"" + base +
+                        "tga\"";
+  return FormatToolOutput({}, command, "", false) +
+         "Converting crate01_diffuse.tga from TGA to PNG\r\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s OUTPUT-FOLDER\n", argv[0]);
+    return 2;
+  }
+  QDir dir(QString::fromLocal8Bit(argv[1]));
+  dir.mkpath(".");
+
+  MemorySettingsStore settings;
+  FillSampleSettings(settings);
+  test::RecordingPrompts prompts;
+  NoShell shell;
+  ToolOutputSink toolOutput;
+  ModelOptions options;
+  ModelProject project;
+  ModelItemLists lists;
+  IniDocument document;
+  PageContext context{settings, prompts, shell, toolOutput, options, project, lists, document};
+  CAshfordDlg window(context, StandardPages(), "kilnworks");
+  auto* materials = static_cast<CMatDialog*>(window.Page(kMaterialPage));
+  auto* tabs = window.findChild<QTabWidget*>("tabs");
+  tabs->setCurrentIndex(kMaterialPage);
+  window.show();
+  // Dropped on the list, as a person would add them.
+  QStringList dropped;
+  for (const char* name : {"crate01_diffuse.png", "crate01_lid.tga", "crate01_strap.jpg"})
+    dropped.append(QString::fromStdString(kArt + name));
+  auto* list = materials->findChild<QWidget*>("materialList");
+
+  CVtexStatusDialog log(materials);
+  QTimer::singleShot(400, [&] {
+    materials->HandleDrop(dropped,
+                          materials->mapFromGlobal(list->mapToGlobal(list->rect().center())));
+  });
+  QTimer::singleShot(800, [&] {
+    Save(&window, dir, "material-compile-tab.png");
+    CEnvmapDialog* envmap = materials->envmapDialog();
+    envmap->CentreOver(materials);
+    envmap->show();
+    log.SetLogText(SampleVtexLog());
+    log.ProgressBar()->setValue(100);
+    log.show();
+    QTimer::singleShot(400, [&, envmap] {
+      Save(envmap, dir, "material-compile-envmap.png");
+      Save(&log, dir, "material-compile-vtex-log.png");
+      envmap->hide();
+      log.hide();
+      tabs->setCurrentIndex(kVtfExportPage);
+      QString shown = QString::fromStdString(SampleVtfOutput());
+      shown.remove('\r');
+      window.Page(kVtfExportPage)->findChild<QPlainTextEdit*>("vtfOutputView")->setPlainText(shown);
+      QTimer::singleShot(400, [&] {
+        Save(&window, dir, "vtf-export-tab.png");
+        window.done(0);
+      });
+    });
+  });
+  window.exec();
+  return 0;
+}
