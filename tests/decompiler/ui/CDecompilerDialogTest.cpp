@@ -1,0 +1,233 @@
+// The Model Decompile page driven through its widgets on the offscreen platform: settings at
+// start, drops, browsing, Extract with the live status window, and one job at a time.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <filesystem>
+
+#include "common/SettingsKeys.h"
+#include "common/SettingsStore.h"
+#include "common/Shell.h"
+#include "common/ToolOutputSink.h"
+#include "decompiler/ui/CDecompilerDialog.h"
+#include "decompiler/ui/CDecompilerStatus.h"
+#include "modelcompile/IniDocument.h"
+#include "modelcompile/ModelOptions.h"
+#include "modelcompile/ModelProject.h"
+#include "support/RecordingPrompts.h"
+#include "support/TempDir.h"
+#include "support/modelwriter/ModelWriter.h"
+
+namespace kw {
+namespace {
+
+namespace k = settings;
+
+class NoShell : public Shell {
+ public:
+  bool OpenUrl(const std::string&) override { return false; }
+  ShellResult EditFile(const std::string&) override { return ShellResult::Failed; }
+  bool StartDetached(const std::string&, const std::vector<std::string>&) override { return false; }
+};
+
+struct PageWorld {
+  MemorySettingsStore settings;
+  test::RecordingPrompts prompts;
+  NoShell shell;
+  ToolOutputSink toolOutput;
+  ModelOptions modelOptions;
+  ModelProject project;
+  ModelItemLists itemLists;
+  IniDocument document;
+  PageContext context{settings,     prompts, shell,     toolOutput,
+                      modelOptions, project, itemLists, document};
+  std::unique_ptr<CDecompilerDialog> page;
+
+  CDecompilerDialog& Start() {
+    page = std::make_unique<CDecompilerDialog>(context);
+    page->resize(640, 420);
+    page->show();
+    return *page;
+  }
+  template <class T>
+  T* Find(const char* name) const {
+    return page->findChild<T*>(name);
+  }
+  QLineEdit* ModelEdit() const { return Find<QLineEdit>("modelFileEdit"); }
+  QLineEdit* OutputEdit() const { return Find<QLineEdit>("outputDirectoryEdit"); }
+  QPushButton* Extract() const { return Find<QPushButton>("extractButton"); }
+  QPoint CentreOf(const QWidget* w) const {
+    return page->mapFromGlobal(w->mapToGlobal(w->rect().center()));
+  }
+};
+
+test::ModelDescription SmallModel() {
+  test::ModelDescription d;
+  d.textures = {{"skin"}};
+  test::MdlMesh mesh;
+  mesh.vertices = {test::MakeVertex({0, 0, 0}), test::MakeVertex({1, 0, 0}),
+                   test::MakeVertex({0, 1, 0})};
+  mesh.triangles = {{0, 1, 2}};
+  d.bodyParts = {test::MdlBodyPart{.models = {test::MdlModel{.name = "body", .meshes = {mesh}}}}};
+  return d;
+}
+
+}  // namespace
+
+class CDecompilerDialogTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void startReadsTheSettings_data();
+  void startReadsTheSettings();
+  void startDefaultsToTheDocumentsFolder();
+  void dropOnTheModelFieldTakesTheFirstFile();
+  void browsingStoresTheChoiceAndCancelExplains();
+  void extractRunsOneJobAndShowsItsLog();
+  void extractWithoutAModelShowsTheMessage();
+};
+
+void CDecompilerDialogTest::startReadsTheSettings_data() {
+  QTest::addColumn<int>("stored");
+  QTest::addColumn<bool>("noWeights");
+  QTest::addColumn<bool>("keepRotations");
+  QTest::newRow("default 1") << 1 << false << false;
+  QTest::newRow("2") << 2 << true << false;
+  QTest::newRow("4") << 4 << false << true;
+  QTest::newRow("6") << 6 << true << true;
+  QTest::newRow("other bits") << 9 << false << false;
+}
+
+void CDecompilerDialogTest::startReadsTheSettings() {
+  QFETCH(int, stored);
+  QFETCH(bool, noWeights);
+  QFETCH(bool, keepRotations);
+  PageWorld world;
+  world.settings.WriteProfileInt(k::kHollowcast, k::kCheckBoxSettings, stored);
+  world.settings.WriteProfileString(k::kHollowcast, k::kLastMdlFile, "/models/gun.mdl");
+  world.settings.WriteProfileString(k::kHollowcast, k::kOutputDirectory, "/out/gun");
+  world.Start();
+  QCOMPARE(world.Find<QCheckBox>("noWeightsCheck")->isChecked(), noWeights);
+  QCOMPARE(world.Find<QCheckBox>("keepRotationsCheck")->isChecked(), keepRotations);
+  QCOMPARE(world.ModelEdit()->text(), QString("/models/gun.mdl"));
+  QCOMPARE(world.OutputEdit()->text(), QString("/out/gun"));
+  QVERIFY(world.Find<QLabel>("statusLabel")->text().isEmpty());
+  QVERIFY(!world.page->StatusWindow()->isVisible());
+}
+
+void CDecompilerDialogTest::startDefaultsToTheDocumentsFolder() {
+  PageWorld world;
+  world.Start();
+  QCOMPARE(world.OutputEdit()->text(),
+           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  QVERIFY(world.ModelEdit()->text().isEmpty());
+  QVERIFY(!world.Find<QCheckBox>("noWeightsCheck")->isChecked());
+}
+
+void CDecompilerDialogTest::dropOnTheModelFieldTakesTheFirstFile() {
+  PageWorld world;
+  world.Start();
+  world.page->HandleDrop({"/a/first.mdl", "/a/second.mdl"}, world.CentreOf(world.ModelEdit()));
+  QCOMPARE(world.ModelEdit()->text(), QString("/a/first.mdl"));
+  QCOMPARE(world.settings.GetProfileString(k::kHollowcast, k::kLastMdlFile),
+           std::string("/a/first.mdl"));
+  world.page->HandleDrop({"/b/other.mdl"}, world.CentreOf(world.OutputEdit()));
+  QCOMPARE(world.ModelEdit()->text(), QString("/a/first.mdl"));
+  QVERIFY(world.OutputEdit()->text() != QString("/b/other.mdl"));
+}
+
+void CDecompilerDialogTest::browsingStoresTheChoiceAndCancelExplains() {
+  PageWorld world;
+  world.settings.WriteProfileString(k::kHollowcast, k::kOutputDirectory, "");
+  world.Start();
+  QString answer = "/chosen/model.mdl";
+  QString askedTitle, askedFilter;
+  world.page->SetModelFileChooser(
+      [&](QWidget*, const QString& title, const QString&, const QString& filter) {
+        askedTitle = title;
+        askedFilter = filter;
+        return answer;
+      });
+  world.Find<QAbstractButton>("browseModelButton")->click();
+  QCOMPARE(askedTitle, QString("Name of MDL File"));
+  QCOMPARE(askedFilter, QString("MDL Files (*.mdl)"));
+  QCOMPARE(world.ModelEdit()->text(), answer);
+  QCOMPARE(world.settings.GetProfileString(k::kHollowcast, k::kLastMdlFile), answer.toStdString());
+
+  // Cancel: no message while a model is named; one once the field is empty.
+  answer.clear();
+  world.Find<QAbstractButton>("browseModelButton")->click();
+  QVERIFY(world.prompts.prompts.empty());
+  world.settings.WriteProfileString(k::kHollowcast, k::kLastMdlFile, "");
+  world.Find<QAbstractButton>("browseModelButton")->click();
+  QCOMPARE(world.prompts.Texts(), std::vector<std::string>{"No MDL File Selected!"});
+
+  std::string askedFolderTitle;
+  world.page->SetFolderPicker([&](const std::string&, const std::string& title, std::string& r) {
+    askedFolderTitle = title;
+    r = "/picked/out";
+    return true;
+  });
+  world.Find<QAbstractButton>("browseOutputButton")->click();
+  QCOMPARE(askedFolderTitle, std::string("Name of Output Directory"));
+  QCOMPARE(world.OutputEdit()->text(), QString("/picked/out"));
+  QCOMPARE(world.settings.GetProfileString(k::kHollowcast, k::kOutputDirectory),
+           std::string("/picked/out"));
+  world.OutputEdit()->clear();
+  world.page->SetFolderPicker(
+      [](const std::string&, const std::string&, std::string&) { return false; });
+  world.Find<QAbstractButton>("browseOutputButton")->click();
+  QCOMPARE(world.prompts.Texts().back(), std::string("No Output Folder Selected!"));
+}
+
+void CDecompilerDialogTest::extractRunsOneJobAndShowsItsLog() {
+  test::TempDir dir;
+  std::string mdl = test::WriteModel(SmallModel(), dir.File("in"), "gun");
+  std::filesystem::create_directories(dir.File("out"));
+  PageWorld world;
+  world.Start();
+  world.ModelEdit()->setText(QString::fromStdString(mdl));
+  world.OutputEdit()->setText(QString::fromStdString(dir.File("out")));
+  world.Find<QCheckBox>("noWeightsCheck")->setChecked(true);
+  QSignalSpy finished(world.page.get(), &CDecompilerDialog::JobFinished);
+
+  world.Extract()->click();
+  QVERIFY(world.page->JobRunning());
+  QVERIFY(!world.Extract()->isEnabled());  // a second job is refused while this one runs
+  QVERIFY(world.page->StatusWindow()->isVisible());
+  QCOMPARE(world.page->StatusWindow()->windowTitle(), QString("Decompiler Dialog"));
+  QVERIFY(finished.wait(10000));
+  QCOMPARE(finished.count(), 1);
+  QCOMPARE(finished.at(0).at(0).toBool(), true);
+  QVERIFY(world.Extract()->isEnabled());
+  QVERIFY(!world.page->JobRunning());
+
+  QString log = world.page->StatusWindow()->LogText();
+  QVERIFY2(log.startsWith(QString::fromStdString("Loaded model " + mdl + "\r\n")), qPrintable(log));
+  QVERIFY(log.endsWith("\r\nCompleted Dumping Model!\r\n"));
+  QVERIFY(std::filesystem::exists(dir.File("out/hollowcast.qc")));
+  QCOMPARE(world.settings.GetProfileInt(k::kHollowcast, k::kCheckBoxSettings, 1), 2);
+  QVERIFY(world.prompts.prompts.empty());
+}
+
+void CDecompilerDialogTest::extractWithoutAModelShowsTheMessage() {
+  PageWorld world;
+  world.Start();
+  world.ModelEdit()->clear();
+  QSignalSpy finished(world.page.get(), &CDecompilerDialog::JobFinished);
+  world.Extract()->click();
+  QVERIFY(finished.wait(10000));
+  QCOMPARE(finished.at(0).at(0).toBool(), false);
+  QCOMPARE(world.prompts.Texts(), std::vector<std::string>{"Unable to load model"});
+  QCOMPARE(world.prompts.prompts[0].title, std::string("Error"));
+  QVERIFY(world.page->StatusWindow()->LogText().isEmpty());
+}
+
+}  // namespace kw
+
+QTEST_MAIN(kw::CDecompilerDialogTest)
+#include "CDecompilerDialogTest.moc"

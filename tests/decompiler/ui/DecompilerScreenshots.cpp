@@ -1,0 +1,89 @@
+// Pictures of the Model Decompile tab and of its status window after a decompile, for the docs.
+// Not a test: scripts/decompiler-screenshots.sh runs it under xvfb-run with a picture folder, a
+// model to decompile and an output folder.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/CAshfordDlg.h"
+#include "app/MainWindowPages.h"
+#include "common/SettingsKeys.h"
+#include "common/SettingsStore.h"
+#include "common/Shell.h"
+#include "common/ToolOutputSink.h"
+#include "decompiler/ui/CDecompilerDialog.h"
+#include "decompiler/ui/CDecompilerStatus.h"
+#include "modelcompile/IniDocument.h"
+#include "modelcompile/ModelOptions.h"
+#include "modelcompile/ModelProject.h"
+#include "support/RecordingPrompts.h"
+
+namespace {
+
+using namespace kw;
+namespace k = settings;
+
+class NoShell : public Shell {
+ public:
+  bool OpenUrl(const std::string&) override { return false; }
+  ShellResult EditFile(const std::string&) override { return ShellResult::Failed; }
+  bool StartDetached(const std::string&, const std::vector<std::string>&) override { return false; }
+};
+
+void Save(QWidget* widget, const QDir& dir, const QString& name) {
+  QString path = dir.filePath(name);
+  if (widget->grab().save(path))
+    std::printf("%s\n", qPrintable(path));
+  else
+    std::fprintf(stderr, "could not save %s\n", qPrintable(path));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s PICTURE-FOLDER MODEL.mdl OUTPUT-FOLDER\n", argv[0]);
+    return 2;
+  }
+  QDir dir(QString::fromLocal8Bit(argv[1]));
+  dir.mkpath(".");
+  MemorySettingsStore settings;
+  settings.WriteProfileString(k::kKilnworks, k::kGameDirectory,
+                              "/home/modder/Steam/steamapps/sourcemods/tallowmere");
+  settings.WriteProfileString(k::kHollowcast, k::kLastMdlFile, argv[2]);
+  settings.WriteProfileString(k::kHollowcast, k::kOutputDirectory, argv[3]);
+  settings.WriteProfileInt(k::kHollowcast, k::kCheckBoxSettings, 1);
+  test::RecordingPrompts prompts;
+  NoShell shell;
+  ToolOutputSink toolOutput;
+  ModelOptions options;
+  ModelProject project;
+  ModelItemLists lists;
+  IniDocument document;
+  PageContext context{settings, prompts, shell, toolOutput, options, project, lists, document};
+  CAshfordDlg window(context, StandardPages(), "kilnworks");
+  auto* page = static_cast<CDecompilerDialog*>(window.Page(kDecompilePage));
+  window.findChild<QTabWidget*>("tabs")->setCurrentIndex(kDecompilePage);
+  window.show();
+
+  QObject::connect(page, &CDecompilerDialog::JobFinished, [&](bool succeeded) {
+    if (!succeeded) std::fprintf(stderr, "the decompile did not succeed\n");
+    QTimer::singleShot(400, [&] {
+      Save(page->StatusWindow(), dir, "model-decompile-status.png");
+      page->StatusWindow()->hide();
+      window.done(0);
+    });
+  });
+  QTimer::singleShot(800, [&] {
+    Save(&window, dir, "model-decompile-tab.png");
+    page->findChild<QPushButton*>("extractButton")->click();
+  });
+  window.exec();
+  return 0;
+}
