@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice: under
-# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), then the normal build (build/).
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), then the normal build (build/);
+# in between, the fuzz targets run for a minute each (build-fuzz/).
 # The run ends with ctest's own summary of the normal build.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,6 +10,12 @@ jobs=$(nproc)
 
 "$top/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DKW_SANITIZE=ON -DKW_BUILD_BENCHMARKS=OFF
 (cd "$top/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -LE fuzz)
+
+# The fuzz targets (clang, libFuzzer, own build folder): each runs briefly (label "fuzz");
+# fuzz/run.sh runs them longer by hand.
+CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DKW_FUZZ=ON -DKW_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$top/build-fuzz" --target kw_fuzzers --parallel "$jobs"
+(cd "$top/build-fuzz" && ctest --output-on-failure -j "$jobs" -L fuzz)
 
 "$top/scripts/build.sh" build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cd "$top/build" && ctest --output-on-failure -j "$jobs"

@@ -8,20 +8,17 @@
 namespace kw {
 
 TextModeSource::TextModeSource(std::FILE* file, size_t blockSize)
-    : file_(file), blockSize_(std::max<size_t>(blockSize, 1)) {
-  raw_.resize(blockSize_);
-}
+    : file_(file), blockSize_(std::max<size_t>(blockSize, 1)) {}
 
 TextModeSource::TextModeSource(std::string_view bytes, size_t blockSize)
-    : memory_(bytes), blockSize_(std::max<size_t>(blockSize, 1)) {
-  raw_.resize(blockSize_);
-}
+    : memory_(bytes), blockSize_(std::max<size_t>(blockSize, 1)) {}
 
-size_t TextModeSource::ReadRaw() {
-  if (ended_) return 0;
-  size_t got = 0;
+std::string_view TextModeSource::ReadRaw() {
+  if (ended_) return {};
+  std::string_view block;
   if (file_) {
-    got = std::fread(raw_.data(), 1, blockSize_, file_);
+    if (raw_.size() != blockSize_) raw_.resize(blockSize_);
+    const size_t got = std::fread(raw_.data(), 1, blockSize_, file_);
     if (got < blockSize_) {
       ended_ = true;
       if (std::ferror(file_)) {
@@ -29,14 +26,15 @@ size_t TextModeSource::ReadRaw() {
         errno_ = errno;
       }
     }
+    block = std::string_view(raw_.data(), got);
   } else {
-    got = std::min(blockSize_, memory_.size());
-    std::memcpy(raw_.data(), memory_.data(), got);
-    memory_.remove_prefix(got);
+    // Bytes in memory are translated where they are: no copy into a block buffer.
+    block = memory_.substr(0, std::min(blockSize_, memory_.size()));
+    memory_.remove_prefix(block.size());
     if (memory_.empty()) ended_ = true;
   }
-  rawBytesRead_ += got;
-  return got;
+  rawBytesRead_ += block.size();
+  return block;
 }
 
 size_t TextModeSource::Append(std::string& out) {
@@ -44,13 +42,14 @@ size_t TextModeSource::Append(std::string& out) {
   // A block may end between a carriage return and its line feed; the return waits for the next
   // block to decide. Loop so that a block holding only that return still yields its byte.
   while (out.size() == before) {
-    size_t length = ReadRaw();
+    const std::string_view block = ReadRaw();
+    const size_t length = block.size();
     if (length == 0) {
       if (pendingCarriageReturn_) out.push_back('\r');
       pendingCarriageReturn_ = false;
       break;
     }
-    const char* data = raw_.data();
+    const char* data = block.data();
     size_t pos = 0;
     if (pendingCarriageReturn_) {
       pendingCarriageReturn_ = false;

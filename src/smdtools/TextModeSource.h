@@ -12,7 +12,7 @@ namespace kw {
 
 class TextModeSource {
  public:
-  static constexpr size_t kDefaultBlock = 1 << 20;
+  static constexpr size_t kDefaultBlock = 1 << 16;
 
   // Reads from an open file; the caller keeps ownership and closes it.
   explicit TextModeSource(std::FILE* file, size_t blockSize = kDefaultBlock);
@@ -28,13 +28,12 @@ class TextModeSource {
   size_t RawBytesRead() const { return rawBytesRead_; }
 
  private:
-  size_t ReadRaw();
+  std::string_view ReadRaw();
 
   std::FILE* file_ = nullptr;
   std::string_view memory_;
   size_t blockSize_;
   std::string raw_;
-  size_t rawLength_ = 0;
   size_t rawBytesRead_ = 0;
   bool pendingCarriageReturn_ = false;
   bool ended_ = false;
