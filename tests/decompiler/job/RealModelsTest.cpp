@@ -90,8 +90,13 @@ TEST(RealModels, EachDecompilesCompletely) {
     EXPECT_TRUE(run.prompts.prompts.empty())
         << (run.prompts.prompts.empty() ? "" : run.prompts.prompts[0].text);
     std::string qc = run.Qc();
+    std::vector<std::string> missing;
     for (const std::string& name : FilesNamedByQc(qc))
-      EXPECT_TRUE(run.Exists(name)) << "the QC names " << name << ", which was not written";
+      if (!run.Exists(name)) missing.push_back(name);
+    std::string some;
+    for (size_t i = 0; i < missing.size() && i < 5; ++i) some += " " + missing[i];
+    EXPECT_TRUE(missing.empty()) << "the QC names " << missing.size()
+                                 << " files that were not written:" << some;
     EXPECT_FALSE(HoldsNonFiniteNumber(qc));
     int smdCount = 0;
     for (const auto& e : fs::recursive_directory_iterator(run.out())) {
