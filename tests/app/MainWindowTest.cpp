@@ -4,17 +4,24 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <atomic>
+#include <thread>
 
 #include "AppFakes.h"
+#include "app/CAboutDlg.h"
 #include "app/CAshfordDlg.h"
 #include "app/CGameConfigDialog.h"
+#include "app/QtPrompts.h"
 #include "common/SettingsKeys.h"
+#include "support/TempDir.h"
+#include "tools/ToolJob.h"
 #include "uikit/ImageButton.h"
 
 namespace kw {
@@ -168,6 +175,34 @@ class MainWindowTest : public QObject {
     QCOMPARE(app.pages[3]->stores, 1);
   }
 
+  void WindowStaysWhileAToolRuns() {
+    QByteArray tools = qgetenv("KW_FAKE_TOOLS");
+    if (tools.isEmpty()) QSKIP("KW_FAKE_TOOLS is not set: run through ctest");
+    AppFixture app;
+    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    qputenv("KW_FAKE_SCRIPT", "out:first;sleep:300;out:second");
+    test::TempDir scratch;
+    qputenv("KW_FAKE_RECORD", QByteArray::fromStdString(scratch.File("record.txt")));
+    ToolJob job;
+    job.command = ToolCommand(QString::fromLocal8Bit(tools).toStdString() + "/vtex.exe");
+    job.prompts = &app.prompts;
+    bool triedToClose = false;
+    WaitForToolJob(job, nullptr, [&](std::string_view, std::string_view) {
+      if (triedToClose) return;
+      triedToClose = true;
+      window.close();  // the close box while the tool runs
+    });
+    qunsetenv("KW_FAKE_SCRIPT");
+    QVERIFY(triedToClose);
+    QVERIFY(window.isVisible());
+    QCOMPARE(app.pages[0]->stores, 0);
+    window.close();  // once the tool has ended, closing works
+    QVERIFY(!window.isVisible());
+    QCOMPARE(app.pages[0]->stores, 1);
+  }
+
   void MakerPagesOpenInTheBrowser() {
     AppFixture app;
     CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
@@ -191,6 +226,57 @@ class MainWindowTest : public QObject {
     QCOMPARE(QString::fromStdString(app.prompts.prompts[0].text),
              QString("Error starting Explorer"));
     QCOMPARE(QString::fromStdString(app.prompts.prompts[0].title), QString("kilnworks"));
+  }
+
+  void AboutBoxShowsVersionAndHandsLinksToTheShell() {
+    AppFixture app;
+    CAboutDlg about(app.shell);
+    QCOMPARE(about.windowTitle(), QString("About Kilnworks"));
+    QCOMPARE(about.findChild<QLabel*>("versionText")->text(), QString("Version 0.4a"));
+    for (const char* name : {"toolsPageLink", "mailLink"}) {
+      auto* link = about.findChild<QLabel*>(name);
+      QVERIFY(link);
+      QVERIFY(!link->openExternalLinks());  // the shell opens them, not the label
+    }
+    QVERIFY(about.findChild<QLabel*>("mailLink")->text().contains("mailto:kilnworks@example.org"));
+    emit about.findChild<QLabel*>("toolsPageLink")
+        ->linkActivated("https://kilnworks.example.org/ravelkit.htm");
+    emit about.findChild<QLabel*>("mailLink")->linkActivated("mailto:kilnworks@example.org");
+    QCOMPARE(app.shell.urls, (std::vector<std::string>{"https://kilnworks.example.org/ravelkit.htm",
+                                                       "mailto:kilnworks@example.org"}));
+  }
+
+  void PromptFromAWorkerThreadIsShownOnTheWindowThread() {
+    QtPrompts prompts;
+    // The box runs its own loop on this thread; a timer there reads it and answers No.
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool onWindowThread = false;
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      title = box->windowTitle();
+      text = box->text();
+      icon = box->icon();
+      onWindowThread = box->thread() == QApplication::instance()->thread();
+      box->button(QMessageBox::No)->click();
+    });
+    answerer.start(20);
+    std::atomic<bool> done = false;
+    PromptAnswer answer = PromptAnswer::Ok;
+    std::thread worker([&] {
+      answer = prompts.Show("Command /sdk/vtex.exe not found.\r\nPlease set it", "VTEX ERROR",
+                            PromptIcon::Error, PromptButtons::YesNo);
+      done = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done.load(), 10000);
+    worker.join();
+    QCOMPARE(answer, PromptAnswer::No);
+    QVERIFY(onWindowThread);
+    QCOMPARE(title, QString("VTEX ERROR"));
+    QCOMPARE(text, QString("Command /sdk/vtex.exe not found.\nPlease set it"));
+    QCOMPARE(icon, QMessageBox::Critical);
   }
 
   void RealPagesFillTheTabs() {
