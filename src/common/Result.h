@@ -25,9 +25,12 @@ class [[nodiscard]] Result {
 
   const T& value() const& { return std::get<0>(state_); }
   T& value() & { return std::get<0>(state_); }
-  T&& value() && { return std::get<0>(std::move(state_)); }
+  // On a temporary the value is moved out, so `for (auto& x : *MakeList())` owns what it walks
+  // instead of referring into a Result that has already died.
+  T value() && { return std::get<0>(std::move(state_)); }
   const T& operator*() const& { return value(); }
   T& operator*() & { return value(); }
+  T operator*() && { return std::move(*this).value(); }
   const T* operator->() const { return &value(); }
   T* operator->() { return &value(); }
 
