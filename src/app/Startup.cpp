@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <clocale>
 
 #include "app/ApplicationName.h"
 #include "app/CAshfordDlg.h"
@@ -22,6 +23,9 @@ namespace kw {
 
 int CAshfordApp::Run(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt adopts the desktop's locale; QC, SMD and project files and typed numbers (strtod, printf
+  // "%f") must keep the C decimal point whatever the desktop uses.
+  std::setlocale(LC_NUMERIC, "C");
   QString name = ApplicationNameFromPath(QCoreApplication::applicationFilePath());
   QCoreApplication::setOrganizationName(QStringLiteral("Brackenset"));
   QCoreApplication::setApplicationName(name);

@@ -1,5 +1,6 @@
 // Kilnworks: with no arguments the window, with a sub-command the headless front end.
 #include <QCoreApplication>
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   if (!subCommand && kw::HasRegistrationSwitch(arguments)) return kw::cli::kExitOk;
   if (!arguments.empty() && (subCommand || arguments.front()[0] != '-')) {
     QCoreApplication core(argc, argv);
+    // Qt adopts the desktop's locale; generated files and typed numbers use the C decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     return kw::cli::RunCommandLine(arguments).value_or(kw::cli::kExitUsage);
   }
   if (std::optional<int> handled = kw::cli::RunCommandLine(arguments)) return *handled;
