@@ -111,8 +111,9 @@ TEST(RealModels, EachDecompilesCompletely) {
         std::fclose(f);
         EXPECT_GT(summary.boneCount, 0) << path;
       }
-      if (e.path().extension() == ".smd" || e.path().extension() == ".vta")
+      if (e.path().extension() == ".smd" || e.path().extension() == ".vta") {
         EXPECT_FALSE(HoldsNonFiniteNumber(ReadFile(path))) << path << " holds nan or inf";
+      }
     }
     EXPECT_GT(smdCount, 0);
   }

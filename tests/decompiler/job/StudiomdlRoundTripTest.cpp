@@ -85,7 +85,9 @@ TEST(StudiomdlRoundTrip, RebuiltModelsKeepTheirCounts) {
                              : "the bone, body part or sequence counts differ");
     EXPECT_TRUE(compiled) << mdl << "\n" << ReadFile(run.OutPath("studiomdl.log"));
     // A stand-in compiler writes placeholder files; only a real model is compared.
-    if (rebuilt) EXPECT_TRUE(sameCounts) << mdl;
+    if (rebuilt) {
+      EXPECT_TRUE(sameCounts) << mdl;
+    }
   }
 }
 
