@@ -22,10 +22,16 @@ float WFromRadicand(float radicand) {
 }  // namespace
 
 float DecodeAnimValue(const ByteReader& image, int64_t streamPos, int frame, float scale,
-                      DecodeFault* fault) {
+                      DecodeFault* fault, AnimValueCursor* cursor) {
   if (streamPos < 0) return 0.0f;
   int64_t k = frame < 0 ? 0 : frame;
   int64_t run = streamPos;
+  const uint8_t* imageData = image.bytes().data();
+  if (cursor && cursor->image == imageData && cursor->stream == streamPos &&
+      cursor->firstFrame <= k) {
+    run = cursor->run;
+    k -= cursor->firstFrame;
+  }
   Result<RunHeader> header = image.Read<RunHeader>(run, "animation value run");
   // Each step moves at least one cell forward, so the walk ends at the end of the image at the
   // latest, whatever the frame number.
@@ -39,6 +45,7 @@ float DecodeAnimValue(const ByteReader& image, int64_t streamPos, int frame, flo
     if (fault) fault->Note(header.error());
     return 0.0f;
   }
+  if (cursor) *cursor = {imageData, streamPos, run, (frame < 0 ? 0 : frame) - k};
   // Cell k after the header, or the last stored cell for the rest of the run (with no stored
   // cells that is the header cell itself, read as a value).
   const int64_t cell = k < header->storedCount ? k : header->storedCount - 1;

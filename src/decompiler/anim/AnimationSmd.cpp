@@ -99,11 +99,12 @@ struct FrameWriter {
 
   void Format(TimeBlocks& blocks) const {
     Pose pose;
+    PoseCursors cursors;
     for (int64_t t = blocks.first; t < blocks.end; ++t) {
       AppendTime(t + 1, blocks.text);
       // Times 0 and 1 both hold frame 0; time k + 1 holds frame k.
       Status decoded =
-          DecodeAnimationPose(model, bones, anim, t < 0 ? 0 : static_cast<int>(t), pose);
+          DecodeAnimationPose(model, bones, anim, t < 0 ? 0 : static_cast<int>(t), pose, &cursors);
       if (!decoded && blocks.fault) blocks.fault = decoded;
       if (applyDelta) ApplyDeltaToBindPose(bones, pose);
       if (fixRoots) FixRootRotation(bones, pose);

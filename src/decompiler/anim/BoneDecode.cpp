@@ -17,7 +17,7 @@ int64_t DataPos(const Rec<BoneAnimRecord>& record) {
 
 // The three axis values of the streams of the pointer at pointerPos, each times its scale.
 Vector3 DecodeStreams(const ByteReader& image, int64_t pointerPos, int frame, const Vec3f& scale,
-                      DecodeFault* fault) {
+                      DecodeFault* fault, AnimValueCursor* cursors) {
   Vector3 out;
   Result<AnimValuePointer> pointer =
       image.Read<AnimValuePointer>(pointerPos, "animation value pointer");
@@ -28,7 +28,8 @@ Vector3 DecodeStreams(const ByteReader& image, int64_t pointerPos, int frame, co
   const Vector3 scales = ToVector(scale);
   for (int j = 0; j < 3; ++j) {
     const int16_t offset = pointer->offset[j];
-    out[j] = DecodeAnimValue(image, offset > 0 ? pointerPos + offset : -1, frame, scales[j], fault);
+    out[j] = DecodeAnimValue(image, offset > 0 ? pointerPos + offset : -1, frame, scales[j], fault,
+                             cursors ? &cursors[j] : nullptr);
   }
   return out;
 }
@@ -55,7 +56,8 @@ Vector3 ToVector(const Vec3f& v) {
 }
 
 Quaternion DecodeBoneRotation(const BoneRecord& bone, const ByteReader& image,
-                              const Rec<BoneAnimRecord>& record, int frame, DecodeFault* fault) {
+                              const Rec<BoneAnimRecord>& record, int frame, DecodeFault* fault,
+                              BoneCursors* cursors) {
   const bool delta = Has(record, kBoneAnimDelta);
   if (Has(record, kBoneAnimRawRotation48)) {
     PackedQuat48 packed{};
@@ -68,7 +70,8 @@ Quaternion DecodeBoneRotation(const BoneRecord& bone, const ByteReader& image,
     return UnpackQuat64(packed.bits);
   }
   if (Has(record, kBoneAnimAnimRotation)) {
-    EulerRadians angles = DecodeStreams(image, DataPos(record), frame, bone.rotationScale, fault);
+    EulerRadians angles = DecodeStreams(image, DataPos(record), frame, bone.rotationScale, fault,
+                                        cursors ? cursors->data() : nullptr);
     if (!delta) {
       angles.x += bone.rotation.x;
       angles.y += bone.rotation.y;
@@ -83,7 +86,8 @@ Quaternion DecodeBoneRotation(const BoneRecord& bone, const ByteReader& image,
 }
 
 Vector3 DecodeBonePosition(const BoneRecord& bone, const ByteReader& image,
-                           const Rec<BoneAnimRecord>& record, int frame, DecodeFault* fault) {
+                           const Rec<BoneAnimRecord>& record, int frame, DecodeFault* fault,
+                           BoneCursors* cursors) {
   const bool delta = Has(record, kBoneAnimDelta);
   if (Has(record, kBoneAnimRawPosition)) {
     const int64_t pos = DataPos(record) + (Has(record, kBoneAnimRawRotation48) ? 6 : 0) +
@@ -94,7 +98,8 @@ Vector3 DecodeBonePosition(const BoneRecord& bone, const ByteReader& image,
   }
   if (Has(record, kBoneAnimAnimPosition)) {
     const int64_t pointerPos = DataPos(record) + (Has(record, kBoneAnimAnimRotation) ? 6 : 0);
-    Vector3 value = DecodeStreams(image, pointerPos, frame, bone.positionScale, fault);
+    Vector3 value = DecodeStreams(image, pointerPos, frame, bone.positionScale, fault,
+                                  cursors ? cursors->data() + 3 : nullptr);
     if (!delta) {
       value.x += bone.position.x;
       value.y += bone.position.y;

@@ -48,8 +48,10 @@ Result<std::vector<BoneRecord>> LoadBones(const LoadedModel& model) {
 }
 
 Status DecodeAnimationPose(const LoadedModel& model, std::span<const BoneRecord> bones,
-                           const Rec<AnimationRecord>& animation, int frame, Pose& pose) {
+                           const Rec<AnimationRecord>& animation, int frame, Pose& pose,
+                           PoseCursors* cursors) {
   pose.Resize(bones.size());
+  if (cursors) cursors->resize(bones.size());
   DecodeFault fault;
   Result<AnimationData> data = model.GetAnimationData(animation, frame);
   if (!data) fault.Note(data.error());
@@ -70,8 +72,9 @@ Status DecodeAnimationPose(const LoadedModel& model, std::span<const BoneRecord>
   for (size_t i = 0; i < bones.size(); ++i) {
     const BoneRecord& bone = bones[i];
     if (record.pos >= 0 && record->bone == i) {
-      pose.rotations[i] = DecodeBoneRotation(bone, file, record, localFrame, &fault);
-      pose.positions[i] = DecodeBonePosition(bone, file, record, localFrame, &fault);
+      BoneCursors* boneCursors = cursors ? &(*cursors)[i] : nullptr;
+      pose.rotations[i] = DecodeBoneRotation(bone, file, record, localFrame, &fault, boneCursors);
+      pose.positions[i] = DecodeBonePosition(bone, file, record, localFrame, &fault, boneCursors);
       DebugSetting(i, pose.positions[i], pose.rotations[i]);
       record = NextRecord(file, record, fault);
     } else {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Result.h"
+#include "decompiler/anim/BoneDecode.h"
 #include "decompiler/format/ModelRecords.h"
 #include "decompiler/format/SequenceRecords.h"
 #include "decompiler/loader/LoadedModel.h"
@@ -29,11 +30,16 @@ struct Pose {
 // The bone records of the model, copied out once for the decoders below.
 Result<std::vector<BoneRecord>> LoadBones(const LoadedModel& model);
 
+// Stream cursors per bone, for decoding the frames of one animation in rising order (see
+// AnimValueCursor); one set per thread.
+using PoseCursors = std::vector<BoneCursors>;
+
 // Fills `pose` for `frame` (from 0) of the animation. Bones without data take their defaults
 // (the identity for a delta animation). Damaged data: the pose is still complete (what could not
 // be read is 0 or the default) and the result names what was broken.
 Status DecodeAnimationPose(const LoadedModel& model, std::span<const BoneRecord> bones,
-                           const Rec<AnimationRecord>& animation, int frame, Pose& pose);
+                           const Rec<AnimationRecord>& animation, int frame, Pose& pose,
+                           PoseCursors* cursors = nullptr);
 Status DecodeAnimationPose(const LoadedModel& model, int animation, int frame, Pose& pose);
 
 // Each bone's delta applied in the bone's own frame, on top of its default pose.

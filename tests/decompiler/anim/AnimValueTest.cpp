@@ -71,6 +71,22 @@ INSTANTIATE_TEST_SUITE_P(
                                0, 0.5f, -16384.0f}),
     test::CaseName());
 
+TEST(DecodeAnimValue, ACursorGivesTheSameValuesInAnyOrder) {
+  const std::vector<uint8_t> image = Cells({RunCell(0, 0), RunCell(2, 3), 4, 5, RunCell(1, 2), 6,
+                                            RunCell(3, 4), 7, 8, 9, RunCell(0, 0)});
+  ByteReader reader(image, "model file");
+  const std::vector<uint8_t> other = Cells({RunCell(1, 20), -1});
+  ByteReader otherReader(other, "block file");
+  AnimValueCursor cursor;
+  // Rising, repeated, falling (the walk starts over), past the end, another image, rising.
+  for (int frame : {0, 1, 2, 3, 3, 4, 5, 8, 2, 9, 12, 0, 6, 7, 8}) {
+    EXPECT_EQ(DecodeAnimValue(reader, 0, frame, 1.0f, nullptr, &cursor),
+              DecodeAnimValue(reader, 0, frame, 1.0f))
+        << "frame " << frame;
+    if (frame == 12) EXPECT_EQ(DecodeAnimValue(otherReader, 0, 5, 1.0f, nullptr, &cursor), -1.0f);
+  }
+}
+
 TEST(DecodeAnimValue, NoStreamGivesZero) {
   const std::vector<uint8_t> image = Cells({RunCell(1, 1), 9});
   ByteReader reader(image, "model file");
