@@ -48,7 +48,10 @@ void WriteAnimationLine(DecompileContext& context, TextWriter& qc, const Rec<Ani
 Result<SequenceGrid> SequenceGridOf(const DecompileContext& context,
                                     const Rec<SequenceRecord>& sequence) {
   const int64_t columns = sequence->groupSize0, rows = sequence->groupSize1;
-  if (columns <= 0 || rows <= 0) return SequenceGrid{};
+  // A table without cells (sequences of some models built with included models have them)
+  // counts as its one cell (0, 0): that is the animation the "$sequence" line names, so its
+  // file and "$animation" line are written too and the QC names nothing that is missing.
+  if (columns <= 0 || rows <= 0) return SequenceGrid{1, 1};
   const ByteReader& file = context.model.ModelFile();
   if (!file.Contains(sequence.At(sequence->animIndexOffset), columns * rows, 2))
     return Fail("sequence \"" + std::string(context.model.SequenceLabel(sequence)) +

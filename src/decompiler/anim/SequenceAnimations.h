@@ -15,7 +15,7 @@ namespace kw {
 inline constexpr const char* kDeltaReferenceName = "hollowcast_delta.smd";
 
 // The columns (groupSize0) and rows (groupSize1) of a sequence's animation table, once the table
-// is known to lie inside the model file; a table without cells has 0 x 0.
+// is known to lie inside the model file; a table without cells counts as its cell (0, 0).
 struct SequenceGrid {
   int64_t columns = 0;
   int64_t rows = 0;

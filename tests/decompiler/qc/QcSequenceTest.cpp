@@ -186,6 +186,27 @@ INSTANTIATE_TEST_SUITE_P(
                      "}\n"}),
     test::CaseName());
 
+TEST(SequenceLines, AnEmptyTableWritesTheAnimationItsSequenceNames) {
+  ModelDescription d;
+  d.animations = {Animation("first"), Animation("second")};
+  MdlSequence s = Sequence("included", {});
+  s.groupSize0 = s.groupSize1 = 0;
+  d.sequences = {s};
+  DecompileFixture f(d);
+  ASSERT_TRUE(f.ok());
+  std::string text;
+  TextWriter qc(&text);
+  WriteDecompiledQc(f.context(), qc);
+  // Whichever animation the empty table's one cell gives, the QC defines it and its file exists.
+  const size_t line = text.find("$sequence included \"");
+  ASSERT_NE(line, std::string::npos) << text;
+  const size_t nameStart = line + std::string("$sequence included \"").size();
+  const std::string name = text.substr(nameStart, text.find('"', nameStart) - nameStart);
+  ASSERT_FALSE(name.empty()) << text;
+  EXPECT_NE(text.find("$animation " + name + " \"" + name + "\""), std::string::npos) << text;
+  EXPECT_TRUE(f.OutputExists(name + ".smd")) << name;
+}
+
 TEST(SequenceBlends, GridFilesAreWrittenAndLogged) {
   ModelDescription d;
   d.animations = {Animation("@l"), Animation("@r")};
