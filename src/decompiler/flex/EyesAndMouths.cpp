@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "decompiler/mesh/SmdNumbers.h"
+#include "decompiler/SmdNumbers.h"
 
 namespace kw {
 namespace {

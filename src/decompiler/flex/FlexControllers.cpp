@@ -5,7 +5,7 @@
 
 #include "decompiler/flex/FlexExpression.h"
 #include "decompiler/loader/LoadedModel.h"
-#include "decompiler/mesh/SmdNumbers.h"
+#include "decompiler/SmdNumbers.h"
 
 namespace kw {
 

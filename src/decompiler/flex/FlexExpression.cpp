@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/Format.h"
-#include "decompiler/mesh/SmdNumbers.h"
+#include "decompiler/SmdNumbers.h"
 
 namespace kw {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "common/Format.h"
 #include "decompiler/mesh/SmdMeshWriter.h"
-#include "decompiler/mesh/SmdNumbers.h"
+#include "decompiler/SmdNumbers.h"
 
 namespace kw {
 namespace {

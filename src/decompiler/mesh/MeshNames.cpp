@@ -2,7 +2,7 @@
 
 #include "common/Format.h"
 #include "common/Paths.h"
-#include "decompiler/mesh/SmdNumbers.h"
+#include "decompiler/SmdNumbers.h"
 
 namespace kw {
 

@@ -3,7 +3,7 @@
 #include "common/Format.h"
 #include "common/TextWriter.h"
 #include "decompiler/DecompileContext.h"
-#include "decompiler/mesh/SmdNumbers.h"
+#include "decompiler/SmdNumbers.h"
 
 namespace kw {
 namespace {

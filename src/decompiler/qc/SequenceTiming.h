@@ -9,7 +9,7 @@
 #include "common/Result.h"
 #include "decompiler/format/SequenceRecords.h"
 #include "decompiler/loader/LoadedModel.h"
-#include "decompiler/mesh/SmdNumbers.h"  // TruncateToInt
+#include "decompiler/SmdNumbers.h"  // TruncateToInt
 
 namespace kw {
 

@@ -9,7 +9,7 @@
 #include <limits>
 #include <random>
 
-#include "decompiler/mesh/SmdNumbers.h"
+#include "decompiler/SmdNumbers.h"
 
 namespace kw {
 namespace {

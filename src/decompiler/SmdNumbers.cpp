@@ -1,4 +1,4 @@
-#include "decompiler/mesh/SmdNumbers.h"
+#include "decompiler/SmdNumbers.h"
 
 #include <charconv>
 #include <cstdint>
