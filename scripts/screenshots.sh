@@ -13,10 +13,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # A game directory to show in the header; the rest is the first-start state.
 mkdir -p "$scratch/config/Brackenset"
-printf '[Kilnworks]\nGameDirectory=/home/modder/Steam/steamapps/sourcemods/tallowmere\n' \
+printf '[Kilnworks]\nGameDirectory=/games/modder/Steam/steamapps/sourcemods/tallowmere\n' \
   >"$scratch/config/Brackenset/kilnworks.ini"
 # The documents folder the decompile page proposes: a neutral name, not this machine's.
-printf 'XDG_DOCUMENTS_DIR="/home/modder/Documents"\n' >"$scratch/config/user-dirs.dirs"
+printf 'XDG_DOCUMENTS_DIR="/games/modder/Documents"\n' >"$scratch/config/user-dirs.dirs"
 XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch" KILNWORKS_SCREENSHOT_DIR="$out" \
   xvfb-run -a -s "-screen 0 1280x1024x24" "$app"
 ls -1 "$out"

@@ -44,7 +44,7 @@ TEST(RegistrationSwitch, FoundAnywhereOnTheCommandLine) {
 
 TEST(ApplicationName, IsTheExecutablesNameWithoutExtension) {
   EXPECT_EQ(ApplicationNameFromPath("/usr/bin/kilnworks").toStdString(), "kilnworks");
-  EXPECT_EQ(ApplicationNameFromPath("/opt/k/kiln.bin").toStdString(), "kiln");
+  EXPECT_EQ(ApplicationNameFromPath("/apps/k/kiln.bin").toStdString(), "kiln");
   EXPECT_EQ(ApplicationNameFromPath("C:/tools/ashford.exe").toStdString(), "ashford");
 }
 

@@ -178,7 +178,7 @@ void CMatDialogTest::startReadsTheSettingsAndSkipsMissingMaterials() {
   s.WriteProfileString(k::kKilnworks, k::kMaterial1, dir.File("gone.png"));
   s.WriteProfileString(k::kKilnworks, k::kMaterial2, third);
   s.WriteProfileInt(k::kKilnworks, k::kEnvMapBaseMask, 1);
-  s.WriteProfileString(k::kKilnworks, k::kEnvmapSpecularMap, "spec.png");
+  s.WriteProfileString(k::kKilnworks, k::kEnvmapSpecularMap, "shine.png");
   world.Start();
 
   QCOMPARE(world.Find<QLineEdit>("materialsDirEdit")->text(), QString("props"));
@@ -193,7 +193,7 @@ void CMatDialogTest::startReadsTheSettingsAndSkipsMissingMaterials() {
   QVERIFY(!world.List()->topLevelItem(0)->text(2).isEmpty());  // the size
   QVERIFY(!world.Find<QPushButton>("envMapSettingsButton")->isEnabled());
   QVERIFY(world.page->envmapDialog()->Values().diffuseAlphaMask);
-  QCOMPARE(world.page->envmapDialog()->Values().specularMap, std::string("spec.png"));
+  QCOMPARE(world.page->envmapDialog()->Values().specularMap, std::string("shine.png"));
   // The defaults: the models prefix and the VertexLitGeneric shader.
   PageWorld fresh;
   fresh.Start();
@@ -281,8 +281,8 @@ void CMatDialogTest::dropOnTheSpecularFieldOfTheEnvmapWindow() {
   envmap->hide();  // a hidden window still takes the drop at its place
   world.page->HandleDrop({"/x/elsewhere.png"}, elsewhereInWindow);
   QVERIFY(specular->text().isEmpty());
-  world.page->HandleDrop({"/x/spec.png", "/x/more.png"}, onSpecular);
-  QCOMPARE(specular->text(), QString("/x/spec.png"));
+  world.page->HandleDrop({"/x/shine.png", "/x/more.png"}, onSpecular);
+  QCOMPARE(specular->text(), QString("/x/shine.png"));
 }
 
 void CMatDialogTest::clearButtons() {

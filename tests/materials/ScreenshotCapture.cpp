@@ -30,8 +30,8 @@ namespace {
 using namespace kw;
 namespace k = settings;
 
-const std::string kGame = "/home/modder/Steam/steamapps/sourcemods/tallowmere";
-const std::string kArt = "/home/modder/art/crate01/";
+const std::string kGame = "/games/modder/Steam/steamapps/sourcemods/tallowmere";
+const std::string kArt = "/games/modder/art/crate01/";
 
 class NoShell : public Shell {
  public:
@@ -64,7 +64,7 @@ void FillSampleSettings(SettingsStore& s) {
   s.WriteProfileString(k::kKilnworks, k::kVtfExportFile,
                        kGame + "/materials/models/props/crates/crate01_diffuse.vtf");
   s.WriteProfileString(k::kKilnworks, k::kTgaExportFile,
-                       "/home/modder/Documents/crate01_diffuse.png");
+                       "/games/modder/Documents/crate01_diffuse.png");
 }
 
 // What a compile of the first row shows in the log window (as the job formats it).
@@ -75,7 +75,7 @@ std::string SampleVtexLog() {
       "Replacing Alpha Channel in crate01_normal.png from crate01_spec.jpg\r\n"
       "Converting crate01_diffuse.png from PNG to TGA\r\n";
   std::string command =
-      "/home/modder/sdk/bin/vtex.exe -nopause -shader VertexLitGeneric "
+      "/games/modder/sdk/bin/vtex.exe -nopause -shader VertexLitGeneric "
       "-vmtparam $bumpmap \"models\\props\\crates/crate01_normal\" -vmtparam "
       "$model 1 -vmtparam $envmap env_cubemap -vmtparam "
       "$normalmapalphaenvmapmask 1 \"" +
@@ -89,8 +89,8 @@ std::string SampleVtexLog() {
 }
 
 std::string SampleVtfOutput() {
-  std::string base = "/home/modder/Documents/crate01_diffuse.";
-  std::string command = "/home/modder/sdk/bin/vtf2tga.exe -nopause -i \"" + kGame +
+  std::string base = "/games/modder/Documents/crate01_diffuse.";
+  std::string command = "/games/modder/sdk/bin/vtf2tga.exe -nopause -i \"" + kGame +
                         "/materials/models/props/crates/crate01_diffuse.vtf\" -o \"" + base +
                         "tga\"";
   return FormatToolOutput({}, command, "", false) +

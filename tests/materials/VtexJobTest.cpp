@@ -32,7 +32,7 @@ TEST(MaterialRelativeName, NamesTheMapBelowMaterialsrcWithoutExtension) {
       {"/art/any/wood_n.jpg", "\\materialsrc\\models\\props", "models\\props/wood_n"},
       {"C:\\art\\glow.tga", "\\materialsrc\\walls", "walls/glow"},
       {"/art/plain", "\\materialsrc\\models\\", "models\\/plain"},
-      {"/art/spec.v2.png", "\\materialsrc\\my.dir", "my.dir/spec.v2"},
+      {"/art/shine.v2.png", "\\materialsrc\\my.dir", "my.dir/shine.v2"},
       {"/art/noext", "\\materialsrc\\my.dir", "my.dir/noext"},
   };
   for (const Case& c : cases)
@@ -192,12 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "$selfillumtexture \"models\\props/glow\" \"{out}/wall.tga\" "
                     "\"{out}/glow.tga\""},
         CommandCase{"specular without masks, envmap off",
-                    [](VtexJob& j) { j.specularMap = "spec.png"; },
+                    [](VtexJob& j) { j.specularMap = "shine.png"; },
                     " -nopause -shader VertexLitGeneric -vmtparam $model 1 -vmtparam $envmapmask "
-                    "\"models\\props/spec\" \"{out}/wall.tga\" \"{out}/spec.tga\""},
+                    "\"models\\props/shine\" \"{out}/wall.tga\" \"{out}/shine.tga\""},
         CommandCase{"envmap with base mask and its values",
                     [](VtexJob& j) {
-                      j.specularMap = "spec.png";
+                      j.specularMap = "shine.png";
                       j.options.envMap = true;
                       j.options.baseAlphaEnvMask = true;
                       j.options.contrast = "1 0.5 0.5";
@@ -242,7 +242,7 @@ TEST_F(VtexFixture, ConversionsRunInOrderAndGlowGoesIntoTheBaseAlpha) {
   job.baseImage = Image("wall.png", 300, 200);
   job.normalMap = Image("bump.png");
   job.glowMap = Image("glow.png");
-  job.specularMap = Image("spec.png");
+  job.specularMap = Image("shine.png");
   job.materialSourceFolder = "\\materialsrc\\models\\props";
   job.options.glowMap = true;
   job.options.glowInBaseAlpha = true;
@@ -252,7 +252,7 @@ TEST_F(VtexFixture, ConversionsRunInOrderAndGlowGoesIntoTheBaseAlpha) {
   EXPECT_EQ(result.log,
             "Converting bump.png from PNG to TGA\r\n"
             "Converting glow.png from PNG to TGA\r\n"
-            "Converting spec.png from PNG to TGA\r\n"
+            "Converting shine.png from PNG to TGA\r\n"
             "Converting wall.png from PNG to TGA\r\n"
             "Replacing Alpha Channel in wall.png from glow.png\r\n");
   std::string out = game + "/materialsrc/models/props";

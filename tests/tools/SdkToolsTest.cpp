@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SdkToolPathTable,
     testing::Values(PathCase{"C:\\sdk\\bin", "studiomdl.exe", "C:/sdk/bin/studiomdl.exe"},
                     PathCase{"", "studiomdl.exe", "/studiomdl.exe"},
-                    PathCase{"/opt/sdk/bin/", "vtex.exe", "/opt/sdk/bin//vtex.exe"},
+                    PathCase{"/sdk/bin/", "vtex.exe", "/sdk/bin//vtex.exe"},
                     PathCase{"D:\\Steam\\sdk", "vtf2tga.exe", "D:/Steam/sdk/vtf2tga.exe"}),
     [](const testing::TestParamInfo<PathCase>& info) { return std::to_string(info.index); });
 

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   dir.mkpath(".");
   MemorySettingsStore settings;
   settings.WriteProfileString(k::kKilnworks, k::kGameDirectory,
-                              "/home/modder/Steam/steamapps/sourcemods/tallowmere");
+                              "/games/modder/Steam/steamapps/sourcemods/tallowmere");
   settings.WriteProfileString(k::kHollowcast, k::kLastMdlFile, argv[2]);
   settings.WriteProfileString(k::kHollowcast, k::kOutputDirectory, argv[3]);
   settings.WriteProfileInt(k::kHollowcast, k::kCheckBoxSettings, 1);

@@ -32,15 +32,15 @@ void Save(QWidget* widget, const QDir& dir, const QString& name) {
 
 void FillSampleProject(test::PageWorld& world) {
   namespace k = settings;
-  const std::string art = "/home/modder/art/crate01/";
+  const std::string art = "/games/modder/art/crate01/";
   world.settings.WriteProfileString(k::kKilnworks, k::kGameDirectory,
-                                    "/home/modder/Steam/steamapps/sourcemods/tallowmere");
+                                    "/games/modder/Steam/steamapps/sourcemods/tallowmere");
   world.settings.WriteProfileString(k::kKilnworks, k::kModelFile, "props/crate01.mdl");
   world.settings.WriteProfileString(k::kKilnworks, k::kReferenceSmd, art + "crate01.smd");
   world.settings.WriteProfileString(k::kKilnworks, k::kCollisionSmd, art + "crate01_phys.smd");
   world.settings.WriteProfileInt(k::kKilnworks, k::kPropType, 1);
   world.settings.WriteProfileString(k::kKilnworks, k::kMaterialsDir, "props/crates");
-  world.settings.WriteProfileString(k::kKilnworks, k::kQcFile, "/home/modder/art/barrel/barrel.qc");
+  world.settings.WriteProfileString(k::kKilnworks, k::kQcFile, "/games/modder/art/barrel/barrel.qc");
   for (auto [name, file] : {std::pair{"idle", "crate01_idle.smd"},
                             {"open", "crate01_open.smd"},
                             {"close", "crate01_close.smd"}}) {
