@@ -12,4 +12,4 @@ if [[ ! -f "$top/build-fuzz/CMakeCache.txt" ]]; then
 fi
 cmake --build "$top/build-fuzz" --target kw_fuzzers --parallel "$(nproc)"
 KW_FUZZ_SECONDS=$seconds ctest --test-dir "$top/build-fuzz" -L fuzz -j "$(nproc)" --output-on-failure -V \
-  | grep -E '^[0-9]+: [a-z_]+_fuzzer[: ]|tests passed|FAILED|^[0-9]+/[0-9]+ Test'
+  | grep -E '^[0-9]+: ([a-z_]+_fuzzer[: ]|.*(ERROR|SUMMARY|fuzz property failed|artifacts))|tests passed|FAILED|^[0-9]+/[0-9]+ Test'
