@@ -1,11 +1,13 @@
 // Decompile speed: the large benchmark model is decompiled into a scratch folder; the figures are
 // the wall time, the megabytes written and MB/s, beside the MB/s of a plain buffered write loop of
 // the same byte count (the machine's limit for this job), and the job's peak memory over the
-// process before it.
+// process before it. With KW_BENCH_KEEP_OUTPUT set to a folder, the last decompile's files are
+// copied there, so the output can be compared across changes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -107,6 +109,8 @@ void BM_Decompile(benchmark::State& state) {
     g_bytesWritten = FolderBytes(out);
     state.ResumeTiming();
   }
+  if (const char* keep = std::getenv("KW_BENCH_KEEP_OUTPUT"); keep && *keep)
+    fs::copy(out, keep, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   g_decompileSeconds = seconds / runs;
   g_decompileMBps = g_bytesWritten / 1e6 / g_decompileSeconds;
   state.counters["MB_written"] = g_bytesWritten / 1e6;
