@@ -8,29 +8,10 @@
 #include <vector>
 
 #include "app/MainWindowPages.h"
-#include "common/SettingsStore.h"
-#include "common/Shell.h"
-#include "common/ToolOutputSink.h"
-#include "modelcompile/IniDocument.h"
-#include "modelcompile/ModelOptions.h"
-#include "modelcompile/ModelProject.h"
-#include "support/RecordingPrompts.h"
-#include "uikit/PageContext.h"
+#include "support/SharedPageObjects.h"
 #include "uikit/TabPage.h"
 
 namespace kw::test {
-
-class RecordingShell : public Shell {
- public:
-  bool OpenUrl(const std::string& url) override {
-    urls.push_back(url);
-    return opens;
-  }
-  ShellResult EditFile(const std::string&) override { return ShellResult::Ok; }
-  bool StartDetached(const std::string&, const std::vector<std::string>&) override { return true; }
-  std::vector<std::string> urls;
-  bool opens = true;
-};
 
 struct Drop {
   QStringList files;
@@ -48,17 +29,7 @@ class RecordingPage : public TabPage {
   int stores = 0;
 };
 
-struct AppFixture {
-  MemorySettingsStore settings;
-  RecordingPrompts prompts;
-  RecordingShell shell;
-  ToolOutputSink toolOutput;
-  ModelOptions modelOptions;
-  ModelProject project;
-  ModelItemLists itemLists;
-  IniDocument projectDocument;
-  PageContext context{settings,     prompts, shell,     toolOutput,
-                      modelOptions, project, itemLists, projectDocument};
+struct AppFixture : SharedPageObjects {
   std::vector<RecordingPage*> pages;  // owned by the window
 
   MainWindowPages RecordingPages() {

@@ -14,16 +14,11 @@
 
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
-#include "common/Shell.h"
-#include "common/ToolOutputSink.h"
 #include "materials/ImageFiles.h"
 #include "materials/ui/CEnvmapDialog.h"
 #include "materials/ui/CMatDialog.h"
 #include "materials/ui/CVtexStatusDialog.h"
-#include "modelcompile/IniDocument.h"
-#include "modelcompile/ModelOptions.h"
-#include "modelcompile/ModelProject.h"
-#include "support/RecordingPrompts.h"
+#include "support/SharedPageObjects.h"
 #include "support/TempDir.h"
 #include "support/fake-tools/FakeToolRecord.h"
 
@@ -32,25 +27,8 @@ namespace {
 
 namespace k = settings;
 
-class NoShell : public Shell {
- public:
-  bool OpenUrl(const std::string&) override { return false; }
-  ShellResult EditFile(const std::string&) override { return ShellResult::Failed; }
-  bool StartDetached(const std::string&, const std::vector<std::string>&) override { return false; }
-};
-
 // Everything a page's constructor needs, with the settings filled before the page starts.
-struct PageWorld {
-  MemorySettingsStore settings;
-  test::RecordingPrompts prompts;
-  NoShell shell;
-  ToolOutputSink toolOutput;
-  ModelOptions modelOptions;
-  ModelProject project;
-  ModelItemLists itemLists;
-  IniDocument document;
-  PageContext context{settings,     prompts, shell,     toolOutput,
-                      modelOptions, project, itemLists, document};
+struct PageWorld : test::SharedPageObjects {
   std::unique_ptr<CMatDialog> page;
 
   CMatDialog& Start() {

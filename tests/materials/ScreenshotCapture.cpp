@@ -14,15 +14,10 @@
 #include "app/MainWindowPages.h"
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
-#include "common/Shell.h"
-#include "common/ToolOutputSink.h"
 #include "materials/ui/CEnvmapDialog.h"
 #include "materials/ui/CMatDialog.h"
 #include "materials/ui/CVtexStatusDialog.h"
-#include "modelcompile/IniDocument.h"
-#include "modelcompile/ModelOptions.h"
-#include "modelcompile/ModelProject.h"
-#include "support/RecordingPrompts.h"
+#include "support/SharedPageObjects.h"
 #include "tools/FormatToolOutput.h"
 
 namespace {
@@ -32,13 +27,6 @@ namespace k = settings;
 
 const std::string kGame = "/games/modder/Steam/steamapps/sourcemods/tallowmere";
 const std::string kArt = "/games/modder/art/crate01/";
-
-class NoShell : public Shell {
- public:
-  bool OpenUrl(const std::string&) override { return false; }
-  ShellResult EditFile(const std::string&) override { return ShellResult::Failed; }
-  bool StartDetached(const std::string&, const std::vector<std::string>&) override { return false; }
-};
 
 void Save(QWidget* widget, const QDir& dir, const QString& name) {
   QString path = dir.filePath(name);
@@ -108,17 +96,10 @@ int main(int argc, char** argv) {
   QDir dir(QString::fromLocal8Bit(argv[1]));
   dir.mkpath(".");
 
-  MemorySettingsStore settings;
+  test::SharedPageObjects shared;
+  MemorySettingsStore& settings = shared.settings;
   FillSampleSettings(settings);
-  test::RecordingPrompts prompts;
-  NoShell shell;
-  ToolOutputSink toolOutput;
-  ModelOptions options;
-  ModelProject project;
-  ModelItemLists lists;
-  IniDocument document;
-  PageContext context{settings, prompts, shell, toolOutput, options, project, lists, document};
-  CAshfordDlg window(context, StandardPages(), "kilnworks");
+  CAshfordDlg window(shared.context, StandardPages(), "kilnworks");
   auto* materials = static_cast<CMatDialog*>(window.Page(kMaterialPage));
   auto* tabs = window.findChild<QTabWidget*>("tabs");
   tabs->setCurrentIndex(kMaterialPage);

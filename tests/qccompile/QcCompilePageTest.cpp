@@ -96,7 +96,7 @@ class QcCompilePageTest : public QObject {
     PageWorld world;
     world.settings.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory, fakeTools);
     world.settings.WriteProfileString(settings::kKilnworks, settings::kGameDirectory, game);
-    world.options.studiomdlFlags = 0x3ff;  // the model compile's switches are not passed here
+    world.modelOptions.studiomdlFlags = 0x3ff;  // the model compile's switches are not passed here
     qputenv("KW_FAKE_RECORD", QByteArray::fromStdString(temp.File("record.txt")));
     CQCCompileDialog page(world.context);
     Type(&page, "qcFileEdit", QString::fromStdString(qc));

@@ -8,6 +8,7 @@
 #include "common/SettingsStore.h"
 #include "common/Shell.h"
 #include "support/RecordingPrompts.h"
+#include "support/RecordingShell.h"
 #include "support/TempDir.h"
 
 namespace kw {
@@ -65,28 +66,16 @@ TEST(FindSdkTool, PresentToolStartsTheCommandWithItsPathAndLauncher) {
   EXPECT_TRUE(prompts.prompts.empty());
 }
 
-class RecordingShell : public Shell {
- public:
-  bool OpenUrl(const std::string&) override { return true; }
-  ShellResult EditFile(const std::string&) override { return ShellResult::Ok; }
-  bool StartDetached(const std::string& program, const std::vector<std::string>& args) override {
-    started.emplace_back(program, args);
-    return succeed;
-  }
-  std::vector<std::pair<std::string, std::vector<std::string>>> started;
-  bool succeed = true;
-};
-
 TEST(StartModelViewer, StartsHlmvOnTheModelUnderTheGame) {
   MemorySettingsStore settings;
   settings.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory, "/sdk/bin");
   settings.WriteProfileString(settings::kKilnworks, settings::kGameDirectory, "C:\\games\\mod");
-  RecordingShell shell;
+  test::RecordingShell shell;
   test::RecordingPrompts prompts;
   EXPECT_TRUE(StartModelViewer(settings, shell, prompts, "props/crate.mdl", "kilnworks"));
   ASSERT_EQ(shell.started.size(), 1u);
-  EXPECT_EQ(shell.started[0].first, "/sdk/bin/hlmv.exe");
-  EXPECT_EQ(shell.started[0].second,
+  EXPECT_EQ(shell.started[0].program, "/sdk/bin/hlmv.exe");
+  EXPECT_EQ(shell.started[0].args,
             (std::vector<std::string>{"-game", "C:\\games\\mod",
                                       "C:\\games\\mod/models/props/crate.mdl"}));
   EXPECT_TRUE(prompts.prompts.empty());
@@ -95,8 +84,8 @@ TEST(StartModelViewer, StartsHlmvOnTheModelUnderTheGame) {
 TEST(StartModelViewer, FailureNamesTheProgramAsTheSettingsGiveIt) {
   MemorySettingsStore settings;
   settings.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory, "C:\\sdk");
-  RecordingShell shell;
-  shell.succeed = false;
+  test::RecordingShell shell;
+  shell.startResult = false;
   test::RecordingPrompts prompts;
   EXPECT_FALSE(StartModelViewer(settings, shell, prompts, "a.mdl", "kilnworks"));
   ASSERT_EQ(prompts.prompts.size(), 1u);

@@ -12,14 +12,9 @@
 
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
-#include "common/Shell.h"
-#include "common/ToolOutputSink.h"
 #include "decompiler/ui/CDecompilerDialog.h"
 #include "decompiler/ui/CDecompilerStatus.h"
-#include "modelcompile/IniDocument.h"
-#include "modelcompile/ModelOptions.h"
-#include "modelcompile/ModelProject.h"
-#include "support/RecordingPrompts.h"
+#include "support/SharedPageObjects.h"
 #include "support/TempDir.h"
 #include "support/modelwriter/ModelWriter.h"
 
@@ -28,24 +23,7 @@ namespace {
 
 namespace k = settings;
 
-class NoShell : public Shell {
- public:
-  bool OpenUrl(const std::string&) override { return false; }
-  ShellResult EditFile(const std::string&) override { return ShellResult::Failed; }
-  bool StartDetached(const std::string&, const std::vector<std::string>&) override { return false; }
-};
-
-struct PageWorld {
-  MemorySettingsStore settings;
-  test::RecordingPrompts prompts;
-  NoShell shell;
-  ToolOutputSink toolOutput;
-  ModelOptions modelOptions;
-  ModelProject project;
-  ModelItemLists itemLists;
-  IniDocument document;
-  PageContext context{settings,     prompts, shell,     toolOutput,
-                      modelOptions, project, itemLists, document};
+struct PageWorld : test::SharedPageObjects {
   std::unique_ptr<CDecompilerDialog> page;
 
   CDecompilerDialog& Start() {

@@ -14,26 +14,14 @@
 #include "app/MainWindowPages.h"
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
-#include "common/Shell.h"
-#include "common/ToolOutputSink.h"
 #include "decompiler/ui/CDecompilerDialog.h"
 #include "decompiler/ui/CDecompilerStatus.h"
-#include "modelcompile/IniDocument.h"
-#include "modelcompile/ModelOptions.h"
-#include "modelcompile/ModelProject.h"
-#include "support/RecordingPrompts.h"
+#include "support/SharedPageObjects.h"
 
 namespace {
 
 using namespace kw;
 namespace k = settings;
-
-class NoShell : public Shell {
- public:
-  bool OpenUrl(const std::string&) override { return false; }
-  ShellResult EditFile(const std::string&) override { return ShellResult::Failed; }
-  bool StartDetached(const std::string&, const std::vector<std::string>&) override { return false; }
-};
 
 void Save(QWidget* widget, const QDir& dir, const QString& name) {
   QString path = dir.filePath(name);
@@ -53,21 +41,14 @@ int main(int argc, char** argv) {
   }
   QDir dir(QString::fromLocal8Bit(argv[1]));
   dir.mkpath(".");
-  MemorySettingsStore settings;
+  test::SharedPageObjects shared;
+  MemorySettingsStore& settings = shared.settings;
   settings.WriteProfileString(k::kKilnworks, k::kGameDirectory,
                               "/games/modder/Steam/steamapps/sourcemods/tallowmere");
   settings.WriteProfileString(k::kHollowcast, k::kLastMdlFile, argv[2]);
   settings.WriteProfileString(k::kHollowcast, k::kOutputDirectory, argv[3]);
   settings.WriteProfileInt(k::kHollowcast, k::kCheckBoxSettings, 1);
-  test::RecordingPrompts prompts;
-  NoShell shell;
-  ToolOutputSink toolOutput;
-  ModelOptions options;
-  ModelProject project;
-  ModelItemLists lists;
-  IniDocument document;
-  PageContext context{settings, prompts, shell, toolOutput, options, project, lists, document};
-  CAshfordDlg window(context, StandardPages(), "kilnworks");
+  CAshfordDlg window(shared.context, StandardPages(), "kilnworks");
   auto* page = static_cast<CDecompilerDialog*>(window.Page(kDecompilePage));
   window.findChild<QTabWidget*>("tabs")->setCurrentIndex(kDecompilePage);
   window.show();

@@ -66,7 +66,7 @@ class ContainerTest : public QObject {
 
   void studiomdl_options_ok_writes_the_ten_bits_and_escape_changes_nothing() {
     PageWorld world;
-    world.options.studiomdlFlags = kStudiomdlPerf | 0x4000;  // a bit outside the table
+    world.modelOptions.studiomdlFlags = kStudiomdlPerf | 0x4000;  // a bit outside the table
     CMDLSelDialog container(world.context);
     ModalDriver driver;
     bool perfShown = false, fullCollideShown = true;
@@ -84,7 +84,7 @@ class ContainerTest : public QObject {
     QCOMPARE(driver.Pending(), 0);
     QVERIFY(perfShown);
     QVERIFY(!fullCollideShown);
-    QCOMPARE(world.options.studiomdlFlags,
+    QCOMPARE(world.modelOptions.studiomdlFlags,
              0x4000 | kStudiomdlDumpHitBoxes | kStudiomdlReverseNormals);
 
     driver.Then("CStudiomdlOptionsDialog", [&](QDialog* d) {
@@ -92,7 +92,7 @@ class ContainerTest : public QObject {
       d->reject();
     });
     Click(&container, "studiomdlOptionsButton");
-    QCOMPARE(world.options.studiomdlFlags,
+    QCOMPARE(world.modelOptions.studiomdlFlags,
              0x4000 | kStudiomdlDumpHitBoxes | kStudiomdlReverseNormals);
   }
 

@@ -171,7 +171,7 @@ class ItemDialogsTest : public QObject {
   void attachment_page_adds_edits_and_checks_its_fields() {
     PageWorld world;
     ModalDriver driver;
-    CMdlAttachDlg page(world.prompts, world.lists);
+    CMdlAttachDlg page(world.prompts, world.itemLists);
     driver.Then("CAttachDialog", [&](QDialog* d) {
       QCOMPARE(d->windowTitle(), QString("Attach Dialog"));
       QCOMPARE(Find<QLineEdit>(d, "translationEdit")->text(), QString("0 0 0"));
@@ -190,9 +190,9 @@ class ItemDialogsTest : public QObject {
                                        "Must specify bone for all attachments"}));
     QCOMPARE(world.prompts.prompts[0].title, std::string("Error"));
     QCOMPARE(world.prompts.prompts[0].icon, PromptIcon::Error);
-    QCOMPARE(world.lists.attachments.Count(), size_t(1));
-    QCOMPARE(world.lists.attachments.At(0).translation, std::string("0 0 0"));
-    QCOMPARE(world.lists.attachments.At(0).rotation, std::string("0 0 0"));
+    QCOMPARE(world.itemLists.attachments.Count(), size_t(1));
+    QCOMPARE(world.itemLists.attachments.At(0).translation, std::string("0 0 0"));
+    QCOMPARE(world.itemLists.attachments.At(0).rotation, std::string("0 0 0"));
     QCOMPARE(RowOf(&page, 0), (QStringList{"muzzle", "gun", "0 0 0", "0 0 0"}));
 
     // Edit, then a row whose record has gone from the list.
@@ -202,9 +202,9 @@ class ItemDialogsTest : public QObject {
       Click(d, "okButton");
     });
     Click(&page, "editButton");
-    QCOMPARE(world.lists.attachments.At(0).bone, std::string("barrel"));
+    QCOMPARE(world.itemLists.attachments.At(0).bone, std::string("barrel"));
     QCOMPARE(RowOf(&page, 0)[1], QString("barrel"));
-    world.lists.attachments.Clear();
+    world.itemLists.attachments.Clear();
     world.prompts.prompts.clear();
     Click(&page, "editButton");
     QCOMPARE(world.prompts.Texts(),
@@ -213,20 +213,20 @@ class ItemDialogsTest : public QObject {
 
   void list_pages_remove_exactly_the_selected_rows() {
     PageWorld world;
-    for (const char* name : {"a", "b", "c"}) world.lists.skins.Append(name);
-    for (const char* name : {"g1", "g2", "g3"}) world.lists.gibs.Append(GibItem{name, "", ""});
-    CSkinDlg skins(world.prompts, world.lists);
-    CMdlGibDlg gibs(world.prompts, world.lists);
+    for (const char* name : {"a", "b", "c"}) world.itemLists.skins.Append(name);
+    for (const char* name : {"g1", "g2", "g3"}) world.itemLists.gibs.Append(GibItem{name, "", ""});
+    CSkinDlg skins(world.prompts, world.itemLists);
+    CMdlGibDlg gibs(world.prompts, world.itemLists);
     for (QWidget* page : {static_cast<QWidget*>(&skins), static_cast<QWidget*>(&gibs)}) {
       ListOf(page)->topLevelItem(0)->setSelected(true);
       ListOf(page)->topLevelItem(2)->setSelected(true);
       Click(page, "removeButton");
       QCOMPARE(ListOf(page)->topLevelItemCount(), 1);
     }
-    QCOMPARE(world.lists.skins.Count(), size_t(1));
-    QCOMPARE(world.lists.skins.At(0), std::string("b"));
-    QCOMPARE(world.lists.gibs.Count(), size_t(1));
-    QCOMPARE(world.lists.gibs.At(0).model, std::string("g2"));
+    QCOMPARE(world.itemLists.skins.Count(), size_t(1));
+    QCOMPARE(world.itemLists.skins.At(0), std::string("b"));
+    QCOMPARE(world.itemLists.gibs.Count(), size_t(1));
+    QCOMPARE(world.itemLists.gibs.At(0).model, std::string("g2"));
     Click(&skins, "removeButton");  // nothing selected now
     QCOMPARE(world.prompts.Texts(), std::vector<std::string>{"No items were selected!"});
   }
@@ -259,7 +259,7 @@ class ItemDialogsTest : public QObject {
   void gib_browse_only_says_no_model_and_commands_are_taken_as_typed() {
     PageWorld world;
     ModalDriver driver;
-    CMdlGibDlg gibs(world.prompts, world.lists);
+    CMdlGibDlg gibs(world.prompts, world.itemLists);
     driver.Then("CGibDialog", [](QDialog* d) {
       Click(d, "gibBrowseButton");
       Type(d, "gibModelEdit", "gibs/piece.mdl");
@@ -268,16 +268,16 @@ class ItemDialogsTest : public QObject {
     });
     Click(&gibs, "addButton");
     QCOMPARE(world.prompts.Texts(), std::vector<std::string>{"No MDL File Selected!"});
-    QCOMPARE(world.lists.gibs.At(0).health, std::string("50"));
-    QCOMPARE(world.lists.gibs.At(0).fadeTime, std::string());
+    QCOMPARE(world.itemLists.gibs.At(0).health, std::string("50"));
+    QCOMPARE(world.itemLists.gibs.At(0).fadeTime, std::string());
 
-    CMdlQCCmdDlg commands(world.prompts, world.lists);
+    CMdlQCCmdDlg commands(world.prompts, world.itemLists);
     driver.Then("CQCCmdDialog", [](QDialog* d) {
       Type(d, "commandEdit", "$origin 0 0 \"1\"");
       Click(d, "okButton");
     });
     Click(&commands, "addButton");
-    QCOMPARE(world.lists.extraCommands.At(0), std::string("$origin 0 0 \"1\""));
+    QCOMPARE(world.itemLists.extraCommands.At(0), std::string("$origin 0 0 \"1\""));
     QCOMPARE(driver.Pending(), 0);
   }
 };

@@ -21,7 +21,7 @@ class ModelOptionsTest : public QObject {
   void fields_show_two_decimals_and_ok_reads_them_as_strtod_does() {
     PageWorld world;
     ScriptedFileDialogs files;
-    CModelOptionsDialog dialog(world.options, world.lists, world.settings, world.prompts, files);
+    CModelOptionsDialog dialog(world.modelOptions, world.itemLists, world.settings, world.prompts, files);
     QCOMPARE(dialog.windowTitle(), QString("Model Options"));
     QCOMPARE(Find<QLineEdit>(&dialog, "scaleEdit")->text(), QString("1.00"));
     QCOMPARE(Find<QLineEdit>(&dialog, "massEdit")->text(), QString("100.00"));
@@ -31,9 +31,9 @@ class ModelOptionsTest : public QObject {
     Type(&dialog, "massEdit", "12.5kg");
     Type(&dialog, "surfacePropEdit", "wood");
     Click(&dialog, "okButton");
-    QCOMPARE(world.options.scale, 0.0);
-    QCOMPARE(world.options.mass, 12.5);
-    QCOMPARE(world.options.surfaceProp, std::string("wood"));
+    QCOMPARE(world.modelOptions.scale, 0.0);
+    QCOMPARE(world.modelOptions.mass, 12.5);
+    QCOMPARE(world.modelOptions.surfaceProp, std::string("wood"));
 
     // The QC then carries the scale as 0.00.
     TempDir temp;
@@ -43,7 +43,7 @@ class ModelOptionsTest : public QObject {
     world.project.useReferenceForSequences = true;
     world.project.useReferenceForCollision = true;
     world.project.materialDirectory = "props";
-    ModelCompileContext context{world.project,  world.options, world.lists,     world.settings,
+    ModelCompileContext context{world.project,  world.modelOptions, world.itemLists,     world.settings,
                                 world.document, world.prompts, world.toolOutput};
     std::string log, qcPath;
     QVERIFY(GenerateQc(context, log, qcPath));
@@ -54,7 +54,7 @@ class ModelOptionsTest : public QObject {
     PageWorld world;
     ScriptedFileDialogs files;
     ModalDriver driver;
-    CModelOptionsDialog dialog(world.options, world.lists, world.settings, world.prompts, files);
+    CModelOptionsDialog dialog(world.modelOptions, world.itemLists, world.settings, world.prompts, files);
     Type(&dialog, "scaleEdit", "2");
     driver.Then("CAttachDialog", [](QDialog* d) {
       Type(d, "attachmentEdit", "eyes");
@@ -64,9 +64,9 @@ class ModelOptionsTest : public QObject {
     Click(Find<QWidget>(&dialog, "CMdlAttachDlg"), "addButton");
     QCOMPARE(driver.Pending(), 0);
     Click(&dialog, "cancelButton");
-    QCOMPARE(world.options.scale, 1.0);
-    QCOMPARE(world.lists.attachments.Count(), size_t(1));
-    QCOMPARE(world.lists.attachments.At(0).name, std::string("eyes"));
+    QCOMPARE(world.modelOptions.scale, 1.0);
+    QCOMPARE(world.itemLists.attachments.Count(), size_t(1));
+    QCOMPARE(world.itemLists.attachments.At(0).name, std::string("eyes"));
   }
 
   void opens_on_the_tab_the_main_window_kept() {
@@ -76,7 +76,7 @@ class ModelOptionsTest : public QObject {
       PageWorld world;
       ScriptedFileDialogs files;
       world.settings.WriteProfileInt(settings::kKilnworks, settings::kTabSelect, stored);
-      CModelOptionsDialog dialog(world.options, world.lists, world.settings, world.prompts, files);
+      CModelOptionsDialog dialog(world.modelOptions, world.itemLists, world.settings, world.prompts, files);
       auto* tabs = Find<QTabWidget>(&dialog, "listTabs");
       QCOMPARE(tabs->count(), 5);
       QCOMPARE(tabs->tabText(tabs->currentIndex()), tab);
@@ -88,9 +88,9 @@ class ModelOptionsTest : public QObject {
   void list_tabs_show_the_lists_as_they_are() {
     PageWorld world;
     ScriptedFileDialogs files;
-    world.lists.lods.Append(LodItem{"/m/lod1.smd", "20"});
-    world.lists.extraCommands.Append("$origin 0 0 1");
-    CModelOptionsDialog dialog(world.options, world.lists, world.settings, world.prompts, files);
+    world.itemLists.lods.Append(LodItem{"/m/lod1.smd", "20"});
+    world.itemLists.extraCommands.Append("$origin 0 0 1");
+    CModelOptionsDialog dialog(world.modelOptions, world.itemLists, world.settings, world.prompts, files);
     auto* lodList = Find<QTreeWidget>(Find<QWidget>(&dialog, "CMdlLODDlg"), "itemList");
     QCOMPARE(lodList->topLevelItem(0)->text(1), QString("20"));
     QCOMPARE(lodList->headerItem()->text(0), QString("SMD File"));
@@ -102,7 +102,7 @@ class ModelOptionsTest : public QObject {
     PageWorld world;
     ScriptedFileDialogs files;
     ModalDriver driver;
-    CModelOptionsDialog dialog(world.options, world.lists, world.settings, world.prompts, files);
+    CModelOptionsDialog dialog(world.modelOptions, world.itemLists, world.settings, world.prompts, files);
     QString surfaceText;
     driver.Then("CSurfacePropHelpDialog", [&](QDialog* d) {
       surfaceText = Find<QPlainTextEdit>(d, "helpText")->toPlainText();

@@ -132,8 +132,8 @@ class ModelPageTest : public QObject {
     QCOMPARE(driver.Pending(), 0);
     QCOMPARE(shownSmd, QString("/m/walk.smd"));
     QCOMPARE(shownFps, QString("30.000"));
-    QCOMPARE(world.lists.sequences.Count(), size_t(1));
-    QCOMPARE(world.lists.sequences.At(0).smdFile, std::string("/m/walk.smd"));
+    QCOMPARE(world.itemLists.sequences.Count(), size_t(1));
+    QCOMPARE(world.itemLists.sequences.At(0).smdFile, std::string("/m/walk.smd"));
     QCOMPARE(p.Row(0), (QStringList{"walk", "/m/walk.smd"}));
 
     // Cancelling the dialog after a drop adds nothing.
@@ -143,7 +143,7 @@ class ModelPageTest : public QObject {
     });
     p.page.HandleDrop({"/m/run.smd"}, p.CentreOf("sequenceList"));
     QCOMPARE(driver.Pending(), 0);
-    QCOMPARE(world.lists.sequences.Count(), size_t(1));
+    QCOMPARE(world.itemLists.sequences.Count(), size_t(1));
     QCOMPARE(p.List()->topLevelItemCount(), 1);
 
     // The collision field is greyed (its box is ticked) and still takes the drop.
@@ -156,7 +156,7 @@ class ModelPageTest : public QObject {
     p.page.HandleDrop({"/m/other.smd"}, p.CentreOf("modelFileEdit"));
     QCOMPARE(Find<QLineEdit>(&p.page, "modelFileEdit")->text(), QString());
     QCOMPARE(Find<QLineEdit>(&p.page, "referenceSmdEdit")->text(), QString("/m/walk.smd"));
-    QCOMPARE(world.lists.sequences.Count(), size_t(1));
+    QCOMPARE(world.itemLists.sequences.Count(), size_t(1));
     QVERIFY(world.prompts.prompts.empty());
   }
 
@@ -170,7 +170,7 @@ class ModelPageTest : public QObject {
       Click(d, "okButton");
     });
     p.page.HandleDrop({"/m/idle.smd"}, p.CentreOf("sequenceList"));
-    QCOMPARE(world.lists.sequences.Count(), size_t(1));
+    QCOMPARE(world.itemLists.sequences.Count(), size_t(1));
   }
 
   void add_opens_an_empty_sequence_and_refuses_ok_without_name_or_smd() {
@@ -194,8 +194,8 @@ class ModelPageTest : public QObject {
                                                               "All sequences must have a SMD"}));
     QCOMPARE(world.prompts.prompts[0].title, std::string("Warning"));
     QCOMPARE(world.prompts.prompts[0].icon, PromptIcon::Warning);
-    QCOMPARE(world.lists.sequences.Count(), size_t(1));
-    QCOMPARE(world.lists.sequences.At(0).fps, 30.0);
+    QCOMPARE(world.itemLists.sequences.Count(), size_t(1));
+    QCOMPARE(world.itemLists.sequences.At(0).fps, 30.0);
     QCOMPARE(p.Row(0), (QStringList{"idle", "/m/idle.smd"}));
   }
 
@@ -203,15 +203,15 @@ class ModelPageTest : public QObject {
     PageWorld world;
     world.settings.WriteProfileInt(settings::kKilnworks, settings::kPropType, 1);
     for (const char* name : {"a", "b", "c", "d"})
-      world.lists.sequences.Append(Sequence(name, std::string("/m/") + name + ".smd"));
+      world.itemLists.sequences.Append(Sequence(name, std::string("/m/") + name + ".smd"));
     Page p(world);
     QCOMPARE(p.List()->topLevelItemCount(), 4);
     p.List()->topLevelItem(0)->setSelected(true);
     p.List()->topLevelItem(2)->setSelected(true);
     Click(&p.page, "removeSequenceButton");
-    QCOMPARE(world.lists.sequences.Count(), size_t(2));
-    QCOMPARE(world.lists.sequences.At(0).name, std::string("b"));
-    QCOMPARE(world.lists.sequences.At(1).name, std::string("d"));
+    QCOMPARE(world.itemLists.sequences.Count(), size_t(2));
+    QCOMPARE(world.itemLists.sequences.At(0).name, std::string("b"));
+    QCOMPARE(world.itemLists.sequences.At(1).name, std::string("d"));
     QCOMPARE(p.Row(0), (QStringList{"b", "/m/b.smd"}));
     QCOMPARE(p.Row(1), (QStringList{"d", "/m/d.smd"}));
   }
@@ -219,21 +219,21 @@ class ModelPageTest : public QObject {
   void remove_of_a_repeated_name_takes_the_record_its_row_shows() {
     PageWorld world;
     world.settings.WriteProfileInt(settings::kKilnworks, settings::kPropType, 1);
-    world.lists.sequences.Append(Sequence("walk", "/m/a.smd"));
-    world.lists.sequences.Append(Sequence("walk", "/m/b.smd"));
+    world.itemLists.sequences.Append(Sequence("walk", "/m/a.smd"));
+    world.itemLists.sequences.Append(Sequence("walk", "/m/b.smd"));
     Page p(world);
     p.List()->topLevelItem(1)->setSelected(true);
     Click(&p.page, "removeSequenceButton");
-    QCOMPARE(world.lists.sequences.Count(), size_t(1));
-    QCOMPARE(world.lists.sequences.At(0).smdFile, std::string("/m/a.smd"));
+    QCOMPARE(world.itemLists.sequences.Count(), size_t(1));
+    QCOMPARE(world.itemLists.sequences.At(0).smdFile, std::string("/m/a.smd"));
     QCOMPARE(p.Row(0), (QStringList{"walk", "/m/a.smd"}));
   }
 
   void edit_of_a_repeated_name_edits_the_first_record() {
     PageWorld world;
     world.settings.WriteProfileInt(settings::kKilnworks, settings::kPropType, 1);
-    world.lists.sequences.Append(Sequence("walk", "/m/a.smd"));
-    world.lists.sequences.Append(Sequence("walk", "/m/b.smd"));
+    world.itemLists.sequences.Append(Sequence("walk", "/m/a.smd"));
+    world.itemLists.sequences.Append(Sequence("walk", "/m/b.smd"));
     Page p(world);
     p.List()->topLevelItem(1)->setSelected(true);
     ModalDriver driver;
@@ -246,8 +246,8 @@ class ModelPageTest : public QObject {
     Click(&p.page, "editSequenceButton");
     QCOMPARE(driver.Pending(), 0);
     QCOMPARE(shown, QString("/m/a.smd"));
-    QCOMPARE(world.lists.sequences.At(0).smdFile, std::string("/m/c.smd"));
-    QCOMPARE(world.lists.sequences.At(1).smdFile, std::string("/m/b.smd"));
+    QCOMPARE(world.itemLists.sequences.At(0).smdFile, std::string("/m/c.smd"));
+    QCOMPARE(world.itemLists.sequences.At(1).smdFile, std::string("/m/b.smd"));
     QCOMPARE(p.Row(0), (QStringList{"walk", "/m/c.smd"}));
     QCOMPARE(p.Row(1), (QStringList{"walk", "/m/b.smd"}));
   }
@@ -255,14 +255,14 @@ class ModelPageTest : public QObject {
   void edit_and_remove_without_a_selection_only_warn() {
     PageWorld world;
     world.settings.WriteProfileInt(settings::kKilnworks, settings::kPropType, 1);
-    world.lists.sequences.Append(Sequence("walk", "/m/a.smd"));
+    world.itemLists.sequences.Append(Sequence("walk", "/m/a.smd"));
     Page p(world);
     Click(&p.page, "editSequenceButton");
     Click(&p.page, "removeSequenceButton");
     QCOMPARE(world.prompts.Texts(),
              (std::vector<std::string>{"No items were selected!", "No items were selected!"}));
     QCOMPARE(world.prompts.prompts[1].title, std::string("Warning"));
-    QCOMPARE(world.lists.sequences.Count(), size_t(1));
+    QCOMPARE(world.itemLists.sequences.Count(), size_t(1));
   }
 
   void file_dialogs_carry_the_filters_and_titles() {
@@ -296,7 +296,7 @@ class ModelPageTest : public QObject {
     PageWorld world;
     world.settings.WriteProfileInt(settings::kKilnworks, settings::kPropType, 2);
     for (const char* name : {"a", "b", "c"})
-      world.lists.sequences.Append(Sequence(name, std::string("/m/") + name + ".smd"));
+      world.itemLists.sequences.Append(Sequence(name, std::string("/m/") + name + ".smd"));
     Page p(world);
     Type(&p.page, "modelFileEdit", "props/crate.mdl");
     const QString file = QString::fromStdString(temp.File("crate.sc"));
@@ -321,7 +321,7 @@ class ModelPageTest : public QObject {
     QVERIFY(p.W("sequenceList")->isEnabled());
     QCOMPARE(p.List()->topLevelItemCount(), 3);
     QCOMPARE(p.Row(1), (QStringList{"b", "/m/b.smd"}));
-    QCOMPARE(world.lists.sequences.Count(), size_t(3));
+    QCOMPARE(world.itemLists.sequences.Count(), size_t(3));
     QVERIFY(world.prompts.prompts.empty());
   }
 

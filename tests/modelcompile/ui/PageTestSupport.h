@@ -21,36 +21,10 @@
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"
 #include "qccompile/ui/FileDialogs.h"
-#include "support/RecordingPrompts.h"
+#include "support/SharedPageObjects.h"
 #include "uikit/PageContext.h"
 
 namespace kw::test {
-
-class RecordingShell : public Shell {
- public:
-  bool OpenUrl(const std::string& url) override {
-    urls.push_back(url);
-    return true;
-  }
-  ShellResult EditFile(const std::string& path) override {
-    edited.push_back(path);
-    return editResult;
-  }
-  bool StartDetached(const std::string& program, const std::vector<std::string>& args) override {
-    started.push_back({program, args});
-    return startResult;
-  }
-
-  struct Start {
-    std::string program;
-    std::vector<std::string> args;
-  };
-  std::vector<std::string> urls;
-  std::vector<std::string> edited;
-  std::vector<Start> started;
-  ShellResult editResult = ShellResult::Ok;
-  bool startResult = true;
-};
 
 // Answers the file dialogs from a queue (nothing queued: cancelled) and records each request.
 class ScriptedFileDialogs : public FileDialogs {
@@ -80,16 +54,7 @@ class ScriptedFileDialogs : public FileDialogs {
 };
 
 // Every shared object of a page, held by one test.
-struct PageWorld {
-  MemorySettingsStore settings;
-  RecordingPrompts prompts;
-  RecordingShell shell;
-  ToolOutputSink toolOutput;
-  ModelOptions options;
-  ModelProject project;
-  ModelItemLists lists;
-  IniDocument document;
-  PageContext context{settings, prompts, shell, toolOutput, options, project, lists, document};
+struct PageWorld : SharedPageObjects {
 };
 
 // Runs queued actions on modal dialogs as they open: each action names the dialog it expects (its

@@ -47,11 +47,11 @@ void FillSampleProject(test::PageWorld& world) {
     SequenceItem sequence;
     sequence.name = name;
     sequence.smdFile = art + file;
-    world.lists.sequences.Append(sequence);
+    world.itemLists.sequences.Append(sequence);
   }
-  world.lists.attachments.Append(AttachmentItem{"lid", "crate_lid", "0 0 12", "0 0 0"});
-  world.lists.attachments.Append(AttachmentItem{"handle", "crate_root", "8 0 4", "0 90 0"});
-  world.lists.gibs.Append(GibItem{"props/crate01_gib1.mdl", "20", "5"});
+  world.itemLists.attachments.Append(AttachmentItem{"lid", "crate_lid", "0 0 12", "0 0 0"});
+  world.itemLists.attachments.Append(AttachmentItem{"handle", "crate_root", "8 0 4", "0 90 0"});
+  world.itemLists.gibs.Append(GibItem{"props/crate01_gib1.mdl", "20", "5"});
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
       Save(container, dir, "model-compile-existing-qc.png");
       container->SelectCompileMode(CMDLSelDialog::kCompileModel);
       test::ScriptedFileDialogs files;
-      CModelOptionsDialog options(world.options, world.lists, world.settings, world.prompts, files,
+      CModelOptionsDialog options(world.modelOptions, world.itemLists, world.settings, world.prompts, files,
                                   &window);
       options.show();
       QTimer::singleShot(400, [&] {
