@@ -45,6 +45,8 @@ Result<std::unique_ptr<TextWriter>> TextWriter::Create(const std::string& path, 
   const std::string& openPath = temp.empty() ? path : temp;
   std::FILE* file = std::fopen(openPath.c_str(), "wb");
   if (!file) return Fail(StrPrintf("Unable to create %s: %s", path.c_str(), std::strerror(errno)));
+  // The writer keeps its own buffer; a second one in stdio would only split and copy its writes.
+  std::setvbuf(file, nullptr, _IONBF, 0);
   return std::unique_ptr<TextWriter>(new TextWriter(file, path, std::move(temp)));
 }
 
@@ -69,8 +71,18 @@ TextWriter& TextWriter::WriteRaw(std::string_view bytes) {
     memory_->append(bytes);
     return *this;
   }
-  buffer_.append(bytes);
-  if (buffer_.size() >= kFlushThreshold) Flush();
+  if (buffer_.size() + bytes.size() < kFlushThreshold) {
+    buffer_.append(bytes);
+    return *this;
+  }
+  // A piece that fills the buffer goes to the file as it is, after what the buffer holds: the
+  // big writers hand over pieces of many kilobytes, and copying them once more costs time.
+  Flush();
+  if (bytes.size() < kFlushThreshold) {
+    buffer_.append(bytes);
+  } else if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    failed_ = true;
+  }
   return *this;
 }
 
