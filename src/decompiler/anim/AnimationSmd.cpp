@@ -4,13 +4,12 @@
 
 #include <algorithm>
 
-#include "common/DebugOutput.h"
 #include "common/Format.h"
+#include "decompiler/SmdNumbers.h"
 #include "decompiler/anim/AnimationWorkers.h"
 #include "decompiler/anim/BoneDecode.h"
 #include "decompiler/anim/Pose.h"
 #include "decompiler/loader/LoadedModel.h"
-#include "decompiler/SmdNumbers.h"
 
 namespace kw {
 namespace {
@@ -82,14 +81,6 @@ Status ReserveAnimationOutput(DecompileContext& context, int animation) {
 
 namespace {
 
-// One run of consecutive time blocks, decoded and formatted into its own text.
-struct TimeBlocks {
-  int64_t first = 0;  // t of the first block (-1 is time 0)
-  int64_t end = 0;
-  std::string text;
-  Status fault = Ok();
-};
-
 struct FrameWriter {
   const LoadedModel& model;
   std::span<const BoneRecord> bones;
@@ -97,39 +88,27 @@ struct FrameWriter {
   bool applyDelta;
   bool fixRoots;
 
-  void Format(TimeBlocks& blocks) const {
+  // Time blocks [first, end) of the file (t = -1 is time 0) appended to `text`; the first fault
+  // of their frames, if any, goes to `fault`.
+  void Format(int64_t first, int64_t end, std::string& text, Status& fault) const {
     Pose pose;
     PoseCursors cursors;
-    for (int64_t t = blocks.first; t < blocks.end; ++t) {
-      AppendTime(t + 1, blocks.text);
+    for (int64_t t = first; t < end; ++t) {
+      AppendTime(t + 1, text);
       // Times 0 and 1 both hold frame 0; time k + 1 holds frame k.
       Status decoded =
           DecodeAnimationPose(model, bones, anim, t < 0 ? 0 : static_cast<int>(t), pose, &cursors);
-      if (!decoded && blocks.fault) blocks.fault = decoded;
+      if (!decoded && fault) fault = decoded;
       if (applyDelta) ApplyDeltaToBindPose(bones, pose);
       if (fixRoots) FixRootRotation(bones, pose);
       for (size_t i = 0; i < pose.size(); ++i)
-        AppendBoneLine(i, pose.positions[i], QuaternionToEulerRadians(pose.rotations[i]),
-                       blocks.text);
+        AppendBoneLine(i, pose.positions[i], QuaternionToEulerRadians(pose.rotations[i]), text);
     }
   }
 };
 
 // Bone lines per task: enough that handing out a task costs little beside formatting it.
 constexpr int64_t kLinesPerTask = 512;
-// Tasks per helper in one window of time blocks: what is held in memory before it is written.
-constexpr int64_t kTasksPerThread = 4;
-
-AnimationWorkers* WorkersFor(DecompileContext& context) {
-  // Debug lines stay in frame order only when one thread decodes.
-  if (DebugOutputEnabled()) return nullptr;
-  if (!context.animationWorkers) {
-    const unsigned helpers = AnimationWorkers::DefaultHelpers();
-    if (helpers == 0) return nullptr;
-    context.animationWorkers = std::make_shared<AnimationWorkers>(helpers);
-  }
-  return context.animationWorkers.get();
-}
 
 }  // namespace
 
@@ -153,27 +132,27 @@ Status WriteAnimationSmd(DecompileContext& context, TextWriter& file, int animat
                            (context.options & kDecompileKeepRotations) == 0};
   const int64_t bonesPerBlock = std::max<int64_t>(static_cast<int64_t>(bones->size()), 1);
   const int64_t blocksPerTask = std::max<int64_t>(kLinesPerTask / bonesPerBlock, 1);
-  const int64_t last = anim->frameCount;  // t runs from -1 to frameCount - 1
-  AnimationWorkers* workers = last + 1 > blocksPerTask ? WorkersFor(context) : nullptr;
-  const int64_t tasksPerWindow = workers ? workers->Size() * kTasksPerThread : 1;
+  const int64_t first = -1, last = anim->frameCount;  // t runs from -1 to frameCount - 1
+  const int64_t blocks = std::max<int64_t>(last - first, 0);
+  const size_t tasks = static_cast<size_t>((blocks + blocksPerTask - 1) / blocksPerTask);
+  AnimationWorkers* workers = tasks > 1 ? JobWorkers(context) : nullptr;
 
-  Status firstFault = Ok();
-  std::vector<TimeBlocks> window;
-  for (int64_t t = -1; t < last;) {
-    window.clear();
-    for (int64_t k = 0; k < tasksPerWindow && t < last; ++k, t += blocksPerTask)
-      window.push_back(TimeBlocks{t, std::min(t + blocksPerTask, last), {}, Ok()});
-    if (workers && window.size() > 1)
-      workers->Run(window.size(), [&](size_t i) { writer.Format(window[i]); });
-    else
-      for (TimeBlocks& blocks : window) writer.Format(blocks);
-    for (const TimeBlocks& blocks : window) {
-      file.WriteRaw(blocks.text);
-      if (!blocks.fault && firstFault) firstFault = blocks.fault;
-    }
-  }
+  // The helpers format the next tasks while this thread writes the text of the one before.
+  std::vector<Status> faults(tasks, Ok());
+  RunInOrder(
+      workers, tasks,
+      [&](size_t i, std::string& out) {
+        const int64_t from = first + static_cast<int64_t>(i) * blocksPerTask;
+        writer.Format(from, std::min(from + blocksPerTask, last), out, faults[i]);
+      },
+      [&](size_t, std::string& out) {
+        file.WriteRaw(out);
+        return true;
+      });
   file.Write("end\n");
-  return firstFault;
+  for (Status& fault : faults)
+    if (!fault) return fault;
+  return Ok();
 }
 
 Status WriteDeltaReferenceSmd(DecompileContext& context, TextWriter& file) {

@@ -1,12 +1,16 @@
-// A small pool of threads for one decompile job: the frames of an animation are independent, so
-// their decoding and formatting is shared out and the text written in frame order.
+// A small pool of threads for one decompile job: the frames of an animation (and the triangles of
+// a mesh) are independent, so their decoding and formatting is shared out and the text written
+// in order.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace kw {
+
+struct DecompileContext;
 
 class AnimationWorkers {
  public:
@@ -22,12 +26,32 @@ class AnimationWorkers {
   // every task has ended. Tasks must not throw.
   void Run(size_t count, const std::function<void(size_t)>& task);
 
+  // Text of task i, made by produce(i, text) on any thread, handed to consume(i, text) on the
+  // calling thread in rising order of i, each as soon as it and those before it are made; the
+  // caller writes while the helpers format. `text` comes empty. A few tasks per thread are made
+  // ahead of the one consumed, no more, so memory stays bounded; their texts are the pool's and
+  // keep their capacity from run to run. consume returning false ends the run: no task after it
+  // is consumed (tasks already started still end). Returns the number of tasks consumed.
+  using ProduceText = std::function<void(size_t, std::string&)>;
+  using ConsumeText = std::function<bool(size_t, std::string&)>;
+  size_t RunInOrder(size_t count, const ProduceText& produce, const ConsumeText& consume);
+
   // Helpers for a machine: one fewer than its cores, at most 7 (none when it has one core).
   static unsigned DefaultHelpers();
 
  private:
   struct State;
+  struct Ordered;
   std::unique_ptr<State> state_;
 };
+
+// The job's pool, made on first use; none (the caller does everything) while debug lines are on,
+// since they keep their order only when one thread decodes, or on a machine with one core.
+AnimationWorkers* JobWorkers(DecompileContext& context);
+
+// RunInOrder on the pool, or on the calling thread alone when there is none.
+size_t RunInOrder(AnimationWorkers* workers, size_t count,
+                  const AnimationWorkers::ProduceText& produce,
+                  const AnimationWorkers::ConsumeText& consume);
 
 }  // namespace kw
