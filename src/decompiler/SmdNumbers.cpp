@@ -1,7 +1,9 @@
 #include "decompiler/SmdNumbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace kw {
@@ -11,7 +13,7 @@ constexpr uint64_t kPowersOfTen[10] = {1,      10,      100,      1000,      100
                                        100000, 1000000, 10000000, 100000000, 1000000000};
 
 template <int P>
-void AppendScaledFloat(std::string& out, uint32_t bits, uint64_t mantissa, int exponent) {
+char* FormatScaledFloat(char* p, uint32_t bits, uint64_t mantissa, int exponent) {
   constexpr uint64_t scale = kPowersOfTen[P];  // a constant divisor: the divisions are products
   uint64_t q;
   if (exponent >= 0) {
@@ -28,14 +30,12 @@ void AppendScaledFloat(std::string& out, uint32_t bits, uint64_t mantissa, int e
       if (rest > half || (rest == half && (q & 1))) ++q;  // ties to even, as printf
     }
   }
-  char buf[40];
-  char* p = buf;
   if (bits >> 31) *p++ = '-';  // printf keeps the sign of -0.0 and of tiny negatives
   const uint64_t whole = q / scale;
   if (whole < 10)
     *p++ = static_cast<char>('0' + whole);
   else
-    p = std::to_chars(p, buf + sizeof buf, whole).ptr;
+    p = std::to_chars(p, p + kMaxIntChars, whole).ptr;
   if constexpr (P > 0) {
     *p++ = '.';
     uint64_t fraction = q % scale;
@@ -45,46 +45,85 @@ void AppendScaledFloat(std::string& out, uint32_t bits, uint64_t mantissa, int e
     }
     p += P;
   }
-  out.append(buf, p);
+  return p;
+}
+
+// Values the scaled path cannot take (NaN, infinity, large magnitudes) go to the library
+// formatters, as AppendFixed does for a double: snprintf for the non-finite ones, to_chars (the
+// same digits as printf) for the rest.
+char* FormatWithLibrary(char* at, float value, int precision) {
+  const double v = value;
+  if (!std::isfinite(v)) {
+    char buf[16];
+    const int n = std::snprintf(buf, sizeof buf, "%.*f", precision, v);
+    std::memcpy(at, buf, static_cast<size_t>(n));
+    return at + n;
+  }
+  return std::to_chars(at, at + kMaxFixedFloatChars, v, std::chars_format::fixed, precision).ptr;
 }
 
 }  // namespace
 
-void AppendFixedFloat(std::string& out, float value, int precision) {
+char* FormatFixedFloat(char* at, float value, int precision) {
   uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   const int exponentBits = static_cast<int>((bits >> 23) & 0xff);
   // value = mantissa x 2^exponent; past 2^6 the scaled integer could exceed 64 bits.
   const uint64_t mantissa = exponentBits == 0 ? (bits & 0x7fffff) : ((bits & 0x7fffff) | 0x800000);
   const int exponent = exponentBits == 0 ? -149 : exponentBits - 150;
-  if (exponentBits == 0xff || exponent > 6) {
-    AppendFixed(out, value, precision);
-    return;
-  }
+  precision = std::clamp(precision, 0, 9);  // the room promised is for at most 9 decimals
+  if (exponentBits == 0xff || exponent > 6) return FormatWithLibrary(at, value, precision);
   switch (precision) {
     case 0:
-      return AppendScaledFloat<0>(out, bits, mantissa, exponent);
+      return FormatScaledFloat<0>(at, bits, mantissa, exponent);
     case 1:
-      return AppendScaledFloat<1>(out, bits, mantissa, exponent);
+      return FormatScaledFloat<1>(at, bits, mantissa, exponent);
     case 2:
-      return AppendScaledFloat<2>(out, bits, mantissa, exponent);
+      return FormatScaledFloat<2>(at, bits, mantissa, exponent);
     case 3:
-      return AppendScaledFloat<3>(out, bits, mantissa, exponent);
+      return FormatScaledFloat<3>(at, bits, mantissa, exponent);
     case 4:
-      return AppendScaledFloat<4>(out, bits, mantissa, exponent);
+      return FormatScaledFloat<4>(at, bits, mantissa, exponent);
     case 5:
-      return AppendScaledFloat<5>(out, bits, mantissa, exponent);
+      return FormatScaledFloat<5>(at, bits, mantissa, exponent);
     case 6:
-      return AppendScaledFloat<6>(out, bits, mantissa, exponent);
+      return FormatScaledFloat<6>(at, bits, mantissa, exponent);
     case 7:
-      return AppendScaledFloat<7>(out, bits, mantissa, exponent);
+      return FormatScaledFloat<7>(at, bits, mantissa, exponent);
     case 8:
-      return AppendScaledFloat<8>(out, bits, mantissa, exponent);
-    case 9:
-      return AppendScaledFloat<9>(out, bits, mantissa, exponent);
+      return FormatScaledFloat<8>(at, bits, mantissa, exponent);
     default:
-      AppendFixed(out, value, precision);
+      return FormatScaledFloat<9>(at, bits, mantissa, exponent);
   }
+}
+
+void AppendFixedFloat(std::string& out, float value, int precision) {
+  if (precision < 0 || precision > 9) {
+    AppendFixed(out, value, precision);  // more characters than FormatFixedFloat makes room for
+    return;
+  }
+  char buf[kMaxFixedFloatChars];
+  out.append(buf, FormatFixedFloat(buf, value, precision));
+}
+
+char* FormatInt(char* at, int64_t value) {
+  return std::to_chars(at, at + kMaxIntChars, value).ptr;
+}
+
+char* FormatIntPadded(char* at, int64_t value, int width) {
+  char digits[kMaxIntChars];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const int length = static_cast<int>(end - digits);
+  for (int pad = width - length; pad > 0; --pad) *at++ = ' ';
+  std::memcpy(at, digits, static_cast<size_t>(length));
+  return at + length;
+}
+
+void LineBuilder::Grow(size_t n) {
+  // The string's capacity is used first (a reused string keeps it), then doubled.
+  size_t size = std::max(text_.capacity(), used_ + n);
+  if (size == text_.size()) size = std::max(size * 2, used_ + n);
+  text_.resize(size);
 }
 
 }  // namespace kw

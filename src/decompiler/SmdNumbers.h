@@ -4,19 +4,73 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "common/Format.h"
 
 namespace kw {
 
-inline double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
+inline double Finite(double v) {
+  return std::isfinite(v) ? v : 0.0;
+}
 
 // Byte for byte snprintf's "%.{precision}f" of a float (promoted to double, as printf receives
 // it), precision 0 to 9, without the general double formatter: a float times 10^precision is
 // an integer of at most 54 bits over a power of two, rounded to nearest with ties to even as the
 // C library does. Values too large for that path, NaN and infinity go to AppendFixed.
 void AppendFixedFloat(std::string& out, float value, int precision = 6);
+
+// The same characters written at `at`, which has room for kMaxFixedFloatChars; gives the end.
+// Precision 0 to 9 (a larger one is taken as 9).
+// The big writers put whole lines together this way, without a string call per number.
+inline constexpr size_t kMaxFixedFloatChars = 50;  // "-", 39 digits of FLT_MAX, ".", 9 decimals
+char* FormatFixedFloat(char* at, float value, int precision = 6);
+
+// "%d" and "%{width}d" (width at most 20) written at `at`, as AppendInt and AppendIntPadded.
+inline constexpr size_t kMaxIntChars = 20;
+char* FormatInt(char* at, int64_t value);
+char* FormatIntPadded(char* at, int64_t value, int width);
+
+// " %f" of a value made finite, as AppendSpacedNumber; room for 1 + kMaxFixedFloatChars.
+inline char* FormatSpacedNumber(char* at, float v, int precision = 6) {
+  *at++ = ' ';
+  return FormatFixedFloat(at, std::isfinite(v) ? v : 0.0f, precision);
+}
+
+// Builds text in a string through a raw pointer: a writer asks for room for one line, writes its
+// characters and commits them, with no call or capacity check per piece. The string grows in
+// large steps and holds exactly the committed text again when the builder is gone (or Done()).
+class LineBuilder {
+ public:
+  explicit LineBuilder(std::string& text) : text_(text), used_(text.size()) {}
+  ~LineBuilder() { Done(); }
+  LineBuilder(const LineBuilder&) = delete;
+  LineBuilder& operator=(const LineBuilder&) = delete;
+
+  char* Room(size_t n) {
+    if (text_.size() - used_ < n) Grow(n);
+    return text_.data() + used_;
+  }
+  void Commit(const char* end) { used_ = static_cast<size_t>(end - text_.data()); }
+  void Append(std::string_view piece) {
+    char* at = Room(piece.size());
+    std::memcpy(at, piece.data(), piece.size());
+    Commit(at + piece.size());
+  }
+  size_t size() const { return used_; }
+  std::string_view view() const { return std::string_view(text_.data(), used_); }
+  void Clear() { used_ = 0; }
+  void Done() { text_.resize(used_); }
+
+ private:
+  void Grow(size_t n);
+
+  std::string& text_;
+  size_t used_;
+};
 
 // "%f" (precision 6) or "%.Nf" of a finite value.
 inline void AppendNumber(std::string& out, double v, int precision = 6) {

@@ -2,6 +2,7 @@
 
 #include "common/Format.h"
 #include "common/Paths.h"
+#include "decompiler/anim/AnimationWorkers.h"
 #include "decompiler/flex/EyesAndMouths.h"
 #include "decompiler/flex/FlexControllers.h"
 #include "decompiler/flex/FlexFile.h"
@@ -110,7 +111,8 @@ class MeshExport {
       return false;
     }
     ctx_.AppendLog(StrPrintf("Creating %s\r\n", path.c_str()));
-    MeshWriteResult r = WriteMeshSmd(model_, modelRecord, lod, ctx_.options, **smd);
+    MeshWriteResult r =
+        WriteMeshSmd(model_, modelRecord, lod, ctx_.options, **smd, JobWorkers(ctx_));
     Status closed = (*smd)->Close();
     if (r.end == MeshWriteEnd::NoVertexData) {
       // No box for this: the SMD ends where the vertices were needed; the log says why.

@@ -4,30 +4,37 @@
 #include "common/TextWriter.h"
 #include "decompiler/DecompileContext.h"
 #include "decompiler/SmdNumbers.h"
+#include "decompiler/anim/AnimationWorkers.h"
 
 namespace kw {
 namespace {
 
 constexpr size_t kChunk = 1 << 16;
+// Triangle corners per task of the worker pool: a few tens of kilobytes of text, so that handing
+// out a task costs little beside formatting it.
+constexpr int64_t kCornersPerTask = 384;
+// The longest vertex line: the parent bone, eight numbers, the link count and three links.
+constexpr size_t kMaxVertexLine = kMaxIntChars + 8 * (1 + kMaxFixedFloatChars) + 1 + kMaxIntChars +
+                                  3 * (1 + kMaxIntChars + 1 + kMaxFixedFloatChars) + 2;
 
 // Lines are built with "\r\n" ends in a local buffer and handed over in large raw pieces.
 class LineBuffer {
  public:
-  explicit LineBuffer(TextWriter& out) : out_(out) { text_.reserve(kChunk + 512); }
+  explicit LineBuffer(TextWriter& out) : out_(out), lines_(text_) {}
   ~LineBuffer() { Flush(); }
-  std::string& text() { return text_; }
-  void EndLine() {
-    text_.append("\r\n");
-    if (text_.size() >= kChunk) Flush();
+  void Append(std::string_view text) {
+    lines_.Append(text);
+    if (lines_.size() >= kChunk) Flush();
   }
   void Flush() {
-    out_.WriteRaw(text_);
-    text_.clear();
+    out_.WriteRaw(lines_.view());
+    lines_.Clear();
   }
 
  private:
   TextWriter& out_;
   std::string text_;
+  LineBuilder lines_;
 };
 
 // The bone with the largest weight; the first of equal weights wins, all-zero weights give 0.
@@ -43,79 +50,134 @@ int ParentBone(const StudioVertex& v, int links) {
   return bone;
 }
 
-void AppendVertexLine(std::string& out, const StudioVertex& v, bool withWeights) {
+// One vertex line with its "\r\n" at `p` (room for kMaxVertexLine); gives the end.
+char* FormatVertexLine(char* p, const StudioVertex& v, bool withWeights) {
   // boneCount is 1 to 3 in a sound file; the record has room for three links only.
   int links = v.boneCount > 3 ? 3 : v.boneCount;
-  AppendInt(out, ParentBone(v, links));
-  AppendSpacedNumber(out, v.position.x);
-  AppendSpacedNumber(out, v.position.y);
-  AppendSpacedNumber(out, v.position.z);
-  AppendSpacedNumber(out, v.normal.x);
-  AppendSpacedNumber(out, v.normal.y);
-  AppendSpacedNumber(out, v.normal.z);
-  AppendSpacedNumber(out, v.texCoord[0]);
-  AppendSpacedNumber(out, 0.0f - v.texCoord[1]);  // 0 - v: a v of 0 stays "0.000000"
-  if (!withWeights) return;
-  out.push_back(' ');
-  AppendInt(out, links);
-  for (int k = 0; k < links; ++k) {
-    out.push_back(' ');
-    AppendInt(out, v.bone[k]);
-    AppendSpacedNumber(out, v.weight[k]);
+  p = FormatInt(p, ParentBone(v, links));
+  p = FormatSpacedNumber(p, v.position.x);
+  p = FormatSpacedNumber(p, v.position.y);
+  p = FormatSpacedNumber(p, v.position.z);
+  p = FormatSpacedNumber(p, v.normal.x);
+  p = FormatSpacedNumber(p, v.normal.y);
+  p = FormatSpacedNumber(p, v.normal.z);
+  p = FormatSpacedNumber(p, v.texCoord[0]);
+  p = FormatSpacedNumber(p, 0.0f - v.texCoord[1]);  // 0 - v: a v of 0 stays "0.000000"
+  if (withWeights) {
+    *p++ = ' ';
+    p = FormatInt(p, links);
+    for (int k = 0; k < links; ++k) {
+      *p++ = ' ';
+      p = FormatInt(p, v.bone[k]);
+      p = FormatSpacedNumber(p, v.weight[k]);
+    }
   }
+  *p++ = '\r';
+  *p++ = '\n';
+  return p;
 }
 
 MeshWriteResult Damaged(std::string reason) {
   return {MeshWriteEnd::Damaged, std::move(reason)};
 }
 
+// The tables of one strip group that its strips index into, each checked against the strip file.
+struct StripGroupTables {
+  const LoadedModel& model;
+  RecordArray<StripVertex> stripVertices;
+  RecordArray<uint16_t> indices;
+  const VertexSpan& meshVertices;
+  std::string materialLine;  // "<material>.tga\r\n", before each triangle
+  bool withWeights;
+};
+
+// The lines of corners [from, to) of a triangle-list strip, appended to `text`; stops at the
+// first corner the tables cannot back and says why. Corners are taken 0, 2, 1 (the winding).
+MeshWriteResult AppendCorners(const StripGroupTables& group, const StripRecord& strip, int64_t from,
+                              int64_t to, std::string& text) {
+  LineBuilder lines(text);
+  for (int64_t j = from; j < to; ++j) {
+    int64_t swapped = j % 3 == 1 ? j + 1 : j % 3 == 2 ? j - 1 : j;  // winding 0, 2, 1
+    int64_t at = int64_t{strip.indexOffset} + swapped;
+    if (at < 0 || at >= group.indices.size())
+      return Damaged("strip file: index " + std::to_string(at) +
+                     " lies outside the index table of its strip group (" +
+                     std::to_string(group.indices.size()) + ")");
+    uint16_t index = group.indices[at].data;
+    if (index >= group.stripVertices.size())
+      return Damaged("strip file: vertex " + std::to_string(index) +
+                     " lies outside the vertex table of its strip group (" +
+                     std::to_string(group.stripVertices.size()) + ")");
+    const int64_t meshVertex = group.stripVertices[index]->meshVertex;
+    std::optional<StudioVertex> v = group.meshVertices.Get(meshVertex);
+    if (!v) {
+      Result<StudioVertex> why = group.model.GetMeshVertex(group.meshVertices, meshVertex);
+      return Damaged(why ? std::string("vertex file: a vertex is missing") : why.error());
+    }
+    if (j % 3 == 0) lines.Append(group.materialLine);
+    lines.Commit(FormatVertexLine(lines.Room(kMaxVertexLine), *v, group.withWeights));
+  }
+  return {};
+}
+
+// Corners of a strip that can be written: past the end of the index table every corner fails,
+// so a count the table cannot back stops one triangle after it (where the failure is met).
+int64_t CornersToVisit(const StripRecord& strip, int64_t indexTableSize) {
+  if (strip.indexOffset < 0) return std::min<int64_t>(strip.indexCount, 1);
+  const int64_t inTable = std::max<int64_t>(indexTableSize - strip.indexOffset, 0);
+  return std::min<int64_t>(strip.indexCount, inTable + 2);
+}
+
+// The lines of one strip, formatted by the job's workers a few hundred corners per task and
+// written in order up to the first corner that fails.
+MeshWriteResult AppendStrip(const StripGroupTables& group, const StripRecord& strip,
+                            AnimationWorkers* workers, LineBuffer& lines) {
+  const int64_t corners = CornersToVisit(strip, group.indices.size());
+  const size_t tasks = static_cast<size_t>((corners + kCornersPerTask - 1) / kCornersPerTask);
+  std::vector<MeshWriteResult> results(tasks);
+  MeshWriteResult end;
+  lines.Flush();  // what came before goes first
+  RunInOrder(
+      tasks > 1 ? workers : nullptr, tasks,
+      [&](size_t i, std::string& text) {
+        const int64_t from = static_cast<int64_t>(i) * kCornersPerTask;
+        results[i] =
+            AppendCorners(group, strip, from, std::min(from + kCornersPerTask, corners), text);
+      },
+      [&](size_t i, std::string& text) {
+        lines.Append(text);
+        if (results[i].end == MeshWriteEnd::Complete) return true;
+        end = std::move(results[i]);
+        return false;
+      });
+  return end;
+}
+
 // The triangle lists of one strip group; strips of triangle-strip kind are skipped.
 MeshWriteResult AppendStripGroup(const LoadedModel& model, const Rec<StripGroupRecord>& group,
                                  const VertexSpan& meshVertices, std::string_view material,
-                                 bool withWeights, LineBuffer& lines) {
+                                 bool withWeights, AnimationWorkers* workers, LineBuffer& lines) {
   Result<RecordArray<StripRecord>> strips = model.Strips(group);
   if (!strips) return Damaged(strips.error());
   Result<RecordArray<StripVertex>> stripVertices = model.StripVertices(group);
   if (!stripVertices) return Damaged(stripVertices.error());
   Result<RecordArray<uint16_t>> indices = model.StripIndices(group);
   if (!indices) return Damaged(indices.error());
+  const StripGroupTables tables{
+      model,      *stripVertices, *indices, meshVertices, std::string(material) + ".tga\r\n",
+      withWeights};
   for (Rec<StripRecord> strip : *strips) {
     if (strip->flags & kStripIsTriangleStrip) continue;
     if (strip->indexCount < 0) return Damaged("strip file: a strip has a negative index count");
-    for (int64_t j = 0; j < strip->indexCount; ++j) {
-      int64_t swapped = j % 3 == 1 ? j + 1 : j % 3 == 2 ? j - 1 : j;  // winding 0, 2, 1
-      int64_t at = int64_t{strip->indexOffset} + swapped;
-      if (at < 0 || at >= indices->size())
-        return Damaged("strip file: index " + std::to_string(at) +
-                       " lies outside the index table of its strip group (" +
-                       std::to_string(indices->size()) + ")");
-      uint16_t index = (*indices)[at].data;
-      if (index >= stripVertices->size())
-        return Damaged("strip file: vertex " + std::to_string(index) +
-                       " lies outside the vertex table of its strip group (" +
-                       std::to_string(stripVertices->size()) + ")");
-      std::optional<StudioVertex> v = meshVertices.Get((*stripVertices)[index]->meshVertex);
-      if (!v) {
-        Result<StudioVertex> why =
-            model.GetMeshVertex(meshVertices, (*stripVertices)[index]->meshVertex);
-        return Damaged(why ? std::string("vertex file: a vertex is missing") : why.error());
-      }
-      std::string& out = lines.text();
-      if (j % 3 == 0) {
-        out.append(material);
-        out.append(".tga");
-        lines.EndLine();
-      }
-      AppendVertexLine(lines.text(), *v, withWeights);
-      lines.EndLine();
-    }
+    MeshWriteResult r = AppendStrip(tables, *strip, workers, lines);
+    if (r.end != MeshWriteEnd::Complete) return r;
   }
   return {};
 }
 
 MeshWriteResult AppendTriangles(const LoadedModel& model, const Rec<ModelRecord>& modelRecord,
                                 const Rec<StripLodRecord>& lod, bool withWeights,
-                                LineBuffer& lines) {
+                                AnimationWorkers* workers, LineBuffer& lines) {
   Result<RecordArray<MeshRecord>> meshes = model.Meshes(modelRecord);
   if (!meshes) return Damaged(meshes.error());
   Result<RecordArray<StripMeshRecord>> stripMeshes = model.StripMeshes(lod);
@@ -132,7 +194,7 @@ MeshWriteResult AppendTriangles(const LoadedModel& model, const Rec<ModelRecord>
     if (!meshVertices) return {MeshWriteEnd::NoVertexData, meshVertices.error()};
     for (Rec<StripGroupRecord> group : *groups) {
       MeshWriteResult r =
-          AppendStripGroup(model, group, *meshVertices, material, withWeights, lines);
+          AppendStripGroup(model, group, *meshVertices, material, withWeights, workers, lines);
       if (r.end != MeshWriteEnd::Complete) return r;
     }
   }
@@ -176,19 +238,19 @@ Status AppendRestPose(const LoadedModel& model, std::string& out) {
 }
 
 MeshWriteResult WriteMeshSmd(const LoadedModel& model, const Rec<ModelRecord>& modelRecord,
-                             const Rec<StripLodRecord>& lod, int options, TextWriter& out) {
-  LineBuffer lines(out);
-  std::string& text = lines.text();
-  text.append("version 1\r\nnodes\r\n");
+                             const Rec<StripLodRecord>& lod, int options, TextWriter& out,
+                             AnimationWorkers* workers) {
+  std::string text = "version 1\r\nnodes\r\n";
   if (Status s = AppendBoneNodes(model, text); !s) return Damaged(s.error());
   text.append("end\r\nskeleton\r\ntime 0\r\n");
   if (Status s = AppendRestPose(model, text); !s) return Damaged(s.error());
   text.append("end\r\ntriangles\r\n");
-  lines.Flush();
+  out.WriteRaw(text);
+  LineBuffer lines(out);
   bool withWeights = (options & kDecompileNoWeights) == 0;
-  MeshWriteResult r = AppendTriangles(model, modelRecord, lod, withWeights, lines);
+  MeshWriteResult r = AppendTriangles(model, modelRecord, lod, withWeights, workers, lines);
   if (r.end != MeshWriteEnd::Complete) return r;
-  lines.text().append("end\r\n");
+  lines.Append("end\r\n");
   return r;
 }
 

@@ -9,6 +9,7 @@
 namespace kw {
 
 class TextWriter;
+class AnimationWorkers;
 
 // How writing a mesh SMD ended: it ran to "end", or stopped at a vertex when the vertex file is
 // unusable (no message is shown for that), or at a record the files cannot back.
@@ -20,8 +21,11 @@ struct MeshWriteResult {
 };
 
 // "version 1" through the last "end". options: kDecompileNoWeights leaves out the weight links.
+// With workers, the triangle lines are formatted on the job's pool and written in order; the
+// file is the same either way.
 MeshWriteResult WriteMeshSmd(const LoadedModel& model, const Rec<ModelRecord>& modelRecord,
-                             const Rec<StripLodRecord>& lod, int options, TextWriter& out);
+                             const Rec<StripLodRecord>& lod, int options, TextWriter& out,
+                             AnimationWorkers* workers = nullptr);
 
 // The skeleton part shared with the flex file: "nodes" with one line per bone and the bones'
 // rest pose ("  %d %2.6f ..." per bone) without the "time" line. Appended to `out`.
