@@ -25,6 +25,14 @@ std::string FileToRewrite(const std::string& path) {
   return ec ? path : target.string();
 }
 
+// The new text reaches the file through a temporary file renamed over it, which the folder's
+// permissions alone allow; a file that cannot be opened for writing (a read-only one) must still
+// be refused, as the plain rewrite would have refused it. Opening for update changes nothing.
+std::string WriteRefusal(const std::string& path) {
+  FilePtr file(std::fopen(path.c_str(), "r+b"));
+  return file ? std::string() : std::strerror(errno);
+}
+
 SmdReplaceResult Failure(SmdReplaceFailure failure, std::string reason) {
   SmdReplaceResult result;
   result.failure = failure;
@@ -78,6 +86,8 @@ SmdReplaceResult ReplaceInSmdFile(const std::string& path, std::string_view oldT
   if (length == 0) return Failure(SmdReplaceFailure::EmptyFile, {});
 
   const std::string target = FileToRewrite(path);
+  if (std::string refusal = WriteRefusal(target); !refusal.empty())
+    return Failure(SmdReplaceFailure::CannotWrite, refusal);
   auto writer = TextWriter::Create(target, WriteMode::Atomic);
   if (!writer) return Failure(SmdReplaceFailure::CannotWrite, writer.error());
 

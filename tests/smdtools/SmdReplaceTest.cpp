@@ -165,6 +165,20 @@ TEST_F(ReplaceFile, AReadOnlyFolderLeavesTheOriginal) {
   EXPECT_EQ(prompts.Texts().back().rfind("Unable to write" + path + "\r\n", 0), 0u);
 }
 
+// The folder would let a new file be renamed over it, but the file itself is read-only: it is
+// refused like a file that cannot be opened for writing, and stays as it was.
+TEST_F(ReplaceFile, AReadOnlyFileIsNotRewritten) {
+  if (geteuid() == 0) GTEST_SKIP() << "running as root: file permissions do not stop writes";
+  const std::string path = dir.Write("ref.smd", "metal\n");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+  ReplaceAllOutcome outcome = Run(path, "metal", "wood");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(outcome, ReplaceAllOutcome::Failed);
+  EXPECT_EQ(test::ReadFile(path), "metal\n");
+  EXPECT_EQ(FilesInFolder(dir.path()), 1u);
+  EXPECT_EQ(prompts.Texts().back().rfind("Unable to write" + path + "\r\n", 0), 0u);
+}
+
 // The rewrite makes a new file: it keeps the old one's permissions, and a link stays a link.
 TEST_F(ReplaceFile, KeepsPermissionsAndLinks) {
   const std::string target = dir.Write("real.smd", "metal\n");
