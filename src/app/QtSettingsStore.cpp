@@ -1,6 +1,8 @@
 // QtSettingsStore: the INI file behind the settings, and the fallback for a file that is broken.
 #include "app/QtSettingsStore.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QStringList>
 #include <cstdio>
 
@@ -20,6 +22,17 @@ QString ValueText(const QVariant& value) {
 
 const char* StatusReason(QSettings::Status status) {
   return status == QSettings::AccessError ? "it cannot be read" : "it is not a valid settings file";
+}
+
+// QSettings reads a file of binary zeros, one endless line or bytes that are no text as a valid
+// file without keys, and its first write would replace the file. Text in a file that gives no
+// key at all is not settings either: such a file is left alone like one QSettings refuses.
+bool HoldsTextButNoSettings(const QtSettingsStore& store, const QString& iniPath) {
+  if (store.HoldsAnyKey()) return false;
+  QFile file(iniPath);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = file.readAll();
+  return !bytes.trimmed().isEmpty();
 }
 
 }  // namespace
@@ -64,11 +77,13 @@ QString UserSettingsPath(const QString& applicationName) {
 
 std::unique_ptr<SettingsStore> OpenSettingsFile(const QString& iniPath) {
   auto store = std::make_unique<QtSettingsStore>(iniPath);
-  if (store->status() == QSettings::NoError) return store;
+  const bool refused = store->status() != QSettings::NoError;
+  if (!refused && !HoldsTextButNoSettings(*store, iniPath)) return store;
   std::fprintf(stderr,
                "kilnworks: the settings file %s is not used because %s; this run starts from the "
                "defaults and leaves the file as it is.\n",
-               qPrintable(iniPath), StatusReason(store->status()));
+               qPrintable(iniPath),
+               refused ? StatusReason(store->status()) : "it holds no settings");
   return std::make_unique<MemorySettingsStore>();
 }
 

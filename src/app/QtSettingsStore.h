@@ -27,6 +27,7 @@ class QtSettingsStore : public SettingsStore {
   void WriteProfileInt(std::string_view section, std::string_view key, int32_t value) override;
 
   QSettings::Status status() const { return settings_.status(); }
+  bool HoldsAnyKey() const { return !settings_.allKeys().isEmpty(); }
   QString fileName() const { return settings_.fileName(); }
 
  private:
