@@ -259,6 +259,17 @@ bool SaveProjectFile(const std::string& path, ModelProject& project, const Model
   return true;
 }
 
+namespace {
+
+// True when some key path of the document is one of a project's ("Model Compiler/...").
+bool HoldsProjectKeys(const IniDocument& document) {
+  const std::string prefix = std::string(projectkeys::kRoot) + "/";
+  auto it = document.Entries().lower_bound(prefix);
+  return it != document.Entries().end() && it->first.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
 bool LoadProjectFile(const std::string& path, ModelProject& project, ModelOptions& options,
                      ModelItemLists& lists, IniDocument& document, Prompts& prompts) {
   // Read into a fresh document first, so that a file that cannot be read leaves everything as
@@ -269,6 +280,13 @@ bool LoadProjectFile(const std::string& path, ModelProject& project, ModelOption
                  PromptIcon::Error);
     return false;
   }
+  // Any file loads (no line is rejected), so a file that is not a project at all would pass
+  // for an empty one without a word: say so, then go on with the defaults as before.
+  if (!HoldsProjectKeys(loaded) && !loaded.Entries().empty())
+    prompts.Tell(StrPrintf("The file %s holds no model project; the project starts from the "
+                           "defaults",
+                           path.c_str()),
+                 "Warning", PromptIcon::Warning);
   document = std::move(loaded);
   project.configFile = path;
   ApplyProject(document, project, options, lists);
