@@ -1,7 +1,10 @@
 // IniDocument: typed access by key path components, and the `"key" "value"` line format.
 #include "modelcompile/IniDocument.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -138,6 +141,15 @@ std::string IniDocument::SaveText() const {
 }
 
 Status IniDocument::Save(const std::string& path) const {
+  // The new file is renamed over the old one, which only the folder's permissions govern; an
+  // existing file that cannot be opened for writing (a read-only project) is refused as a plain
+  // rewrite would refuse it. Opening it for update changes nothing.
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    if (!file) return Fail(StrPrintf("Unable to write %s: %s", path.c_str(), std::strerror(errno)));
+    std::fclose(file);
+  }
   return WriteFileAtomically(path, SaveText());
 }
 

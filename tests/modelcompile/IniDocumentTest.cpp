@@ -1,6 +1,9 @@
 // IniDocument: ordering, the line format both ways, lookups that add entries, merging loads.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "modelcompile/IniDocument.h"
 #include "support/TempDir.h"
@@ -139,6 +142,19 @@ TEST(IniDocumentTest, SaveToAnUnwritablePlaceFails) {
   IniDocument doc;
   doc.SetString("k", "v", "x");
   EXPECT_FALSE(doc.Save(temp.File("no-folder/p.sc")));
+}
+
+// The folder would let a new file be renamed over it; the read-only project stays as it was.
+TEST(IniDocumentTest, SaveOverAReadOnlyFileFailsAndKeepsIt) {
+  if (geteuid() == 0) GTEST_SKIP() << "running as root: file permissions do not stop writes";
+  TempDir temp;
+  const std::string path = temp.Write("p.sc", "\"k/v\" \"old\"\r\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  IniDocument doc;
+  doc.SetString("k", "v", "new");
+  EXPECT_FALSE(doc.Save(path));
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadFile(path), "\"k/v\" \"old\"\r\n");
 }
 
 }  // namespace
