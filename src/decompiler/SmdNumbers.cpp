@@ -12,6 +12,23 @@ namespace {
 constexpr uint64_t kPowersOfTen[10] = {1,      10,      100,      1000,      10000,
                                        100000, 1000000, 10000000, 100000000, 1000000000};
 
+// "00" to "99": the decimals are written two at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The N digits of value (below 10^N), leading zeros included, at p.
+template <int N>
+void WriteDigits(char* p, uint32_t value) {
+  int i = N;
+  for (; i >= 2; i -= 2) {
+    std::memcpy(p + i - 2, kDigitPairs + 2 * (value % 100), 2);
+    value /= 100;
+  }
+  if (i == 1) p[0] = static_cast<char>('0' + value);
+}
+
 template <int P>
 char* FormatScaledFloat(char* p, uint32_t bits, uint64_t mantissa, int exponent) {
   constexpr uint64_t scale = kPowersOfTen[P];  // a constant divisor: the divisions are products
@@ -27,22 +44,24 @@ char* FormatScaledFloat(char* p, uint32_t bits, uint64_t mantissa, int exponent)
       q = scaled >> shift;
       const uint64_t rest = scaled & ((uint64_t{1} << shift) - 1);
       const uint64_t half = uint64_t{1} << (shift - 1);
-      if (rest > half || (rest == half && (q & 1))) ++q;  // ties to even, as printf
+      q += (rest > half) | ((rest == half) & (q & 1));  // ties to even, as printf
     }
   }
-  if (bits >> 31) *p++ = '-';  // printf keeps the sign of -0.0 and of tiny negatives
+  // The sign, the rounding and the width of small whole parts are random from one number to the
+  // next, so they are taken without branches (a mispredicted one costs more than the digits).
+  *p = '-';
+  p += bits >> 31;  // printf keeps the sign of -0.0 and of tiny negatives
   const uint64_t whole = q / scale;
-  if (whole < 10)
-    *p++ = static_cast<char>('0' + whole);
-  else
+  if (whole < 100) {
+    const bool oneDigit = whole < 10;  // then the pair's leading '0' is skipped
+    std::memcpy(p, kDigitPairs + 2 * whole + oneDigit, 2);
+    p += 2 - oneDigit;
+  } else {
     p = std::to_chars(p, p + kMaxIntChars, whole).ptr;
+  }
   if constexpr (P > 0) {
     *p++ = '.';
-    uint64_t fraction = q % scale;
-    for (int i = P - 1; i >= 0; --i) {
-      p[i] = static_cast<char>('0' + fraction % 10);
-      fraction /= 10;
-    }
+    WriteDigits<P>(p, static_cast<uint32_t>(q % scale));
     p += P;
   }
   return p;

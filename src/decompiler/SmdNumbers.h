@@ -24,7 +24,8 @@ inline double Finite(double v) {
 void AppendFixedFloat(std::string& out, float value, int precision = 6);
 
 // The same characters written at `at`, which has room for kMaxFixedFloatChars; gives the end.
-// Precision 0 to 9 (a larger one is taken as 9).
+// Precision 0 to 9 (a larger one is taken as 9). Bytes past the end it gives, inside the room,
+// may be overwritten.
 // The big writers put whole lines together this way, without a string call per number.
 inline constexpr size_t kMaxFixedFloatChars = 50;  // "-", 39 digits of FLT_MAX, ".", 9 decimals
 char* FormatFixedFloat(char* at, float value, int precision = 6);

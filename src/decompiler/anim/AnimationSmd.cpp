@@ -37,21 +37,26 @@ void AppendNodes(const LoadedModel& model, std::span<const BoneRecord> bones, st
 // need not look for line feeds in the biggest part of the file.
 constexpr std::string_view kLineEnd = "\r\n";
 
+// The longest bone line: the bone number, six numbers and the line end.
+constexpr size_t kMaxBoneLine = kMaxIntChars + 6 * (1 + kMaxFixedFloatChars) + kLineEnd.size();
+
 // "%3d %f %f %f %f %f %f\n": the bone, its position and its rotation as radian Euler angles.
 void AppendBoneLine(size_t bone, const Vector3& position, const EulerRadians& angles,
-                    std::string& out) {
-  AppendIntPadded(out, static_cast<int64_t>(bone), 3);
+                    LineBuilder& out) {
+  char* p = FormatIntPadded(out.Room(kMaxBoneLine), static_cast<int64_t>(bone), 3);
   for (float v : {position.x, position.y, position.z, angles.x, angles.y, angles.z}) {
-    out += ' ';
-    AppendFixedFloat(out, Printable(v), 6);
+    *p++ = ' ';
+    p = FormatFixedFloat(p, Printable(v), 6);
   }
-  out += kLineEnd;
+  p = std::copy(kLineEnd.begin(), kLineEnd.end(), p);
+  out.Commit(p);
 }
 
-void AppendTime(int64_t time, std::string& out) {
-  out += "time ";
-  AppendInt(out, time);
-  out += kLineEnd;
+void AppendTime(int64_t time, LineBuilder& out) {
+  constexpr std::string_view kTime = "time ";
+  char* p = std::copy(kTime.begin(), kTime.end(), out.Room(kTime.size() + kMaxIntChars + 2));
+  p = FormatInt(p, time);
+  out.Commit(std::copy(kLineEnd.begin(), kLineEnd.end(), p));
 }
 
 int64_t InputBytes(const LoadedModel& model) {
@@ -90,7 +95,8 @@ struct FrameWriter {
 
   // Time blocks [first, end) of the file (t = -1 is time 0) appended to `text`; the first fault
   // of their frames, if any, goes to `fault`.
-  void Format(int64_t first, int64_t end, std::string& text, Status& fault) const {
+  void Format(int64_t first, int64_t end, std::string& out, Status& fault) const {
+    LineBuilder text(out);
     Pose pose;
     PoseCursors cursors;
     for (int64_t t = first; t < end; ++t) {
@@ -163,15 +169,16 @@ Status WriteDeltaReferenceSmd(DecompileContext& context, TextWriter& file) {
   AppendNodes(model, *bones, text);
   file.Write(text);
   text.clear();
+  LineBuilder lines(text);
   for (int time = 0; time < 2; ++time) {
-    AppendTime(time, text);
+    AppendTime(time, lines);
     for (size_t i = 0; i < bones->size(); ++i) {
       const BoneRecord& bone = (*bones)[i];
       AppendBoneLine(i, ToVector(bone.position),
-                     QuaternionToEulerRadians(ToQuaternion(bone.quaternion)), text);
+                     QuaternionToEulerRadians(ToQuaternion(bone.quaternion)), lines);
     }
   }
-  file.WriteRaw(text);
+  file.WriteRaw(lines.view());
   file.Write("end\n");
   return Ok();
 }
