@@ -35,14 +35,19 @@ class SilentPrompts : public kw::Prompts {
 struct Scratch {
   fs::path root;
   std::string mdlPath;
-  std::string meshesOnlyPath;  // the same model without animations and sequences
+  std::string meshesOnlyPath;      // the same model without animations and sequences
+  std::string animationsOnlyPath;  // the same model without body parts
   uint64_t inputBytes = 0;
   Scratch() {
     root = fs::temp_directory_path() / ("kw-decompile-bench-" + std::to_string(::getpid()));
     fs::create_directories(root / "model");
     fs::create_directories(root / "meshes");
+    fs::create_directories(root / "animations");
     kw::test::ModelDescription d = kw::bench::LargeModel();
     mdlPath = kw::test::WriteModel(d, (root / "model").string(), "large");
+    kw::test::ModelDescription animations = d;
+    animations.bodyParts.clear();
+    animationsOnlyPath = kw::test::WriteModel(animations, (root / "animations").string(), "large");
     for (const auto& e : fs::directory_iterator(root / "model")) inputBytes += e.file_size();
     d.animations.clear();
     d.sequences.clear();
@@ -120,10 +125,9 @@ void BM_Decompile(benchmark::State& state) {
 }
 BENCHMARK(BM_Decompile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The meshes and flexes alone (the part of the job before the animations), for attributing time.
-void BM_DecompileMeshesOnly(benchmark::State& state) {
-  Scratch& input = Input();
-  fs::path out = input.root / "out-meshes";
+// A part of the model alone, for attributing time.
+void DecompilePart(benchmark::State& state, const std::string& mdlPath, const char* folder) {
+  fs::path out = Input().root / folder;
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(out);
@@ -131,13 +135,22 @@ void BM_DecompileMeshesOnly(benchmark::State& state) {
     state.ResumeTiming();
     kw::JobLog log;
     SilentPrompts prompts;
-    kw::RunDecompileJob({input.meshesOnlyPath, out.string(), 0}, log, prompts);
+    kw::RunDecompileJob({mdlPath, out.string(), 0}, log, prompts);
   }
   double mb = FolderBytes(out) / 1e6;
   state.counters["MB_written"] = mb;
   state.counters["MB/s"] = benchmark::Counter(mb * state.iterations(), benchmark::Counter::kIsRate);
 }
+// The meshes and flexes (the part of the job before the animations).
+void BM_DecompileMeshesOnly(benchmark::State& state) {
+  DecompilePart(state, Input().meshesOnlyPath, "out-meshes");
+}
 BENCHMARK(BM_DecompileMeshesOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+// The animation files and the QC's sequences.
+void BM_DecompileAnimationsOnly(benchmark::State& state) {
+  DecompilePart(state, Input().animationsOnlyPath, "out-animations");
+}
+BENCHMARK(BM_DecompileAnimationsOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The same byte count through a plain buffered write loop: 64 KiB blocks of text through stdio.
 void BM_PlainBufferedWrite(benchmark::State& state) {
