@@ -18,6 +18,7 @@
 #include "materials/ui/CEnvmapDialog.h"
 #include "materials/ui/CMatDialog.h"
 #include "materials/ui/CVtexStatusDialog.h"
+#include "materials/ui/FileFilter.h"
 #include "support/SharedPageObjects.h"
 #include "support/TempDir.h"
 #include "support/fake-tools/FakeToolRecord.h"
@@ -77,6 +78,8 @@ class CMatDialogTest : public QObject {
   void directoryChangesAreAnnounced();
   void emptyListStoresTheSettingsAndLogsTheDirectoryLine();
   void threeRowsRunThreeJobsInOrder();
+  void fileFiltersShowTheSystemsDescriptions_data();
+  void fileFiltersShowTheSystemsDescriptions();
 };
 
 void CMatDialogTest::glowAndTranslucentClearEachOther() {
@@ -351,6 +354,37 @@ void CMatDialogTest::threeRowsRunThreeJobsInOrder() {
   QVERIFY(sinkText.find("Running VTEX on " + rows[2].toStdString() + "\r\nVTEX COMPLETED !\r\n") !=
           std::string::npos);
   QVERIFY(std::filesystem::exists(game + "/materials/models/props/three.vtf"));
+}
+
+// The filters of the material, environment map and VTF export dialogs: every description reads
+// as the system writes it; the patterns Qt matches follow where the description lacks them.
+void CMatDialogTest::fileFiltersShowTheSystemsDescriptions_data() {
+  QTest::addColumn<QString>("filter");
+  QTest::addColumn<QStringList>("expected");
+  const QString supported = "All Supported Files (*.tga *.jpg *.gif *.bmp *.png *.dds)";
+  QTest::newRow("maps")
+      << QString("TGA Files (*.tga)|*.tga|All Supported Files|*.tga;*.jpg;*.gif;*.bmp;*.png;*.dds|")
+      << QStringList{"TGA Files (*.tga)", supported};
+  QTest::newRow("materials") << QString(
+                                    "TGA/LST Files (*.tga,*lst)|*.tga;*.lst|All Supported "
+                                    "Files|*.tga;*.jpg;*.gif;*.bmp;*.png;*.dds|")
+                             << QStringList{"TGA/LST Files (*.tga,*lst) (*.tga *.lst)", supported};
+  QTest::newRow("vtf input") << QString("VTF Files (*.vtf)|*.vtf|")
+                             << QStringList{"VTF Files (*.vtf)"};
+  QTest::newRow("vtf output")
+      << QString(
+             "TGA/VMT Files (*.tga,*.vmt)|*.tga;*.vmt|All Files "
+             "(*.tga,*.jpg,*.gif,*.bmp,*.vmt,*.png,*.dds)|*.tga;*.jpg;*.gif;*.bmp;*.png;*.dds;*."
+             "vmt|")
+      << QStringList{"TGA/VMT Files (*.tga,*.vmt) (*.tga *.vmt)",
+                     "All Files (*.tga,*.jpg,*.gif,*.bmp,*.vmt,*.png,*.dds) (*.tga *.jpg *.gif "
+                     "*.bmp *.png *.dds *.vmt)"};
+}
+
+void CMatDialogTest::fileFiltersShowTheSystemsDescriptions() {
+  QFETCH(QString, filter);
+  QFETCH(QStringList, expected);
+  QCOMPARE(QtNameFilters(filter), expected);
 }
 
 }  // namespace kw

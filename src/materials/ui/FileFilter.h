@@ -8,9 +8,9 @@
 
 namespace kw {
 
-// Each description keeps its words; its own parenthesised pattern list, if any, is replaced by
-// the real patterns ("TGA/LST Files (*.tga,*lst)" + "*.tga;*.lst" -> "TGA/LST Files (*.tga
-// *.lst)").
+// Each description is shown exactly as written, followed by its patterns in Qt's form unless it
+// already ends with them ("TGA/LST Files (*.tga,*lst)" + "*.tga;*.lst" -> "TGA/LST Files
+// (*.tga,*lst) (*.tga *.lst)"; "TGA Files (*.tga)" + "*.tga" stays as it is).
 QStringList QtNameFilters(const QString& pairedFilter);
 
 }  // namespace kw
