@@ -264,6 +264,16 @@ void CMatDialogTest::dropOnTheSpecularFieldOfTheEnvmapWindow() {
   QVERIFY(specular->text().isEmpty());
   world.page->HandleDrop({"/x/shine.png", "/x/more.png"}, onSpecular);
   QCOMPARE(specular->text(), QString("/x/shine.png"));
+
+  // The field's edges count, the far ones included; a point beyond them misses.
+  auto pagePoint = [&](int x, int y) {
+    return world.page->mapFromGlobal(specular->mapToGlobal(QPoint(x, y)));
+  };
+  const QSize size = specular->size();
+  world.page->HandleDrop({"/x/corner.png"}, pagePoint(size.width(), size.height()));
+  QCOMPARE(specular->text(), QString("/x/corner.png"));
+  world.page->HandleDrop({"/x/outside.png"}, pagePoint(size.width() + 1, size.height() / 2));
+  QCOMPARE(specular->text(), QString("/x/corner.png"));
 }
 
 void CMatDialogTest::clearButtons() {

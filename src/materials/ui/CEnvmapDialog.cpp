@@ -120,7 +120,9 @@ void CEnvmapDialog::SetValues(const EnvmapSettings& values) {
 
 void CEnvmapDialog::HandleDrop(const QStringList& files, const QPoint& globalPoint) {
   if (files.isEmpty()) return;
-  QRect field(specularMap_->mapToGlobal(QPoint(0, 0)), specularMap_->size());
+  // Edges included: the far edges too, one past the field's last pixels, as every drop target
+  // of the pages counts them.
+  QRect field(specularMap_->mapToGlobal(QPoint(0, 0)), specularMap_->size() + QSize(1, 1));
   if (field.contains(globalPoint)) specularMap_->setText(files.first());
 }
 
