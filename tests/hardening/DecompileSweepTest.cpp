@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "SweepBench.h"
 #include "decompiler/DecompileContext.h"
@@ -72,7 +73,25 @@ struct SweepPlan {
   size_t spread;     // then this many more over the rest of the file
 };
 
+std::set<std::string> NamesInCurrentFolder() {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
 void Sweep(const CorpusModel& model, Damage damage, const SweepPlan& plan, Tally& tally) {
+  // The job is given its output folder; it must not write where the process happens to be.
+  const std::filesystem::path folder = std::filesystem::current_path();
+  const std::set<std::string> before = NamesInCurrentFolder();
+  struct SameFolderAfter {
+    const std::filesystem::path& folder;
+    const std::set<std::string>& before;
+    ~SameFolderAfter() {
+      EXPECT_EQ(std::filesystem::current_path(), folder);
+      EXPECT_EQ(NamesInCurrentFolder(), before);
+    }
+  } check{folder, before};
   SweepBench bench(model);
   for (size_t f = 0; f < model.files.size(); ++f) {
     const CorpusFile& file = model.files[f];
