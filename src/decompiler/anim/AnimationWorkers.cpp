@@ -1,6 +1,6 @@
 // The job's worker pool: a generation counter hands each run to the helpers, which then take part
-// in it; a run returns once the caller's part has ended and every helper that joined it has left,
-// so no helper can touch a finished run's tasks.
+// in it. A run returns once its tasks have ended, without waiting for the helpers to leave it;
+// what a late helper still reads is shared with it, and it finds no task left to start.
 #include "decompiler/anim/AnimationWorkers.h"
 
 #include <algorithm>
@@ -28,9 +28,9 @@ constexpr std::chrono::microseconds kLookForNextRun{500};
 struct AnimationWorkers::State {
   std::mutex mutex;
   std::condition_variable wake;
-  std::condition_variable done;
-  const std::function<void()>* helperPart = nullptr;  // what a helper does in the current run
-  unsigned active = 0;                                // helpers inside the current run
+  // What a helper does in the current run; shared, so that a helper still leaving a run that
+  // has ended holds what it reads.
+  std::shared_ptr<const std::function<void()>> helperPart;
   std::atomic<uint64_t> generation{0};  // changed under the mutex, read without it while looking
   std::atomic<bool> stop{false};
   std::vector<std::thread> threads;
@@ -58,36 +58,62 @@ struct AnimationWorkers::State {
       wake.wait(lock, [&] { return stop || generation != seen; });
       if (stop) return;
       seen = generation;
-      const std::function<void()>* part = helperPart;
+      std::shared_ptr<const std::function<void()>> part = helperPart;
       if (!part) continue;  // woke after that run had ended
-      ++active;
       lock.unlock();
       (*part)();
+      part.reset();
       lock.lock();
-      --active;
-      done.notify_all();
     }
   }
 
-  // Runs helperPart on each helper that wakes while the run lasts and callerPart on the calling
-  // thread; returns when callerPart has ended and every helper has left helperPart.
-  void Engage(const std::function<void()>& helper, const std::function<void()>& caller) {
+  // Hands `part` to every helper that wakes before End(). A run's caller does not wait for the
+  // helpers to leave it: one that the system has set aside would hold up the whole job.
+  void Start(std::function<void()> part) {
     {
       std::lock_guard lock(mutex);
-      helperPart = &helper;
+      helperPart = std::make_shared<const std::function<void()>>(std::move(part));
       ++generation;
     }
     wake.notify_all();
-    caller();
+  }
+  void End() {
+    std::lock_guard lock(mutex);
+    helperPart.reset();
+  }
+};
+
+// One Run: tasks are taken from a shared counter; the caller returns once every task has ended.
+// A helper that comes late finds no task left and touches nothing of the caller's.
+struct AnimationWorkers::Batch {
+  const std::function<void(size_t)>& task;
+  const size_t count;
+  std::atomic<size_t> next{0};
+  std::atomic<size_t> finished{0};
+  std::mutex mutex;
+  std::condition_variable allDone;
+
+  Batch(size_t n, const std::function<void(size_t)>& t) : task(t), count(n) {}
+
+  void Work() {
+    for (size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+      task(i);
+      if (finished.fetch_add(1) + 1 == count) {
+        std::lock_guard lock(mutex);
+        allDone.notify_all();
+      }
+    }
+  }
+  void AwaitAll() {
     std::unique_lock lock(mutex);
-    done.wait(lock, [&] { return active == 0; });
-    helperPart = nullptr;
+    allDone.wait(lock, [&] { return finished.load() == count; });
   }
 };
 
 // One RunInOrder: tasks are claimed in rising order, at most `ahead` beyond the last consumed
 // one, so the text of task i can live in slot i % ahead. Everything below `mutex` is guarded by
 // it; texts are touched only by the thread that claimed their task or, once made, by the caller.
+// The caller returns when no task is being made, so no helper calls produce after that.
 struct AnimationWorkers::Ordered {
   const ProduceText& produce;
   std::vector<std::string>& texts;
@@ -96,6 +122,7 @@ struct AnimationWorkers::Ordered {
   size_t end;                // the count, or fewer once consume has ended the run
   size_t next = 0;           // the first task not yet claimed
   size_t consumed = 0;       // tasks handed to consume; their slots are free again
+  size_t making = 0;         // tasks claimed and not yet made
   std::mutex mutex;
   std::condition_variable madeOne;   // the caller waits for the text it is to write next
   std::condition_variable roomMade;  // helpers wait for a free slot
@@ -110,12 +137,14 @@ struct AnimationWorkers::Ordered {
   // Claims the next task and makes its text outside the lock.
   void MakeNext(std::unique_lock<std::mutex>& lock) {
     const size_t i = next++;
+    ++making;
     std::string& text = texts[i % ahead];
     lock.unlock();
     text.clear();
     produce(i, text);
     lock.lock();
     made[i % ahead] = i + 1;
+    --making;
     if (callerWaits) madeOne.notify_one();
   }
 
@@ -132,19 +161,22 @@ struct AnimationWorkers::Ordered {
     }
   }
 
+  void AwaitMade(std::unique_lock<std::mutex>& lock) {
+    callerWaits = true;
+    madeOne.wait(lock);
+    callerWaits = false;
+  }
+
   // The caller's part: each text in turn to consume, making texts itself while it would wait.
   size_t ConsumeAll(const ConsumeText& consume) {
     std::unique_lock lock(mutex);
     size_t j = 0;
     while (j < end) {
       while (made[j % ahead] != j + 1) {
-        if (Claimable()) {
+        if (Claimable())
           MakeNext(lock);
-        } else {
-          callerWaits = true;
-          madeOne.wait(lock);
-          callerWaits = false;
-        }
+        else
+          AwaitMade(lock);
       }
       lock.unlock();
       const bool goOn = consume(j, texts[j % ahead]);
@@ -153,6 +185,7 @@ struct AnimationWorkers::Ordered {
       if (!goOn) end = j;
       if (helpersWaiting) roomMade.notify_all();
     }
+    while (making > 0) AwaitMade(lock);  // tasks past an early end
     return j;
   }
 };
@@ -177,18 +210,19 @@ unsigned AnimationWorkers::Size() const {
 }
 
 void AnimationWorkers::Run(size_t count, const std::function<void(size_t)>& task) {
-  std::atomic<size_t> next{0};
-  const std::function<void()> part = [&] {
-    for (size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) task(i);
-  };
-  state_->Engage(part, part);
+  auto batch = std::make_shared<Batch>(count, task);
+  state_->Start([batch] { batch->Work(); });
+  batch->Work();
+  batch->AwaitAll();
+  state_->End();
 }
 
 size_t AnimationWorkers::RunInOrder(size_t count, const ProduceText& produce,
                                     const ConsumeText& consume) {
-  Ordered run(count, produce, state_->texts);
-  size_t consumed = 0;
-  state_->Engage([&] { run.Help(); }, [&] { consumed = run.ConsumeAll(consume); });
+  auto run = std::make_shared<Ordered>(count, produce, state_->texts);
+  state_->Start([run] { run->Help(); });
+  const size_t consumed = run->ConsumeAll(consume);
+  state_->End();
   return consumed;
 }
 

@@ -41,6 +41,7 @@ class AnimationWorkers {
 
  private:
   struct State;
+  struct Batch;
   struct Ordered;
   std::unique_ptr<State> state_;
 };
