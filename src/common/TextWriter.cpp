@@ -13,6 +13,7 @@ namespace kw {
 namespace {
 
 constexpr size_t kFlushThreshold = 1 << 16;
+constexpr size_t kDirectWrite = 1 << 14;
 
 std::string TempPathBeside(const std::string& path) {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
@@ -25,7 +26,7 @@ TextWriter::TextWriter(std::string* memory) : memory_(memory) {}
 
 TextWriter::TextWriter(std::FILE* file, std::string path, std::string tempPath)
     : file_(file), path_(std::move(path)), tempPath_(std::move(tempPath)) {
-  buffer_.reserve(kFlushThreshold + 4096);
+  buffer_.reserve(kFlushThreshold);
 }
 
 TextWriter::~TextWriter() {
@@ -71,18 +72,15 @@ TextWriter& TextWriter::WriteRaw(std::string_view bytes) {
     memory_->append(bytes);
     return *this;
   }
-  if (buffer_.size() + bytes.size() < kFlushThreshold) {
-    buffer_.append(bytes);
+  // A large piece goes to the file as it is, after what the buffer holds: the big writers hand
+  // over pieces of many kilobytes, and copying them once more costs more than a write call.
+  if (bytes.size() >= kDirectWrite) {
+    Flush();
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
     return *this;
   }
-  // A piece that fills the buffer goes to the file as it is, after what the buffer holds: the
-  // big writers hand over pieces of many kilobytes, and copying them once more costs time.
-  Flush();
-  if (bytes.size() < kFlushThreshold) {
-    buffer_.append(bytes);
-  } else if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-    failed_ = true;
-  }
+  if (buffer_.size() + bytes.size() > kFlushThreshold) Flush();
+  buffer_.append(bytes);
   return *this;
 }
 

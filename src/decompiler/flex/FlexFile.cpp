@@ -1,10 +1,11 @@
 #include "decompiler/flex/FlexFile.h"
 
+#include <cstring>
 #include <string>
 
 #include "common/Format.h"
-#include "decompiler/mesh/SmdMeshWriter.h"
 #include "decompiler/SmdNumbers.h"
+#include "decompiler/mesh/SmdMeshWriter.h"
 
 namespace kw {
 namespace {
@@ -13,22 +14,33 @@ namespace {
 // header repeats every bone in every frame: refuse a product that only a damaged file asks for.
 constexpr int64_t kMaxVtaHeaderLines = 50'000'000;
 
-void AppendVertexLine(std::string& out, int64_t i, const Vec3f& p, const Vec3f& n) {
-  out.append("    ");
-  AppendInt(out, i);
-  AppendSpacedNumber(out, p.x);
-  AppendSpacedNumber(out, p.y);
-  AppendSpacedNumber(out, p.z);
-  AppendSpacedNumber(out, n.x);
-  AppendSpacedNumber(out, n.y);
-  AppendSpacedNumber(out, n.z);
-  out.append("\r\n");
+// The longest vertex line: the indent, the number, six numbers and the line end.
+constexpr size_t kMaxVertexLine = 4 + kMaxIntChars + 6 * (1 + kMaxFixedFloatChars) + 2;
+
+void AppendVertexLine(LineBuilder& out, int64_t i, const Vec3f& p, const Vec3f& n) {
+  char* at = out.Room(kMaxVertexLine);
+  std::memcpy(at, "    ", 4);
+  at = FormatInt(at + 4, i);
+  at = FormatSpacedNumber(at, p.x);
+  at = FormatSpacedNumber(at, p.y);
+  at = FormatSpacedNumber(at, p.z);
+  at = FormatSpacedNumber(at, n.x);
+  at = FormatSpacedNumber(at, n.y);
+  at = FormatSpacedNumber(at, n.z);
+  *at++ = '\r';
+  *at++ = '\n';
+  out.Commit(at);
 }
 
 void FlushIfLarge(std::string& text, TextWriter& out) {
   if (text.size() < (1 << 16)) return;
   out.WriteRaw(text);
   text.clear();
+}
+void FlushIfLarge(LineBuilder& text, TextWriter& out) {
+  if (text.size() < (1 << 16)) return;
+  out.WriteRaw(text.view());
+  text.Clear();
 }
 
 // Gives descriptor d its frames — one per eyelid field naming it, then one when a mesh has a
@@ -61,14 +73,16 @@ void NumberDescriptor(const LoadedModel& model, const FlexIndex& index, int64_t 
 
 Status WriteRestFrame(const LoadedModel& model, const Rec<ModelRecord>& modelRecord,
                       const VertexSpan& vertices, TextWriter& vta) {
-  std::string text = "time 0\r\n";
+  std::string buffer;
+  LineBuilder text(buffer);
+  text.Append("time 0\r\n");
   for (int64_t i = 0; i < modelRecord->vertexCount; ++i) {
     Result<StudioVertex> v = model.GetMeshVertex(vertices, i);
     if (!v) return Fail(v.error());
     AppendVertexLine(text, i, v->position, v->normal);
     FlushIfLarge(text, vta);
   }
-  vta.WriteRaw(text);
+  vta.WriteRaw(text.view());
   return Ok();
 }
 
@@ -101,7 +115,8 @@ Status WriteFlexDeltas(const LoadedModel& model, const FlexIndex& index, int64_t
                        TextWriter& vta) {
   auto uses = index.uses.find(d);
   if (uses == index.uses.end()) return Ok();
-  std::string text;
+  std::string buffer;
+  LineBuilder text(buffer);
   for (const FlexUse& use : uses->second) {
     Result<VertexSpan> vertices = model.GetMeshVertexData(use.mesh);
     if (!vertices) return Fail(vertices.error());
@@ -121,7 +136,7 @@ Status WriteFlexDeltas(const LoadedModel& model, const FlexIndex& index, int64_t
       FlushIfLarge(text, vta);
     }
   }
-  vta.WriteRaw(text);
+  vta.WriteRaw(text.view());
   return Ok();
 }
 

@@ -30,6 +30,11 @@ class LineBuffer {
     out_.WriteRaw(lines_.view());
     lines_.Clear();
   }
+  // A large piece made elsewhere, written after what the buffer holds without a copy into it.
+  void WriteThrough(std::string_view text) {
+    Flush();
+    out_.WriteRaw(text);
+  }
 
  private:
   TextWriter& out_;
@@ -136,7 +141,6 @@ MeshWriteResult AppendStrip(const StripGroupTables& group, const StripRecord& st
   const size_t tasks = static_cast<size_t>((corners + kCornersPerTask - 1) / kCornersPerTask);
   std::vector<MeshWriteResult> results(tasks);
   MeshWriteResult end;
-  lines.Flush();  // what came before goes first
   RunInOrder(
       tasks > 1 ? workers : nullptr, tasks,
       [&](size_t i, std::string& text) {
@@ -145,7 +149,7 @@ MeshWriteResult AppendStrip(const StripGroupTables& group, const StripRecord& st
             AppendCorners(group, strip, from, std::min(from + kCornersPerTask, corners), text);
       },
       [&](size_t i, std::string& text) {
-        lines.Append(text);
+        lines.WriteThrough(text);
         if (results[i].end == MeshWriteEnd::Complete) return true;
         end = std::move(results[i]);
         return false;
