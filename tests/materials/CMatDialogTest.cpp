@@ -171,7 +171,9 @@ void CMatDialogTest::startReadsTheSettingsAndSkipsMissingMaterials() {
   QCOMPARE(world.page->materialRows(),
            QStringList({QString::fromStdString(first), QString::fromStdString(third)}));
   QVERIFY(!world.List()->topLevelItem(0)->text(1).isEmpty());  // the type name
-  QVERIFY(!world.List()->topLevelItem(0)->text(2).isEmpty());  // the size
+  // The size as the desktop writes it for people: "12.34 KB", never "KiB".
+  const QString size = world.List()->topLevelItem(0)->text(2);
+  QVERIFY2(size.endsWith(" KB") || size.endsWith(" bytes"), qPrintable(size));
   QVERIFY(!world.Find<QPushButton>("envMapSettingsButton")->isEnabled());
   QVERIFY(world.page->envmapDialog()->Values().diffuseAlphaMask);
   QCOMPARE(world.page->envmapDialog()->Values().specularMap, std::string("shine.png"));

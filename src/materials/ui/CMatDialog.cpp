@@ -140,7 +140,9 @@ void CMatDialog::AddMaterialFile(const QString& path) {
   row->setText(kFilenameColumn, path);
   row->setIcon(kFilenameColumn, QFileIconProvider().icon(info));
   row->setText(kTypeColumn, QMimeDatabase().mimeTypeForFile(info).comment());
-  row->setText(kSizeColumn, info.exists() ? QLocale().formattedDataSize(info.size()) : QString());
+  row->setText(kSizeColumn, info.exists() ? QLocale().formattedDataSize(
+                                                info.size(), 2, QLocale::DataSizeTraditionalFormat)
+                                          : QString());
   row->setToolTip(kFilenameColumn, path);
 }
 
