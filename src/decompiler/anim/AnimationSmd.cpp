@@ -73,7 +73,9 @@ Status ReserveAnimationOutput(DecompileContext& context, int animation) {
   Result<Rec<AnimationRecord>> record = model.Animation(animation);
   if (!record) return Fail(record.error());
   const int64_t frames = std::max<int64_t>(int64_t{(*record)->frameCount} + 1, 0);
-  const int64_t lines = frames * std::max<int64_t>(model.Header().boneCount, 0);
+  // Every time block is its "time" line and then one line per bone: a model without bones
+  // still writes a line per frame.
+  const int64_t lines = frames * (std::max<int64_t>(model.Header().boneCount, 0) + 1);
   const int64_t budget = std::max(kMinBoneLines, kBoneLinesPerInputByte * InputBytes(model));
   if (lines > budget - context.animationBoneLinesWritten)
     return Fail("animation \"" + std::string(model.AnimationName(*record)) + "\" claims " +
