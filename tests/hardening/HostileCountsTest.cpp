@@ -1,0 +1,110 @@
+// Counts that a small model states but cannot back, found by the sweeps and the decompile fuzz
+// target: the job refuses the record with a message that names it and writes next to nothing.
+// A file size limit guards each case, so that a regression fails the test instead of filling
+// the disk.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+
+#include "decompiler/job/DecompileRun.h"
+
+namespace kw::test {
+namespace {
+
+constexpr uint64_t kLargestFile = uint64_t{64} << 20;
+
+// While it lives, no file of the process grows past `bytes`: a write beyond fails instead.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(uint64_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t oldHandler_ = nullptr;
+};
+
+uint64_t BytesIn(const std::string& folder) {
+  uint64_t total = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) total += entry.file_size();
+  return total;
+}
+
+struct CountCase {
+  const char* name;
+  int bones;
+  int32_t frames;
+};
+
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class AnimationFrameCount : public testing::TestWithParam<CountCase> {};
+
+// Every frame is a "time" line even when there are no bones to follow it.
+TEST_P(AnimationFrameCount, IsRefusedWhenTheFileCannotBackIt) {
+  ModelDescription d;
+  d.bones.clear();
+  for (int b = 0; b < GetParam().bones; ++b)
+    d.bones.push_back(MdlBone{.name = "b" + std::to_string(b), .parent = b - 1});
+  d.animations = {
+      MdlAnimation{.name = "endless", .frameCount = GetParam().frames, .data = {-1, {}}},
+      MdlAnimation{.name = "fine", .frameCount = 2, .data = {-1, {}}}};
+  d.sequences = {MdlSequence{.label = "endless", .animations = {0}},
+                 MdlSequence{.label = "fine", .animations = {1}}};
+  FileSizeLimit limit(kLargestFile);
+  DecompileRun run(d);
+  EXPECT_LT(BytesIn(run.out()), uint64_t{1} << 20);
+  EXPECT_NE(run.Log().find("animation \"endless\" claims " + std::to_string(GetParam().frames) +
+                           " frames"),
+            std::string::npos)
+      << run.Log();
+  EXPECT_FALSE(run.Exists("endless.smd"));
+  EXPECT_TRUE(run.Exists("fine.smd"));  // the job goes on with the next animation
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, AnimationFrameCount,
+                         testing::Values(CountCase{"NoBonesTwoBillionFrames", 0, 2000000000},
+                                         CountCase{"NoBonesFiveMillionFrames", 0, 5000000},
+                                         CountCase{"OneBoneTwoBillionFrames", 1, 2000000000}),
+                         [](const testing::TestParamInfo<CountCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The fuzz target's input that first showed it: 1.4 KB of model that wrote 32 GB of "time"
+// lines. Its header of lengths splits it as the fuzz target does.
+TEST(HostileCounts, TheFuzzReproducerIsRefusedWithinBounds) {
+  const std::string input =
+      ReadFile(std::string(KW_HARDENING_DATA) + "/decompile-no-bones-endless-frames.bin");
+  ASSERT_GT(input.size(), 13u);
+  auto length = [&](int i) {
+    uint32_t v = 0;
+    for (int b = 0; b < 4; ++b) v |= uint32_t(uint8_t(input[1 + 4 * i + b])) << (8 * b);
+    return v;
+  };
+  const std::string mdl = input.substr(13, length(0));
+  const std::string vtx = input.substr(13 + mdl.size(), length(1));
+  DecompileRun run;
+  run.mdlPath = run.dir.Write("fuzz.mdl", mdl);
+  run.dir.Write("fuzz.dx90.vtx", vtx);
+  FileSizeLimit limit(kLargestFile);
+  run.Run(input[0] & 3);
+  EXPECT_LT(BytesIn(run.out()), uint64_t{1} << 20);
+  EXPECT_NE(run.Log().find(" claims "), std::string::npos) << run.Log();
+}
+
+}  // namespace
+}  // namespace kw::test
