@@ -1,8 +1,12 @@
-// The job's worker pool runs every task exactly once per Run, Run after Run, and the animation
-// file written by several threads is byte for byte the one a single thread writes.
+// The job's worker pool runs every task exactly once per Run, Run after Run; RunInOrder hands the
+// texts over in order, a bounded few ahead, and ends where consume says; and the animation file
+// written by several threads is byte for byte the one a single thread writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "common/DebugOutput.h"
@@ -29,6 +33,60 @@ TEST(AnimationWorkers, WithoutHelpersTheCallerRunsEverything) {
   int sum = 0;  // no helper thread: no data race on a plain int
   workers.Run(10, [&](size_t i) { sum += static_cast<int>(i); });
   EXPECT_EQ(sum, 45);
+}
+
+// What RunInOrder handed to consume, in the order it came, and how far production ran ahead.
+struct OrderedRun {
+  std::vector<size_t> consumed;
+  std::vector<std::string> texts;
+  std::atomic<size_t> made{0};
+  size_t mostAhead = 0;
+
+  size_t Run(AnimationWorkers* workers, size_t count, size_t endAfter = SIZE_MAX) {
+    return RunInOrder(
+        workers, count,
+        [&](size_t i, std::string& text) {
+          EXPECT_TRUE(text.empty()) << "task " << i;
+          text = "task " + std::to_string(i);
+          made.fetch_add(1);
+        },
+        [&](size_t i, std::string& text) {
+          consumed.push_back(i);
+          texts.push_back(text);
+          mostAhead = std::max(mostAhead, made.load() - consumed.size());
+          return consumed.size() < endAfter;
+        });
+  }
+};
+
+TEST(AnimationWorkers, RunInOrderConsumesEveryTextInOrder) {
+  AnimationWorkers workers(3);
+  for (AnimationWorkers* pool : {&workers, static_cast<AnimationWorkers*>(nullptr)}) {
+    for (size_t count : {0u, 1u, 2u, 7u, 64u, 1000u, 3u}) {
+      OrderedRun run;
+      EXPECT_EQ(run.Run(pool, count), count);
+      ASSERT_EQ(run.consumed.size(), count);
+      for (size_t i = 0; i < count; ++i) {
+        ASSERT_EQ(run.consumed[i], i);
+        ASSERT_EQ(run.texts[i], "task " + std::to_string(i));
+      }
+      // Production runs ahead by a few texts per thread, never the whole run.
+      EXPECT_LE(run.mostAhead, 4u * workers.Size()) << count << " tasks";
+    }
+  }
+}
+
+TEST(AnimationWorkers, RunInOrderEndsWhereConsumeSaysSo) {
+  AnimationWorkers workers(3);
+  for (size_t endAfter : {1u, 2u, 17u, 500u}) {
+    OrderedRun run;
+    EXPECT_EQ(run.Run(&workers, 1000, endAfter), endAfter);
+    EXPECT_EQ(run.consumed.size(), endAfter);
+    EXPECT_LE(run.made.load(), endAfter + 4u * workers.Size());
+  }
+  OrderedRun after;  // the pool is whole for the next run
+  EXPECT_EQ(after.Run(&workers, 100), 100u);
+  EXPECT_EQ(after.texts.back(), "task 99");
 }
 
 test::ModelDescription LongAnimation() {
@@ -66,8 +124,9 @@ TEST(WriteAnimationSmd, SeveralThreadsWriteWhatOneThreadWrites) {
   std::string many;
   TextWriter manyWriter(&many);
   ASSERT_TRUE(WriteAnimationSmd(threaded.context(), manyWriter, 0, {}));
-  if (AnimationWorkers::DefaultHelpers() > 0)
+  if (AnimationWorkers::DefaultHelpers() > 0) {
     EXPECT_NE(threaded.context().animationWorkers, nullptr);
+  }
 
   // With debug lines on, one thread decodes (so the lines keep frame order).
   test::DecompileFixture single(LongAnimation());

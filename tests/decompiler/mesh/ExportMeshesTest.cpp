@@ -2,8 +2,10 @@
 // the SMD text, the "$model"/"$lod"/"$shadowlod" lines, the names, and the failure paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "common/DebugOutput.h"
 #include "decompiler/job/DecompileRun.h"
 
 namespace kw::test {
@@ -211,6 +213,56 @@ TEST(ExportMeshes, AVertexOutsideTheVertexFileIsReportedNotRead) {
   EXPECT_EQ(std::count(smd.begin(), smd.end(), '\n'), 11 + 4 + 3) << smd;  // head, 4, 3
   EXPECT_TRUE(run.result.completed);
   EXPECT_FALSE(run.result.Succeeded());
+}
+
+// A grid of 40 x 40 vertices in one strip group, enough triangles for the job's workers to share;
+// with badTriangle >= 0 that triangle's last corner names a vertex the vertex file lacks.
+ModelDescription LargeGrid(int badTriangle) {
+  constexpr int kSide = 40;
+  ModelDescription d = OneTriangle();
+  MdlMesh& mesh = d.bodyParts[0].models[0].meshes[0];
+  mesh.vertices.clear();
+  MdlStripGroup group;
+  for (int i = 0; i < kSide * kSide; ++i) {
+    mesh.vertices.push_back(MakeVertex({i % kSide * 0.5f, i / kSide * 0.25f, 0}, {0, 0, 1},
+                                       float(i % kSide) / kSide, float(i / kSide) / kSide,
+                                       {{i % 2, 0.75f}, {1 - i % 2, 0.25f}}));
+    group.meshVertices.push_back(uint16_t(i));
+  }
+  group.meshVertices.push_back(9999);  // beyond the vertex file
+  for (int y = 0; y + 1 < kSide; ++y)
+    for (int x = 0; x + 1 < kSide; ++x) {
+      uint16_t a = uint16_t(y * kSide + x), b = uint16_t(a + 1), c = uint16_t(a + kSide);
+      group.indices.insert(group.indices.end(), {a, b, c, b, uint16_t(c + 1), c});
+    }
+  if (badTriangle >= 0) group.indices[size_t(badTriangle) * 3 + 2] = uint16_t(kSide * kSide);
+  d.bodyParts[0].models[0].lods = {MdlLod{.meshes = {MdlStripMesh{.groups = {group}}}}};
+  return d;
+}
+
+// The triangle lines of a large mesh are formatted by several threads and written in order: the
+// file equals the one a single thread writes (debug lines on), also when a corner in a late part
+// of the strip fails, and it ends at that corner.
+TEST(ExportMeshes, ThreadedTrianglesEqualSingleThreadOnes) {
+  for (int badTriangle : {-1, 2500}) {
+    DecompileRun threaded(LargeGrid(badTriangle));
+    SetDebugSink([](std::string_view) {});
+    DecompileRun single(LargeGrid(badTriangle));
+    SetDebugSink(nullptr);
+    const std::string smd = threaded.File("body.smd");
+    EXPECT_TRUE(smd == single.File("body.smd")) << "bad triangle " << badTriangle;
+    ASSERT_EQ(threaded.prompts.prompts.size(), single.prompts.prompts.size());
+    const long lines = std::count(smd.begin(), smd.end(), '\n');
+    if (badTriangle < 0) {
+      EXPECT_TRUE(threaded.prompts.prompts.empty()) << threaded.Log();
+      EXPECT_EQ(lines, 11 + 39 * 39 * 2 * 4 + 1);  // head, four lines a triangle, "end"
+    } else {
+      ASSERT_EQ(threaded.prompts.prompts.size(), 1u) << threaded.Log();
+      EXPECT_EQ(threaded.prompts.prompts[0].text, single.prompts.prompts[0].text);
+      // The corners are taken 0, 2, 1: the bad third corner is the triangle's second line.
+      EXPECT_EQ(lines, 11 + badTriangle * 4 + 2) << threaded.prompts.prompts[0].text;
+    }
+  }
 }
 
 }  // namespace
