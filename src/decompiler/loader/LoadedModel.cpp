@@ -4,10 +4,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "decompiler/loader/LoadedModelCaches.h"
 
 namespace kw {
+namespace {
+
+// Farther than any cell of a table inside a file image (images stay far below 2^40 bytes).
+constexpr int64_t kFarthestCell = int64_t{1} << 40;
+
+}  // namespace
 
 LoadedModel::LoadedModel() : caches_(std::make_unique<Caches>()) {}
 LoadedModel::~LoadedModel() = default;
@@ -270,8 +277,14 @@ Result<int> LoadedModel::SequenceAnimation(const Rec<SequenceRecord>& seq, int64
   const int64_t columns = seq->groupSize0, rows = seq->groupSize1;
   x = std::min(x, columns - 1);
   y = std::min(y, rows - 1);
-  Result<int16_t> cell = modelFile_.Read<int16_t>(
-      seq.At(seq->animIndexOffset) + 2 * (y * columns + x), "animation table of a sequence");
+  // Both sizes come from the file and may be near the most negative 32-bit value: a cell that
+  // far away lies outside any file, and saying so first keeps the offset sum from overflowing.
+  const int64_t index = y * columns + x;
+  if (index < -kFarthestCell || index > kFarthestCell)
+    return Fail("model file: cell " + std::to_string(index) +
+                " of the animation table of a sequence lies outside the file");
+  Result<int16_t> cell = modelFile_.Read<int16_t>(seq.At(seq->animIndexOffset) + 2 * index,
+                                                  "animation table of a sequence");
   if (!cell) return Fail(cell.error());
   return int{*cell};
 }
