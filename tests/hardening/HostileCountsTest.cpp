@@ -6,8 +6,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <climits>
 #include <filesystem>
 
+#include "decompiler/format/SequenceRecords.h"
+#include "decompiler/format/StudioHeader.h"
 #include "decompiler/job/DecompileRun.h"
 
 namespace kw::test {
@@ -83,6 +86,28 @@ INSTANTIATE_TEST_SUITE_P(Counts, AnimationFrameCount,
                          [](const testing::TestParamInfo<CountCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// A blend grid of the most negative sizes: the cell offset overflowed (found by the decompile
+// fuzz target under the undefined-behaviour sanitizer). The sequence is reported, the job ends.
+TEST(HostileCounts, ABlendGridOfTheMostNegativeSizesIsOutsideTheFile) {
+  ModelDescription d;
+  d.bones = {MdlBone{.name = "root"}};
+  d.animations = {MdlAnimation{.name = "idle", .frameCount = 2}};
+  d.sequences = {MdlSequence{.label = "idle"}, MdlSequence{.label = "grid"}};
+  ModelFileSet files = BuildModelFiles(d);
+  const auto header = Peek<StudioHeader>(files.mdl, 0);
+  const size_t grid = size_t(header.sequenceOffset) + sizeof(SequenceRecord);
+  for (size_t field : {offsetof(SequenceRecord, groupSize0), offsetof(SequenceRecord, groupSize1)})
+    Patch<int32_t>(files.mdl, grid + field, INT32_MIN);
+  DecompileRun run;
+  run.mdlPath = WriteModelFiles(files, run.dir.str(), "model", d);
+  run.Run();
+  EXPECT_TRUE(run.result.completed) << run.Log();
+  EXPECT_NE(run.Log().find("of the animation table of a sequence lies outside the file"),
+            std::string::npos)
+      << run.Log();
+  EXPECT_TRUE(run.Exists("idle.smd"));
+}
 
 // The fuzz target's input that first showed it: 1.4 KB of model that wrote 32 GB of "time"
 // lines. Its header of lengths splits it as the fuzz target does.
