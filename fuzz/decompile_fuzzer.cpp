@@ -1,0 +1,294 @@
+// Fuzz target: the whole decompile job over one model. The input starts with a small header —
+// one byte of job options, then the lengths of the model, strip and vertex file images as
+// little-endian u32 — and the rest after those three images is the animation block file. The
+// images are written beside each other in a scratch folder (the block file under the name the
+// model asks for) and decompiled into an output folder there. Besides crashes and reads outside
+// an image it checks that nothing is written outside the output folder, that the output stays
+// proportional to the input, and that a refused model says why.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "decompiler/DecompileContext.h"
+#include "decompiler/JobLog.h"
+#include "decompiler/format/SequenceRecords.h"
+#include "decompiler/format/StudioHeader.h"
+#include "decompiler/job/DecompileJob.h"
+#include "decompiler/loader/ModelFiles.h"
+#include "support/RecordingPrompts.h"
+#include "support/modelwriter/ModelWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kw::fuzz::Require;
+
+constexpr size_t kHeaderBytes = 1 + 3 * 4;
+// The output a model may make: the animation writers' allowance grows with the input, never to
+// gigabytes from a small file.
+constexpr uint64_t kFixedOutput = uint64_t{64} << 20;
+constexpr uint64_t kOutputPerInputByte = 4096;
+
+struct Images {
+  int options = 0;
+  std::string_view mdl, vtx, vvd, ani;
+};
+
+uint32_t ReadU32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+Images Split(const uint8_t* data, size_t size) {
+  Images images;
+  if (size < kHeaderBytes) return images;
+  images.options = data[0] & (kw::kDecompileNoWeights | kw::kDecompileKeepRotations);
+  std::string_view rest(reinterpret_cast<const char*>(data) + kHeaderBytes, size - kHeaderBytes);
+  std::string_view* parts[] = {&images.mdl, &images.vtx, &images.vvd};
+  for (int i = 0; i < 3; ++i) {
+    const size_t length = std::min<size_t>(ReadU32(data + 1 + 4 * i), rest.size());
+    *parts[i] = rest.substr(0, length);
+    rest.remove_prefix(length);
+  }
+  images.ani = rest;
+  return images;
+}
+
+std::string Header(int options, size_t mdl, size_t vtx, size_t vvd) {
+  std::string header(1, char(options));
+  for (size_t length : {mdl, vtx, vvd})
+    for (int b = 0; b < 4; ++b) header.push_back(char((length >> (8 * b)) & 0xFF));
+  return header;
+}
+
+// The block file name stored in the model, read without trusting the image.
+std::string StoredBlockName(std::string_view mdl) {
+  constexpr size_t at = offsetof(kw::StudioHeader, animBlockNameOffset);
+  if (mdl.size() < at + 4) return {};
+  const int64_t offset = int32_t(ReadU32(reinterpret_cast<const uint8_t*>(mdl.data()) + at));
+  if (offset <= 0 || size_t(offset) >= mdl.size()) return {};
+  std::string_view name = mdl.substr(size_t(offset));
+  return std::string(name.substr(0, name.find('\0')));
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+  kw::fuzz::WriteSeed(path.parent_path().string(), path.filename().string(), bytes);
+}
+
+// in/ with the images, out/ empty.
+void Lay(const Images& images, const fs::path& in, const fs::path& out) {
+  std::error_code ec;
+  fs::remove_all(in, ec);
+  fs::remove_all(out, ec);
+  fs::create_directories(in);
+  fs::create_directories(out);
+  WriteFile(in / "fuzz.mdl", images.mdl);
+  if (!images.vtx.empty()) WriteFile(in / "fuzz.dx90.vtx", images.vtx);
+  if (!images.vvd.empty()) WriteFile(in / "fuzz.vvd", images.vvd);
+  std::optional<std::string> block =
+      kw::AnimBlockFilePath(in.string() + "/", StoredBlockName(images.mdl));
+  if (block && !images.ani.empty()) {
+    const fs::path blockPath(*block);
+    // Only a file beside the model; the loader looks nowhere else.
+    if (blockPath.parent_path() == in && blockPath.filename() != "fuzz.mdl" &&
+        !fs::exists(blockPath))
+      WriteFile(blockPath, images.ani);
+  }
+}
+
+uint64_t CheckOutput(const fs::path& root, const fs::path& out) {
+  for (const auto& entry : fs::directory_iterator(root)) {
+    const std::string name = entry.path().filename().string();
+    Require(name == "in" || name == "out", "nothing is written beside the model's folders");
+  }
+  uint64_t bytes = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(out)) {
+    Require(!entry.is_symlink(), "the job makes no links");
+    if (entry.is_regular_file()) bytes += entry.file_size();
+  }
+  return bytes;
+}
+
+// No file of the process grows past this: a runaway writer fails its writes (and then the
+// output check) instead of filling the disk.
+constexpr rlim_t kLargestFile = rlim_t{256} << 20;
+
+void LimitFileSize() {
+  static const bool done = [] {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = std::min(limit.rlim_max, kLargestFile);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_IGN);
+    return true;
+  }();
+  (void)done;
+}
+
+// A model may state animations that take the job seconds of honest work under the sanitizers
+// (a few kilobytes can describe hundreds of thousands of frames that the job's allowance
+// lets through), which the fuzz run would report as timeouts. Such inputs are left out, as
+// image fuzzers leave out huge dimensions; the allowance itself is tested by the hardening
+// tests. The estimate follows the job: every cell of every sequence's grid writes its
+// animation's file, a time line and a line per bone for each frame.
+constexpr int64_t kFuzzableAnimationLines = int64_t{1} << 17;
+constexpr int64_t kFuzzableGridCells = 4096;
+
+template <class T>
+std::optional<T> ReadAt(std::string_view image, int64_t pos) {
+  if (pos < 0 || pos > int64_t(image.size()) - int64_t(sizeof(T))) return std::nullopt;
+  T value;
+  std::memcpy(&value, image.data() + pos, sizeof(T));
+  return value;
+}
+
+bool StatesMoreAnimationThanFuzzable(std::string_view mdl) {
+  const std::optional<kw::StudioHeader> header = ReadAt<kw::StudioHeader>(mdl, 0);
+  if (!header) return false;
+  const int64_t bonesPlusTime = std::max<int64_t>(header->boneCount, 0) + 1;
+  int64_t lines = 0;
+  for (int64_t s = 0; s < header->sequenceCount; ++s) {
+    const int64_t at = header->sequenceOffset + s * int64_t(sizeof(kw::SequenceRecord));
+    const std::optional<kw::SequenceRecord> seq = ReadAt<kw::SequenceRecord>(mdl, at);
+    if (!seq) break;  // the job stops at the same place
+    // As the job walks it: a grid without cells counts as its cell (0, 0), and a cell index is
+    // clamped from above only.
+    const int64_t columns = seq->groupSize0, rows = seq->groupSize1;
+    const bool empty = columns <= 0 || rows <= 0;
+    if (!empty && columns * rows > kFuzzableGridCells) return true;
+    for (int64_t x = 0; x < (empty ? 1 : columns); ++x) {
+      for (int64_t y = 0; y < (empty ? 1 : rows); ++y) {
+        const int64_t cell = std::min(y, rows - 1) * columns + std::min(x, columns - 1);
+        if (cell < -(int64_t{1} << 40) || cell > (int64_t{1} << 40)) continue;
+        const std::optional<int16_t> stored =
+            ReadAt<int16_t>(mdl, at + seq->animIndexOffset + 2 * cell);
+        if (!stored) continue;
+        // An index outside the table reads animation 0.
+        const int64_t animation = *stored < 0 || *stored >= header->animationCount ? 0 : *stored;
+        const std::optional<kw::AnimationRecord> anim = ReadAt<kw::AnimationRecord>(
+            mdl, header->animationOffset + animation * int64_t(sizeof(kw::AnimationRecord)));
+        if (anim) lines += (std::max<int64_t>(anim->frameCount, 0) + 1) * bonesPlusTime;
+        if (lines > kFuzzableAnimationLines) return true;
+      }
+    }
+  }
+  return false;
+}
+
+int WriteSeeds(const std::string& folder);
+
+}  // namespace
+
+KW_FUZZ_SEEDS(WriteSeeds)
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const Images images = Split(data, size);
+  if (images.mdl.empty() || StatesMoreAnimationThanFuzzable(images.mdl)) return 0;
+  LimitFileSize();
+  const fs::path root(kw::fuzz::ScratchFolder());
+  const fs::path in = root / "in", out = root / "out";
+  Lay(images, in, out);
+
+  kw::JobLog log;
+  kw::test::RecordingPrompts prompts;
+  const kw::DecompileJobResult result =
+      kw::RunDecompileJob({(in / "fuzz.mdl").string(), out.string(), images.options}, log, prompts);
+
+  const uint64_t written = CheckOutput(root, out);
+  Require(written <= kFixedOutput + kOutputPerInputByte * size, "the output stays proportional");
+  if (!result.completed) {
+    bool said = false;
+    for (const auto& prompt : prompts.prompts) said |= !prompt.text.empty();
+    Require(said, "a refused model says why");
+  }
+  return 0;
+}
+
+namespace {
+
+using namespace kw::test;
+
+// A few small models of the test model writer: meshes over levels of detail, flexes, the kinds
+// of animation data, and a block file.
+std::vector<ModelDescription> WrittenSeeds() {
+  std::vector<ModelDescription> seeds;
+  ModelDescription mesh;
+  mesh.bones = {MdlBone{.name = "root"}, MdlBone{.name = "child", .parent = 0}};
+  mesh.textures = {{"skin"}};
+  MdlMesh quad;
+  quad.vertices = {MakeVertex({0, 0, 0}), MakeVertex({1, 0, 0}),
+                   MakeVertex({0, 1, 0}, {0, 0, 1}, 0, 1, {{0, 0.5f}, {1, 0.5f}}),
+                   MakeVertex({1, 1, 0}, {0, 0, 1}, 1, 1, {{1, 1.0f}})};
+  quad.triangles = {{0, 1, 2}, {1, 3, 2}};
+  quad.flexes = {{.flexDesc = 0, .vertAnims = {{.index = 1, .delta = {1, 0, 0}}}}};
+  mesh.flexDescs = {"open"};
+  mesh.flexControllers = {{.name = "jaw"}};
+  mesh.flexRules = {{.flex = 0, .ops = {{.op = kw::kFlexOpFetchController, .index = 0}}}};
+  mesh.bodyParts = {
+      MdlBodyPart{.name = "body", .models = {MdlModel{.name = "body", .meshes = {quad}}}}};
+  seeds.push_back(mesh);
+
+  ModelDescription v49 = mesh;
+  v49.version = 49;
+  MdlStripGroup group{.meshVertices = {0, 1, 2, 3}, .indices = {0, 1, 2, 1, 3, 2}};
+  MdlLod full{.meshes = {MdlStripMesh{.groups = {group}}}};
+  MdlLod shadow{.switchPoint = -1.0f, .meshes = {MdlStripMesh{.groups = {group}}}};
+  v49.bodyParts[0].models[0].lods = {full, shadow};
+  seeds.push_back(v49);
+
+  ModelDescription anims;
+  anims.bones = {MdlBone{.name = "root"}, MdlBone{.name = "child", .parent = 0}};
+  anims.animBlockName = "models/fuzz.ani";
+  MdlAxisStreams streams{StreamOf({1, 2, 3, 4}), std::nullopt, StreamOf({5, 5, 5, 5})};
+  MdlAnimation walk{.name = "walk", .frameCount = 4};
+  walk.data.bones = {
+      MdlBoneAnim{.bone = 0, .rawRotation48 = PackQuat48(0.1f, 0.2f, 0.3f, false)},
+      MdlBoneAnim{.bone = 1, .rotationStreams = streams, .positionStreams = streams}};
+  MdlAnimation blocked{.name = "run", .frameCount = 21, .sectionFrames = 10};
+  for (int32_t block : {1, 2, 2, 1})
+    blocked.sections.push_back({block, {MdlBoneAnim{.bone = 1, .rotationStreams = streams}}});
+  anims.animations = {walk, blocked};
+  anims.sequences = {MdlSequence{.label = "walk", .events = {MdlEvent{.cycle = 0.5f, .name = "e"}}},
+                     MdlSequence{.label = "run", .animations = {1}}};
+  seeds.push_back(anims);
+  return seeds;
+}
+
+std::string AsText(const std::vector<uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+int WriteSeeds(const std::string& folder) {
+  int count = 0;
+  for (const ModelDescription& d : WrittenSeeds()) {
+    const ModelFileSet files = BuildModelFiles(d);
+    const std::string seed =
+        Header(count % 4, files.mdl.size(), files.vtx.size(), files.vvd.size()) +
+        AsText(files.mdl) + AsText(files.vtx) + AsText(files.vvd) + AsText(files.ani);
+    kw::fuzz::WriteSeed(folder, "written" + std::to_string(count++), seed);
+  }
+  // The small real models: a bigger one (and what the fuzzer makes of it) takes close to the
+  // run's 2 s per input under the sanitizers.
+  for (const char* model :
+       {"v49_ratcord_with_source/ratcord", "v49_pipe_corner_static/pipe_corner"}) {
+    const std::string base = std::string("../shared/models/") + model;
+    const std::string mdl = kw::fuzz::ReadSourceFile(base + ".mdl");
+    if (mdl.empty()) continue;
+    const std::string vtx = kw::fuzz::ReadSourceFile(base + ".dx90.vtx");
+    const std::string vvd = kw::fuzz::ReadSourceFile(base + ".vvd");
+    kw::fuzz::WriteSeed(folder, "real" + std::to_string(count++),
+                        Header(0, mdl.size(), vtx.size(), vvd.size()) + mdl + vtx + vvd);
+  }
+  return count;
+}
+
+}  // namespace
