@@ -18,19 +18,21 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The N digits of value (below 10^N), leading zeros included, at p.
+// The N digits of value (below 10^N), leading zeros included, at p; unrolled when compiled.
 template <int N>
-void WriteDigits(char* p, uint32_t value) {
-  int i = N;
-  for (; i >= 2; i -= 2) {
-    std::memcpy(p + i - 2, kDigitPairs + 2 * (value % 100), 2);
-    value /= 100;
+[[gnu::always_inline]] inline void WriteDigits(char* p, uint32_t value) {
+  if constexpr (N >= 2) {
+    WriteDigits<N - 2>(p, value / 100);
+    std::memcpy(p + N - 2, kDigitPairs + 2 * (value % 100), 2);
+  } else if constexpr (N == 1) {
+    p[0] = static_cast<char>('0' + value);
   }
-  if (i == 1) p[0] = static_cast<char>('0' + value);
 }
 
+// One function per precision, each small enough to keep its values in registers; the caller
+// picks one by a jump.
 template <int P>
-char* FormatScaledFloat(char* p, uint32_t bits, uint64_t mantissa, int exponent) {
+[[gnu::noinline]] char* FormatScaledFloat(char* p, uint32_t bits, uint64_t mantissa, int exponent) {
   constexpr uint64_t scale = kPowersOfTen[P];  // a constant divisor: the divisions are products
   uint64_t q;
   if (exponent >= 0) {
@@ -41,10 +43,11 @@ char* FormatScaledFloat(char* p, uint32_t bits, uint64_t mantissa, int exponent)
     if (shift >= 64) {
       q = 0;  // below half of the last digit
     } else {
-      q = scaled >> shift;
-      const uint64_t rest = scaled & ((uint64_t{1} << shift) - 1);
+      // Rounded to nearest, ties to even as printf: adding just under half, plus one when the
+      // truncated quotient is odd, carries into it exactly when the rest is above half or is
+      // half with an odd quotient (below 2^54 + 2^63, no overflow).
       const uint64_t half = uint64_t{1} << (shift - 1);
-      q += (rest > half) | ((rest == half) & (q & 1));  // ties to even, as printf
+      q = (scaled + (half - 1) + ((scaled >> shift) & 1)) >> shift;
     }
   }
   // The sign, the rounding and the width of small whole parts are random from one number to the
@@ -81,9 +84,7 @@ char* FormatWithLibrary(char* at, float value, int precision) {
   return std::to_chars(at, at + kMaxFixedFloatChars, v, std::chars_format::fixed, precision).ptr;
 }
 
-}  // namespace
-
-char* FormatFixedFloat(char* at, float value, int precision) {
+[[gnu::noinline]] char* FormatAnyFixedFloat(char* at, float value, int precision) {
   uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   const int exponentBits = static_cast<int>((bits >> 23) & 0xff);
@@ -116,6 +117,19 @@ char* FormatFixedFloat(char* at, float value, int precision) {
   }
 }
 
+}  // namespace
+
+char* FormatFixedFloat(char* at, float value, int precision) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  // "%f" of a normal float below 2^30, nearly every number a writer prints, taken first.
+  const uint32_t exponentBits = (bits >> 23) & 0xff;
+  if (precision == 6 && exponentBits - 1 < 156)
+    return FormatScaledFloat<6>(at, bits, (bits & 0x7fffff) | 0x800000,
+                                static_cast<int>(exponentBits) - 150);
+  return FormatAnyFixedFloat(at, value, precision);
+}
+
 void AppendFixedFloat(std::string& out, float value, int precision) {
   if (precision < 0 || precision > 9) {
     AppendFixed(out, value, precision);  // more characters than FormatFixedFloat makes room for
@@ -138,11 +152,8 @@ char* FormatIntPadded(char* at, int64_t value, int width) {
   return at + length;
 }
 
-void LineBuilder::Grow(size_t n) {
-  // The string's capacity is used first (a reused string keeps it), then doubled.
-  size_t size = std::max(text_.capacity(), used_ + n);
-  if (size == text_.size()) size = std::max(size * 2, used_ + n);
-  text_.resize(size);
+void TextBlock::Grow(size_t n) {
+  bytes_.resize(std::max(bytes_.size() * 2, used_ + n));
 }
 
 }  // namespace kw

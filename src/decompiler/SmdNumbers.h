@@ -41,36 +41,31 @@ inline char* FormatSpacedNumber(char* at, float v, int precision = 6) {
   return FormatFixedFloat(at, std::isfinite(v) ? v : 0.0f, precision);
 }
 
-// Builds text in a string through a raw pointer: a writer asks for room for one line, writes its
-// characters and commits them, with no call or capacity check per piece. The string grows in
-// large steps and holds exactly the committed text again when the builder is gone (or Done()).
-class LineBuilder {
+// Text built through a raw pointer: a writer asks for room for one line, writes its characters
+// and commits them, with no call or capacity check per piece. The storage only grows, so a block
+// reused for text after text writes each byte once, without clearing it first.
+class TextBlock {
  public:
-  explicit LineBuilder(std::string& text) : text_(text), used_(text.size()) {}
-  ~LineBuilder() { Done(); }
-  LineBuilder(const LineBuilder&) = delete;
-  LineBuilder& operator=(const LineBuilder&) = delete;
-
   char* Room(size_t n) {
-    if (text_.size() - used_ < n) Grow(n);
-    return text_.data() + used_;
+    if (bytes_.size() - used_ < n) Grow(n);
+    return bytes_.data() + used_;
   }
-  void Commit(const char* end) { used_ = static_cast<size_t>(end - text_.data()); }
+  void Commit(const char* end) { used_ = static_cast<size_t>(end - bytes_.data()); }
   void Append(std::string_view piece) {
     char* at = Room(piece.size());
     std::memcpy(at, piece.data(), piece.size());
     Commit(at + piece.size());
   }
   size_t size() const { return used_; }
-  std::string_view view() const { return std::string_view(text_.data(), used_); }
+  bool empty() const { return used_ == 0; }
+  std::string_view view() const { return std::string_view(bytes_.data(), used_); }
   void Clear() { used_ = 0; }
-  void Done() { text_.resize(used_); }
 
  private:
   void Grow(size_t n);
 
-  std::string& text_;
-  size_t used_;
+  std::string bytes_;  // its size is the room; the text is the first used_ bytes
+  size_t used_ = 0;
 };
 
 // "%f" (precision 6) or "%.Nf" of a finite value.

@@ -42,7 +42,7 @@ constexpr size_t kMaxBoneLine = kMaxIntChars + 6 * (1 + kMaxFixedFloatChars) + k
 
 // "%3d %f %f %f %f %f %f\n": the bone, its position and its rotation as radian Euler angles.
 void AppendBoneLine(size_t bone, const Vector3& position, const EulerRadians& angles,
-                    LineBuilder& out) {
+                    TextBlock& out) {
   char* p = FormatIntPadded(out.Room(kMaxBoneLine), static_cast<int64_t>(bone), 3);
   for (float v : {position.x, position.y, position.z, angles.x, angles.y, angles.z}) {
     *p++ = ' ';
@@ -52,7 +52,7 @@ void AppendBoneLine(size_t bone, const Vector3& position, const EulerRadians& an
   out.Commit(p);
 }
 
-void AppendTime(int64_t time, LineBuilder& out) {
+void AppendTime(int64_t time, TextBlock& out) {
   constexpr std::string_view kTime = "time ";
   char* p = std::copy(kTime.begin(), kTime.end(), out.Room(kTime.size() + kMaxIntChars + 2));
   p = FormatInt(p, time);
@@ -97,8 +97,7 @@ struct FrameWriter {
 
   // Time blocks [first, end) of the file (t = -1 is time 0) appended to `text`; the first fault
   // of their frames, if any, goes to `fault`.
-  void Format(int64_t first, int64_t end, std::string& out, Status& fault) const {
-    LineBuilder text(out);
+  void Format(int64_t first, int64_t end, TextBlock& text, Status& fault) const {
     Pose pose;
     PoseCursors cursors;
     for (int64_t t = first; t < end; ++t) {
@@ -116,7 +115,7 @@ struct FrameWriter {
 };
 
 // Bone lines per task: enough that handing out a task costs little beside formatting it.
-constexpr int64_t kLinesPerTask = 512;
+constexpr int64_t kLinesPerTask = 256;
 
 }  // namespace
 
@@ -149,12 +148,12 @@ Status WriteAnimationSmd(DecompileContext& context, TextWriter& file, int animat
   std::vector<Status> faults(tasks, Ok());
   RunInOrder(
       workers, tasks,
-      [&](size_t i, std::string& out) {
+      [&](size_t i, TextBlock& out) {
         const int64_t from = first + static_cast<int64_t>(i) * blocksPerTask;
         writer.Format(from, std::min(from + blocksPerTask, last), out, faults[i]);
       },
-      [&](size_t, std::string& out) {
-        file.WriteRaw(out);
+      [&](size_t, TextBlock& out) {
+        file.WriteRaw(out.view());
         return true;
       });
   file.Write("end\n");
@@ -170,8 +169,7 @@ Status WriteDeltaReferenceSmd(DecompileContext& context, TextWriter& file) {
   std::string text;
   AppendNodes(model, *bones, text);
   file.Write(text);
-  text.clear();
-  LineBuilder lines(text);
+  TextBlock lines;
   for (int time = 0; time < 2; ++time) {
     AppendTime(time, lines);
     for (size_t i = 0; i < bones->size(); ++i) {

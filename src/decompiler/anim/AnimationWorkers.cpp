@@ -34,7 +34,7 @@ struct AnimationWorkers::State {
   std::atomic<uint64_t> generation{0};  // changed under the mutex, read without it while looking
   std::atomic<bool> stop{false};
   std::vector<std::thread> threads;
-  std::vector<std::string> texts;  // RunInOrder's slots, kept from run to run
+  std::vector<TextBlock> texts;  // RunInOrder's slots, kept from run to run
 
   // A job starts one run per animation file with little work between them; a helper that
   // looks for the next run for a moment before it sleeps saves the caller waking it, which
@@ -116,7 +116,7 @@ struct AnimationWorkers::Batch {
 // The caller returns when no task is being made, so no helper calls produce after that.
 struct AnimationWorkers::Ordered {
   const ProduceText& produce;
-  std::vector<std::string>& texts;
+  std::vector<TextBlock>& texts;
   const size_t ahead;
   std::vector<size_t> made;  // per slot: 1 + the task whose text it holds
   size_t end;                // the count, or fewer once consume has ended the run
@@ -129,7 +129,7 @@ struct AnimationWorkers::Ordered {
   bool callerWaits = false;
   unsigned helpersWaiting = 0;
 
-  Ordered(size_t count, const ProduceText& p, std::vector<std::string>& t)
+  Ordered(size_t count, const ProduceText& p, std::vector<TextBlock>& t)
       : produce(p), texts(t), ahead(t.size()), made(t.size(), 0), end(count) {}
 
   bool Claimable() const { return next < end && next < consumed + ahead; }
@@ -138,9 +138,9 @@ struct AnimationWorkers::Ordered {
   void MakeNext(std::unique_lock<std::mutex>& lock) {
     const size_t i = next++;
     ++making;
-    std::string& text = texts[i % ahead];
+    TextBlock& text = texts[i % ahead];
     lock.unlock();
-    text.clear();
+    text.Clear();
     produce(i, text);
     lock.lock();
     made[i % ahead] = i + 1;
@@ -245,9 +245,9 @@ size_t RunInOrder(AnimationWorkers* workers, size_t count,
                   const AnimationWorkers::ProduceText& produce,
                   const AnimationWorkers::ConsumeText& consume) {
   if (workers) return workers->RunInOrder(count, produce, consume);
-  std::string text;
+  TextBlock text;
   for (size_t i = 0; i < count; ++i) {
-    text.clear();
+    text.Clear();
     produce(i, text);
     if (!consume(i, text)) return i + 1;
   }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "decompiler/SmdNumbers.h"
+
 namespace kw {
 
 struct DecompileContext;
@@ -32,8 +34,8 @@ class AnimationWorkers {
   // ahead of the one consumed, no more, so memory stays bounded; their texts are the pool's and
   // keep their capacity from run to run. consume returning false ends the run: no task after it
   // is consumed (tasks already started still end). Returns the number of tasks consumed.
-  using ProduceText = std::function<void(size_t, std::string&)>;
-  using ConsumeText = std::function<bool(size_t, std::string&)>;
+  using ProduceText = std::function<void(size_t, TextBlock&)>;
+  using ConsumeText = std::function<bool(size_t, TextBlock&)>;
   size_t RunInOrder(size_t count, const ProduceText& produce, const ConsumeText& consume);
 
   // Helpers for a machine: one fewer than its cores, at most 7 (none when it has one core).

@@ -17,7 +17,7 @@ constexpr int64_t kMaxVtaHeaderLines = 50'000'000;
 // The longest vertex line: the indent, the number, six numbers and the line end.
 constexpr size_t kMaxVertexLine = 4 + kMaxIntChars + 6 * (1 + kMaxFixedFloatChars) + 2;
 
-void AppendVertexLine(LineBuilder& out, int64_t i, const Vec3f& p, const Vec3f& n) {
+void AppendVertexLine(TextBlock& out, int64_t i, const Vec3f& p, const Vec3f& n) {
   char* at = out.Room(kMaxVertexLine);
   std::memcpy(at, "    ", 4);
   at = FormatInt(at + 4, i);
@@ -37,7 +37,7 @@ void FlushIfLarge(std::string& text, TextWriter& out) {
   out.WriteRaw(text);
   text.clear();
 }
-void FlushIfLarge(LineBuilder& text, TextWriter& out) {
+void FlushIfLarge(TextBlock& text, TextWriter& out) {
   if (text.size() < (1 << 16)) return;
   out.WriteRaw(text.view());
   text.Clear();
@@ -73,8 +73,7 @@ void NumberDescriptor(const LoadedModel& model, const FlexIndex& index, int64_t 
 
 Status WriteRestFrame(const LoadedModel& model, const Rec<ModelRecord>& modelRecord,
                       const VertexSpan& vertices, TextWriter& vta) {
-  std::string buffer;
-  LineBuilder text(buffer);
+  TextBlock text;
   text.Append("time 0\r\n");
   for (int64_t i = 0; i < modelRecord->vertexCount; ++i) {
     Result<StudioVertex> v = model.GetMeshVertex(vertices, i);
@@ -115,8 +114,7 @@ Status WriteFlexDeltas(const LoadedModel& model, const FlexIndex& index, int64_t
                        TextWriter& vta) {
   auto uses = index.uses.find(d);
   if (uses == index.uses.end()) return Ok();
-  std::string buffer;
-  LineBuilder text(buffer);
+  TextBlock text;
   for (const FlexUse& use : uses->second) {
     Result<VertexSpan> vertices = model.GetMeshVertexData(use.mesh);
     if (!vertices) return Fail(vertices.error());

@@ -20,7 +20,7 @@ constexpr size_t kMaxVertexLine = kMaxIntChars + 8 * (1 + kMaxFixedFloatChars) +
 // Lines are built with "\r\n" ends in a local buffer and handed over in large raw pieces.
 class LineBuffer {
  public:
-  explicit LineBuffer(TextWriter& out) : out_(out), lines_(text_) {}
+  explicit LineBuffer(TextWriter& out) : out_(out) {}
   ~LineBuffer() { Flush(); }
   void Append(std::string_view text) {
     lines_.Append(text);
@@ -38,8 +38,7 @@ class LineBuffer {
 
  private:
   TextWriter& out_;
-  std::string text_;
-  LineBuilder lines_;
+  TextBlock lines_;
 };
 
 // The bone with the largest weight; the first of equal weights wins, all-zero weights give 0.
@@ -96,11 +95,10 @@ struct StripGroupTables {
   bool withWeights;
 };
 
-// The lines of corners [from, to) of a triangle-list strip, appended to `text`; stops at the
+// The lines of corners [from, to) of a triangle-list strip, appended to `lines`; stops at the
 // first corner the tables cannot back and says why. Corners are taken 0, 2, 1 (the winding).
 MeshWriteResult AppendCorners(const StripGroupTables& group, const StripRecord& strip, int64_t from,
-                              int64_t to, std::string& text) {
-  LineBuilder lines(text);
+                              int64_t to, TextBlock& lines) {
   for (int64_t j = from; j < to; ++j) {
     int64_t swapped = j % 3 == 1 ? j + 1 : j % 3 == 2 ? j - 1 : j;  // winding 0, 2, 1
     int64_t at = int64_t{strip.indexOffset} + swapped;
@@ -143,13 +141,13 @@ MeshWriteResult AppendStrip(const StripGroupTables& group, const StripRecord& st
   MeshWriteResult end;
   RunInOrder(
       tasks > 1 ? workers : nullptr, tasks,
-      [&](size_t i, std::string& text) {
+      [&](size_t i, TextBlock& text) {
         const int64_t from = static_cast<int64_t>(i) * kCornersPerTask;
         results[i] =
             AppendCorners(group, strip, from, std::min(from + kCornersPerTask, corners), text);
       },
-      [&](size_t i, std::string& text) {
-        lines.WriteThrough(text);
+      [&](size_t i, TextBlock& text) {
+        lines.WriteThrough(text.view());
         if (results[i].end == MeshWriteEnd::Complete) return true;
         end = std::move(results[i]);
         return false;

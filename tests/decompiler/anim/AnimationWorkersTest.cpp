@@ -45,14 +45,14 @@ struct OrderedRun {
   size_t Run(AnimationWorkers* workers, size_t count, size_t endAfter = SIZE_MAX) {
     return RunInOrder(
         workers, count,
-        [&](size_t i, std::string& text) {
+        [&](size_t i, TextBlock& text) {
           EXPECT_TRUE(text.empty()) << "task " << i;
-          text = "task " + std::to_string(i);
+          text.Append("task " + std::to_string(i));
           made.fetch_add(1);
         },
-        [&](size_t i, std::string& text) {
+        [&](size_t i, TextBlock& text) {
           consumed.push_back(i);
-          texts.push_back(text);
+          texts.push_back(std::string(text.view()));
           mostAhead = std::max(mostAhead, made.load() - consumed.size());
           return consumed.size() < endAfter;
         });
