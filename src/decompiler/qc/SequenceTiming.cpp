@@ -124,7 +124,9 @@ int SequenceLastFrame(const LoadedModel& model, int sequence) {
     if (anim) frames += blend.weight * static_cast<float>((*anim)->frameCount);
   }
   if (frames > 1.0f) frames -= 1.0f;
-  return TruncateToInt(frames + 0.01f);
+  // The 0.01 is added to the stored sum without rounding the result to single precision first:
+  // 10.99f + 0.01 is 10.9999998, frame 10, where a float sum would round up to 11.
+  return TruncateToInt(static_cast<double>(frames) + 0.01);
 }
 
 }  // namespace kw
