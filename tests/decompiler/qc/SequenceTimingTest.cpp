@@ -119,10 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"no frames", {Animation(0, 30)}, 1, 0, 30, 0},
         TimingCase{"half and half", {Animation(11, 10), Animation(21, 20)}, 2, -1, 15, 15},
         TimingCase{"all on the first cell", {Animation(11, 10), Animation(21, 20)}, 2, 0, 10, 10},
-        // weights 0.01 and 0.99: 10.99f frames after the 1 is taken off, short of 11 by less
-        // than the 0.01 only in single precision
-        TimingCase{"just short of a whole frame", {Animation(11, 30), Animation(12, 30)}, 2, -99,
-                   30, 10}),
+        // Weights 0.01 and 0.99 give 10.99f frames once the 1 is taken off; adding 0.01 stays
+        // below 11 unless the sum is rounded to single precision.
+        TimingCase{
+            "just short of a whole frame", {Animation(11, 30), Animation(12, 30)}, 2, -99, 30, 10}),
     test::CaseName());
 
 TEST(SequenceBlendAnimations, ASequenceNumberPastTheTableHasNoWeights) {
