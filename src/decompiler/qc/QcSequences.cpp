@@ -50,7 +50,9 @@ void AppendEvents(DecompileContext& context, const Rec<SequenceRecord>& seq, int
       text += ' ';
       text += eventName;
     }
-    const int frame = TruncateToInt(static_cast<float>(last) * event->cycle + 0.5f);
+    // The frame is rounded from the exact product: 10 x 0.35f is 3.49999994, frame 3, where a
+    // product and sum rounded to single precision would make it 3.5 and frame 4.
+    const int frame = TruncateToInt(static_cast<double>(last) * event->cycle + 0.5);
     const std::string_view options(event->options, strnlen(event->options, sizeof event->options));
     text += ' ';
     AppendInt(text, frame);

@@ -146,6 +146,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "  { event AE_FOOTSTEP 0 }\n"
                      "  { event 30 }\n"
                      "}\n\n"},
+        // 10 x 0.35f is just below 3.5, so the frame is 3; in single precision it would be 4.
+        SequenceCase{"event frame from the exact product",
+                     {Animation("@fire", 11)},
+                     With(Sequence("fire"),
+                          [](MdlSequence& s) {
+                            s.events = {MdlEvent{0.35f, 0, 0, "", ""}};
+                          }),
+                     "$sequence fire \"fire\" fps 30.00 {\n"
+                     "  { event 3 }\n"
+                     "}\n\n"},
         SequenceCase{
             "blend grid of three by three",
             {Animation("a0"), Animation("a1"), Animation("a2"), Animation("a3"), Animation("a4"),
