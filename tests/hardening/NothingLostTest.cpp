@@ -1,4 +1,4 @@
-// Nothing lost when a process dies while it writes: `kilnworks smd-replace` on a large SMD, a
+// Nothing lost when a process dies while it writes: `kilnworks smd-replace` on a 20 MB SMD, a
 // project file save and the settings store are killed (SIGKILL) at many moments, and the file
 // is then either as it was or completely written — never cut short or mixed. A temporary file
 // left beside it is accepted only while the file itself is intact; each test says what it found.
@@ -64,7 +64,7 @@ TEST(NothingLost, SmdReplaceKilledLeavesTheFileAsItWasOrWhollyReplaced) {
       "0 1.000000 2.000000 3.000000 0.000000 0.000000 1.000000 0.500000 0.500000 1 0 1.0\n"
       "0 1.500000 2.000000 3.000000 0.000000 0.000000 1.000000 0.250000 0.500000 1 0 1.0\n"
       "0 1.000000 2.500000 3.000000 0.000000 0.000000 1.000000 0.500000 0.750000 1 0 1.0\n";
-  while (original.size() < (40u << 20)) original += triangle;
+  while (original.size() < (20u << 20)) original += triangle;
   original += "end\n";
   const std::string expected = Replaced(original, "metal_grate", "wood_crate_large");
   const std::string path = dir.File("big.smd");

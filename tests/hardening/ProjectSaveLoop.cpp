@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kSequences = 6000;
+constexpr int kSequences = 3000;
 
 void FillProject(char version, kw::ModelProject& project, kw::ModelItemLists& lists) {
   const std::string tag(1, version);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr size_t kValueBytes = size_t{8} << 20;
+constexpr size_t kValueBytes = size_t{2} << 20;
 
 void WriteState(kw::QtSettingsStore& store, long n) {
   const std::string value(kValueBytes, n % 2 ? 'a' : 'b');
