@@ -3,6 +3,8 @@
 #include "decompiler/anim/AnimationSmd.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "common/Format.h"
 #include "decompiler/SmdNumbers.h"
@@ -88,16 +90,46 @@ Status ReserveAnimationOutput(DecompileContext& context, int animation) {
 
 namespace {
 
-struct FrameWriter {
-  const LoadedModel& model;
-  std::span<const BoneRecord> bones;
-  const Rec<AnimationRecord>& anim;
-  bool applyDelta;
-  bool fixRoots;
+// Bone lines per task: enough that handing out a task costs little beside formatting it, few
+// enough that the first text of a file is ready soon.
+constexpr int64_t kLinesPerTask = 256;
 
-  // Time blocks [first, end) of the file (t = -1 is time 0) appended to `text`; the first fault
-  // of their frames, if any, goes to `fault`.
-  void Format(int64_t first, int64_t end, TextBlock& text, Status& fault) const {
+// What the tasks of one animation file need, owned, so that a file prepared ahead of its call
+// has it for as long as a helper works on it.
+struct FramePlan {
+  const LoadedModel& model;
+  std::vector<BoneRecord> bones;
+  Rec<AnimationRecord> anim;
+  bool applyDelta = false;
+  bool fixRoots = false;
+  int64_t blocksPerTask = 1;
+
+  FramePlan(const LoadedModel& m, std::vector<BoneRecord> b, const Rec<AnimationRecord>& a,
+            std::string_view deltaReferenceName, int options)
+      : model(m),
+        bones(std::move(b)),
+        anim(a),
+        applyDelta((a->flags & kAnimationDelta) != 0 && !deltaReferenceName.empty()),
+        fixRoots((options & kDecompileKeepRotations) == 0),
+        blocksPerTask(std::max<int64_t>(
+            kLinesPerTask / std::max<int64_t>(static_cast<int64_t>(bones.size()), 1), 1)) {}
+
+  // t runs from -1 (time 0) to frameCount - 1.
+  int64_t Last() const { return anim->frameCount; }
+  size_t Tasks() const {
+    const int64_t blocks = std::max<int64_t>(Last() + 1, 0);
+    return static_cast<size_t>((blocks + blocksPerTask - 1) / blocksPerTask);
+  }
+  // The same record written the same way gives the same text.
+  uint64_t Key() const {
+    return static_cast<uint64_t>(anim.pos) << 2 | uint64_t{applyDelta} << 1 | uint64_t{fixRoots};
+  }
+
+  // The time blocks of task i; the first fault of their frames, if any.
+  Status Format(size_t i, TextBlock& text) const {
+    const int64_t first = -1 + static_cast<int64_t>(i) * blocksPerTask;
+    const int64_t end = std::min(first + blocksPerTask, Last());
+    Status fault = Ok();
     Pose pose;
     PoseCursors cursors;
     for (int64_t t = first; t < end; ++t) {
@@ -108,14 +140,32 @@ struct FrameWriter {
       if (!decoded && fault) fault = decoded;
       if (applyDelta) ApplyDeltaToBindPose(bones, pose);
       if (fixRoots) FixRootRotation(bones, pose);
-      for (size_t i = 0; i < pose.size(); ++i)
-        AppendBoneLine(i, pose.positions[i], QuaternionToEulerRadians(pose.rotations[i]), text);
+      for (size_t b = 0; b < pose.size(); ++b)
+        AppendBoneLine(b, pose.positions[b], QuaternionToEulerRadians(pose.rotations[b]), text);
     }
+    return fault;
+  }
+
+  TextStream::Run Run() const {
+    auto plan = std::make_shared<FramePlan>(*this);
+    auto produce = std::make_shared<const TextStream::Produce>(
+        [plan](size_t i, TextBlock& text) { return plan->Format(i, text); });
+    return {Tasks(), std::move(produce), Key()};
   }
 };
 
-// Bone lines per task: enough that handing out a task costs little beside formatting it.
-constexpr int64_t kLinesPerTask = 256;
+// The file the job will most likely write next: sequences mostly name their animations in
+// order. A wrong guess costs a window of texts made for nothing; the files are the same.
+std::optional<TextStream::Run> GuessNextRun(const FramePlan& current,
+                                            std::string_view deltaReferenceName, int options) {
+  Result<RecordArray<AnimationRecord>> all = current.model.Animations();
+  if (!all) return std::nullopt;
+  const int64_t next = (current.anim.pos - all->PositionOf(0)) / all->stride() + 1;
+  if (next <= 0 || next >= all->size()) return std::nullopt;
+  const FramePlan plan(current.model, current.bones, (*all)[next], deltaReferenceName, options);
+  if (plan.Last() <= 0) return std::nullopt;  // no file is written for it
+  return plan.Run();
+}
 
 }  // namespace
 
@@ -126,7 +176,6 @@ Status WriteAnimationSmd(DecompileContext& context, TextWriter& file, int animat
   if (!bones) return Fail(bones.error());
   Result<Rec<AnimationRecord>> record = model.Animation(animation);
   if (!record) return Fail(record.error());
-  const Rec<AnimationRecord>& anim = *record;
   // The block file is loaded here, before any helper reads the model.
   (void)model.AnimBlockFile();
 
@@ -134,32 +183,23 @@ Status WriteAnimationSmd(DecompileContext& context, TextWriter& file, int animat
   AppendNodes(model, *bones, text);
   file.Write(text);
 
-  const FrameWriter writer{model, *bones, anim,
-                           (anim->flags & kAnimationDelta) != 0 && !deltaReferenceName.empty(),
-                           (context.options & kDecompileKeepRotations) == 0};
-  const int64_t bonesPerBlock = std::max<int64_t>(static_cast<int64_t>(bones->size()), 1);
-  const int64_t blocksPerTask = std::max<int64_t>(kLinesPerTask / bonesPerBlock, 1);
-  const int64_t first = -1, last = anim->frameCount;  // t runs from -1 to frameCount - 1
-  const int64_t blocks = std::max<int64_t>(last - first, 0);
-  const size_t tasks = static_cast<size_t>((blocks + blocksPerTask - 1) / blocksPerTask);
-  AnimationWorkers* workers = tasks > 1 ? JobWorkers(context) : nullptr;
-
-  // The helpers format the next tasks while this thread writes the text of the one before.
-  std::vector<Status> faults(tasks, Ok());
+  const FramePlan plan(model, std::move(*bones), *record, deltaReferenceName, context.options);
+  AnimationWorkers* workers = JobWorkers(context);
+  // The helpers format the next tasks while this thread writes the text of the one before, and
+  // go on into the file expected next while this one is closed and the next opened.
+  const std::optional<TextStream::Run> next =
+      workers ? GuessNextRun(plan, deltaReferenceName, context.options) : std::nullopt;
+  Status firstFault = Ok();
   RunInOrder(
-      workers, tasks,
-      [&](size_t i, TextBlock& out) {
-        const int64_t from = first + static_cast<int64_t>(i) * blocksPerTask;
-        writer.Format(from, std::min(from + blocksPerTask, last), out, faults[i]);
-      },
-      [&](size_t, TextBlock& out) {
+      workers, plan.Run(),
+      [&](size_t, TextBlock& out, const Status& fault) {
         file.WriteRaw(out.view());
+        if (!fault && firstFault) firstFault = fault;
         return true;
-      });
+      },
+      next ? &*next : nullptr);
   file.Write("end\n");
-  for (Status& fault : faults)
-    if (!fault) return fault;
-  return Ok();
+  return firstFault;
 }
 
 Status WriteDeltaReferenceSmd(DecompileContext& context, TextWriter& file) {

@@ -1,6 +1,7 @@
 // The job's worker pool: a generation counter hands each run to the helpers, which then take part
 // in it. A run returns once its tasks have ended, without waiting for the helpers to leave it;
-// what a late helper still reads is shared with it, and it finds no task left to start.
+// what a late helper still reads is shared with it, and it finds no task left to start (or, in
+// the text stream, goes on with a prepared run).
 #include "decompiler/anim/AnimationWorkers.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ struct AnimationWorkers::State {
   std::atomic<uint64_t> generation{0};  // changed under the mutex, read without it while looking
   std::atomic<bool> stop{false};
   std::vector<std::thread> threads;
-  std::vector<TextBlock> texts;  // RunInOrder's slots, kept from run to run
+  std::shared_ptr<TextStream> stream;  // RunInOrder's texts, kept from run to run
 
   // A job starts one run per animation file with little work between them; a helper that
   // looks for the next run for a moment before it sleeps saves the caller waking it, which
@@ -110,93 +111,14 @@ struct AnimationWorkers::Batch {
   }
 };
 
-// One RunInOrder: tasks are claimed in rising order, at most `ahead` beyond the last consumed
-// one, so the text of task i can live in slot i % ahead. Everything below `mutex` is guarded by
-// it; texts are touched only by the thread that claimed their task or, once made, by the caller.
-// The caller returns when no task is being made, so no helper calls produce after that.
-struct AnimationWorkers::Ordered {
-  const ProduceText& produce;
-  std::vector<TextBlock>& texts;
-  const size_t ahead;
-  std::vector<size_t> made;  // per slot: 1 + the task whose text it holds
-  size_t end;                // the count, or fewer once consume has ended the run
-  size_t next = 0;           // the first task not yet claimed
-  size_t consumed = 0;       // tasks handed to consume; their slots are free again
-  size_t making = 0;         // tasks claimed and not yet made
-  std::mutex mutex;
-  std::condition_variable madeOne;   // the caller waits for the text it is to write next
-  std::condition_variable roomMade;  // helpers wait for a free slot
-  bool callerWaits = false;
-  unsigned helpersWaiting = 0;
-
-  Ordered(size_t count, const ProduceText& p, std::vector<TextBlock>& t)
-      : produce(p), texts(t), ahead(t.size()), made(t.size(), 0), end(count) {}
-
-  bool Claimable() const { return next < end && next < consumed + ahead; }
-
-  // Claims the next task and makes its text outside the lock.
-  void MakeNext(std::unique_lock<std::mutex>& lock) {
-    const size_t i = next++;
-    ++making;
-    TextBlock& text = texts[i % ahead];
-    lock.unlock();
-    text.Clear();
-    produce(i, text);
-    lock.lock();
-    made[i % ahead] = i + 1;
-    --making;
-    if (callerWaits) madeOne.notify_one();
-  }
-
-  void Help() {
-    std::unique_lock lock(mutex);
-    while (next < end) {
-      if (Claimable()) {
-        MakeNext(lock);
-      } else {
-        ++helpersWaiting;
-        roomMade.wait(lock);
-        --helpersWaiting;
-      }
-    }
-  }
-
-  void AwaitMade(std::unique_lock<std::mutex>& lock) {
-    callerWaits = true;
-    madeOne.wait(lock);
-    callerWaits = false;
-  }
-
-  // The caller's part: each text in turn to consume, making texts itself while it would wait.
-  size_t ConsumeAll(const ConsumeText& consume) {
-    std::unique_lock lock(mutex);
-    size_t j = 0;
-    while (j < end) {
-      while (made[j % ahead] != j + 1) {
-        if (Claimable())
-          MakeNext(lock);
-        else
-          AwaitMade(lock);
-      }
-      lock.unlock();
-      const bool goOn = consume(j, texts[j % ahead]);
-      lock.lock();
-      consumed = ++j;
-      if (!goOn) end = j;
-      if (helpersWaiting) roomMade.notify_all();
-    }
-    while (making > 0) AwaitMade(lock);  // tasks past an early end
-    return j;
-  }
-};
-
 AnimationWorkers::AnimationWorkers(unsigned threads) : state_(std::make_unique<State>()) {
-  state_->texts.resize((threads + 1) * kTextsAheadPerThread);
+  state_->stream = std::make_shared<TextStream>((threads + 1) * kTextsAheadPerThread);
   for (unsigned i = 0; i < threads; ++i)
     state_->threads.emplace_back([s = state_.get()] { s->HelperLoop(); });
 }
 
 AnimationWorkers::~AnimationWorkers() {
+  state_->stream->Drop();  // a prepared run that was never asked for
   {
     std::lock_guard lock(state_->mutex);
     state_->stop = true;
@@ -210,6 +132,7 @@ unsigned AnimationWorkers::Size() const {
 }
 
 void AnimationWorkers::Run(size_t count, const std::function<void(size_t)>& task) {
+  state_->stream->Drop();  // helpers waiting in a prepared run come to this one
   auto batch = std::make_shared<Batch>(count, task);
   state_->Start([batch] { batch->Work(); });
   batch->Work();
@@ -219,9 +142,17 @@ void AnimationWorkers::Run(size_t count, const std::function<void(size_t)>& task
 
 size_t AnimationWorkers::RunInOrder(size_t count, const ProduceText& produce,
                                     const ConsumeText& consume) {
-  auto run = std::make_shared<Ordered>(count, produce, state_->texts);
-  state_->Start([run] { run->Help(); });
-  const size_t consumed = run->ConsumeAll(consume);
+  // The caller's function, not owned: every task of this run ends before the call returns.
+  const TextStream::Run run{
+      count, std::shared_ptr<const ProduceText>(std::shared_ptr<const ProduceText>(), &produce)};
+  return RunInOrder(run, consume, nullptr);
+}
+
+size_t AnimationWorkers::RunInOrder(const TextStream::Run& run, const ConsumeText& consume,
+                                    const TextStream::Run* prepare) {
+  std::shared_ptr<TextStream> stream = state_->stream;
+  state_->Start([stream] { stream->Help(); });
+  const size_t consumed = stream->ConsumeRun(run, consume, prepare);
   state_->End();
   return consumed;
 }
@@ -248,10 +179,16 @@ size_t RunInOrder(AnimationWorkers* workers, size_t count,
   TextBlock text;
   for (size_t i = 0; i < count; ++i) {
     text.Clear();
-    produce(i, text);
-    if (!consume(i, text)) return i + 1;
+    const Status problem = produce(i, text);
+    if (!consume(i, text, problem)) return i + 1;
   }
   return count;
+}
+
+size_t RunInOrder(AnimationWorkers* workers, const TextStream::Run& run,
+                  const AnimationWorkers::ConsumeText& consume, const TextStream::Run* prepare) {
+  if (workers) return workers->RunInOrder(run, consume, prepare);
+  return RunInOrder(nullptr, run.count, *run.produce, consume);
 }
 
 }  // namespace kw

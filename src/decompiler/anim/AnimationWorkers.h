@@ -9,6 +9,7 @@
 #include <string>
 
 #include "decompiler/SmdNumbers.h"
+#include "decompiler/anim/TextStream.h"
 
 namespace kw {
 
@@ -28,15 +29,20 @@ class AnimationWorkers {
   // every task has ended. Tasks must not throw.
   void Run(size_t count, const std::function<void(size_t)>& task);
 
-  // Text of task i, made by produce(i, text) on any thread, handed to consume(i, text) on the
-  // calling thread in rising order of i, each as soon as it and those before it are made; the
-  // caller writes while the helpers format. `text` comes empty. A few tasks per thread are made
-  // ahead of the one consumed, no more, so memory stays bounded; their texts are the pool's and
-  // keep their capacity from run to run. consume returning false ends the run: no task after it
-  // is consumed (tasks already started still end). Returns the number of tasks consumed.
-  using ProduceText = std::function<void(size_t, TextBlock&)>;
-  using ConsumeText = std::function<bool(size_t, TextBlock&)>;
+  // Text of task i, made by produce(i, text) on any thread, handed to consume(i, text, problem)
+  // on the calling thread in rising order of i, each as soon as it and those before it are made;
+  // the caller writes while the helpers format. `text` comes empty; `problem` is what produce
+  // returned. A few tasks per thread are made ahead of the one consumed, no more, so memory
+  // stays bounded; their texts are the pool's and keep their capacity from run to run. consume
+  // returning false ends the run: no task after it is consumed (tasks already started still
+  // end). Returns the number of tasks consumed.
+  using ProduceText = TextStream::Produce;
+  using ConsumeText = TextStream::Consume;
   size_t RunInOrder(size_t count, const ProduceText& produce, const ConsumeText& consume);
+  // The same for a run known by its key; `prepare` is the run the caller expects to ask for
+  // next, which the helpers begin as soon as this one leaves them room (see TextStream).
+  size_t RunInOrder(const TextStream::Run& run, const ConsumeText& consume,
+                    const TextStream::Run* prepare);
 
   // Helpers for a machine: one fewer than its cores, at most 7 (none when it has one core).
   static unsigned DefaultHelpers();
@@ -44,7 +50,6 @@ class AnimationWorkers {
  private:
   struct State;
   struct Batch;
-  struct Ordered;
   std::unique_ptr<State> state_;
 };
 
@@ -52,9 +57,12 @@ class AnimationWorkers {
 // since they keep their order only when one thread decodes, or on a machine with one core.
 AnimationWorkers* JobWorkers(DecompileContext& context);
 
-// RunInOrder on the pool, or on the calling thread alone when there is none.
+// RunInOrder on the pool, or on the calling thread alone when there is none (nothing is
+// prepared then).
 size_t RunInOrder(AnimationWorkers* workers, size_t count,
                   const AnimationWorkers::ProduceText& produce,
                   const AnimationWorkers::ConsumeText& consume);
+size_t RunInOrder(AnimationWorkers* workers, const TextStream::Run& run,
+                  const AnimationWorkers::ConsumeText& consume, const TextStream::Run* prepare);
 
 }  // namespace kw

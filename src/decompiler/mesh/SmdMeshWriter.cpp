@@ -137,19 +137,19 @@ MeshWriteResult AppendStrip(const StripGroupTables& group, const StripRecord& st
                             AnimationWorkers* workers, LineBuffer& lines) {
   const int64_t corners = CornersToVisit(strip, group.indices.size());
   const size_t tasks = static_cast<size_t>((corners + kCornersPerTask - 1) / kCornersPerTask);
-  std::vector<MeshWriteResult> results(tasks);
   MeshWriteResult end;
   RunInOrder(
       tasks > 1 ? workers : nullptr, tasks,
       [&](size_t i, TextBlock& text) {
         const int64_t from = static_cast<int64_t>(i) * kCornersPerTask;
-        results[i] =
+        MeshWriteResult r =
             AppendCorners(group, strip, from, std::min(from + kCornersPerTask, corners), text);
+        return r.end == MeshWriteEnd::Complete ? Ok() : Fail(std::move(r.reason));
       },
-      [&](size_t i, TextBlock& text) {
+      [&](size_t, TextBlock& text, const Status& problem) {
         lines.WriteThrough(text.view());
-        if (results[i].end == MeshWriteEnd::Complete) return true;
-        end = std::move(results[i]);
+        if (problem) return true;
+        end = Damaged(problem.error());  // every corner that fails is a damaged record
         return false;
       });
   return end;

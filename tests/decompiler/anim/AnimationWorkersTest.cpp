@@ -13,6 +13,7 @@
 #include "decompiler/anim/AnimationSmd.h"
 #include "decompiler/anim/AnimationWorkers.h"
 #include "decompiler/anim/DecompileFixture.h"
+#include "decompiler/anim/SequenceAnimations.h"
 
 namespace kw {
 namespace {
@@ -49,8 +50,9 @@ struct OrderedRun {
           EXPECT_TRUE(text.empty()) << "task " << i;
           text.Append("task " + std::to_string(i));
           made.fetch_add(1);
+          return Ok();
         },
-        [&](size_t i, TextBlock& text) {
+        [&](size_t i, TextBlock& text, const Status&) {
           consumed.push_back(i);
           texts.push_back(std::string(text.view()));
           mostAhead = std::max(mostAhead, made.load() - consumed.size());
@@ -89,7 +91,94 @@ TEST(AnimationWorkers, RunInOrderEndsWhereConsumeSaysSo) {
   EXPECT_EQ(after.texts.back(), "task 99");
 }
 
-test::ModelDescription LongAnimation() {
+// A run whose produce counts its calls per task, for runs prepared ahead.
+struct CountedRun {
+  std::vector<std::atomic<int>> calls;  // of the first 1024 tasks
+  TextStream::Run run;
+  CountedRun(size_t count, uint64_t key, const std::string& name)
+      : calls(std::min<size_t>(count, 1024)) {
+    run = {count,
+           std::make_shared<const TextStream::Produce>([this, name](size_t i, TextBlock& text) {
+             if (i < calls.size()) calls[i].fetch_add(1);
+             text.Append(name + std::to_string(i));
+             return i == 3 ? Fail(name + " three") : Ok();
+           }),
+           key};
+  }
+  int Made() const {
+    int n = 0;
+    for (const auto& c : calls) n += c.load();
+    return n;
+  }
+};
+
+// Consumes a whole run, checking that every text and problem comes in order.
+size_t ConsumeChecked(AnimationWorkers& workers, const CountedRun& r, const std::string& name,
+                      const TextStream::Run* prepare) {
+  size_t expected = 0;
+  return workers.RunInOrder(
+      r.run,
+      [&](size_t i, TextBlock& text, const Status& problem) {
+        EXPECT_EQ(i, expected++);
+        EXPECT_EQ(text.view(), name + std::to_string(i));
+        EXPECT_EQ(problem.ok(), i != 3) << name << " " << i;
+        return true;
+      },
+      prepare);
+}
+
+TEST(AnimationWorkers, APreparedRunIsTakenUpUnderItsKey) {
+  AnimationWorkers workers(3);
+  CountedRun first(40, 1, "a"), second(500, 2, "b");
+  EXPECT_EQ(ConsumeChecked(workers, first, "a", &second.run), 40u);
+  EXPECT_EQ(ConsumeChecked(workers, second, "b", nullptr), 500u);
+  for (size_t i = 0; i < 500; ++i) ASSERT_EQ(second.calls[i].load(), 1) << "task " << i;
+}
+
+TEST(AnimationWorkers, APreparedRunAskedForUnderAnotherKeyIsDropped) {
+  AnimationWorkers workers(3);
+  CountedRun first(40, 1, "a"), guessed(500, 2, "b"), asked(500, 3, "c");
+  EXPECT_EQ(ConsumeChecked(workers, first, "a", &guessed.run), 40u);
+  EXPECT_EQ(ConsumeChecked(workers, asked, "c", nullptr), 500u);  // the same count, another key
+  // The guess was made a window ahead at most.
+  EXPECT_LE(guessed.Made(), int(4 * workers.Size()));
+  // The same count under the guessed key after the drop is made afresh, whole.
+  EXPECT_EQ(ConsumeChecked(workers, guessed, "b", nullptr), 500u);
+}
+
+TEST(AnimationWorkers, APreparedRunNeverAskedForEndsWithThePool) {
+  CountedRun huge(size_t{1} << 40, 1, "h");  // far more than may ever be made ahead
+  {
+    AnimationWorkers workers(3);
+    CountedRun first(40, 2, "a");
+    EXPECT_EQ(ConsumeChecked(workers, first, "a", &huge.run), 40u);
+  }
+  EXPECT_LE(huge.Made(), 4 * 4);
+}
+
+// Streams on every other of 12 bones, different for each seed.
+test::MdlAnimation StreamedAnimation(const char* name, int frames, int seed, int flags = 0) {
+  test::MdlAnimation anim;
+  anim.name = name;
+  anim.frameCount = frames;
+  anim.flags = flags;
+  for (int b = 0; b < 12; b += 2) {
+    test::MdlBoneAnim r;
+    r.bone = static_cast<uint8_t>(b);
+    std::vector<int16_t> values;
+    for (int f = 0; f < frames; ++f)
+      values.push_back(static_cast<int16_t>((f * 37 + b * 11 + seed * 101) % 2000 - 1000));
+    if (frames > 0) {
+      r.rotationStreams =
+          test::MdlAxisStreams{test::StreamOf(values), std::nullopt, test::StreamOf(values)};
+      r.positionStreams = test::MdlAxisStreams{std::nullopt, test::StreamOf(values), std::nullopt};
+    }
+    anim.data.bones.push_back(r);
+  }
+  return anim;
+}
+
+test::ModelDescription TwelveBones() {
   test::ModelDescription d;
   d.bones.clear();
   for (int b = 0; b < 12; ++b) {
@@ -99,22 +188,13 @@ test::ModelDescription LongAnimation() {
     bone.position = {static_cast<float>(b), 0, 1};
     d.bones.push_back(bone);
   }
-  test::MdlAnimation anim;
-  anim.name = "long";
-  anim.frameCount = 700;
-  for (int b = 0; b < 12; b += 2) {
-    test::MdlBoneAnim r;
-    r.bone = static_cast<uint8_t>(b);
-    std::vector<int16_t> values;
-    for (int f = 0; f < 700; ++f)
-      values.push_back(static_cast<int16_t>((f * 37 + b * 11) % 2000 - 1000));
-    r.rotationStreams =
-        test::MdlAxisStreams{test::StreamOf(values), std::nullopt, test::StreamOf(values)};
-    r.positionStreams = test::MdlAxisStreams{std::nullopt, test::StreamOf(values), std::nullopt};
-    anim.data.bones.push_back(r);
-  }
   d.bones[0].rotationScale = {0.001f, 0.001f, 0.001f};
-  d.animations = {anim};
+  return d;
+}
+
+test::ModelDescription LongAnimation() {
+  test::ModelDescription d = TwelveBones();
+  d.animations = {StreamedAnimation("long", 700, 0)};
   return d;
 }
 
@@ -144,6 +224,45 @@ TEST(WriteAnimationSmd, SeveralThreadsWriteWhatOneThreadWrites) {
   EXPECT_EQ(many.size(), one.size());
   EXPECT_TRUE(many == one) << "the threaded file differs from the single-thread one";
   EXPECT_NE(many.find("time 700\r\n"), std::string::npos);
+}
+
+// The files of a job's sequences, where each file is prepared while the one before is written:
+// the guess of the next file is right for some (in order), wrong for others (out of order, also
+// with the same frame count, a delta file whose reference appears on the way, one without
+// frames, one named twice), and every file is byte for byte the one a single thread writes.
+TEST(WriteSequenceAnimations, FilesPreparedAheadEqualSingleThreadOnes) {
+  test::ModelDescription d = TwelveBones();
+  d.animations = {StreamedAnimation("walk", 300, 1),
+                  StreamedAnimation("run", 90, 2),
+                  StreamedAnimation("aim", 120, 3, kAnimationDelta),
+                  StreamedAnimation("jump", 120, 4),
+                  StreamedAnimation("none", 0, 5),
+                  StreamedAnimation("idle", 64, 6)};
+  for (int16_t a : {0, 1, 3, 2, 5, 4, 0, 1})
+    d.sequences.push_back(
+        test::MdlSequence{.label = "seq" + std::to_string(d.sequences.size()), .animations = {a}});
+  auto writeAll = [&](test::DecompileFixture& f) {
+    std::string qc;
+    TextWriter writer(&qc);
+    for (size_t s = 0; s < d.sequences.size(); ++s)
+      WriteSequenceAnimations(f.context(), writer, static_cast<int>(s));
+    return qc;
+  };
+  test::DecompileFixture threaded(d);
+  ASSERT_TRUE(threaded.ok());
+  const std::string threadedQc = writeAll(threaded);
+  test::DecompileFixture single(d);
+  ASSERT_TRUE(single.ok());
+  SetDebugSink([](std::string_view) {});
+  const std::string singleQc = writeAll(single);
+  SetDebugSink(nullptr);
+  EXPECT_EQ(threadedQc, singleQc);
+  for (const char* file :
+       {"walk.smd", "run.smd", "aim.smd", "jump.smd", "idle.smd", "hollowcast_delta.smd"}) {
+    ASSERT_TRUE(single.OutputExists(file)) << file;
+    EXPECT_TRUE(threaded.Output(file) == single.Output(file)) << file << " differs";
+  }
+  EXPECT_NE(threaded.Output("aim.smd").find("time 120\r\n"), std::string::npos);
 }
 
 }  // namespace
