@@ -2,6 +2,7 @@
 #include "decompiler/anim/AnimValue.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace kw {
 namespace {
@@ -13,6 +14,15 @@ struct RunHeader {
 static_assert(sizeof(RunHeader) == 2);
 
 constexpr int64_t kCellSize = 2;
+
+// The value of T at pos when the image holds it (the reader's own bounds check); the decoders
+// read a few words per value, so the plain check and copy beat building a Result for each.
+template <class T>
+bool ReadInside(const ByteReader& image, int64_t pos, T& out) {
+  if (!image.Contains(pos, 1, sizeof(T))) return false;
+  std::memcpy(&out, image.bytes().data() + pos, sizeof(T));
+  return true;
+}
 
 float WFromRadicand(float radicand) {
   if (!(radicand > 0.0f)) return 0.0f;  // also catches a NaN radicand
@@ -32,29 +42,31 @@ float DecodeAnimValue(const ByteReader& image, int64_t streamPos, int frame, flo
     run = cursor->run;
     k -= cursor->firstFrame;
   }
-  Result<RunHeader> header = image.Read<RunHeader>(run, "animation value run");
+  RunHeader header;
+  bool inside = ReadInside(image, run, header);
   // Each step moves at least one cell forward, so the walk ends at the end of the image at the
   // latest, whatever the frame number.
-  while (header && header->runLength <= k) {
-    k -= header->runLength;
-    run += (static_cast<int64_t>(header->storedCount) + 1) * kCellSize;
-    header = image.Read<RunHeader>(run, "animation value run");
-    if (header && header->runLength == 0) return 0.0f;
+  while (inside && header.runLength <= k) {
+    k -= header.runLength;
+    run += (static_cast<int64_t>(header.storedCount) + 1) * kCellSize;
+    inside = ReadInside(image, run, header);
+    if (inside && header.runLength == 0) return 0.0f;
   }
-  if (!header) {
-    if (fault) fault->Note(header.error());
+  if (!inside) {
+    if (fault) fault->Note(image.OutOfRange("animation value run", run, 1, sizeof(RunHeader)));
     return 0.0f;
   }
   if (cursor) *cursor = {imageData, streamPos, run, (frame < 0 ? 0 : frame) - k};
   // Cell k after the header, or the last stored cell for the rest of the run (with no stored
   // cells that is the header cell itself, read as a value).
-  const int64_t cell = k < header->storedCount ? k : header->storedCount - 1;
-  Result<int16_t> value = image.Read<int16_t>(run + (cell + 1) * kCellSize, "animation value");
-  if (!value) {
-    if (fault) fault->Note(value.error());
+  const int64_t cell = k < header.storedCount ? k : header.storedCount - 1;
+  const int64_t valuePos = run + (cell + 1) * kCellSize;
+  int16_t value;
+  if (!ReadInside(image, valuePos, value)) {
+    if (fault) fault->Note(image.OutOfRange("animation value", valuePos, 1, sizeof value));
     return 0.0f;
   }
-  return static_cast<float>(*value) * scale;
+  return static_cast<float>(value) * scale;
 }
 
 Quaternion UnpackQuat48(uint16_t a, uint16_t b, uint16_t c) {

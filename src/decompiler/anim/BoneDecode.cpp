@@ -2,6 +2,8 @@
 // part first (a packed quaternion or a stream pointer), then the position part.
 #include "decompiler/anim/BoneDecode.h"
 
+#include <cstring>
+
 #include "decompiler/format/Half.h"
 
 namespace kw {
@@ -19,15 +21,17 @@ int64_t DataPos(const Rec<BoneAnimRecord>& record) {
 Vector3 DecodeStreams(const ByteReader& image, int64_t pointerPos, int frame, const Vec3f& scale,
                       DecodeFault* fault, AnimValueCursor* cursors) {
   Vector3 out;
-  Result<AnimValuePointer> pointer =
-      image.Read<AnimValuePointer>(pointerPos, "animation value pointer");
-  if (!pointer) {
-    if (fault) fault->Note(pointer.error());
+  // Read without a Result: this runs for every bone of every frame.
+  AnimValuePointer pointer;
+  if (!image.Contains(pointerPos, 1, sizeof pointer)) {
+    if (fault)
+      fault->Note(image.OutOfRange("animation value pointer", pointerPos, 1, sizeof pointer));
     return out;
   }
+  std::memcpy(&pointer, image.bytes().data() + pointerPos, sizeof pointer);
   const Vector3 scales = ToVector(scale);
   for (int j = 0; j < 3; ++j) {
-    const int16_t offset = pointer->offset[j];
+    const int16_t offset = pointer.offset[j];
     out[j] = DecodeAnimValue(image, offset > 0 ? pointerPos + offset : -1, frame, scales[j], fault,
                              cursors ? &cursors[j] : nullptr);
   }

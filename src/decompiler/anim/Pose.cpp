@@ -1,6 +1,8 @@
 // Decoding a whole frame: walks the animation's chain of bone records alongside the bones.
 #include "decompiler/anim/Pose.h"
 
+#include <cstring>
+
 #include "common/DebugOutput.h"
 #include "common/Format.h"
 #include "decompiler/anim/BoneDecode.h"
@@ -19,17 +21,19 @@ void DebugDefault(size_t bone) {
   DebugOutput(StrPrintf("Using default value on bone %d", static_cast<int>(bone)));
 }
 
-// The record after `record` in the chain, or none (pos -1).
+// The record after `record` in the chain, or none (pos -1). Read without a Result: this runs for
+// every bone of every frame.
 Rec<BoneAnimRecord> NextRecord(const ByteReader& file, const Rec<BoneAnimRecord>& record,
                                DecodeFault& fault) {
   if (record->nextOffset == 0) return {};
-  Result<Rec<BoneAnimRecord>> next =
-      file.ReadRec<BoneAnimRecord>(record.pos + record->nextOffset, "bone animation record");
-  if (!next) {
-    fault.Note(next.error());
+  Rec<BoneAnimRecord> next;
+  next.pos = record.pos + record->nextOffset;
+  if (!file.Contains(next.pos, 1, sizeof next.data)) {
+    fault.Note(file.OutOfRange("bone animation record", next.pos, 1, sizeof next.data));
     return {};
   }
-  return *next;
+  std::memcpy(&next.data, file.bytes().data() + next.pos, sizeof next.data);
+  return next;
 }
 
 void Rebase(const Matrix3x4& m, Vector3& position, Quaternion& rotation) {
