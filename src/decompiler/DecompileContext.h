@@ -38,7 +38,16 @@ struct DecompileContext {
   // the job.
   std::shared_ptr<AnimationWorkers> animationWorkers;
 
+  // Records the job could not read or files it could not write; a job with any of them still
+  // writes what it can, but is not reported as a clean success.
+  int problemsReported = 0;
+
   void AppendLog(std::string_view text) { log.AppendLog(text); }
+  // A damaged record or a failed write: the reason goes to the log on a line of its own.
+  void ReportProblem(std::string_view reason) {
+    ++problemsReported;
+    log.AppendLog(std::string(reason) + "\r\n");
+  }
 
   // Creates a file named by the model (mesh or animation names) inside the output folder: the
   // name is made relative and cannot leave the folder; sub-folders it names are created.

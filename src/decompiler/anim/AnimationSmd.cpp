@@ -195,7 +195,8 @@ Status WriteAnimationSmd(DecompileContext& context, TextWriter& file, int animat
       [&](size_t, TextBlock& out, const Status& fault) {
         file.WriteRaw(out.view());
         if (!fault && firstFault) firstFault = fault;
-        return true;
+        // A full disk ends the file here: formatting the rest would only be thrown away.
+        return !file.Failed();
       },
       next ? &*next : nullptr);
   file.Write("end\n");
@@ -224,7 +225,7 @@ Status WriteDeltaReferenceSmd(DecompileContext& context, TextWriter& file) {
 }
 
 void LogUnableToOpen(DecompileContext& context, std::string_view fileName) {
-  context.AppendLog("Unable to open file " + std::string(fileName) + "\r\n");
+  context.ReportProblem("Unable to open file " + std::string(fileName));
 }
 
 void LogCreating(DecompileContext& context, std::string_view nameAsWritten) {
@@ -233,8 +234,8 @@ void LogCreating(DecompileContext& context, std::string_view nameAsWritten) {
 
 void LogWriteProblem(DecompileContext& context, std::string_view nameAsWritten,
                      const Status& written, const Status& closed) {
-  if (!written) context.AppendLog(std::string(nameAsWritten) + ": " + written.error() + "\r\n");
-  if (!closed) context.AppendLog(std::string(nameAsWritten) + ": " + closed.error() + "\r\n");
+  if (!written) context.ReportProblem(std::string(nameAsWritten) + ": " + written.error());
+  if (!closed) context.ReportProblem(std::string(nameAsWritten) + ": " + closed.error());
 }
 
 }  // namespace kw

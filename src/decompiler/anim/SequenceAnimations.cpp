@@ -64,13 +64,13 @@ std::string WriteAnimationFile(DecompileContext& context, int animation,
                                const std::string& deltaReferenceName) {
   Result<Rec<AnimationRecord>> record = context.model.Animation(animation);
   if (!record) {
-    context.AppendLog(record.error() + "\r\n");
+    context.ReportProblem(record.error());
     return std::string();
   }
   const std::string name(WithoutAt(context.model.AnimationName(*record)));
   const std::string fileName = name + std::string(kSmdExtension);
   if (Status room = ReserveAnimationOutput(context, animation); !room) {
-    context.AppendLog(room.error() + "\r\n");
+    context.ReportProblem(room.error());
     return name;
   }
   std::optional<std::string> written = WriteOutputFile(context, fileName, [&](TextWriter& file) {
@@ -85,12 +85,12 @@ std::string WriteSequenceAnimations(DecompileContext& context, TextWriter& qc, i
   const LoadedModel& model = context.model;
   Result<Rec<SequenceRecord>> seq = model.Sequence(sequence);
   if (!seq) {
-    context.AppendLog(seq.error() + "\r\n");
+    context.ReportProblem(seq.error());
     return context.deltaReferenceName;
   }
   Result<SequenceGrid> grid = SequenceGridOf(context, *seq);
   if (!grid) {
-    context.AppendLog(grid.error() + "\r\n");
+    context.ReportProblem(grid.error());
     return context.deltaReferenceName;
   }
   for (int64_t x = 0; x < grid->columns; ++x) {
@@ -100,7 +100,7 @@ std::string WriteSequenceAnimations(DecompileContext& context, TextWriter& qc, i
           animation ? model.Animation(*animation)
                     : Result<Rec<AnimationRecord>>(Fail(animation.error()));
       if (!anim) {
-        context.AppendLog(anim.error() + "\r\n");
+        context.ReportProblem(anim.error());
         continue;
       }
       if (IsDelta(*anim) && !context.deltaReferenceWritten) MakeDeltaReference(context, qc);

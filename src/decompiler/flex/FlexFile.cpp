@@ -155,7 +155,7 @@ Result<int> WriteFlexFile(DecompileContext& context, const Rec<ModelRecord>& mod
 
   Result<std::unique_ptr<TextWriter>> vta = context.CreateOutputFile(tables.vtaName);
   if (!vta) {
-    context.AppendLog("Unable to open " + tables.vtaName + "\r\n");
+    context.ReportProblem("Unable to open " + tables.vtaName);
     return 0;
   }
   context.AppendLog("Creating " + tables.vtaName + "\r\n");
@@ -163,7 +163,7 @@ Result<int> WriteFlexFile(DecompileContext& context, const Rec<ModelRecord>& mod
   Result<VertexSpan> vertices = loaded.GetModelVertexData(model);
   if (!vertices) {
     // The flex file ends after its skeleton; without vertices there are no flexes to drive.
-    context.AppendLog(vertices.error() + "\r\n");
+    context.ReportProblem(vertices.error());
     return 0;
   }
   if (Status s = WriteRestFrame(loaded, model, *vertices, **vta); !s) return Fail(s.error());
@@ -175,7 +175,7 @@ Result<int> WriteFlexFile(DecompileContext& context, const Rec<ModelRecord>& mod
   }
   (*vta)->Write("end\n");
   if (Status closed = (*vta)->Close(); !closed) {
-    context.AppendLog(closed.error() + "\r\n");
+    context.ReportProblem(closed.error());
     return 0;
   }
   return frame;

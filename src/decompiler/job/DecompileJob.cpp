@@ -72,6 +72,7 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   qc.Printf("$modelname \"%s\"\n", std::string(model.ModelName()).c_str());
   if (model.Header().bodyPartCount != 0) ExportMeshes(context, counted, qc);
   if (model.Header().sequenceCount != 0) WriteDecompiledQc(context, qc);
+  result.problems = context.problemsReported;
 
   if (Status closed = qc.Close(); !closed) {
     counted.Tell(closed.error(), "File Error", PromptIcon::Error);

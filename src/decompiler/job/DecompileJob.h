@@ -19,7 +19,8 @@ struct DecompileJobParams {
 struct DecompileJobResult {
   bool completed = false;  // ran to "Completed Dumping Model!"
   int errorMessages = 0;   // error boxes shown on the way (files that could not be written...)
-  bool Succeeded() const { return completed && errorMessages == 0; }
+  int problems = 0;        // damaged records skipped and files not written, named in the log
+  bool Succeeded() const { return completed && errorMessages == 0 && problems == 0; }
 };
 
 // Files land inside params.outputDirectory; the process's current directory is not changed, so

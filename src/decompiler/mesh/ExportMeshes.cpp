@@ -116,7 +116,7 @@ class MeshExport {
     Status closed = (*smd)->Close();
     if (r.end == MeshWriteEnd::NoVertexData) {
       // No box for this: the SMD ends where the vertices were needed; the log says why.
-      ctx_.AppendLog(r.reason + "\r\n");
+      ctx_.ReportProblem(r.reason);
       return false;
     }
     if (r.end == MeshWriteEnd::Damaged) return Damaged(r.reason);
@@ -129,7 +129,7 @@ class MeshExport {
 
   // Reports a record the files cannot back; the export ends there.
   bool Damaged(const std::string& reason) {
-    ctx_.AppendLog(reason + "\r\n");
+    ctx_.ReportProblem(reason);
     prompts_.Tell(reason, "Model Error", PromptIcon::Error);
     return false;
   }

@@ -21,7 +21,7 @@ void WriteDecompiledQc(DecompileContext& context, TextWriter& qc) {
   // The sequence table was checked against the file, so the count is one the file backs.
   Result<RecordArray<SequenceRecord>> sequences = context.model.Sequences();
   if (!sequences)
-    context.AppendLog(sequences.error() + "\r\n");
+    context.ReportProblem(sequences.error());
   else
     for (int64_t s = 0; s < sequences->size(); ++s)
       qc::WriteSequence(context, qc, static_cast<int>(s));

@@ -11,7 +11,7 @@ namespace {
 // Reports a table that cannot be read; true when the table is usable.
 template <class T>
 bool Usable(DecompileContext& context, const Result<T>& table) {
-  if (!table) context.AppendLog(table.error() + "\r\n");
+  if (!table) context.ReportProblem(table.error());
   return table.ok();
 }
 
@@ -61,8 +61,8 @@ void WriteSkinFamilies(DecompileContext& context, TextWriter& qc) {
   // Every family has at least one entry in the table, so the file must hold the table.
   if (!model.ModelFile().Contains(model.Header().skinOffset,
                                   families * std::max<int64_t>(references, 1), 2)) {
-    context.AppendLog("model file: the skin table of " + std::to_string(families) + " x " +
-                      std::to_string(references) + " entries lies outside the file\r\n");
+    context.ReportProblem("model file: the skin table of " + std::to_string(families) + " x " +
+                          std::to_string(references) + " entries lies outside the file");
     return;
   }
   std::string text = "$texturegroup skinfamilies\n{\n";

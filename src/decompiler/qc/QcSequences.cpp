@@ -35,7 +35,7 @@ void AppendEvents(DecompileContext& context, const Rec<SequenceRecord>& seq, int
   const LoadedModel& model = context.model;
   Result<RecordArray<EventRecord>> events = model.Events(seq);
   if (!events) {
-    context.AppendLog(events.error() + "\r\n");
+    context.ReportProblem(events.error());
     return;
   }
   text += " {\n";
@@ -84,7 +84,7 @@ void AppendBlends(DecompileContext& context, TextWriter& qc, const Rec<SequenceR
   if (s.flags & kSequenceAutoplay) text += "  autoplay\n";
 
   Result<SequenceGrid> grid = SequenceGridOf(context, seq);
-  if (!grid) context.AppendLog(grid.error() + "\r\n");
+  if (!grid) context.ReportProblem(grid.error());
   // The animation files are written while the line grows, so the QC text so far goes out first.
   qc.Write(text);
   text.clear();
@@ -92,7 +92,7 @@ void AppendBlends(DecompileContext& context, TextWriter& qc, const Rec<SequenceR
     for (int64_t y = 0; y < grid->rows; ++y) {
       Result<int> animation = model.SequenceAnimation(seq, x, y);
       if (!animation) {
-        context.AppendLog(animation.error() + "\r\n");
+        context.ReportProblem(animation.error());
         continue;
       }
       text += ' ';
@@ -108,7 +108,7 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   const LoadedModel& model = context.model;
   Result<Rec<SequenceRecord>> record = model.Sequence(sequence);
   if (!record) {
-    context.AppendLog(record.error() + "\r\n");
+    context.ReportProblem(record.error());
     return;
   }
   const Rec<SequenceRecord>& seq = *record;

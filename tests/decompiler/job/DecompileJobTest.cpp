@@ -2,8 +2,11 @@
 // model writer.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <vector>
 
+#include "decompiler/format/StudioHeader.h"
 #include "decompiler/job/DecompileOptions.h"
 #include "decompiler/job/DecompileRun.h"
 
@@ -71,6 +74,27 @@ TEST(DecompileJob, FailuresBeforeTheQcStopTheJobWithTheirMessage) {
     EXPECT_FALSE(run.result.completed) << c.what;
     EXPECT_FALSE(run.Exists("body.smd")) << c.what;
   }
+}
+
+TEST(DecompileJob, ADamagedTableIsNamedAndTheJobIsNoCleanSuccess) {
+  DecompileRun run;
+  run.Write(SmallModel());
+  std::vector<uint8_t> image;
+  {
+    std::string bytes = ReadFile(run.mdlPath);
+    image.assign(bytes.begin(), bytes.end());
+  }
+  // A sequence table far beyond the end of the file.
+  Patch<int32_t>(image, offsetof(StudioHeader, sequenceCount), 1);
+  Patch<int32_t>(image, offsetof(StudioHeader, sequenceOffset), 0x7fff0000);
+  run.dir.Write("model.mdl", std::string(image.begin(), image.end()));
+  run.Run();
+
+  EXPECT_TRUE(run.result.completed);  // what could be written was written
+  EXPECT_TRUE(run.Exists("body.smd"));
+  EXPECT_GT(run.result.problems, 0);
+  EXPECT_FALSE(run.result.Succeeded());
+  EXPECT_NE(run.Log().find("sequence"), std::string::npos) << run.Log();
 }
 
 TEST(DecompileJob, AModelWithoutBodyPartsNeedsNoStripFile) {
