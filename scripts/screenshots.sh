@@ -1,22 +1,44 @@
 #!/usr/bin/env bash
-# screenshots.sh [build-dir]: starts the real Kilnworks window under xvfb-run and saves a picture
-# of every tab (and the About box) into docs/screenshots/. The window runs on a scratch settings
+# screenshots.sh [build-dir]: pictures of the real window under xvfb-run into docs/screenshots/:
+# every tab and the About box on a first start, then the pages with sample values and the windows
+# they open (environment map, VTEX log, model options, the decompile status after decompiling a
+# real model of ../shared/models when that folder is there). Every run uses a scratch settings
 # folder, so the person's own settings are neither read nor changed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build}
-app="$top/$build/bin/kilnworks"
-[ -x "$app" ] || { echo "screenshots.sh: $app is not built (scripts/build.sh $build)" >&2; exit 1; }
 out="$top/docs/screenshots"
 mkdir -p "$out"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# A game directory to show in the header; the rest is the first-start state.
+
+# run_headed PROGRAM ARGS...: one program under a virtual display on the scratch settings.
+run_headed() {
+  [ -x "$1" ] || { echo "screenshots.sh: $1 is not built (scripts/build.sh $build)" >&2; exit 1; }
+  XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+}
+
+# The window's own tour: a game directory in the header, the rest the first-start state.
 mkdir -p "$scratch/config/Brackenset"
 printf '[Kilnworks]\nGameDirectory=/games/modder/Steam/steamapps/sourcemods/tallowmere\n' \
   >"$scratch/config/Brackenset/kilnworks.ini"
 # The documents folder the decompile page proposes: a neutral name, not this machine's.
 printf 'XDG_DOCUMENTS_DIR="/games/modder/Documents"\n' >"$scratch/config/user-dirs.dirs"
-XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch" KILNWORKS_SCREENSHOT_DIR="$out" \
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$app"
+KILNWORKS_SCREENSHOT_DIR="$out" run_headed "$top/$build/bin/kilnworks"
+
+run_headed "$top/$build/tests/modelcompile/ui/modelcompile_screenshots" "$out"
+run_headed "$top/$build/tests/materials/materials_screenshots" "$out"
+
+# The decompile status needs a real model; it is copied first, so no machine path shows.
+source_model="${KW_SHARED_MODELS:-$top/../shared/models}/v46_rocket_sentry_anims"
+if [ -d "$source_model" ]; then
+  mkdir -p "$scratch/modder/models/props_bts" "$scratch/modder/decompiled/rocket_sentry"
+  cp "$source_model"/* "$scratch/modder/models/props_bts/"
+  run_headed "$top/$build/tests/decompiler/ui/decompiler_screenshots" "$out" \
+    "$scratch/modder/models/props_bts/rocket_sentry_anims.mdl" \
+    "$scratch/modder/decompiled/rocket_sentry"
+else
+  echo "screenshots.sh: $source_model is missing; no decompile status picture" >&2
+fi
 ls -1 "$out"

@@ -1,6 +1,6 @@
 // Pictures of the Material Compile and VTF Export tabs for the docs: the main window on each tab
 // with sample values, the environment map window and the VTEX log window. Not a test:
-// scripts/materials-screenshots.sh runs it under xvfb-run with an output folder.
+// scripts/screenshots.sh runs it under xvfb-run with an output folder.
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>

@@ -1,5 +1,5 @@
 // Pictures of the Model Decompile tab and of its status window after a decompile, for the docs.
-// Not a test: scripts/decompiler-screenshots.sh runs it under xvfb-run with a picture folder, a
+// Not a test: scripts/screenshots.sh runs it under xvfb-run with a picture folder, a
 // model to decompile and an output folder.
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // Pictures of the Model Compile tab for the docs: the main window on the tab with a sample
 // project, both sub-pages of the compile-mode container, and the model options dialog. Not a
-// test: scripts/modelcompile-screenshots.sh runs it under xvfb-run with an output folder.
+// test: scripts/screenshots.sh runs it under xvfb-run with an output folder.
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
