@@ -1,6 +1,7 @@
 // The fake SDK tool's main: reads its standard input, does the tool's work, prints the
 // configured output and appends the record of the run.
 #include "FakeTool.h"
+#include "FakeToolRecord.h"
 
 #include <unistd.h>
 
@@ -35,30 +36,6 @@ std::string Escape(std::string_view bytes) {
       out += hex;
     } else {
       out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
-std::string Unescape(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\' || i + 1 >= text.size()) {
-      out += text[i];
-      continue;
-    }
-    char c = text[++i];
-    if (c == 'n')
-      out += '\n';
-    else if (c == 'r')
-      out += '\r';
-    else if (c == 't')
-      out += '\t';
-    else if (c == 'x' && i + 2 < text.size()) {
-      out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
-      i += 2;
-    } else {
-      out += c;  // "\\", "\;" and anything else stand for the character itself
     }
   }
   return out;
@@ -153,14 +130,15 @@ int RunScript(const char* script) {
     std::string verb = step.substr(0, colon);
     std::string rest = colon == std::string::npos ? std::string() : step.substr(colon + 1);
     if (verb == "out") {
-      Print(1, Unescape(rest));
+      Print(1, test::UnescapeFakeRecord(std::string(rest)));
     } else if (verb == "err") {
-      Print(2, Unescape(rest));
+      Print(2, test::UnescapeFakeRecord(std::string(rest)));
     } else if (verb == "repeat") {
       size_t second = rest.find(':');
       long count = std::strtol(rest.substr(0, second).c_str(), nullptr, 10);
-      std::string text =
-          second == std::string::npos ? std::string() : Unescape(rest.substr(second + 1));
+      std::string text = second == std::string::npos
+                             ? std::string()
+                             : test::UnescapeFakeRecord(std::string(rest.substr(second + 1)));
       std::string block;
       for (long i = 0; i < count; ++i) block += text;
       Print(1, block);

@@ -37,7 +37,6 @@ struct Run {
 };
 
 std::string Escape(std::string_view bytes);
-std::string Unescape(std::string_view text);
 
 // Writes bytes to standard output or standard error at once.
 void Print(int fd, std::string_view bytes);
