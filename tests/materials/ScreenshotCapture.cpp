@@ -17,6 +17,7 @@
 #include "materials/ui/CEnvmapDialog.h"
 #include "materials/ui/CMatDialog.h"
 #include "materials/ui/CVtexStatusDialog.h"
+#include "support/SaveScreenshot.h"
 #include "support/SharedPageObjects.h"
 #include "tools/FormatToolOutput.h"
 
@@ -27,14 +28,6 @@ namespace k = settings;
 
 const std::string kGame = "/games/modder/Steam/steamapps/sourcemods/tallowmere";
 const std::string kArt = "/games/modder/art/crate01/";
-
-void Save(QWidget* widget, const QDir& dir, const QString& name) {
-  QString path = dir.filePath(name);
-  if (widget->grab().save(path))
-    std::printf("%s\n", qPrintable(path));
-  else
-    std::fprintf(stderr, "could not save %s\n", qPrintable(path));
-}
 
 void FillSampleSettings(SettingsStore& s) {
   s.WriteProfileString(k::kKilnworks, k::kGameDirectory, kGame);
@@ -116,7 +109,7 @@ int main(int argc, char** argv) {
                           materials->mapFromGlobal(list->mapToGlobal(list->rect().center())));
   });
   QTimer::singleShot(800, [&] {
-    Save(&window, dir, "material-compile-tab.png");
+    test::SaveScreenshot(&window, dir, "material-compile-tab.png");
     CEnvmapDialog* envmap = materials->envmapDialog();
     envmap->CentreOver(materials);
     envmap->show();
@@ -124,8 +117,8 @@ int main(int argc, char** argv) {
     log.ProgressBar()->setValue(100);
     log.show();
     QTimer::singleShot(400, [&, envmap] {
-      Save(envmap, dir, "material-compile-envmap.png");
-      Save(&log, dir, "material-compile-vtex-log.png");
+      test::SaveScreenshot(envmap, dir, "material-compile-envmap.png");
+      test::SaveScreenshot(&log, dir, "material-compile-vtex-log.png");
       envmap->hide();
       log.hide();
       tabs->setCurrentIndex(kVtfExportPage);
@@ -133,7 +126,7 @@ int main(int argc, char** argv) {
       shown.remove('\r');
       window.Page(kVtfExportPage)->findChild<QPlainTextEdit*>("vtfOutputView")->setPlainText(shown);
       QTimer::singleShot(400, [&] {
-        Save(&window, dir, "vtf-export-tab.png");
+        test::SaveScreenshot(&window, dir, "vtf-export-tab.png");
         window.done(0);
       });
     });

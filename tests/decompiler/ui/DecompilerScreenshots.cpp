@@ -16,20 +16,13 @@
 #include "common/SettingsStore.h"
 #include "decompiler/ui/CDecompilerDialog.h"
 #include "decompiler/ui/CDecompilerStatus.h"
+#include "support/SaveScreenshot.h"
 #include "support/SharedPageObjects.h"
 
 namespace {
 
 using namespace kw;
 namespace k = settings;
-
-void Save(QWidget* widget, const QDir& dir, const QString& name) {
-  QString path = dir.filePath(name);
-  if (widget->grab().save(path))
-    std::printf("%s\n", qPrintable(path));
-  else
-    std::fprintf(stderr, "could not save %s\n", qPrintable(path));
-}
 
 }  // namespace
 
@@ -56,13 +49,13 @@ int main(int argc, char** argv) {
   QObject::connect(page, &CDecompilerDialog::JobFinished, [&](bool succeeded) {
     if (!succeeded) std::fprintf(stderr, "the decompile did not succeed\n");
     QTimer::singleShot(400, [&] {
-      Save(page->StatusWindow(), dir, "model-decompile-status.png");
+      test::SaveScreenshot(page->StatusWindow(), dir, "model-decompile-status.png");
       page->StatusWindow()->hide();
       window.done(0);
     });
   });
   QTimer::singleShot(800, [&] {
-    Save(&window, dir, "model-decompile-tab.png");
+    test::SaveScreenshot(&window, dir, "model-decompile-tab.png");
     page->findChild<QPushButton*>("extractButton")->click();
   });
   window.exec();

@@ -17,18 +17,11 @@
 #include "modelcompile/ui/CMDLSelDialog.h"
 #include "modelcompile/ui/CModelOptionsDialog.h"
 #include "qccompile/ui/CQCCompileDialog.h"
+#include "support/SaveScreenshot.h"
 
 namespace {
 
 using namespace kw;
-
-void Save(QWidget* widget, const QDir& dir, const QString& name) {
-  QString path = dir.filePath(name);
-  if (widget->grab().save(path))
-    std::printf("%s\n", qPrintable(path));
-  else
-    std::fprintf(stderr, "could not save %s\n", qPrintable(path));
-}
 
 void FillSampleProject(test::PageWorld& world) {
   namespace k = settings;
@@ -74,18 +67,18 @@ int main(int argc, char** argv) {
   window.show();
 
   QTimer::singleShot(800, [&] {
-    Save(&window, dir, "model-compile-tab.png");
-    Save(container, dir, "model-compile-compile-model.png");
+    test::SaveScreenshot(&window, dir, "model-compile-tab.png");
+    test::SaveScreenshot(container, dir, "model-compile-compile-model.png");
     container->SelectCompileMode(CMDLSelDialog::kCompileExistingQc);
     QTimer::singleShot(400, [&] {
-      Save(container, dir, "model-compile-existing-qc.png");
+      test::SaveScreenshot(container, dir, "model-compile-existing-qc.png");
       container->SelectCompileMode(CMDLSelDialog::kCompileModel);
       test::ScriptedFileDialogs files;
       CModelOptionsDialog options(world.modelOptions, world.itemLists, world.settings, world.prompts, files,
                                   &window);
       options.show();
       QTimer::singleShot(400, [&] {
-        Save(&options, dir, "model-compile-model-options.png");
+        test::SaveScreenshot(&options, dir, "model-compile-model-options.png");
         options.accept();
         window.done(0);
       });
