@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/SettingsStore.h"
@@ -47,15 +48,20 @@ class ScriptedFileDialogs : public FileDialogs {
   std::optional<QString> Answer(const FileDialogRequest& request, bool save) {
     asked.push_back({request, save});
     if (answers.empty()) return std::nullopt;
-    std::optional<QString> answer = answers.front();
+    // Answered with a text, or cancelled (nothing queued there). Copying the text out, not the
+    // optional, keeps GCC from a false uninitialised-use warning.
+    if (!answers.front()) {
+      answers.pop_front();
+      return std::nullopt;
+    }
+    QString text = *answers.front();
     answers.pop_front();
-    return answer;
+    return text;
   }
 };
 
 // Every shared object of a page, held by one test.
-struct PageWorld : SharedPageObjects {
-};
+using PageWorld = SharedPageObjects;
 
 // Runs queued actions on modal dialogs as they open: each action names the dialog it expects (its
 // object name, "CAnimationDialog") and runs once, when that dialog is the active modal one.
