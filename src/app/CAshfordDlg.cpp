@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,7 +22,8 @@
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "common/Shell.h"
-#include "tools/ToolJob.h"
+#include "tools/Job.h"
+#include "uikit/ElidedLabel.h"
 #include "uikit/FixedWidthTabWidget.h"
 #include "uikit/ImageButton.h"
 #include "uikit/PageContext.h"
@@ -69,7 +72,7 @@ CAshfordDlg::~CAshfordDlg() {
 void CAshfordDlg::BuildControls() {
   auto* gameGroup = new QGroupBox("Steam Game Directory (gamedir)", this);
   gameGroup->setObjectName("gameDirectoryGroup");
-  gameDirectoryLabel_ = new QLabel(gameGroup);
+  gameDirectoryLabel_ = new ElidedLabel(gameGroup);
   gameDirectoryLabel_->setObjectName("gameDirectoryLabel");
   gameDirectoryLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* configure = Button("Configure", "configureButton", gameGroup);
@@ -83,7 +86,7 @@ void CAshfordDlg::BuildControls() {
 
   tabs_ = new FixedWidthTabWidget(kPageCount, this);
   tabs_->setObjectName("tabs");
-  tabs_->setMinimumSize(720, 520);
+  tabs_->setMinimumSize(320, 240);
 
   auto* helpButton = Button("Help", "helpButton", this);
   auto* updates = Button("Check For Updates", "updatesButton", this);
@@ -101,7 +104,6 @@ void CAshfordDlg::BuildControls() {
   layout->addWidget(gameGroup);
   layout->addWidget(tabs_, 1);
   layout->addLayout(buttons);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(configure, &QPushButton::clicked, this, &CAshfordDlg::Configure);
   connect(help, &QAbstractButton::clicked, this, &CAshfordDlg::ShowGameDirectoryHelp);
@@ -117,27 +119,38 @@ void CAshfordDlg::CreatePages(const MainWindowPages& pages) {
     TabPage* page = make ? make(context_, tabs_) : nullptr;
     if (!page) page = new TabPage(tabs_);  // a tab whose page is not built shows an empty page
     pages_[static_cast<size_t>(i)] = page;
-    tabs_->addTab(page, PageTabText(i));
+    // A page larger than the window scrolls instead of making the window larger than a screen.
+    auto* scroll = new QScrollArea(tabs_);
+    scroll->setObjectName(page->objectName() + "Scroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    tabs_->addTab(scroll, PageTabText(i));
   }
   ConnectPages(pages_);
-  FitTabAreaToLargestPage();
+  FitWindowToLargestPage();
 }
 
-void CAshfordDlg::FitTabAreaToLargestPage() {
-  // The window has one size whichever tab is shown: room for the largest page, measured at the
-  // width it will have (pages with word-wrapped texts grow taller as they narrow).
+void CAshfordDlg::FitWindowToLargestPage() {
+  // The window opens with room for the largest page, measured at the width it will have (pages
+  // with word-wrapped texts grow taller as they narrow), but no larger than the screen; it can be
+  // made smaller down to a size that fits a 1280 x 720 screen, and pages scroll then.
   QSize largest(0, 0);
   for (TabPage* page : pages_) {
     page->ensurePolished();
     largest = largest.expandedTo(page->sizeHint().expandedTo(page->minimumSizeHint()));
   }
-  QSize frame = tabs_->sizeHint() - largest;  // the tab bar and the frame around the pages
   for (TabPage* page : pages_)
     if (page->hasHeightForWidth())
       largest.setHeight(std::max(largest.height(), page->heightForWidth(largest.width())));
-  tabs_->setMinimumSize(
-      tabs_->minimumSize().expandedTo(QSize(largest.width() + std::max(frame.width(), 0),
-                                            largest.height() + std::max(frame.height(), 0))));
+  QSize frame = tabs_->sizeHint() - tabs_->currentWidget()->sizeHint();
+  QSize tabs(largest.width() + std::max(frame.width(), 0),
+             largest.height() + std::max(frame.height(), 0));
+  QSize wanted = sizeHint() - tabs_->sizeHint() + tabs;
+  setMinimumSize(kMinimumWindowSize);
+  if (QScreen* screen = this->screen())
+    wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(16, 40));
+  resize(wanted.expandedTo(kMinimumWindowSize));
 }
 
 int CAshfordDlg::CurrentTab() const {
@@ -197,9 +210,22 @@ void CAshfordDlg::reject() {
   StoreAndClose();
 }
 
+bool CAshfordDlg::StopRunningJobs() {
+  QList<Job*> running;
+  for (Job* job : findChildren<Job*>())
+    if (job->IsRunning()) running.append(job);
+  if (running.isEmpty()) return true;
+  if (context_.prompts.Show("A job is still running.\r\nStop it and close the window?",
+                            applicationTitle_.toStdString(), PromptIcon::Question,
+                            PromptButtons::YesNo) != PromptAnswer::Yes)
+    return false;
+  // Each job ends its tool at once; its worker is waited for when its page goes.
+  for (Job* job : running) job->Stop();
+  return true;
+}
+
 void CAshfordDlg::StoreAndClose() {
-  // While a tool runs the window waits for it; closing now would pull the pages from under it.
-  if (ToolJobRunning()) return;
+  if (!StopRunningJobs()) return;
   // The decompile page stores its own settings when it runs.
   for (int index : {kModelCompilePage, kMaterialPage, kVtfExportPage})
     pages_[static_cast<size_t>(index)]->StoreSettings();

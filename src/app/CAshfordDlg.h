@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QSize>
 #include <QStringList>
 #include <array>
 
@@ -19,6 +20,9 @@ namespace kw {
 class FixedWidthTabWidget;
 class ImageButton;
 class TabPage;
+
+// Small enough for a 1280 x 720 screen with a title bar and a panel.
+inline constexpr QSize kMinimumWindowSize(1000, 600);
 
 class CAshfordDlg : public QDialog {
   Q_OBJECT
@@ -45,7 +49,9 @@ class CAshfordDlg : public QDialog {
  private:
   void BuildControls();
   void CreatePages(const MainWindowPages& pages);
-  void FitTabAreaToLargestPage();
+  void FitWindowToLargestPage();
+  // Asks whether to stop the jobs that run; false when the person wants them to go on.
+  bool StopRunningJobs();
   void ShowGameDirectory();
   void Configure();
   void ShowGameDirectoryHelp();

@@ -3,6 +3,7 @@
 // caller together with the text.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -11,9 +12,15 @@ namespace kw {
 
 class JobLog {
  public:
+  JobLog() = default;
+  // Each appended text is also handed to onAppend, in order (under the log's lock).
+  explicit JobLog(std::function<void(std::string_view)> onAppend)
+      : onAppend_(std::move(onAppend)) {}
+
   void AppendLog(std::string_view text) {
     std::lock_guard lock(mutex_);
     text_.append(text);
+    if (onAppend_) onAppend_(text);
   }
   std::string Snapshot() const {
     std::lock_guard lock(mutex_);
@@ -28,6 +35,7 @@ class JobLog {
  private:
   mutable std::mutex mutex_;
   std::string text_;
+  std::function<void(std::string_view)> onAppend_;
 };
 
 }  // namespace kw

@@ -35,31 +35,40 @@ VtexJob MakeVtexJob(const MaterialPageSettings& values, const std::string& baseI
   return job;
 }
 
-MaterialCompileResult RunMaterialCompile(const MaterialPageSettings& values,
-                                         const SettingsStore& settings, Prompts& prompts,
-                                         VtexLogView& view, const ProgressLine& progress) {
-  MaterialCompileResult result;
-  if (values.materialsDir.empty() &&
-      prompts.Show("No material output directory specified.\r\nDo you want materials in "
-                   "materials/models dir ?",
-                   "Warning", PromptIcon::Warning,
-                   PromptButtons::OkCancel) == PromptAnswer::Cancel) {
-    result.cancelled = true;
-    return result;
-  }
-  auto say = [&](const std::string& line) {
-    if (progress) progress(line);
+bool ConfirmMaterialDirectory(const MaterialPageSettings& values, Prompts& prompts) {
+  return !values.materialsDir.empty() ||
+         prompts.Show(
+             "No material output directory specified.\r\nDo you want materials in "
+             "materials/models dir ?",
+             "Warning", PromptIcon::Warning, PromptButtons::OkCancel) != PromptAnswer::Cancel;
+}
+
+JobWork MaterialCompileWork(MaterialPageSettings values, VtexTool tool, ProgressLine progressLine) {
+  return [values = std::move(values), tool = std::move(tool),
+          progressLine = std::move(progressLine)](JobControl& control) {
+    auto progress = [&](const std::string& line) {
+      control.Output(line);
+      if (progressLine) progressLine(line);
+    };
+    progress(StrPrintf("Material Output Dir: %s\r\n", values.materialsDir.c_str()));
+    int failed = 0;
+    std::string firstFailure;
+    for (const std::string& row : values.materials) {
+      if (control.StopRequested()) return JobVerdict::Stop("the material compile was stopped");
+      progress(StrPrintf("Running VTEX on %s\r\n", row.c_str()));
+      JobVerdict verdict = RunVtexJob(MakeVtexJob(values, row), tool, control);
+      control.Output(verdict.Line() + "\r\n");
+      if (verdict.outcome == JobOutcome::Stopped) return verdict;
+      if (!verdict.Succeeded() && failed++ == 0) firstFailure = row + ": " + verdict.text;
+      progress("VTEX COMPLETED !\r\n");
+    }
+    progress("\r\n");
+    const int rows = static_cast<int>(values.materials.size());
+    if (failed == 0)
+      return JobVerdict::Success(StrPrintf("Compiled %d material%s", rows, rows == 1 ? "" : "s"));
+    return JobVerdict::Failure(
+        StrPrintf("%d of %d materials failed; the first: %s", failed, rows, firstFailure.c_str()));
   };
-  say(StrPrintf("Material Output Dir: %s\r\n", values.materialsDir.c_str()));
-  for (const std::string& row : values.materials) {
-    say(StrPrintf("Running VTEX on %s\r\n", row.c_str()));
-    VtexJobResult job = RunVtexJob(MakeVtexJob(values, row), settings, prompts, view);
-    ++result.jobs;
-    if (!job.toolFound || !job.ran || job.images.base.empty()) ++result.failedJobs;
-    say("VTEX COMPLETED !\r\n");
-  }
-  say("\r\n");
-  return result;
 }
 
 }  // namespace kw

@@ -22,18 +22,15 @@ std::string MaterialSourceFolder(bool modelsPrefix, std::string_view materialsDi
 // specular map always).
 VtexJob MakeVtexJob(const MaterialPageSettings& values, const std::string& baseImage);
 
-struct MaterialCompileResult {
-  bool cancelled = false;  // the person declined the empty-directory warning
-  int jobs = 0;
-  int failedJobs = 0;  // vtex missing or not started, or the base image not convertible
-};
+// The empty-directory warning, asked before the job starts: false when the person cancels.
+bool ConfirmMaterialDirectory(const MaterialPageSettings& values, Prompts& prompts);
 
+// The compile over the list rows as one job's work: the progress lines ("Material Output Dir:",
+// "Running VTEX on", "VTEX COMPLETED !") and each row's log with its verdict line go to the job's
+// log; a stop is honoured between rows. The verdict: every row compiled, or the failed ones.
+// progressLine, when given, also gets each progress line, on the worker thread.
 using ProgressLine = std::function<void(std::string_view)>;
-
-// Warns about an empty directory (OK goes on), then runs the rows. The settings are stored by
-// the caller before this.
-MaterialCompileResult RunMaterialCompile(const MaterialPageSettings& values,
-                                         const SettingsStore& settings, Prompts& prompts,
-                                         VtexLogView& view, const ProgressLine& progress);
+JobWork MaterialCompileWork(MaterialPageSettings values, VtexTool tool,
+                            ProgressLine progressLine = {});
 
 }  // namespace kw

@@ -3,13 +3,14 @@
 
 #include <algorithm>
 
+#include "common/Format.h"
 #include "common/Paths.h"
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "materials/ImageConversion.h"
-#include "tools/FormatToolOutput.h"
+#include "tools/JobToolRun.h"
 #include "tools/SdkTools.h"
-#include "tools/ToolJob.h"
+#include "tools/WrittenFiles.h"
 
 namespace kw {
 namespace {
@@ -36,7 +37,8 @@ void AddEnvMapParams(ToolCommand& command, const MaterialJobOptions& options) {
     AddQuotedParam(command, " -vmtparam $envmapcontrast", options.contrast);
   if (!options.saturation.empty())
     AddQuotedParam(command, " -vmtparam $envmapsaturation", options.saturation);
-  if (!options.tint.empty()) command.AddWords(" -vmtparam $envmaptint " + options.tint);
+  // A tint of three values ("[1 0.5 0.5]") is one value: vtex must not take its parts for files.
+  if (!options.tint.empty()) AddQuotedParam(command, " -vmtparam $envmaptint", options.tint);
 }
 
 }  // namespace
@@ -98,33 +100,60 @@ void AddVtexArguments(ToolCommand& command, const VtexJob& job, const VtexJobIma
   if (!images.specular.empty() && !AnyEnvMask(options)) command.AddQuoted(images.specular);
 }
 
-VtexJobResult RunVtexJob(const VtexJob& job, const SettingsStore& settings, Prompts& prompts,
-                         VtexLogView& view) {
-  VtexJobResult result;
-  std::string game = settings.GetProfileString(settings::kKilnworks, settings::kGameDirectory);
-  std::string outputFolder = game + job.materialSourceFolder;
-  result.images = ConvertMaterialImages(prompts, job, outputFolder, result.log);
+VtexTool LocateVtex(const SettingsStore& settings) {
+  return {LocateSdkTool(settings, kVtexTool),
+          settings.GetProfileString(settings::kKilnworks, settings::kGameDirectory)};
+}
 
-  std::optional<ToolCommand> tool = FindSdkTool(settings, prompts, kVtexTool, "VTEX ERROR");
-  if (!tool) return result;
-  result.toolFound = true;
+std::vector<std::string> ExpectedTextures(const VtexJob& job, const VtexJobImages& images) {
+  std::string folder = ToForwardSlashes(job.materialSourceFolder);
+  folder.erase(0, std::min(folder.size(), kMaterialSrcPrefixLength));
+  std::vector<std::string> textures;
+  auto expect = [&](const std::string& tga) {
+    textures.push_back(JoinPath(folder, StripExtension(FileNamePart(ToForwardSlashes(tga)))));
+  };
+  expect(images.base);
+  if (!images.normal.empty()) expect(images.normal);
+  if (!images.glow.empty() && !job.options.glowInBaseAlpha) expect(images.glow);
+  if (!images.specular.empty() && !AnyEnvMask(job.options)) expect(images.specular);
+  return textures;
+}
 
-  ToolJob run;
-  run.command = *tool;
-  AddVtexArguments(run.command, job, result.images);
-  run.prompts = &prompts;
-  result.commandLine = run.command.commandLine();
+JobVerdict RunVtexJob(const VtexJob& job, const VtexTool& tool, JobControl& control) {
+  std::string log;
+  VtexJobImages images = ConvertMaterialImages(control.JobPrompts(), job,
+                                               tool.gameDirectory + job.materialSourceFolder, log);
+  if (images.base.empty()) {
+    control.Output(log);
+    return JobVerdict::Failure(job.baseImage + " could not be converted; vtex was not run");
+  }
+  if (!CheckSdkTool(tool.command, control.JobPrompts(), "VTEX ERROR")) {
+    control.Output(log);
+    return JobVerdict::Failure("vtex.exe was not found");
+  }
+  ToolCommand command = tool.command;
+  AddVtexArguments(command, job, images);
 
-  view.BeginRun();
-  const std::string& log = result.log;
-  const std::string& commandLine = result.commandLine;
-  WaitForToolJob(run, view.Progress(), [&](std::string_view, std::string_view soFar) {
-    view.ShowText(FormatToolOutput(log, commandLine, soFar, true));
-  });
-  result.ran = run.status == ToolRunStatus::Finished;
-  result.text = FormatToolOutput(log, commandLine, run.output, true);
-  view.EndRun(result.text);
-  return result;
+  const std::string materials = JoinPath(tool.gameDirectory, "materials");
+  std::vector<std::string> expected = ExpectedTextures(job, images);
+  std::vector<WrittenFilesWatch> watches;
+  for (const std::string& texture : expected) watches.emplace_back(materials, texture);
+
+  JobToolRun run = RunToolInJob(control, command, log, true);
+  if (std::optional<JobVerdict> ended = VerdictOfRun("vtex", run, command)) return *ended;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    std::vector<std::string> written = watches[i].Written();
+    bool wroteTexture = std::any_of(written.begin(), written.end(), [](const std::string& file) {
+      return HasExtensionIgnoringCase(file, ".vtf");
+    });
+    if (!wroteTexture)
+      return JobVerdict::Failure("vtex wrote no materials/" + expected[i] + ".vtf");
+  }
+  std::string made = "Compiled materials/" + expected.front() + ".vtf";
+  if (expected.size() > 1)
+    made += StrPrintf(" and %d more texture%s", static_cast<int>(expected.size() - 1),
+                      expected.size() == 2 ? "" : "s");
+  return JobVerdict::Success(made);
 }
 
 }  // namespace kw

@@ -5,14 +5,15 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "common/JobControl.h"
 #include "tools/ToolCommand.h"
 
 namespace kw {
 
 class Prompts;
 class SettingsStore;
-class ToolProgress;
 
 struct MaterialJobOptions {
   bool translucent = false;
@@ -46,27 +47,12 @@ struct VtexJobImages {
   std::string specular;
 };
 
-// Where the job's log goes: the page's log window, or the command line's output.
-class VtexLogView {
- public:
-  virtual ~VtexLogView() = default;
-  // Before the run: the window is made ready (created on first use), emptied, centred, shown.
-  virtual void BeginRun() = 0;
-  virtual ToolProgress* Progress() = 0;
-  // The whole text so far, called as output arrives.
-  virtual void ShowText(const std::string& text) = 0;
-  // The final text once vtex has ended (the window is centred and shown again).
-  virtual void EndRun(const std::string& text) = 0;
+// What a vtex job takes from the settings, read on the window's thread before the job starts.
+struct VtexTool {
+  ToolCommand command;  // vtex.exe from "SDKDirectory" (checked when a row runs)
+  std::string gameDirectory;
 };
-
-struct VtexJobResult {
-  std::string log;  // the conversion lines: the leading text of the log
-  VtexJobImages images;
-  bool toolFound = false;
-  bool ran = false;  // vtex was started and has ended (its own errors are not judged)
-  std::string commandLine;
-  std::string text;  // the final log window text
-};
+VtexTool LocateVtex(const SettingsStore& settings);
 
 // The name vtex writes into the material for a companion map: the path's file name under the
 // folder below materialsrc, without its extension ("models\\props/wood_n").
@@ -79,8 +65,14 @@ VtexJobImages ConvertMaterialImages(Prompts& prompts, const VtexJob& job,
 // Appends vtex's arguments to the command that starts with the tool's path.
 void AddVtexArguments(ToolCommand& command, const VtexJob& job, const VtexJobImages& images);
 
-// The whole job; "SDKDirectory" and "GameDirectory" are read from the settings.
-VtexJobResult RunVtexJob(const VtexJob& job, const SettingsStore& settings, Prompts& prompts,
-                         VtexLogView& view);
+// The textures vtex writes for the TGAs of a run, relative to <game>/materials without their
+// extension ("models/props/wood"), in the order of the command line.
+std::vector<std::string> ExpectedTextures(const VtexJob& job, const VtexJobImages& images);
+
+// One row on the job's worker: the conversions into <game> + materialSourceFolder, the check for
+// vtex.exe ("VTEX ERROR"), the run with the row's log (conversion lines, command line, output),
+// and the row's verdict: failed when the base image could not be converted, the run did not end
+// with status 0, or vtex did not write every texture; else "Compiled materials/<name>.vtf".
+JobVerdict RunVtexJob(const VtexJob& job, const VtexTool& tool, JobControl& control);
 
 }  // namespace kw

@@ -1,5 +1,5 @@
 // StudiomdlFlags: the optional studiomdl switches of a model compile, one bit each, in the order
-// their arguments follow the QC file on the command line.
+// their arguments stand on the command line (between the game folder and the QC file).
 #pragma once
 
 #include <array>

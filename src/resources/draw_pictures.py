@@ -26,6 +26,11 @@ GLYPHS = {
         fill="#e2521d" stroke="#7a2408" stroke-width="0.9"/>
   <path d="M13 11 C14.5 13.5 16.5 15 15.8 17.8 C15.3 19.6 14.2 20.3 13 20.3 C11.6 20.3 10.3 19.4
            10.3 17.6 C10.3 15.8 11.8 15 12.2 13.6 C12.8 14.5 13.3 13 13 11 z" fill="#f8c13a"/>""",
+    # A stop sign: the face of a start button while its job runs.
+    "IDB_STOP": """
+  <path d="M9.7 4.5 h6.6 l4.7 4.7 v6.6 l-4.7 4.7 h-6.6 l-4.7 -4.7 v-6.6 z" fill="#c8261f"
+        stroke="#5e0f0b" stroke-width="0.9"/>
+  <rect x="9" y="9" width="8" height="8" fill="#ffffff"/>""",
     # A pencil lying from top right to bottom left.
     "IDB_EDIT": """
   <g transform="rotate(45 13 13)">

@@ -23,17 +23,26 @@ std::string ToolNotFoundMessage(std::string_view toolPath) {
       static_cast<int>(toolPath.size()), toolPath.data());
 }
 
-std::optional<ToolCommand> FindSdkTool(const SettingsStore& settings, Prompts& prompts,
-                                       std::string_view toolName, std::string_view errorTitle) {
+ToolCommand LocateSdkTool(const SettingsStore& settings, std::string_view toolName) {
   std::string sdk = settings.GetProfileString(settings::kKilnworks, settings::kSdkDirectory);
-  std::string path = SdkToolPath(sdk, toolName);
-  if (!ToolRunner::FileExists(path)) {
-    prompts.Tell(ToolNotFoundMessage(path), errorTitle, PromptIcon::Error);
-    return std::nullopt;
-  }
-  ToolCommand command(path);
+  ToolCommand command(SdkToolPath(sdk, toolName));
   command.SetWindowsLauncher(
       settings.GetProfileString(settings::kKilnworks, settings::kWindowsLauncher));
+  command.SetTimeLimitMs(
+      int64_t{settings.GetProfileInt(settings::kKilnworks, settings::kToolTimeLimit, 0)} * 1000);
+  return command;
+}
+
+bool CheckSdkTool(const ToolCommand& command, Prompts& prompts, std::string_view errorTitle) {
+  if (ToolRunner::FileExists(command.program())) return true;
+  prompts.Tell(ToolNotFoundMessage(command.program()), errorTitle, PromptIcon::Error);
+  return false;
+}
+
+std::optional<ToolCommand> FindSdkTool(const SettingsStore& settings, Prompts& prompts,
+                                       std::string_view toolName, std::string_view errorTitle) {
+  ToolCommand command = LocateSdkTool(settings, toolName);
+  if (!CheckSdkTool(command, prompts, errorTitle)) return std::nullopt;
   return command;
 }
 

@@ -34,6 +34,12 @@ std::string ToolNotFoundMessage(std::string_view toolPath);
 std::optional<ToolCommand> FindSdkTool(const SettingsStore& settings, Prompts& prompts,
                                        std::string_view toolName, std::string_view errorTitle);
 
+// FindSdkTool in two steps, for a job that reads the settings on the window's thread and checks
+// the tool on its worker: the command from the settings (not checked), then the check with its
+// message.
+ToolCommand LocateSdkTool(const SettingsStore& settings, std::string_view toolName);
+bool CheckSdkTool(const ToolCommand& command, Prompts& prompts, std::string_view errorTitle);
+
 // Starts hlmv.exe on the model, detached, through the shell: "-game <game>
 // <game>/models/<modelFile>". The message on failure is "Error starting " and the program path as
 // the settings give it (SDK folder + "\\hlmv.exe"), under appTitle; the file actually started

@@ -32,4 +32,9 @@ ToolCommand& ToolCommand::SetWindowsLauncher(std::string launcher) {
   return *this;
 }
 
+ToolCommand& ToolCommand::SetTimeLimitMs(int64_t milliseconds) {
+  timeLimitMs_ = milliseconds > 0 ? milliseconds : 0;
+  return *this;
+}
+
 }  // namespace kw

@@ -4,6 +4,7 @@
 // person's path cannot change what runs.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,17 +25,21 @@ class ToolCommand {
 
   // Launcher for a Windows executable (the "WindowsLauncher" setting); empty means "wine".
   ToolCommand& SetWindowsLauncher(std::string launcher);
+  // The longest the tool may run before it is ended (and its run judged timed out); 0: no limit.
+  ToolCommand& SetTimeLimitMs(int64_t milliseconds);
 
   const std::string& program() const { return program_; }
   const std::vector<std::string>& arguments() const { return arguments_; }
   const std::string& commandLine() const { return commandLine_; }
   const std::string& windowsLauncher() const { return windowsLauncher_; }
+  int64_t timeLimitMs() const { return timeLimitMs_; }
 
  private:
   std::string program_;
   std::vector<std::string> arguments_;
   std::string commandLine_;
   std::string windowsLauncher_;
+  int64_t timeLimitMs_ = 0;
 };
 
 }  // namespace kw

@@ -1,6 +1,8 @@
-// ToolRunner: runs one SDK tool as a child process and collects everything it prints. Standard
-// output and standard error arrive merged, in the order written; standard input gets two blanks
-// and a zero byte, then its end. The output is a growable text: nothing the tool printed is cut.
+// ToolRunner: runs one SDK tool as a child process for a job. Standard output and standard error
+// arrive merged, in the order written, and are handed on as they come; standard input gets two
+// blanks and a zero byte, then its end. The run ends when the tool has ended, when the job is
+// stopped, or when the tool's time limit has passed; the last two end the tool's whole process
+// tree.
 #pragma once
 
 #include <functional>
@@ -11,11 +13,19 @@
 
 namespace kw {
 
-class Prompts;
+class JobControl;
 
 enum class ToolRunStatus {
-  Finished,    // the tool ran and closed its output (its exit code is not judged)
+  Exited,      // the tool ended by itself: exitCode holds its status
+  Crashed,     // the tool was ended by a signal it did not ask for
   NotStarted,  // nothing ran; the person has been told why
+  Stopped,     // the job was stopped
+  TimedOut,    // the time limit passed
+};
+
+struct ToolRunResult {
+  ToolRunStatus status = ToolRunStatus::NotStarted;
+  int exitCode = 0;
 };
 
 // Receives each piece of output as it arrives, on the thread that runs the tool.
@@ -23,25 +33,19 @@ using ToolOutputObserver = std::function<void(std::string_view chunk)>;
 
 class ToolRunner {
  public:
-  // The runner's messages ("CreateProcess failed with error ...", a missing wine) go to prompts,
-  // possibly from a worker thread.
-  explicit ToolRunner(Prompts& prompts) : prompts_(prompts) {}
+  // The runner's messages ("CreateProcess failed with error ...", a missing wine) go to the
+  // job's prompts; a Stop of the job ends the tool.
+  explicit ToolRunner(JobControl& control) : control_(control) {}
 
   // True when the file or folder exists.
   static bool FileExists(const std::string& path);
 
-  // Runs the command and returns when the tool has ended; output receives everything it printed
-  // (appended). A tool that cannot be started leaves a message titled "Error" and ends only this
-  // run: the program goes on.
-  ToolRunStatus Run(const ToolCommand& command, std::string& output);
-
-  void SetOutputObserver(ToolOutputObserver observer) { observer_ = std::move(observer); }
+  // Runs the command and returns when it has ended. A tool that cannot be started leaves a
+  // message titled "Error" and ends only this run: the program goes on.
+  ToolRunResult Run(const ToolCommand& command, const ToolOutputObserver& observer);
 
  private:
-  void Collect(std::string& output, std::string_view chunk);
-
-  Prompts& prompts_;
-  ToolOutputObserver observer_;
+  JobControl& control_;
 };
 
 // "%s failed with error %d: %s": the step's label, the system's error code and its text.

@@ -22,6 +22,14 @@ ImageButton::ImageButton(const QString& resourceName, QWidget* parent)
   setFixedSize(sizeHint());
 }
 
+void ImageButton::SetPictures(const QString& resourceName) {
+  resourceName_ = resourceName;
+  up_.load(PicturePath(resourceName + "U"));
+  down_.load(PicturePath(resourceName + "D"));
+  setAccessibleName(resourceName);
+  update();
+}
+
 QSize ImageButton::sizeHint() const {
   QSize size = up_.isValid() ? up_.defaultSize() : QSize(24, 24);
   return size.isEmpty() ? QSize(24, 24) : size;

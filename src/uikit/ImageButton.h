@@ -14,6 +14,9 @@ class ImageButton : public QAbstractButton {
   explicit ImageButton(const QString& resourceName, QWidget* parent = nullptr);
 
   const QString& resourceName() const { return resourceName_; }
+  // Shows the pictures of another resource name in the same place and size (Compile becomes
+  // Stop while a job runs).
+  void SetPictures(const QString& resourceName);
   // False when either picture is missing from the resources.
   bool picturesLoaded() const { return up_.isValid() && down_.isValid(); }
   QSize sizeHint() const override;

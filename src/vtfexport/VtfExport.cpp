@@ -1,13 +1,15 @@
 // RunVtfExport: the name checks, the vtf2tga run and the conversion.
 #include "vtfexport/VtfExport.h"
 
+#include <filesystem>
+
 #include "common/Format.h"
 #include "common/Paths.h"
 #include "common/Prompts.h"
 #include "materials/ImageConversion.h"
-#include "tools/FormatToolOutput.h"
+#include "tools/JobToolRun.h"
 #include "tools/SdkTools.h"
-#include "tools/ToolJob.h"
+#include "tools/WrittenFiles.h"
 
 namespace kw {
 namespace {
@@ -38,41 +40,49 @@ std::string TgaPathFor(const OutputName& name) {
   return name.base + (EqualsIgnoringCase(name.extension, "tga") ? name.extension : "tga");
 }
 
-VtfExportResult RunVtfExport(std::string_view inputPath, std::string_view outputPath,
-                             const SettingsStore& settings, Prompts& prompts,
-                             const VtfLiveText& live) {
-  VtfExportResult result;
+std::optional<VtfExportPlan> PrepareVtfExport(std::string_view inputPath,
+                                              std::string_view outputPath,
+                                              const SettingsStore& settings, Prompts& prompts) {
   std::optional<OutputName> name = SplitOutputName(outputPath);
   if (!name) {
     prompts.Tell(StrPrintf("The output file %.*s has no extension.\r\nPlease name it with the "
                            "format wanted, for example .tga or .png",
                            static_cast<int>(outputPath.size()), outputPath.data()),
                  "VTF2TGA ERROR", PromptIcon::Error);
-    return result;
+    return std::nullopt;
   }
   std::optional<ToolCommand> tool = FindSdkTool(settings, prompts, kVtf2TgaTool, "VTF2TGA ERROR");
-  if (!tool) return result;
-  result.started = true;
+  if (!tool) return std::nullopt;
+  VtfExportPlan plan{*tool, TgaPathFor(*name), std::string(outputPath)};
+  plan.command.AddWords(" -nopause -i");
+  plan.command.AddQuoted(inputPath);
+  plan.command.AddWords(" -o");
+  plan.command.AddQuoted(plan.tgaPath);
+  return plan;
+}
 
-  std::string tgaPath = TgaPathFor(*name);
-  ToolJob job;
-  job.command = *tool;
-  job.command.AddWords(" -nopause -i");
-  job.command.AddQuoted(inputPath);
-  job.command.AddWords(" -o");
-  job.command.AddQuoted(tgaPath);
-  job.prompts = &prompts;
-  result.commandLine = job.command.commandLine();
-
-  WaitForToolJob(job, nullptr, [&](std::string_view, std::string_view soFar) {
-    if (live) live(FormatToolOutput({}, result.commandLine, soFar, false));
-  });
-  result.ran = job.status == ToolRunStatus::Finished;
-  result.text = FormatToolOutput({}, result.commandLine, job.output, false);
-  if (live) live(result.text);
-  result.tgaWritten = PathExists(tgaPath);
-  result.converted = ConvertFromTga(prompts, tgaPath, outputPath, result.text);
-  return result;
+JobWork VtfExportWork(VtfExportPlan plan) {
+  return [plan = std::move(plan)](JobControl& control) {
+    const std::string folder = std::filesystem::path(plan.tgaPath).parent_path().string();
+    const std::string stem(StripExtension(FileNamePart(plan.tgaPath)));
+    WrittenFilesWatch watch(folder.empty() ? "." : folder, stem);
+    JobToolRun run = RunToolInJob(control, plan.command, {}, false);
+    if (std::optional<JobVerdict> ended = VerdictOfRun("vtf2tga", run, plan.command)) return *ended;
+    std::string tga;
+    for (const std::string& file : watch.Written())
+      if (HasExtensionIgnoringCase(file, ".tga") && EqualsIgnoringCase(file, stem + ".tga"))
+        tga = folder.empty() ? file : JoinPath(folder, file);
+    if (tga.empty()) return JobVerdict::Failure("vtf2tga wrote no " + plan.tgaPath);
+    std::string log;
+    bool converted = ConvertFromTga(control.JobPrompts(), tga, plan.outputPath, log);
+    control.Output(log);
+    std::optional<OutputName> name = SplitOutputName(plan.outputPath);
+    if (name && EqualsIgnoringCase(name->extension, "tga"))
+      return JobVerdict::Success("Exported " + tga);
+    if (!converted)
+      return JobVerdict::Failure("the TGA could not be converted into " + plan.outputPath);
+    return JobVerdict::Success("Exported " + plan.outputPath);
+  };
 }
 
 }  // namespace kw

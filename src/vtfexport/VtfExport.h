@@ -2,10 +2,12 @@
 // TGA is then converted into the format that the output name asks for (it stays in place).
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "common/JobControl.h"
+#include "tools/ToolCommand.h"
 
 namespace kw {
 
@@ -28,21 +30,21 @@ std::optional<OutputName> SplitOutputName(std::string_view outputPath);
 // since here the file system tells letter cases apart).
 std::string TgaPathFor(const OutputName& name);
 
-struct VtfExportResult {
-  bool started = false;  // the output name was accepted and vtf2tga was found
-  bool ran = false;      // vtf2tga ran and ended (its own errors are not judged)
-  bool tgaWritten = false;
-  bool converted = false;  // the TGA was converted into another format
-  std::string commandLine;
-  std::string text;  // what the output box shows: the tool's output, then the conversion line
+struct VtfExportPlan {
+  ToolCommand command;     // vtf2tga with its arguments
+  std::string tgaPath;     // where vtf2tga is asked to write
+  std::string outputPath;  // the file the person named
 };
 
-// Called with the text so far while vtf2tga runs.
-using VtfLiveText = std::function<void(const std::string& text)>;
+// The name check and the tool lookup, on the caller's thread; nothing after a message
+// ("VTF2TGA ERROR") when the output has no extension or vtf2tga.exe is missing.
+std::optional<VtfExportPlan> PrepareVtfExport(std::string_view inputPath,
+                                              std::string_view outputPath,
+                                              const SettingsStore& settings, Prompts& prompts);
 
-// The export; "SDKDirectory" comes from the settings. Messages go through prompts.
-VtfExportResult RunVtfExport(std::string_view inputPath, std::string_view outputPath,
-                             const SettingsStore& settings, Prompts& prompts,
-                             const VtfLiveText& live = {});
+// The export as a job's work: vtf2tga with its output into the log, then the conversion and its
+// line. Failed when the run did not end with status 0, no TGA was written (its extension is
+// matched without regard to letter case) or the conversion failed; else "Exported <file>".
+JobWork VtfExportWork(VtfExportPlan plan);
 
 }  // namespace kw

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -21,7 +22,8 @@
 #include "app/QtPrompts.h"
 #include "common/SettingsKeys.h"
 #include "support/TempDir.h"
-#include "tools/ToolJob.h"
+#include "tools/Job.h"
+#include "tools/JobToolRun.h"
 #include "uikit/ImageButton.h"
 
 namespace kw {
@@ -175,32 +177,41 @@ class MainWindowTest : public QObject {
     QCOMPARE(app.pages[3]->stores, 1);
   }
 
-  void WindowStaysWhileAToolRuns() {
+  // Closing while a job runs asks first: No keeps the window and the job, Yes stops the job's
+  // tool and closes.
+  void ClosingWhileAJobRunsAsksToStopIt() {
     QByteArray tools = qgetenv("KW_FAKE_TOOLS");
     if (tools.isEmpty()) QSKIP("KW_FAKE_TOOLS is not set: run through ctest");
     AppFixture app;
     CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    qputenv("KW_FAKE_SCRIPT", "out:first;sleep:300;out:second");
     test::TempDir scratch;
+    qputenv("KW_FAKE_SCRIPT", "sleep:120000");
     qputenv("KW_FAKE_RECORD", QByteArray::fromStdString(scratch.File("record.txt")));
-    ToolJob job;
-    job.command = ToolCommand(QString::fromLocal8Bit(tools).toStdString() + "/vtex.exe");
-    job.prompts = &app.prompts;
-    bool triedToClose = false;
-    WaitForToolJob(job, nullptr, [&](std::string_view, std::string_view) {
-      if (triedToClose) return;
-      triedToClose = true;
-      window.close();  // the close box while the tool runs
-    });
-    qunsetenv("KW_FAKE_SCRIPT");
-    QVERIFY(triedToClose);
+    auto* job = new Job(app.prompts, window.Page(1));
+    ToolCommand command(QString::fromLocal8Bit(tools).toStdString() + "/vtex.exe");
+    QVERIFY(job->Start([command](JobControl& control) {
+      JobToolRun run = RunToolInJob(control, command, {}, false);
+      return VerdictOfRun("vtex", run, command).value_or(JobVerdict::Success("ran"));
+    }));
+
+    app.prompts.answers = {PromptAnswer::No};
+    window.close();
     QVERIFY(window.isVisible());
+    QVERIFY(job->IsRunning());
     QCOMPARE(app.pages[0]->stores, 0);
-    window.close();  // once the tool has ended, closing works
+    QCOMPARE(app.prompts.prompts.back().text,
+             std::string("A job is still running.\r\nStop it and close the window?"));
+
+    app.prompts.answers = {PromptAnswer::Yes};
+    window.close();
     QVERIFY(!window.isVisible());
     QCOMPARE(app.pages[0]->stores, 1);
+    QSignalSpy finished(job, &Job::Finished);
+    QVERIFY(finished.wait(10000));
+    qunsetenv("KW_FAKE_SCRIPT");
+    QCOMPARE(job->LastVerdict().outcome, JobOutcome::Stopped);
   }
 
   void MakerPagesOpenInTheBrowser() {

@@ -21,6 +21,7 @@
 #include "materials/ui/FileFilter.h"
 #include "support/SharedPageObjects.h"
 #include "support/TempDir.h"
+#include "support/WaitForJobs.h"
 #include "support/fake-tools/FakeToolRecord.h"
 
 namespace kw {
@@ -319,6 +320,8 @@ void CMatDialogTest::emptyListStoresTheSettingsAndLogsTheDirectoryLine() {
   world.Find<QComboBox>("shaderCombo")->setCurrentText("UnlitGeneric");
 
   QTest::mouseClick(world.Find<QWidget>("compileButton"), Qt::LeftButton);
+  QVERIFY(test::WaitForJobs(world.page.get()));
+  QCoreApplication::processEvents();
 
   QCOMPARE(sinkText, std::string("Material Output Dir: props\r\n\r\n"));
   QCOMPARE(world.settings.GetProfileString(k::kKilnworks, k::kShader), std::string("UnlitGeneric"));
@@ -348,6 +351,8 @@ void CMatDialogTest::threeRowsRunThreeJobsInOrder() {
   world.page->HandleDrop(rows, world.CentreOf(world.List()));
 
   QTest::mouseClick(world.Find<QWidget>("compileButton"), Qt::LeftButton);
+  QVERIFY(test::WaitForJobs(world.page.get()));
+  QCoreApplication::processEvents();
   qunsetenv("KW_FAKE_RECORD");
 
   std::vector<test::FakeToolRun> runs = test::ReadFakeToolRecord(record);
@@ -358,11 +363,13 @@ void CMatDialogTest::threeRowsRunThreeJobsInOrder() {
   QCOMPARE(runs[2].args.back(), out + "three.tga");
   QVERIFY(world.page->statusDialog() != nullptr);
   QVERIFY(world.page->statusDialog()->isVisible());
+  // The window keeps every row's log with its verdict, and ends with the job's verdict.
   const std::string& log = world.page->statusDialog()->LogText();
-  QVERIFY2(
-      log.rfind("Converting three.png from PNG to TGA\r\n" + tools + "/vtex.exe -nopause", 0) == 0,
-      log.c_str());
-  QVERIFY(log.find("two.tga") == std::string::npos);
+  for (const char* name : {"one", "two", "three"})
+    QVERIFY2(log.find(std::string("Compiled materials/models/props/") + name + ".vtf\r\n") !=
+                 std::string::npos,
+             log.c_str());
+  QVERIFY2(log.ends_with("\r\nCompiled 3 materials\r\n"), log.c_str());
   QVERIFY(sinkText.find("Running VTEX on " + rows[2].toStdString() + "\r\nVTEX COMPLETED !\r\n") !=
           std::string::npos);
   QVERIFY(std::filesystem::exists(game + "/materials/models/props/three.vtf"));

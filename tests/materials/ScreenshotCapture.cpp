@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     CEnvmapDialog* envmap = materials->envmapDialog();
     envmap->CentreOver(materials);
     envmap->show();
-    log.SetLogText(SampleVtexLog());
+    log.ShowLog(SampleVtexLog());
     log.ProgressBar()->setValue(100);
     log.show();
     QTimer::singleShot(400, [&, envmap] {

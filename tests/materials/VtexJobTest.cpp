@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
+#include "common/JobControl.h"
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "materials/ImageFiles.h"
@@ -39,18 +41,9 @@ TEST(MaterialRelativeName, NamesTheMapBelowMaterialsrcWithoutExtension) {
     EXPECT_EQ(MaterialRelativeName(c.path, c.folder), c.expected) << c.path;
 }
 
-// Remembers what the job showed.
-class RecordingLogView : public VtexLogView {
- public:
-  void BeginRun() override {
-    ++runs;
-    text.clear();
-  }
-  ToolProgress* Progress() override { return nullptr; }
-  void ShowText(const std::string& shown) override { text = shown; }
-  void EndRun(const std::string& shown) override { text = shown; }
-
-  int runs = 0;
+// What one row's job gave: its verdict and the log text it sent.
+struct RowRun {
+  JobVerdict verdict;
   std::string text;
 };
 
@@ -81,13 +74,24 @@ class VtexFixture : public ::testing::Test {
 
   std::vector<test::FakeToolRun> Runs() const { return test::ReadFakeToolRecord(record); }
 
+  RowRun RunRow(const VtexJob& job) {
+    InlineJobControl control(prompts);
+    JobVerdict verdict = RunVtexJob(job, LocateVtex(settings), control);
+    return {verdict, control.output()};
+  }
+
+  RowRun RunCompile(const MaterialPageSettings& values) {
+    InlineJobControl control(prompts);
+    JobVerdict verdict = MaterialCompileWork(values, LocateVtex(settings))(control);
+    return {verdict, control.output()};
+  }
+
   TempDir dir;
   std::string sdk;
   std::string game;
   std::string record;
   MemorySettingsStore settings;
   RecordingPrompts prompts;
-  RecordingLogView view;
 };
 
 // One combination of options: what the command line must read after the tool path. "{out}"
@@ -141,20 +145,20 @@ TEST_P(VtexCommandLine, IsBuiltInOrderAndReachesTheTool) {
   std::string out =
       game + (job.options.modelsPrefix ? "/materialsrc/models/props" : "/materialsrc/walls");
 
-  VtexJobResult result = RunVtexJob(job, settings, prompts, view);
+  RowRun row = RunRow(job);
 
   std::string tool = sdk + "/vtex.exe";
   std::string expected = Expand(c.expectedArguments, out);
-  EXPECT_EQ(result.commandLine, tool + expected);
-  EXPECT_TRUE(result.ran);
+  EXPECT_TRUE(row.verdict.Succeeded()) << row.verdict.Line();
   EXPECT_TRUE(prompts.prompts.empty());
   std::vector<test::FakeToolRun> runs = Runs();
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].args, SplitLikeTheTool(expected));
-  EXPECT_EQ(view.runs, 1);
-  EXPECT_EQ(view.text, result.text);
-  EXPECT_EQ(result.text.rfind(result.log + result.commandLine + "\r\n", 0), 0u);
-  EXPECT_NE(result.text.find("vtex: " + out + "/wall.tga"), std::string::npos) << result.text;
+  // The conversion lines, then the command line as shown, then the tool's output.
+  size_t commandAt = row.text.find(tool + expected + "\r\n");
+  ASSERT_NE(commandAt, std::string::npos) << row.text;
+  EXPECT_LT(row.text.find("Converting wall.png from PNG to TGA\r\n"), commandAt) << row.text;
+  EXPECT_GT(row.text.find("vtex: " + out + "/wall.tga"), commandAt) << row.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,11 +206,12 @@ INSTANTIATE_TEST_SUITE_P(
                       j.options.baseAlphaEnvMask = true;
                       j.options.contrast = "1 0.5 0.5";
                       j.options.saturation = ".8";
-                      j.options.tint = "2";
+                      j.options.tint = "[1 0.5 0.5]";
                     },
                     " -nopause -shader VertexLitGeneric -vmtparam $model 1 -vmtparam $envmap "
                     "env_cubemap -vmtparam $basealphaenvmapmask 1 -vmtparam $envmapcontrast "
-                    "\"1 0.5 0.5\" -vmtparam $envmapsaturation \".8\" -vmtparam $envmaptint 2 "
+                    "\"1 0.5 0.5\" -vmtparam $envmapsaturation \".8\" -vmtparam $envmaptint "
+                    "\"[1 0.5 0.5]\" "
                     "\"{out}/wall.tga\""},
         CommandCase{"envmap with normal and illum masks, glow in base alpha",
                     [](VtexJob& j) {
@@ -247,18 +252,20 @@ TEST_F(VtexFixture, ConversionsRunInOrderAndGlowGoesIntoTheBaseAlpha) {
   job.options.glowMap = true;
   job.options.glowInBaseAlpha = true;
 
-  VtexJobResult result = RunVtexJob(job, settings, prompts, view);
+  RowRun row = RunRow(job);
 
-  EXPECT_EQ(result.log,
-            "Converting bump.png from PNG to TGA\r\n"
-            "Converting glow.png from PNG to TGA\r\n"
-            "Converting shine.png from PNG to TGA\r\n"
-            "Converting wall.png from PNG to TGA\r\n"
-            "Replacing Alpha Channel in wall.png from glow.png\r\n");
+  EXPECT_EQ(row.text.rfind("Converting bump.png from PNG to TGA\r\n"
+                           "Converting glow.png from PNG to TGA\r\n"
+                           "Converting shine.png from PNG to TGA\r\n"
+                           "Converting wall.png from PNG to TGA\r\n"
+                           "Replacing Alpha Channel in wall.png from glow.png\r\n" +
+                               sdk + "/vtex.exe",
+                           0),
+            0u)
+      << row.text;
   std::string out = game + "/materialsrc/models/props";
-  EXPECT_EQ(result.images.glow, out + "/glow.tga");
   EXPECT_TRUE(std::filesystem::exists(out + "/glow.tga"));
-  test::LoadedImage base(result.images.base);
+  test::LoadedImage base(out + "/wall.tga");
   EXPECT_EQ(base.Facts().width, 512u);
   EXPECT_EQ(base.Facts().height, 256u);
   EXPECT_TRUE(std::filesystem::exists(game + "/materials/models/props/wall.vtf"));
@@ -272,10 +279,13 @@ TEST_F(VtexFixture, AnImageThatIsAlreadyTheTgaIsPassedUnderItsRealName) {
   job.baseImage = tga;
   job.materialSourceFolder = "\\materialsrc\\WALLS";
 
-  VtexJobResult result = RunVtexJob(job, settings, prompts, view);
+  RowRun row = RunRow(job);
 
-  EXPECT_EQ(result.log,
-            "WARNING, Source and destination files are the same, file is not checked\r\n");
+  EXPECT_EQ(
+      row.text.rfind("WARNING, Source and destination files are the same, file is not checked\r\n" +
+                         sdk + "/vtex.exe",
+                     0),
+      0u);
   ASSERT_EQ(Runs().size(), 1u);
   EXPECT_EQ(Runs()[0].args.back(), tga);
 }
@@ -286,16 +296,16 @@ TEST_F(VtexFixture, MissingToolIsToldAfterTheConversions) {
   job.baseImage = Image("wall.png");
   job.materialSourceFolder = "\\materialsrc\\walls";
 
-  VtexJobResult result = RunVtexJob(job, settings, prompts, view);
+  RowRun row = RunRow(job);
 
-  EXPECT_FALSE(result.toolFound);
+  EXPECT_EQ(row.verdict.Line(), "FAILED: vtex.exe was not found");
   EXPECT_TRUE(std::filesystem::exists(game + "/materialsrc/walls/wall.tga"));
   ASSERT_EQ(prompts.prompts.size(), 1u);
   EXPECT_EQ(prompts.prompts[0].text, "Command " + dir.File("nosdk") +
                                          "/vtex.exe not found.\r\nPlease set correct HL2 SDK "
                                          "path using configure button");
   EXPECT_EQ(prompts.prompts[0].title, "VTEX ERROR");
-  EXPECT_EQ(view.runs, 0);
+  EXPECT_EQ(row.text, "Converting wall.png from PNG to TGA\r\n");
   EXPECT_TRUE(Runs().empty());
 }
 
@@ -307,15 +317,15 @@ TEST_F(VtexFixture, LongToolLinesAreBrokenAfterColumnEightyAndNothingIsDropped) 
   job.baseImage = Image("wall.png");
   job.materialSourceFolder = "\\materialsrc\\walls";
 
-  VtexJobResult result = RunVtexJob(job, settings, prompts, view);
+  RowRun row = RunRow(job);
   unsetenv("KW_FAKE_SCRIPT");
 
-  EXPECT_NE(result.text.find(longLine.substr(0, 80)), std::string::npos);
-  EXPECT_EQ(result.text.find(longLine), std::string::npos) << "the long line is not broken";
-  // 400 lines of 12 bytes: far beyond the 4096 bytes of the original buffer, all of it shown.
+  EXPECT_NE(row.text.find(longLine.substr(0, 80)), std::string::npos);
+  EXPECT_EQ(row.text.find(longLine), std::string::npos) << "the long line is not broken";
+  // 400 lines of 12 bytes: far beyond a small log buffer, all of it shown.
   size_t count = 0;
-  for (size_t at = result.text.find("0123456789\r\n"); at != std::string::npos;
-       at = result.text.find("0123456789\r\n", at + 1))
+  for (size_t at = row.text.find("0123456789\r\n"); at != std::string::npos;
+       at = row.text.find("0123456789\r\n", at + 1))
     ++count;
   EXPECT_EQ(count, 400u);
 }
@@ -324,50 +334,79 @@ TEST_F(VtexFixture, CompileRunsOneJobPerRowInOrderWithItsProgressLines) {
   MaterialPageSettings values;
   values.materialsDir = "props";
   values.materials = {Image("one.png"), Image("two.png"), Image("three.png")};
-  std::string lines;
+  RowRun compile = RunCompile(values);
 
-  MaterialCompileResult result = RunMaterialCompile(values, settings, prompts, view,
-                                                    [&](std::string_view line) { lines += line; });
-
-  EXPECT_EQ(result.jobs, 3);
-  EXPECT_EQ(result.failedJobs, 0);
+  EXPECT_EQ(compile.verdict.Line(), "Compiled 3 materials");
   std::vector<test::FakeToolRun> runs = Runs();
   ASSERT_EQ(runs.size(), 3u);
   std::string out = game + "/materialsrc/models/props/";
   EXPECT_EQ(runs[0].args.back(), out + "one.tga");
   EXPECT_EQ(runs[1].args.back(), out + "two.tga");
   EXPECT_EQ(runs[2].args.back(), out + "three.tga");
-  EXPECT_NE(view.text.find("three.tga"), std::string::npos);
-  EXPECT_EQ(view.text.find("two.tga"), std::string::npos);
-  EXPECT_EQ(lines,
-            "Material Output Dir: props\r\n"
-            "Running VTEX on " +
-                values.materials[0] +
-                "\r\nVTEX COMPLETED !\r\n"
-                "Running VTEX on " +
-                values.materials[1] +
-                "\r\nVTEX COMPLETED !\r\n"
-                "Running VTEX on " +
-                values.materials[2] + "\r\nVTEX COMPLETED !\r\n\r\n");
+  // Every row's log is kept, each after its progress line and before its verdict.
+  std::string folder = "materials/models/props/";
+  size_t at = 0;
+  for (int i = 0; i < 3; ++i) {
+    std::string name = i == 0 ? "one" : i == 1 ? "two" : "three";
+    size_t running = compile.text.find("Running VTEX on " + values.materials[i] + "\r\n", at);
+    size_t tool = compile.text.find("vtex: " + out + name + ".tga", at);
+    size_t verdict =
+        compile.text.find("Compiled " + folder + name + ".vtf\r\nVTEX COMPLETED !\r\n", at);
+    ASSERT_NE(running, std::string::npos) << compile.text;
+    ASSERT_NE(tool, std::string::npos) << compile.text;
+    ASSERT_NE(verdict, std::string::npos) << compile.text;
+    EXPECT_LT(running, tool);
+    EXPECT_LT(tool, verdict);
+    at = verdict;
+  }
+  EXPECT_EQ(compile.text.rfind("Material Output Dir: props\r\n", 0), 0u);
+  EXPECT_EQ(compile.text.substr(compile.text.size() - 4), "\r\n\r\n");
+}
+
+TEST_F(VtexFixture, ARowWhoseImageCannotBeReadRunsNoVtexAndFailsTheCompile) {
+  MaterialPageSettings values;
+  values.materialsDir = "props";
+  values.materials = {Image("good.png"), dir.Write("art/broken.png", "not an image")};
+  RowRun compile = RunCompile(values);
+  ASSERT_EQ(Runs().size(), 1u);
+  EXPECT_EQ(compile.verdict.outcome, JobOutcome::Failed);
+  EXPECT_NE(compile.verdict.text.find("1 of 2 materials failed"), std::string::npos)
+      << compile.verdict.text;
+  EXPECT_NE(compile.text.find("FAILED: " + values.materials[1] +
+                              " could not be converted; vtex was not run"),
+            std::string::npos)
+      << compile.text;
+}
+
+TEST_F(VtexFixture, ATextureVtexDidNotWriteFailsTheRow) {
+  // vtex that ends with status 0 but writes nothing, as with a TGA it calls bogus.
+  setenv("KW_FAKE_OUTPUT_FILE", dir.Write("quiet.txt", "TGA is bogus!\r\n").c_str(), 1);
+  setenv("KW_FAKE_WRITE_NOTHING", "1", 1);
+  VtexJob job;
+  job.baseImage = Image("wall.png");
+  job.materialSourceFolder = "\\materialsrc\\walls";
+  std::filesystem::create_directories(game + "/materials/walls");
+  // An earlier run's texture does not count as this run's.
+  std::ofstream(game + "/materials/walls/wall.vtf") << "old";
+  RowRun row = RunRow(job);
+  unsetenv("KW_FAKE_OUTPUT_FILE");
+  unsetenv("KW_FAKE_WRITE_NOTHING");
+  EXPECT_EQ(row.verdict.Line(), "FAILED: vtex wrote no materials/walls/wall.vtf");
 }
 
 TEST_F(VtexFixture, EmptyDirectoryIsWarnedAboutAndCancelStopsBeforeAnyJob) {
   MaterialPageSettings values;
   values.materials = {Image("one.png")};
   prompts.answers = {PromptAnswer::Cancel};
-  std::string lines;
-
-  MaterialCompileResult result = RunMaterialCompile(values, settings, prompts, view,
-                                                    [&](std::string_view line) { lines += line; });
-
-  EXPECT_TRUE(result.cancelled);
+  EXPECT_FALSE(ConfirmMaterialDirectory(values, prompts));
   ASSERT_EQ(prompts.prompts.size(), 1u);
   EXPECT_EQ(prompts.prompts[0].text,
             "No material output directory specified.\r\nDo you want materials in "
             "materials/models dir ?");
   EXPECT_EQ(prompts.prompts[0].buttons, PromptButtons::OkCancel);
-  EXPECT_EQ(lines, "");
-  EXPECT_TRUE(Runs().empty());
+  values.materialsDir = "props";
+  EXPECT_TRUE(ConfirmMaterialDirectory(values, prompts));
+  EXPECT_EQ(prompts.prompts.size(), 1u);
 }
 
 TEST(MakeVtexJob, TakesMapsOnlyWhereTheirBoxIsTicked) {

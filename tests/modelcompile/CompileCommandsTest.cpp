@@ -107,15 +107,15 @@ TEST_F(CompileCommandsTest, CompileRunsStudiomdlAndPrintsTheStatusText) {
   CliResult r = Run(
       {"compile", WriteProject(), "--sdk", FakeToolsDir(), "--game", game, "--materials", "props"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "Compiled models/props/crate.mdl (3 files)\n");
   const std::string commandLine =
-      FakeToolsDir() + "/studiomdl.exe -game \"" + game + "\" \"" + QcFile() + "\" -fullcollide -f";
+      FakeToolsDir() + "/studiomdl.exe -game \"" + game + "\" -fullcollide -f \"" + QcFile() + "\"";
   // The status text breaks long stretches after 80 columns, which depends on the scratch path.
   EXPECT_THAT(r.out, StartsWith(commandLine + "\nstudiomdl.exe (fake) with 5 arguments\n"));
   EXPECT_THAT(r.out, HasSubstr("Compiling " + QcFile()));
   std::vector<FakeToolRun> runs = ReadFakeToolRecord(temp.File("record.txt"));
   ASSERT_EQ(runs.size(), 1u);
-  EXPECT_THAT(runs[0].args, ElementsAre("-game", game, QcFile(), "-fullcollide", "-f"));
+  EXPECT_THAT(runs[0].args, ElementsAre("-game", game, "-fullcollide", "-f", QcFile()));
   EXPECT_TRUE(std::filesystem::exists(game + "/models/props/crate.mdl"));
 }
 
@@ -148,7 +148,7 @@ TEST_F(CompileCommandsTest, DirectoriesComeFromThePersonsSettings) {
                                                     "\nMaterials%20DIR=props\n");
   CliResult r = Run({"compile", WriteProject()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "Compiled models/props/crate.mdl (3 files)\n");
   EXPECT_THAT(ReadFile(QcFile()), HasSubstr("$cdmaterials \"models/props\""));
   EXPECT_TRUE(std::filesystem::exists(game + "/models/props/crate.vvd"));
   // The compile remembered the project, as the window does.

@@ -1,5 +1,5 @@
 // The studiomdl run of a model compile: the command line from the option bits, the "not found"
-// check, and a whole compile through our fake studiomdl.exe.
+// check, a whole compile through our fake studiomdl.exe, and the verdict from its evidence.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,11 +7,12 @@
 #include <filesystem>
 
 #include "ModelCompileFixture.h"
+#include "common/JobControl.h"
 #include "common/SettingsKeys.h"
 #include "modelcompile/ModelCompile.h"
 #include "modelcompile/StudiomdlFlags.h"
+#include "modelcompile/StudiomdlRun.h"
 #include "support/fake-tools/FakeToolRecord.h"
-#include "tools/ToolProgress.h"
 
 namespace kw::test {
 namespace {
@@ -26,8 +27,10 @@ ToolCommand StudiomdlCommand(int32_t flags) {
   return command;
 }
 
-TEST(StudiomdlCommandTest, SwitchesFollowTheQcFileInTableOrder) {
-  const std::string head = "C:/sdk/bin/studiomdl.exe -game \"C:\\games\\mod\" \"C:/m/crate.qc\"";
+// studiomdl takes its last argument for the QC file: the switches stand before it.
+TEST(StudiomdlCommandTest, SwitchesStandBeforeTheQcFileInTableOrder) {
+  const std::string head = "C:/sdk/bin/studiomdl.exe -game \"C:\\games\\mod\"";
+  const std::string qc = " \"C:/m/crate.qc\"";
   struct Case {
     int32_t flags;
     std::string tail;
@@ -45,7 +48,7 @@ TEST(StudiomdlCommandTest, SwitchesFollowTheQcFileInTableOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
-    EXPECT_EQ(StudiomdlCommand(c.flags).commandLine(), head + c.tail);
+    EXPECT_EQ(StudiomdlCommand(c.flags).commandLine(), head + c.tail + qc);
   }
 }
 
@@ -53,7 +56,7 @@ TEST(StudiomdlCommandTest, ArgumentListMatchesTheShownPieces) {
   ToolCommand command = StudiomdlCommand(kStudiomdlFullCollide | kStudiomdlDumpHitBoxes);
   EXPECT_EQ(command.program(), "C:/sdk/bin/studiomdl.exe");
   EXPECT_THAT(command.arguments(),
-              ElementsAre("-game", "C:\\games\\mod", "C:/m/crate.qc", "-fullcollide", "-h"));
+              ElementsAre("-game", "C:\\games\\mod", "-fullcollide", "-h", "C:/m/crate.qc"));
 }
 
 TEST(StudiomdlCommandTest, OptionsDialogReplacesOnlyItsTenBits) {
@@ -61,22 +64,6 @@ TEST(StudiomdlCommandTest, OptionsDialogReplacesOnlyItsTenBits) {
             0x1000 | kStudiomdlFlipTriangles);
   EXPECT_EQ(ReplaceStudiomdlFlags(kAllStudiomdlFlags, 0), 0);
 }
-
-class RecordingStatusView : public CompileStatusView, public ToolProgress {
- public:
-  std::string& LogText() override { return log; }
-  void ShowStatus() override { ++shown; }
-  ToolProgress* Progress() override { return this; }
-  void LogTextChanged() override { shownText = log; }
-  void SetRange(int minimum, int maximum) override { range = {minimum, maximum}; }
-  void SetPosition(int position) override { positions.push_back(position); }
-
-  std::string log;
-  std::string shownText;
-  int shown = 0;
-  std::pair<int, int> range{-1, -1};
-  std::vector<int> positions;
-};
 
 class ScopedEnv {
  public:
@@ -91,15 +78,27 @@ class ScopedEnv {
 
 class StudiomdlCompileTest : public ModelCompileFixture {
  protected:
-  CompileOutcome Compile() {
+  // What a compile gave: whether it got as far as a run, its verdict and its log.
+  struct CompileRun {
+    bool ran = false;
+    JobVerdict verdict;
+    std::string log;
+  };
+  CompileRun Compile() {
     ModelCompileContext context{project, options, lists, settings, document, prompts, toolOutput};
-    return CompileModel(context, view);
+    std::string statusLog;
+    std::optional<PreparedModelCompile> prepared = PrepareModelCompile(context, statusLog);
+    CompileRun run;
+    if (!prepared) return run;
+    run.ran = true;
+    InlineJobControl control(prompts);
+    run.verdict = prepared->work(control);
+    run.log = control.output();
+    return run;
   }
   void SetSdk(const std::string& sdk) {
     settings.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory, sdk);
   }
-
-  RecordingStatusView view;
 };
 
 TEST_F(StudiomdlCompileTest, MissingToolIsReportedWithSlashedPathAndTheQcStays) {
@@ -112,14 +111,13 @@ TEST_F(StudiomdlCompileTest, MissingToolIsReportedWithSlashedPathAndTheQcStays) 
     SCOPED_TRACE(sdk);
     prompts.prompts.clear();
     SetSdk(sdk);
-    EXPECT_EQ(Compile(), CompileOutcome::ToolMissing);
+    EXPECT_FALSE(Compile().ran);
     ASSERT_EQ(prompts.prompts.size(), 1u);
     EXPECT_EQ(prompts.prompts[0].text,
               std::string("Command ") + shownPath +
                   " not found.\r\nPlease set correct HL2 SDK path using configure button");
     EXPECT_EQ(prompts.prompts[0].title, "STUDIOMDL ERROR");
     EXPECT_EQ(prompts.prompts[0].icon, PromptIcon::Error);
-    EXPECT_EQ(view.shown, 0);
     EXPECT_THAT(QcText(), StartsWith("$modelname"));
   }
 }
@@ -128,9 +126,8 @@ TEST_F(StudiomdlCompileTest, RefusedGenerationRunsNothing) {
   UseWorkedExample();
   project.modelFile.clear();
   SetSdk("C:\\sdk\\bin");
-  EXPECT_EQ(Compile(), CompileOutcome::QcRefused);
+  EXPECT_FALSE(Compile().ran);
   EXPECT_THAT(prompts.Texts(), ElementsAre("No Model file specified"));
-  EXPECT_EQ(view.shown, 0);
 }
 
 class FakeStudiomdlTest : public StudiomdlCompileTest {
@@ -153,23 +150,20 @@ class FakeStudiomdlTest : public StudiomdlCompileTest {
 TEST_F(FakeStudiomdlTest, CompileShowsTheCommandLineAndTheToolOutput) {
   options.studiomdlFlags =
       kStudiomdlFullCollide | kStudiomdlReverseNormals | kStudiomdlFlipTriangles;
-  ASSERT_EQ(Compile(), CompileOutcome::Finished);
+  CompileRun run = Compile();
+  ASSERT_TRUE(run.ran);
   EXPECT_TRUE(prompts.prompts.empty());
   const std::string commandLine =
-      FakeToolsDir() + "/studiomdl.exe -game \"" + game + "\" \"C:/m/crate.qc\" -fullcollide -f";
-  EXPECT_EQ(view.log, commandLine +
-                          "\r\nstudiomdl.exe (fake) with 5 arguments\r\nCompiling "
-                          "C:/m/crate.qc\r\nCompleted \"C:/m/crate.qc\"\r\n");
-  EXPECT_EQ(view.shownText, view.log);
-  EXPECT_EQ(view.shown, 1);
-  EXPECT_EQ(view.range, std::make_pair(0, 100));
-  ASSERT_FALSE(view.positions.empty());
-  EXPECT_EQ(view.positions.back(), 100);
+      FakeToolsDir() + "/studiomdl.exe -game \"" + game + "\" -fullcollide -f \"C:/m/crate.qc\"";
+  EXPECT_EQ(run.log, commandLine +
+                         "\r\nstudiomdl.exe (fake) with 5 arguments\r\nCompiling "
+                         "C:/m/crate.qc\r\nCompleted \"C:/m/crate.qc\"\r\n");
+  EXPECT_THAT(run.verdict.Line(), StartsWith("Compiled models/props/crate.mdl ("));
 
   std::vector<FakeToolRun> runs = Runs();
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].tool, "studiomdl.exe");
-  EXPECT_THAT(runs[0].args, ElementsAre("-game", game, "C:/m/crate.qc", "-fullcollide", "-f"));
+  EXPECT_THAT(runs[0].args, ElementsAre("-game", game, "-fullcollide", "-f", "C:/m/crate.qc"));
   EXPECT_EQ(runs[0].stdinBytes, std::string("  \0", 3));
   for (const char* extension : {".mdl", ".vvd", ".dx90.vtx"})
     EXPECT_TRUE(std::filesystem::exists(game + "/models/props/crate" + extension)) << extension;
@@ -180,22 +174,57 @@ TEST_F(FakeStudiomdlTest, ColumnCounterRunsAcrossTheToolsLineEnds) {
   std::string output;
   for (int i = 0; i < 9; ++i) output += "12345678 \r\n";
   ScopedEnv outputFile("KW_FAKE_OUTPUT_FILE", temp.Write("out.txt", output));
-  ASSERT_EQ(Compile(), CompileOutcome::Finished);
+  CompileRun run = Compile();
+  ASSERT_TRUE(run.ran);
   std::string expected;
   for (int i = 0; i < 8; ++i) expected += "12345678 \r\n";
   // The blank of the ninth line is past 80 counted bytes: a break goes in after it.
   expected += "12345678 \r\n\r\n";
-  EXPECT_EQ(view.log.substr(view.log.find("\r\n") + 2), expected);
+  EXPECT_EQ(run.log.substr(run.log.find("\r\n") + 2), expected);
 }
 
-TEST_F(FakeStudiomdlTest, SecondCompileReplacesTheStatusText) {
-  ASSERT_EQ(Compile(), CompileOutcome::Finished);
-  const std::string first = view.log;
-  toolOutput.Append("appended between the runs");
-  ASSERT_EQ(Compile(), CompileOutcome::Finished);
-  EXPECT_EQ(view.log, first);
-  EXPECT_EQ(view.shown, 2);
-  EXPECT_EQ(Runs().size(), 2u);
+// The verdict comes from the evidence: the exit status, the tool's ERROR lines, and the compiled
+// model that this run wrote (the files of an earlier compile do not count).
+TEST_F(FakeStudiomdlTest, VerdictFollowsTheEvidence) {
+  struct Case {
+    const char* what;
+    const char* script;
+    bool writeNothing;
+    const char* verdict;
+  } cases[] = {
+      {"a good compile", "", false, "Compiled models/props/crate.mdl ("},
+      {"an aborted compile",
+       "out:ERROR: c:\\\\m\\\\crate.qc(3): - bad command\\r\\n;out:ERROR: Aborted Processing on "
+       "'props/crate.mdl'\\r\\n;exit:255",
+       true, "FAILED: studiomdl exited with 255: ERROR: c:\\m\\crate.qc(3): - bad command"},
+      {"an ERROR line with status 0", "out:ERROR: something\\r\\n", false,
+       "FAILED: studiomdl: ERROR: something"},
+      {"no model written", "", true, "FAILED: studiomdl wrote no models/props/crate.mdl"},
+  };
+  // A model of an earlier compile is there from the start.
+  Compile();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedEnv script("KW_FAKE_SCRIPT", c.script);
+    std::unique_ptr<ScopedEnv> nothing;
+    if (c.writeNothing) nothing = std::make_unique<ScopedEnv>("KW_FAKE_WRITE_NOTHING", "1");
+    CompileRun run = Compile();
+    ASSERT_TRUE(run.ran);
+    EXPECT_THAT(run.verdict.Line(), StartsWith(c.verdict));
+  }
+}
+
+TEST_F(FakeStudiomdlTest, FilesWrittenInAnotherLetterCaseStillCount) {
+  // The QC names the model in mixed case; the compiled files come out lower-cased, as wine's
+  // studiomdl may write them.
+  project.modelFile = "Props/Crate.mdl";
+  ScopedEnv lowerCase("KW_FAKE_LOWER_CASE_MDL", "1");
+  CompileRun run = Compile();
+  ASSERT_TRUE(run.ran);
+  EXPECT_EQ(run.verdict.Line(), "Compiled models/props/crate.mdl (3 files)");
+  EXPECT_EQ(QcModelName("// a comment\r\n  $ModelName \"props/a b.mdl\"\r\n"), "props/a b.mdl");
+  EXPECT_EQ(QcModelName("$modelname props/c.mdl\n"), "props/c.mdl");
+  EXPECT_EQ(QcModelName("$body x \"x.smd\"\n"), "");
 }
 
 }  // namespace

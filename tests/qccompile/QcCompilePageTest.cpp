@@ -11,6 +11,7 @@
 #include "qccompile/ui/CQCCompileDialog.h"
 #include "qccompile/ui/PageWidgets.h"
 #include "support/TempDir.h"
+#include "support/WaitForJobs.h"
 #include "support/fake-tools/FakeToolRecord.h"
 #include "tools/FormatToolOutput.h"
 
@@ -86,7 +87,7 @@ class QcCompilePageTest : public QObject {
     }
   }
 
-  void compile_shows_the_command_line_the_output_and_the_completion_line() {
+  void compile_shows_the_command_line_the_output_the_completion_line_and_the_verdict() {
     const std::string fakeTools = qEnvironmentVariable("KW_FAKE_TOOLS").toStdString();
     if (fakeTools.empty() || !std::filesystem::exists(fakeTools + "/studiomdl.exe"))
       QSKIP("KW_FAKE_TOOLS names no folder with our fake studiomdl.exe");
@@ -101,6 +102,7 @@ class QcCompilePageTest : public QObject {
     CQCCompileDialog page(world.context);
     Type(&page, "qcFileEdit", QString::fromStdString(qc));
     Click(&page, "compileButton");
+    QVERIFY(WaitForJobs(&page));
     qunsetenv("KW_FAKE_RECORD");
 
     QVERIFY(world.prompts.prompts.empty());
@@ -109,8 +111,9 @@ class QcCompilePageTest : public QObject {
     // What the fake prints, in the log window's form, then the completion line.
     const std::string printed = "studiomdl.exe (fake) with 3 arguments\r\nCompiling " + qc +
                                 "\r\nCompleted \"" + qc + "\"\r\n";
-    const std::string expected =
-        FormatToolOutput("", commandLine, printed, false) + "\r\nStudioMDL Thread complete\r\n";
+    const std::string expected = FormatToolOutput("", commandLine, printed, false) +
+                                 "\r\nStudioMDL Thread complete\r\n" +
+                                 "Compiled models/props/box.mdl (3 files)\r\n";
     QCOMPARE(QString::fromStdString(page.OutputText()), QString::fromStdString(expected));
     QCOMPARE(Find<QPlainTextEdit>(&page, "outputEdit")->toPlainText(), DisplayLogText(expected));
     QCOMPARE(Find<QProgressBar>(&page, "progressBar")->value(), 100);

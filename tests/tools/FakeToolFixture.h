@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ProcessWatch.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
 #include "support/fake-tools/FakeToolRecord.h"
@@ -22,6 +23,8 @@ class FakeToolFixture : public testing::Test {
     unsetenv("KW_FAKE_SCRIPT");
     unsetenv("KW_FAKE_OUTPUT_FILE");
     unsetenv("KW_FAKE_NO_STDIN");
+    unsetenv("KW_FAKE_PIDS");
+    unsetenv("KW_FAKE_WRITE_NOTHING");
   }
 
   std::string Tool(const std::string& name) const { return FakeToolsDir() + "/" + name; }

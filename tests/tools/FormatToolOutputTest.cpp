@@ -31,6 +31,22 @@ TEST_P(FormatToolOutputTable, GivesTheLogText) {
   EXPECT_EQ(FormatToolOutput("", "cmd", c.output, c.resetColumn), "cmd\r\n" + c.expectedBody);
 }
 
+// The log grows as output arrives: any split of the output, down to single bytes, gives the same
+// text as the whole (a "\r\n" pair or a line may be split between pieces).
+TEST_P(FormatToolOutputTable, GivesTheSameTextPieceByPiece) {
+  const FormatCase& c = GetParam();
+  for (size_t split = 0; split <= c.output.size(); ++split) {
+    ToolOutputFormatter formatter(c.resetColumn);
+    std::string text = formatter.Format(std::string_view(c.output).substr(0, split));
+    text += formatter.Format(std::string_view(c.output).substr(split));
+    EXPECT_EQ(text, c.expectedBody) << "split at " << split;
+  }
+  ToolOutputFormatter bytes(c.resetColumn);
+  std::string text;
+  for (char byte : c.output) text += bytes.Format(std::string_view(&byte, 1));
+  EXPECT_EQ(text, c.expectedBody) << "byte by byte";
+}
+
 // 85 letters then " tail": the break comes after the first blank past column 80.
 const std::string kLongLine = std::string(85, 'a') + " tail";
 // Ten short lines of 9 letters + CR LF: in the running-counter variant, the CR LF pairs count one
@@ -62,7 +78,7 @@ TEST(FormatToolOutput, StartsWithLeadingTextAndCommandLine) {
             "Converted a.tga\r\nvtex.exe -nopause\r\n");
 }
 
-TEST(FormatToolOutput, KeepsOutputFarBeyondTheOldBufferSizes) {
+TEST(FormatToolOutput, KeepsOutputOfAnyLength) {
   std::string output = Repeat("line of output\r\n", 10000) + "ERROR: the last line";
   std::string text = FormatToolOutput("", "cmd", output, true);
   EXPECT_GT(text.size(), output.size());

@@ -1,11 +1,13 @@
 // ToolRunner against our fake tools: what the child gets (arguments, standard input), what comes
-// back (everything, both channels in order), and a program that cannot start.
+// back (everything, both channels in order, and how the tool ended), a program that cannot
+// start, and the time limit.
 #include "tools/ToolRunner.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "FakeToolFixture.h"
+#include "common/JobControl.h"
 #include "tools/FormatToolOutput.h"
 
 namespace kw {
@@ -15,11 +17,14 @@ using test::FakeToolFixture;
 
 class ToolRunnerTest : public FakeToolFixture {
  protected:
-  std::string RunAndCollect(const ToolCommand& command, ToolRunStatus* status = nullptr) {
-    ToolRunner runner(prompts);
+  std::string RunAndCollect(const ToolCommand& command, ToolRunStatus* status = nullptr,
+                            int* exitCode = nullptr) {
+    InlineJobControl control(prompts);
     std::string output;
-    ToolRunStatus result = runner.Run(command, output);
-    if (status) *status = result;
+    ToolRunResult result =
+        ToolRunner(control).Run(command, [&](std::string_view chunk) { output.append(chunk); });
+    if (status) *status = result.status;
+    if (exitCode) *exitCode = result.exitCode;
     return output;
   }
 };
@@ -29,16 +34,50 @@ TEST_F(ToolRunnerTest, EmptyOutputGivesCommandLineAlone) {
   ToolCommand command(Tool("vtf2tga.exe"));
   ToolRunStatus status = ToolRunStatus::NotStarted;
   std::string output = RunAndCollect(command, &status);
-  EXPECT_EQ(status, ToolRunStatus::Finished);
+  EXPECT_EQ(status, ToolRunStatus::Exited);
   EXPECT_EQ(output, "");
   EXPECT_EQ(FormatToolOutput("", command.commandLine(), output, false),
             command.commandLine() + "\r\n");
   EXPECT_TRUE(prompts.prompts.empty());
 }
 
-TEST_F(ToolRunnerTest, OutputLongerThanTheOldBufferIsKeptWhole) {
+TEST_F(ToolRunnerTest, HowTheToolEndedIsReported) {
+  struct Case {
+    const char* script;
+    ToolRunStatus status;
+    int exitCode;
+  } cases[] = {
+      {"out:fine", ToolRunStatus::Exited, 0},
+      {"out:ERROR: bad\\n;exit:255", ToolRunStatus::Exited, 255},
+      {"exit:1", ToolRunStatus::Exited, 1},
+  };
+  for (const Case& c : cases) {
+    PrintExactly("");
+    Script(c.script);
+    ToolRunStatus status = ToolRunStatus::NotStarted;
+    int exitCode = -1;
+    RunAndCollect(ToolCommand(Tool("studiomdl.exe")), &status, &exitCode);
+    EXPECT_EQ(status, c.status) << c.script;
+    EXPECT_EQ(exitCode, c.exitCode) << c.script;
+  }
+}
+
+TEST_F(ToolRunnerTest, ToolPastItsTimeLimitIsEndedWithItsChildren) {
   PrintExactly("");
-  // 100 000 lines of 80 bytes: far beyond the 64 KiB the compile once kept.
+  setenv("KW_FAKE_PIDS", temp.File("pids.txt").c_str(), 1);
+  Script("out:working\\n;spawn:60000;sleep:60000");
+  ToolCommand command(Tool("vtex.exe"));
+  command.SetTimeLimitMs(300);
+  ToolRunStatus status = ToolRunStatus::NotStarted;
+  EXPECT_EQ(RunAndCollect(command, &status), "working\n");
+  EXPECT_EQ(status, ToolRunStatus::TimedOut);
+  for (int64_t pid : test::FakeToolPids(temp.File("pids.txt")))
+    EXPECT_FALSE(test::ProcessAlive(pid)) << pid;
+}
+
+TEST_F(ToolRunnerTest, OutputOfAnySizeIsKeptWhole) {
+  PrintExactly("");
+  // 100 000 lines of 80 bytes: far beyond a pipe's buffer, and the errors come last.
   Script("repeat:100000:" + std::string(78, 'x') + "\\r\\n;out:LAST ERROR");
   std::string output = RunAndCollect(ToolCommand(Tool("studiomdl.exe")));
   ASSERT_EQ(output.size(), 100000u * 80u + 10u);
@@ -76,7 +115,7 @@ TEST_F(ToolRunnerTest, ArgumentsReachTheToolUnchangedWithoutAShell) {
 }
 
 TEST_F(ToolRunnerTest, MissingProgramIsReportedAndOnlyThatRunEnds) {
-  ToolRunStatus status = ToolRunStatus::Finished;
+  ToolRunStatus status = ToolRunStatus::Exited;
   std::string output = RunAndCollect(ToolCommand(temp.File("no-such-tool.exe")), &status);
   EXPECT_EQ(status, ToolRunStatus::NotStarted);
   EXPECT_EQ(output, "");
@@ -89,12 +128,12 @@ TEST_F(ToolRunnerTest, MissingProgramIsReportedAndOnlyThatRunEnds) {
   // The program goes on: the next run works.
   PrintExactly("alive");
   EXPECT_EQ(RunAndCollect(ToolCommand(Tool("vtex.exe")), &status), "alive");
-  EXPECT_EQ(status, ToolRunStatus::Finished);
+  EXPECT_EQ(status, ToolRunStatus::Exited);
 }
 
 TEST_F(ToolRunnerTest, FileThatIsNotAProgramIsReported) {
   std::string path = temp.Write("notes.exe", "just text\n");
-  ToolRunStatus status = ToolRunStatus::Finished;
+  ToolRunStatus status = ToolRunStatus::Exited;
   RunAndCollect(ToolCommand(path), &status);
   EXPECT_EQ(status, ToolRunStatus::NotStarted);
   ASSERT_EQ(prompts.prompts.size(), 1u);
@@ -116,7 +155,7 @@ TEST_F(WindowsExecutableTest, StartsThroughTheLauncherWithTheToolFirst) {
   command.SetWindowsLauncher(Tool("vtex.exe")).AddWords(" -game").AddQuoted("/games/mod");
   ToolRunStatus status = ToolRunStatus::NotStarted;
   RunAndCollect(command, &status);
-  EXPECT_EQ(status, ToolRunStatus::Finished);
+  EXPECT_EQ(status, ToolRunStatus::Exited);
   auto runs = Runs();
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].args, (std::vector<std::string>{command.program(), "-game", "/games/mod"}));
@@ -125,7 +164,7 @@ TEST_F(WindowsExecutableTest, StartsThroughTheLauncherWithTheToolFirst) {
 TEST_F(WindowsExecutableTest, MissingLauncherRunsNothingAndSaysWhy) {
   ToolCommand command(WindowsTool());
   command.SetWindowsLauncher("kw-no-such-launcher");
-  ToolRunStatus status = ToolRunStatus::Finished;
+  ToolRunStatus status = ToolRunStatus::Exited;
   RunAndCollect(command, &status);
   EXPECT_EQ(status, ToolRunStatus::NotStarted);
   ASSERT_EQ(prompts.prompts.size(), 1u);

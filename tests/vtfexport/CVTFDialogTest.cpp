@@ -11,6 +11,7 @@
 #include "common/SettingsStore.h"
 #include "support/SharedPageObjects.h"
 #include "support/TempDir.h"
+#include "support/WaitForJobs.h"
 #include "vtfexport/ui/CVTFDialog.h"
 
 namespace kw {
@@ -95,16 +96,19 @@ void CVTFDialogTest::extractShowsTheToolOutputAndTheConversionLine() {
   world.Output()->setText(QString::fromStdString(dir.File("wall.png")));
 
   QTest::mouseClick(world.page->findChild<QPushButton*>("extractButton"), Qt::LeftButton);
+  QVERIFY(test::WaitForJobs(world.page.get()));
 
   const std::string& text = world.page->outputText();
   QVERIFY2(text.rfind(tools + "/vtf2tga.exe -nopause -i \"" + input + "\"", 0) == 0, text.c_str());
   QVERIFY(text.find("Wrote " + dir.File("wall.tga")) != std::string::npos);
-  QVERIFY(text.ends_with("Converting wall.tga from TGA to PNG\r\n"));
+  QVERIFY(text.ends_with("Converting wall.tga from TGA to PNG\r\nExported " + dir.File("wall.png") +
+                         "\r\n"));
   QVERIFY(std::filesystem::exists(dir.File("wall.tga")));
   QVERIFY(std::filesystem::exists(dir.File("wall.png")));
   QVERIFY(world.page->findChild<QPlainTextEdit*>("vtfOutputView")
               ->toPlainText()
-              .endsWith("Converting wall.tga from TGA to PNG\n"));
+              .endsWith(QString::fromStdString("Converting wall.tga from TGA to PNG\nExported " +
+                                               dir.File("wall.png") + "\n")));
   QVERIFY(world.prompts.prompts.empty());
 }
 

@@ -1,5 +1,5 @@
 // The VTF export through our fake vtf2tga.exe (which writes a real 4 x 2 TGA): the command line,
-// the conversion after it, the names it refuses, and the missing tool.
+// the conversion after it, the verdict, the names it refuses, and the missing tool.
 #include "vtfexport/VtfExport.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/JobControl.h"
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "materials/ImageFiles.h"
@@ -66,6 +67,23 @@ class VtfExportFixture : public ::testing::Test {
 
   std::vector<test::FakeToolRun> Runs() const { return test::ReadFakeToolRecord(record); }
 
+  // What the export gave: its verdict and its log text; nothing ran when it was refused.
+  struct Export {
+    bool started = false;
+    JobVerdict verdict;
+    std::string text;
+  };
+  Export RunExport(const std::string& output) {
+    Export done;
+    std::optional<VtfExportPlan> plan = PrepareVtfExport(input, output, settings, prompts);
+    if (!plan) return done;
+    done.started = true;
+    InlineJobControl control(prompts);
+    done.verdict = VtfExportWork(*plan)(control);
+    done.text = control.output();
+    return done;
+  }
+
   test::TempDir dir;
   std::string sdk, record, input;
   MemorySettingsStore settings;
@@ -76,20 +94,16 @@ TEST_F(VtfExportFixture, PngIsMadeFromTheTgaAndBothFilesStay) {
   std::string output = dir.File("out/wall.png");
   std::string said = dir.Write("said.txt", "vtf2tga says\r\n");
   setenv("KW_FAKE_OUTPUT_FILE", said.c_str(), 1);
-  std::string shownLive;
 
-  VtfExportResult result = RunVtfExport(input, output, settings, prompts,
-                                        [&](const std::string& text) { shownLive = text; });
+  Export result = RunExport(output);
 
   std::string tga = dir.File("out/wall.tga");
-  EXPECT_EQ(result.commandLine,
-            sdk + "/vtf2tga.exe -nopause -i \"" + input + "\" -o \"" + tga + "\"");
+  std::string commandLine = sdk + "/vtf2tga.exe -nopause -i \"" + input + "\" -o \"" + tga + "\"";
   ASSERT_EQ(Runs().size(), 1u);
   EXPECT_EQ(Runs()[0].args, (std::vector<std::string>{"-nopause", "-i", input, "-o", tga}));
-  std::string toolText = FormatToolOutput({}, result.commandLine, "vtf2tga says\r\n", false);
+  std::string toolText = FormatToolOutput({}, commandLine, "vtf2tga says\r\n", false);
   EXPECT_EQ(result.text, toolText + "Converting wall.tga from TGA to PNG\r\n");
-  EXPECT_EQ(shownLive, toolText);
-  EXPECT_TRUE(result.converted);
+  EXPECT_EQ(result.verdict.Line(), "Exported " + output);
   EXPECT_TRUE(std::filesystem::exists(tga));
   test::LoadedImage png(output);
   EXPECT_EQ(FreeImage_GetFileType(output.c_str(), 0), FIF_PNG);
@@ -97,19 +111,34 @@ TEST_F(VtfExportFixture, PngIsMadeFromTheTgaAndBothFilesStay) {
   EXPECT_TRUE(prompts.prompts.empty());
 }
 
-TEST_F(VtfExportFixture, TgaOutputAsksForNoConversion) {
-  VtfExportResult result = RunVtfExport(input, dir.File("out/wall.tga"), settings, prompts);
-  EXPECT_TRUE(result.tgaWritten);
-  EXPECT_FALSE(result.converted);
-  EXPECT_EQ(result.text.find("Converting"), std::string::npos);
+TEST_F(VtfExportFixture, TgaOutputAsksForNoConversionWhateverTheCaseOfItsExtension) {
+  // vtf2tga writes a lower-case ".tga" whatever it was asked for.
+  for (const char* name : {"out/wall.tga", "out/wall.TGA"}) {
+    Export result = RunExport(dir.File(name));
+    EXPECT_EQ(result.verdict.Line(), "Exported " + dir.File("out/wall.tga")) << name;
+    EXPECT_EQ(result.text.find("Converting"), std::string::npos);
+  }
   EXPECT_TRUE(prompts.prompts.empty());
+}
+
+TEST_F(VtfExportFixture, NoTgaWrittenIsAFailure) {
+  setenv("KW_FAKE_WRITE_NOTHING", "1", 1);
+  Export result = RunExport(dir.File("out/wall.png"));
+  unsetenv("KW_FAKE_WRITE_NOTHING");
+  EXPECT_EQ(result.verdict.Line(), "FAILED: vtf2tga wrote no " + dir.File("out/wall.tga"));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("out/wall.png")));
+}
+
+TEST_F(VtfExportFixture, AToolThatFailsFailsTheExport) {
+  setenv("KW_FAKE_SCRIPT", "out:Error: bad file\\n;exit:1", 1);
+  Export result = RunExport(dir.File("out/wall.tga"));
+  EXPECT_EQ(result.verdict.Line(), "FAILED: vtf2tga exited with 1");
 }
 
 TEST_F(VtfExportFixture, VmtOutputKeepsTheTgaAndShowsTheTgaErrorBox) {
   std::string output = dir.File("out/wall.vmt");
-  VtfExportResult result = RunVtfExport(input, output, settings, prompts);
-  EXPECT_TRUE(result.tgaWritten);
-  EXPECT_FALSE(result.converted);
+  Export result = RunExport(output);
+  EXPECT_EQ(result.verdict.Line(), "FAILED: the TGA could not be converted into " + output);
   ASSERT_EQ(prompts.prompts.size(), 1u);
   EXPECT_EQ(prompts.prompts[0].text, "Unable to create TGA file " + output + "\n");
   EXPECT_EQ(prompts.prompts[0].title, "TGA Error");
@@ -117,7 +146,7 @@ TEST_F(VtfExportFixture, VmtOutputKeepsTheTgaAndShowsTheTgaErrorBox) {
 }
 
 TEST_F(VtfExportFixture, OutputWithoutExtensionIsRefusedBeforeAnythingRuns) {
-  VtfExportResult result = RunVtfExport(input, dir.File("out.d/wall"), settings, prompts);
+  Export result = RunExport(dir.File("out.d/wall"));
   EXPECT_FALSE(result.started);
   ASSERT_EQ(prompts.prompts.size(), 1u);
   EXPECT_NE(prompts.prompts[0].text.find("has no extension"), std::string::npos);
@@ -127,7 +156,7 @@ TEST_F(VtfExportFixture, OutputWithoutExtensionIsRefusedBeforeAnythingRuns) {
 
 TEST_F(VtfExportFixture, MissingToolIsTold) {
   settings.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory, dir.File("nosdk"));
-  VtfExportResult result = RunVtfExport(input, dir.File("out/wall.png"), settings, prompts);
+  Export result = RunExport(dir.File("out/wall.png"));
   EXPECT_FALSE(result.started);
   ASSERT_EQ(prompts.prompts.size(), 1u);
   EXPECT_EQ(prompts.prompts[0].text, "Command " + dir.File("nosdk") +
@@ -140,7 +169,7 @@ TEST_F(VtfExportFixture, MissingToolIsTold) {
 // Far more than the 2000 bytes the first version showed: the view keeps all of it.
 TEST_F(VtfExportFixture, LongToolOutputIsShownWhole) {
   setenv("KW_FAKE_SCRIPT", "repeat:300:line of output\\r\\n;out:LAST-LINE\\r\\n", 1);
-  VtfExportResult result = RunVtfExport(input, dir.File("out/wall.tga"), settings, prompts);
+  Export result = RunExport(dir.File("out/wall.tga"));
   EXPECT_GT(result.text.size(), 4096u);
   EXPECT_NE(result.text.find("LAST-LINE\r\n"), std::string::npos);
 }

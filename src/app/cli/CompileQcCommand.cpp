@@ -1,17 +1,16 @@
 // `kilnworks compile-qc FILE.qc [--sdk DIR] [--game DIR]`: the QC compile page's Compile button
 // without the window: studiomdl on an existing QC, without option switches; prints the page's
-// output text.
+// output text as it grows and the verdict.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/cli/Command.h"
+#include "app/cli/ConsoleJob.h"
 #include "app/cli/ModelCompileCli.h"
 #include "common/SettingsKeys.h"
-#include "modelcompile/ModelCompile.h"
-#include "tools/FormatToolOutput.h"
+#include "modelcompile/StudiomdlRun.h"
 #include "tools/SdkTools.h"
-#include "tools/ToolJob.h"
 
 namespace kw::cli {
 
@@ -26,16 +25,11 @@ int RunCompileQcCommand(const std::vector<std::string>& args) {
   std::optional<ToolCommand> tool =
       FindSdkTool(*settings, prompts, kStudiomdlTool, "STUDIOMDL ERROR");
   if (!tool) return kExitFailed;
-  ToolJob job;
-  job.command = *tool;
-  AddStudiomdlArguments(job.command,
-                        settings->GetProfileString(settings::kKilnworks, settings::kGameDirectory),
-                        parsed->file, 0);
-  job.prompts = &prompts;
-  WaitForToolJob(job, nullptr);
-  PrintWindowText(FormatToolOutput("", job.command.commandLine(), job.output, false) +
-                  "\r\nStudioMDL Thread complete\r\n");
-  return job.status == ToolRunStatus::Finished ? kExitOk : kExitFailed;
+  std::string game = settings->GetProfileString(settings::kKilnworks, settings::kGameDirectory);
+  AddStudiomdlArguments(*tool, game, parsed->file, 0);
+  JobVerdict verdict = RunConsoleJob(
+      StudiomdlWork(*tool, game, parsed->file, kStudiomdlThreadComplete), prompts, stdout);
+  return verdict.Succeeded() ? kExitOk : kExitFailed;
 }
 
 }  // namespace kw::cli

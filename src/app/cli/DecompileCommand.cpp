@@ -1,16 +1,14 @@
 // `kilnworks decompile MODEL.mdl [MORE.mdl ...] -o DIR [--no-weights] [--keep-rotations]`: the
 // Model Decompile tab without a window. One model writes into DIR; several write each into
 // DIR/<model base name>/. The job's log goes to stderr as it grows.
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/cli/Command.h"
+#include "app/cli/ConsoleJob.h"
 #include "app/cli/ConsolePrompts.h"
 #include "common/Paths.h"
 #include "decompiler/DecompileContext.h"
@@ -65,72 +63,13 @@ std::string ParseArguments(const std::vector<std::string>& args, DecompileArgume
   return {};
 }
 
-// Prints the job's log to stderr as it grows. Messages of the job are printed after the log
-// text that came before them, so stderr reads in the order things happened.
-class LogPrinter {
- public:
-  explicit LogPrinter(const JobLog& log) : log_(log) {}
-  void PrintNew() {
-    std::lock_guard lock(mutex_);
-    std::string added = log_.SnapshotFrom(printed_);
-    if (added.empty()) return;
-    printed_ += added.size();
-    std::string text;
-    text.reserve(added.size());
-    for (char c : added)
-      if (c != '\r') text.push_back(c);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
-  }
-
- private:
-  const JobLog& log_;
-  std::mutex mutex_;
-  size_t printed_ = 0;
-};
-
-class OrderedPrompts : public Prompts {
- public:
-  OrderedPrompts(Prompts& target, LogPrinter& printer) : target_(target), printer_(printer) {}
-  PromptAnswer Show(std::string_view text, std::string_view title, PromptIcon icon,
-                    PromptButtons buttons) override {
-    printer_.PrintNew();
-    return target_.Show(text, title, icon, buttons);
-  }
-
- private:
-  Prompts& target_;
-  LogPrinter& printer_;
-};
-
 bool DecompileOne(const std::string& model, const std::string& outputDirectory, int options) {
   std::error_code ec;
   std::filesystem::create_directories(outputDirectory, ec);  // a failure is reported by the job
-  JobLog log;
-  LogPrinter printer(log);
-  ConsolePrompts console;
-  OrderedPrompts prompts(console, printer);
-  DecompileJobParams params{model, outputDirectory, options};
-  DecompileJobResult result;
-  bool done = false;
-  std::mutex doneMutex;
-  std::thread worker([&] {
-    DecompileJobResult r = RunDecompileJob(params, log, prompts);
-    std::lock_guard lock(doneMutex);
-    result = r;
-    done = true;
-  });
-  for (;;) {
-    {
-      std::lock_guard lock(doneMutex);
-      if (done) break;
-    }
-    printer.PrintNew();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  worker.join();
-  printer.PrintNew();
-  return result.Succeeded();
+  ConsolePrompts prompts;
+  JobVerdict verdict = RunConsoleJob(
+      DecompileWork(DecompileJobParams{model, outputDirectory, options, {}}), prompts, stderr);
+  return verdict.Succeeded();
 }
 
 }  // namespace
@@ -147,10 +86,7 @@ int RunDecompileCommand(const std::vector<std::string>& args) {
     std::string folder = parsed.outputDirectory;
     if (parsed.models.size() > 1)
       folder = JoinPath(folder, std::string(StripExtension(FileNamePart(model))));
-    if (!DecompileOne(model, folder, parsed.options)) {
-      allSucceeded = false;
-      std::fprintf(stderr, "decompile: %s failed\n", model.c_str());
-    }
+    if (!DecompileOne(model, folder, parsed.options)) allSucceeded = false;
   }
   return allSucceeded ? kExitOk : kExitFailed;
 }

@@ -123,4 +123,13 @@ void PrintWindowText(std::string_view text) {
   std::fflush(stdout);
 }
 
+void PrintLogPiece(std::string_view text, std::FILE* stream) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (c != '\r') out.push_back(c);
+  std::fwrite(out.data(), 1, out.size(), stream);
+  std::fflush(stream);
+}
+
 }  // namespace kw::cli

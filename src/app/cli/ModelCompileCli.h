@@ -2,6 +2,7 @@
 // with the directories given on the command line laid over them, and printing a window's text.
 #pragma once
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,5 +80,7 @@ bool OpenModelProject(const ModelCompileArgs& args, ModelCompileSession& session
 
 // A window's text on a terminal: "\r\n" becomes "\n".
 void PrintWindowText(std::string_view text);
+// A piece of a log as it arrives, its carriage returns dropped; no line end is added.
+void PrintLogPiece(std::string_view text, std::FILE* stream);
 
 }  // namespace kw::cli

@@ -1,13 +1,14 @@
 // `kilnworks vtex IMAGE [MORE ...] [options]`: the Material Compile page's Compile without the
 // window. The page's settings are used as the person left them; each option below overrides one
-// of them for this run only (nothing is written back). Prints the progress lines and each job's
-// log window text.
+// of them for this run only (nothing is written back). Prints the log window's text as it grows
+// (the progress lines and each row's log with its verdict) and the verdict.
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/cli/Command.h"
+#include "app/cli/ConsoleJob.h"
 #include "app/cli/ConsolePrompts.h"
 #include "app/cli/ModelCompileCli.h"
 #include "materials/MaterialCompile.h"
@@ -19,15 +20,6 @@ constexpr const char* kUsage =
     "kilnworks vtex IMAGE [MORE ...] [--materials DIR] [--shader NAME] [--normal IMAGE] "
     "[--glow IMAGE] [--selfillum-texture] [--translucent] [--map-textures | --model-textures] "
     "[--envmap] [--specular IMAGE] [--sdk DIR] [--game DIR]";
-
-// The log window of the command line: each job's final text on standard output.
-class ConsoleLogView : public VtexLogView {
- public:
-  void BeginRun() override {}
-  ToolProgress* Progress() override { return nullptr; }
-  void ShowText(const std::string&) override {}
-  void EndRun(const std::string& text) override { PrintWindowText(text); }
-};
 
 struct VtexArgs {
   ModelCompileArgs directories;  // --sdk, --game, --materials
@@ -145,10 +137,10 @@ int RunVtexCommand(const std::vector<std::string>& args) {
   std::unique_ptr<SettingsStore> settings = OpenModelCompileSettings(parsed->directories);
   MaterialPageSettings values = PageValues(*settings, *parsed);
   ConsolePrompts prompts;
-  ConsoleLogView view;
-  MaterialCompileResult result = RunMaterialCompile(
-      values, *settings, prompts, view, [](std::string_view line) { PrintWindowText(line); });
-  return result.cancelled || result.failedJobs > 0 ? kExitFailed : kExitOk;
+  if (!ConfirmMaterialDirectory(values, prompts)) return kExitFailed;
+  JobVerdict verdict =
+      RunConsoleJob(MaterialCompileWork(std::move(values), LocateVtex(*settings)), prompts, stdout);
+  return verdict.Succeeded() ? kExitOk : kExitFailed;
 }
 
 }  // namespace kw::cli

@@ -1,12 +1,13 @@
 // `kilnworks vtf-export IN.vtf OUT.ext [--sdk DIR]`: the VTF Export page's Extract without the
 // window: vtf2tga.exe writes OUT's TGA, which is then converted to OUT's format; prints what the
-// page's output box would show.
+// page's output box would show, and the verdict.
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/cli/Command.h"
+#include "app/cli/ConsoleJob.h"
 #include "app/cli/ConsolePrompts.h"
 #include "app/cli/ModelCompileCli.h"
 #include "common/Paths.h"
@@ -34,15 +35,10 @@ int RunVtfExportCommand(const std::vector<std::string>& args) {
   }
   std::unique_ptr<SettingsStore> settings = OpenModelCompileSettings(settingsArgs);
   ConsolePrompts prompts;
-  VtfExportResult result = RunVtfExport(files[0], files[1], *settings, prompts);
-  if (!result.started) return kExitFailed;
-  PrintWindowText(result.text);
-  std::optional<OutputName> name = SplitOutputName(files[1]);
-  bool wantsTgaOnly = name && EqualsIgnoringCase(name->extension, "tga");
-  bool done = result.ran && result.tgaWritten && (wantsTgaOnly || result.converted);
-  if (result.ran && !result.tgaWritten)
-    std::fprintf(stderr, "vtf-export: vtf2tga wrote no %s\n", TgaPathFor(*name).c_str());
-  return done ? kExitOk : kExitFailed;
+  std::optional<VtfExportPlan> plan = PrepareVtfExport(files[0], files[1], *settings, prompts);
+  if (!plan) return kExitFailed;
+  JobVerdict verdict = RunConsoleJob(VtfExportWork(std::move(*plan)), prompts, stdout);
+  return verdict.Succeeded() ? kExitOk : kExitFailed;
 }
 
 }  // namespace kw::cli

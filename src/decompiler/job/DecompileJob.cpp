@@ -70,8 +70,13 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   DecompileContext context{model, params.mdlPath, params.outputDirectory, params.options, log};
   qc.Printf("$cd \"%s\"\n", params.outputDirectory.c_str());
   qc.Printf("$modelname \"%s\"\n", std::string(model.ModelName()).c_str());
-  if (model.Header().bodyPartCount != 0) ExportMeshes(context, counted, qc);
-  if (model.Header().sequenceCount != 0) WriteDecompiledQc(context, qc);
+  auto stopHere = [&] { return params.stopRequested && params.stopRequested(); };
+  if (model.Header().bodyPartCount != 0 && !stopHere()) ExportMeshes(context, counted, qc);
+  if (model.Header().sequenceCount != 0 && !stopHere()) WriteDecompiledQc(context, qc);
+  if (stopHere()) {
+    result.stopped = true;
+    return finish();
+  }
   result.problems = context.problemsReported;
 
   if (Status closed = qc.Close(); !closed) {
@@ -81,6 +86,27 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   log.AppendLog(kCompletedDumpingModel);
   result.completed = true;
   return finish();
+}
+
+}  // namespace kw
+
+namespace kw {
+
+JobWork DecompileWork(DecompileJobParams params) {
+  return [params = std::move(params)](JobControl& control) mutable {
+    params.stopRequested = [&control] { return control.StopRequested(); };
+    JobLog log([&control](std::string_view text) { control.Output(text); });
+    DecompileJobResult result = RunDecompileJob(params, log, control.JobPrompts());
+    if (result.stopped) return JobVerdict::Stop("the decompile was stopped");
+    if (result.Succeeded())
+      return JobVerdict::Success("Decompiled " + params.mdlPath + " into " +
+                                 params.outputDirectory);
+    if (!result.completed)
+      return JobVerdict::Failure("the decompile of " + params.mdlPath + " ended early");
+    return JobVerdict::Failure(
+        StrPrintf("%d damaged record(s) skipped or file(s) not written, %d error message(s)",
+                  result.problems, result.errorMessages));
+  };
 }
 
 }  // namespace kw

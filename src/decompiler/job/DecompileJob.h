@@ -3,8 +3,10 @@
 // it reports goes to the job's log; its message boxes go through the Prompts port.
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "common/JobControl.h"
 #include "common/Prompts.h"
 #include "decompiler/JobLog.h"
 
@@ -14,10 +16,13 @@ struct DecompileJobParams {
   std::string mdlPath;
   std::string outputDirectory;
   int options = 0;  // kDecompileNoWeights | kDecompileKeepRotations
+  // Asked between the steps of the job; true ends it there (the files written so far stay).
+  std::function<bool()> stopRequested;
 };
 
 struct DecompileJobResult {
   bool completed = false;  // ran to "Completed Dumping Model!"
+  bool stopped = false;    // ended early on a stop
   int errorMessages = 0;   // error boxes shown on the way (files that could not be written...)
   int problems = 0;        // damaged records skipped and files not written, named in the log
   bool Succeeded() const { return completed && errorMessages == 0 && problems == 0; }
@@ -26,6 +31,11 @@ struct DecompileJobResult {
 // Files land inside params.outputDirectory; the process's current directory is not changed, so
 // the job may run beside other threads of the program.
 DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log, Prompts& prompts);
+
+// The job as a job's work: the log goes to the job's log as it grows; the verdict is
+// "Decompiled <model> into <folder>", or why not (a refused model, a damaged record skipped, a
+// file not written, a stop).
+JobWork DecompileWork(DecompileJobParams params);
 
 // The job's message texts.
 inline constexpr const char* kUnableToLoadModel = "Unable to load model";

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -10,16 +11,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QThread>
 #include <QVBoxLayout>
+#include <filesystem>
 
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
+#include "decompiler/job/DecompileJob.h"
 #include "decompiler/job/DecompileOptions.h"
 #include "decompiler/ui/CDecompilerStatus.h"
 #include "decompiler/ui/DecompilerBanner.h"
-#include "decompiler/ui/GuiThreadPrompts.h"
+#include "tools/Job.h"
 #include "uikit/ImageButton.h"
+#include "uikit/JobButton.h"
 
 namespace kw {
 namespace {
@@ -53,24 +56,18 @@ CDecompilerDialog::CDecompilerDialog(PageContext& context, QWidget* parent)
   BuildControls();
   status_ = new CDecompilerStatus(this);
   status_->hide();
-  workerPrompts_ = std::make_unique<GuiThreadPrompts>(context_.prompts, this);
-  pollTimer_.setInterval(10);
-  connect(&pollTimer_, &QTimer::timeout, this, &CDecompilerDialog::PollJob);
+  job_ = new Job(context_.prompts, this);
+  new JobButton(extractButton_, *job_, [this] { Extract(); });
+  connect(job_, &Job::Output, status_,
+          [this](const std::string& text) { status_->AppendLog(text); });
+  connect(job_, &Job::Finished, this, &CDecompilerDialog::JobEnded);
   LoadSettings();
 }
 
-CDecompilerDialog::~CDecompilerDialog() {
-  pollTimer_.stop();
-  if (worker_.joinable()) {
-    // The window is going away mid-job: no more message boxes, and wait for the worker to end
-    // (it may be waiting on a box that is already queued, so keep events flowing meanwhile).
-    workerPrompts_->SetClosing();
-    while (!workerDone_) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-      QThread::msleep(5);
-    }
-    worker_.join();
-  }
+CDecompilerDialog::~CDecompilerDialog() = default;
+
+bool CDecompilerDialog::JobRunning() const {
+  return job_->IsRunning();
 }
 
 void CDecompilerDialog::BuildControls() {
@@ -122,7 +119,6 @@ void CDecompilerDialog::BuildControls() {
 
   connect(browseModelButton_, &QAbstractButton::clicked, this, &CDecompilerDialog::BrowseModel);
   connect(browseOutputButton_, &QAbstractButton::clicked, this, &CDecompilerDialog::BrowseOutput);
-  connect(extractButton_, &QPushButton::clicked, this, &CDecompilerDialog::Extract);
 }
 
 void CDecompilerDialog::LoadSettings() {
@@ -171,65 +167,46 @@ void CDecompilerDialog::BrowseOutput() {
   }
 }
 
+std::string CDecompilerDialog::PrepareOutputFolder() {
+  QString folder = outputEdit_->text().trimmed();
+  if (folder.isEmpty()) {
+    context_.prompts.Tell("No Output Folder Selected!", Utf8(ApplicationTitle()), PromptIcon::None);
+    return {};
+  }
+  if (QDir::isRelativePath(folder)) {
+    folder = QDir::cleanPath(QDir::home().absoluteFilePath(folder));
+    outputEdit_->setText(folder);
+  }
+  std::string path = Utf8(folder);
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  if (!std::filesystem::is_directory(path, error)) {
+    context_.prompts.Tell("Unable to create the output folder \"" + path + "\"",
+                          Utf8(ApplicationTitle()), PromptIcon::Error);
+    return {};
+  }
+  return path;
+}
+
 void CDecompilerDialog::Extract() {
-  if (JobRunning()) return;  // one job at a time
   DecompileChecks checks{noWeightsCheck_->isChecked(), keepRotationsCheck_->isChecked()};
   context_.settings.WriteProfileInt(settings::kHollowcast, settings::kCheckBoxSettings,
                                     CheckBoxSettingsFromChecks(checks));
-
   DecompileJobParams params;
   params.mdlPath = Utf8(modelEdit_->text());
-  params.outputDirectory = Utf8(outputEdit_->text());
+  params.outputDirectory = PrepareOutputFolder();
+  if (params.outputDirectory.empty()) return;
   params.options = JobOptionsFromChecks(checks);
 
-  log_ = std::make_unique<JobLog>();
-  shownLength_ = 0;
-  counter_ = 1;
-  workerDone_ = false;
-  extractButton_->setEnabled(false);
-  ShowStatusWindow();
-
-  // The worker reaches nothing of the page but its own log, its parameters and the prompts
-  // adapter, which carries each message over to the GUI thread.
-  JobLog* log = log_.get();
-  GuiThreadPrompts* prompts = workerPrompts_.get();
-  worker_ = std::thread([this, params, log, prompts] {
-    workerResult_ = RunDecompileJob(params, *log, *prompts);
-    workerDone_ = true;
-  });
-  pollTimer_.start();
-}
-
-void CDecompilerDialog::ShowStatusWindow() {
   status_->StartJob();
   status_->adjustSize();
-  QPoint centre = mapToGlobal(rect().center());
-  status_->move(centre - QPoint(status_->width() / 2, status_->height() / 2));
-  status_->show();
-  status_->raise();
+  status_->ShowOver(this);
+  job_->Start(DecompileWork(std::move(params)));
 }
 
-void CDecompilerDialog::CopyNewLogText() {
-  std::string added = log_->SnapshotFrom(shownLength_);
-  if (added.empty()) return;
-  shownLength_ += added.size();
-  status_->AppendLogText(FromUtf8(added));
-}
-
-void CDecompilerDialog::PollJob() {
-  if (!workerDone_) {
-    CopyNewLogText();
-    status_->SetProgress(counter_);
-    counter_ = counter_ >= 100 ? 0 : counter_ + 1;
-    return;
-  }
-  pollTimer_.stop();
-  worker_.join();
-  status_->SetProgress(100);
-  CopyNewLogText();
-  lastResult_ = workerResult_;
-  extractButton_->setEnabled(true);
-  emit JobFinished(lastResult_.Succeeded());
+void CDecompilerDialog::JobEnded(const JobVerdict& verdict) {
+  status_->FinishJob(verdict);
+  emit JobFinished(verdict.Succeeded());
 }
 
 }  // namespace kw

@@ -1,18 +1,12 @@
 // CDecompilerDialog: the Model Decompile tab. The person picks a compiled model and an output
-// folder, sets the two options and presses "Extract"; the decompile runs on a worker thread while
-// the status window shows its log live. One job at a time: Extract is disabled while one runs.
+// folder, sets the two options and presses "Extract"; the decompile runs as a job while the
+// status window shows its log live. One job at a time: while one runs, Extract is its Stop.
 #pragma once
 
-#include <QPointer>
 #include <QString>
-#include <QTimer>
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
-#include "decompiler/JobLog.h"
-#include "decompiler/job/DecompileJob.h"
 #include "uikit/CFolderDialog.h"
 #include "uikit/PageContext.h"
 #include "uikit/TabPage.h"
@@ -26,7 +20,8 @@ class QPushButton;
 namespace kw {
 
 class CDecompilerStatus;
-class GuiThreadPrompts;
+class Job;
+struct JobVerdict;
 
 class CDecompilerDialog : public TabPage {
   Q_OBJECT
@@ -43,9 +38,8 @@ class CDecompilerDialog : public TabPage {
 
   void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;
 
-  bool JobRunning() const { return worker_.joinable(); }
+  bool JobRunning() const;
   CDecompilerStatus* StatusWindow() const { return status_; }
-  const DecompileJobResult& LastResult() const { return lastResult_; }
 
  signals:
   void JobFinished(bool succeeded);
@@ -54,13 +48,14 @@ class CDecompilerDialog : public TabPage {
   void BrowseModel();
   void BrowseOutput();
   void Extract();
-  void PollJob();
 
  private:
   void BuildControls();
   void LoadSettings();
-  void ShowStatusWindow();
-  void CopyNewLogText();
+  // The output folder as the job will use it: a relative one is taken from the home folder and
+  // shown so; the folder is made when missing. Empty after a message.
+  std::string PrepareOutputFolder();
+  void JobEnded(const JobVerdict& verdict);
 
   PageContext& context_;
   QLineEdit* modelEdit_ = nullptr;
@@ -76,16 +71,7 @@ class CDecompilerDialog : public TabPage {
   FileChooser chooseModelFile_;
   FolderPicker pickFolder_;
 
-  // The running job: its log (the mutex lives inside), the worker, and what has been shown.
-  std::unique_ptr<GuiThreadPrompts> workerPrompts_;
-  std::unique_ptr<JobLog> log_;
-  std::thread worker_;
-  std::atomic<bool> workerDone_{false};
-  DecompileJobResult workerResult_;
-  DecompileJobResult lastResult_;
-  size_t shownLength_ = 0;
-  int counter_ = 0;
-  QTimer pollTimer_;
+  Job* job_ = nullptr;  // a child of the page
 };
 
 }  // namespace kw

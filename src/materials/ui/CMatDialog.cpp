@@ -24,8 +24,9 @@
 #include "materials/ui/CVtexStatusDialog.h"
 #include "materials/ui/FileFilter.h"
 #include "modelcompile/ModelOptions.h"
+#include "tools/Job.h"
 #include "uikit/ImageButton.h"
-#include "uikit/QtToolProgress.h"
+#include "uikit/JobButton.h"
 
 namespace kw {
 namespace {
@@ -42,33 +43,8 @@ enum MaterialColumn { kFilenameColumn = 0, kTypeColumn = 1, kSizeColumn = 2 };
 
 // The log window as the vtex job sees it: created on first use, then emptied, centred over the
 // page and shown for every job.
-class CMatDialog::LogWindowView : public VtexLogView {
- public:
-  explicit LogWindowView(CMatDialog& page) : page_(page), progress_(nullptr) {}
-
-  void BeginRun() override {
-    CVtexStatusDialog& window = page_.EnsureStatusDialog();
-    progress_ = QtToolProgress(window.ProgressBar());
-    window.SetLogText({});
-    window.CentreOver(&page_);
-    window.show();
-  }
-  ToolProgress* Progress() override { return &progress_; }
-  void ShowText(const std::string& text) override { page_.EnsureStatusDialog().SetLogText(text); }
-  void EndRun(const std::string& text) override {
-    CVtexStatusDialog& window = page_.EnsureStatusDialog();
-    window.SetLogText(text);
-    window.CentreOver(&page_);
-    window.show();
-  }
-
- private:
-  CMatDialog& page_;
-  QtToolProgress progress_;
-};
-
 CMatDialog::CMatDialog(PageContext& context, QWidget* parent)
-    : TabPage(parent), context_(context), logView_(std::make_unique<LogWindowView>(*this)) {
+    : TabPage(parent), context_(context), job_(new Job(context.prompts, this)) {
   setObjectName("CMatDialog");
   BuildControls();
   ConnectControls();
@@ -97,7 +73,13 @@ void CMatDialog::ConnectControls() {
   connect(add_, &QPushButton::clicked, this, &CMatDialog::AddWithFileDialog);
   connect(clear_, &QPushButton::clicked, this, &CMatDialog::ClearSelected);
   connect(clearAll_, &QPushButton::clicked, list_, &QTreeWidget::clear);
-  connect(compile_, &QAbstractButton::clicked, this, &CMatDialog::Compile);
+  new JobButton(compile_, *job_, [this] { StartCompile(); });
+  connect(job_, &Job::Output, this, [this](const std::string& text) {
+    if (status_) status_->AppendLog(text);
+  });
+  connect(job_, &Job::Finished, this, [this](const JobVerdict& verdict) {
+    if (status_) status_->FinishJob(verdict);
+  });
 }
 
 // The controls are read in the page's order; the environment map window is made (hidden) before
@@ -269,15 +251,24 @@ CVtexStatusDialog& CMatDialog::EnsureStatusDialog() {
   return *status_;
 }
 
-// The page refuses a second compile while one runs: the compile button stays disabled until the
-// last row is done, while the window keeps painting and the log grows.
-void CMatDialog::Compile() {
+// The settings are stored and the rows taken as they are when the compile starts; the page stays
+// usable meanwhile, and its Compile button is the job's Stop.
+void CMatDialog::StartCompile() {
   StoreMaterialSettings();
   MaterialPageSettings values = CurrentValues();
-  compile_->setEnabled(false);
-  RunMaterialCompile(values, context_.settings, context_.prompts, *logView_,
-                     [this](std::string_view line) { context_.toolOutput.Append(line); });
-  compile_->setEnabled(true);
+  if (!ConfirmMaterialDirectory(values, context_.prompts)) return;
+  if (!values.materials.empty()) {
+    CVtexStatusDialog& window = EnsureStatusDialog();
+    window.StartJob();
+    window.ShowOver(this);
+  }
+  // The progress lines also reach the tool-output text of whichever page has made its text the
+  // target, on this thread.
+  auto toSink = [this](std::string_view line) {
+    QMetaObject::invokeMethod(
+        this, [this, text = std::string(line)] { context_.toolOutput.Append(text); });
+  };
+  job_->Start(MaterialCompileWork(std::move(values), LocateVtex(context_.settings), toSink));
 }
 
 }  // namespace kw

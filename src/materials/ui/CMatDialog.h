@@ -23,6 +23,7 @@ namespace kw {
 
 class CEnvmapDialog;
 class CVtexStatusDialog;
+class Job;
 class ImageButton;
 
 class CMatDialog : public TabPage {
@@ -54,8 +55,6 @@ class CMatDialog : public TabPage {
   void materialDirectoryChanged(const QString& directory);
 
  private:
-  class LogWindowView;
-
   void BuildControls();
   void ConnectControls();
   void ReadSettings();
@@ -70,7 +69,7 @@ class CMatDialog : public TabPage {
   void BrowseMapInto(QCheckBox* gate, QLineEdit* field, const QString& title);
   void AddWithFileDialog();
   void ClearSelected();
-  void Compile();
+  void StartCompile();
   CVtexStatusDialog& EnsureStatusDialog();
 
   PageContext& context_;
@@ -97,7 +96,7 @@ class CMatDialog : public TabPage {
   CEnvmapDialog* envmap_ = nullptr;
   CVtexStatusDialog* status_ = nullptr;
   bool statusWindowCreated_ = false;
-  std::unique_ptr<LogWindowView> logView_;
+  Job* job_ = nullptr;  // a child of the page
 };
 
 }  // namespace kw

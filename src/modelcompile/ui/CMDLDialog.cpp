@@ -27,7 +27,9 @@
 #include "qccompile/ui/FileDialogs.h"
 #include "qccompile/ui/PageWidgets.h"
 #include "smdtools/ui/CRefSMDInfo.h"
+#include "tools/Job.h"
 #include "tools/SdkTools.h"
+#include "uikit/JobButton.h"
 
 namespace kw {
 namespace {
@@ -37,32 +39,11 @@ constexpr const char* kProjectTitle = "Name of Config File";
 
 }  // namespace
 
-// The status window as the compile sees it. The text lives in the page, since QC generation
-// empties it before the window exists.
-class CMDLDialog::StatusView : public CompileStatusView {
- public:
-  explicit StatusView(CMDLDialog& page) : page_(page) {}
-  std::string& LogText() override { return page_.statusLog_; }
-  void ShowStatus() override {
-    if (!page_.status_) page_.status_ = new CStudioMDLStatusDialog(&page_);
-    page_.status_->ShowLog(page_.statusLog_);
-    page_.status_->CentreOver(&page_);
-    page_.status_->show();
-    page_.status_->raise();
-  }
-  ToolProgress* Progress() override { return page_.status_ ? page_.status_->Progress() : nullptr; }
-  void LogTextChanged() override {
-    if (page_.status_) page_.status_->ShowLog(page_.statusLog_);
-  }
-
- private:
-  CMDLDialog& page_;
-};
-
 CMDLDialog::CMDLDialog(PageContext& context, QWidget* parent)
     : TabPage(parent), context_(context), fileDialogs_(&DefaultFileDialogs()) {
   setObjectName("CMDLDialog");
   BuildControls();
+  job_ = new Job(context_.prompts, this);
   ConnectHandlers();
   LoadFromSettings();
 }
@@ -88,7 +69,12 @@ void CMDLDialog::ConnectHandlers() {
   connect(save_, &QAbstractButton::clicked, this, &CMDLDialog::SaveProject);
   connect(smdInfo_, &QAbstractButton::clicked, this, &CMDLDialog::ShowSmdInfo);
   connect(view_, &QAbstractButton::clicked, this, &CMDLDialog::ViewModel);
-  connect(compile_, &QAbstractButton::clicked, this, &CMDLDialog::Compile);
+  new JobButton(compile_, *job_, [this] { StartCompile(); });
+  connect(job_, &Job::Output, this, [this](const std::string& text) {
+    statusLog_ += text;
+    if (status_) status_->AppendLog(text);
+  });
+  connect(job_, &Job::Finished, this, &CMDLDialog::CompileFinished);
   connect(materialHelp_, &QAbstractButton::clicked, this, [this] { CMdlMatDialog(this).exec(); });
   connect(collisionHelp_, &QAbstractButton::clicked, this,
           [this] { CCollisionHelpDialog(context_.shell, this).exec(); });
@@ -299,18 +285,24 @@ void CMDLDialog::ViewModel() {
                    DefaultMessageTitle());
 }
 
-void CMDLDialog::Compile() {
-  if (compiling_) return;  // one job at a time
-  compiling_ = true;
-  compile_->setEnabled(false);
+void CMDLDialog::StartCompile() {
   ReadControls();
   ModelCompileContext compile{context_.project,   context_.modelOptions,    context_.itemLists,
                               context_.settings,  context_.projectDocument, context_.prompts,
                               context_.toolOutput};
-  StatusView status(*this);
-  CompileModel(compile, status);
-  compile_->setEnabled(true);
-  compiling_ = false;
+  std::optional<PreparedModelCompile> prepared = PrepareModelCompile(compile, statusLog_);
+  if (!prepared) return;
+  // The window shows the run from its command line on; QC generation's lines came before.
+  statusLog_.clear();
+  if (!status_) status_ = new CStudioMDLStatusDialog(this);
+  status_->StartJob();
+  status_->ShowOver(this);
+  job_->Start(std::move(prepared->work));
+}
+
+void CMDLDialog::CompileFinished(const JobVerdict& verdict) {
+  statusLog_ += verdict.Line() + "\r\n";
+  if (status_) status_->FinishJob(verdict);
 }
 
 }  // namespace kw

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <string>
 
 #include "uikit/PageContext.h"
@@ -21,6 +22,8 @@ namespace kw {
 
 class CStudioMDLStatusDialog;
 class FileDialogs;
+class Job;
+struct JobVerdict;
 struct SequenceItem;
 
 class CMDLDialog : public TabPage {
@@ -70,8 +73,6 @@ class CMDLDialog : public TabPage {
   void SetMaterialDirectory(const QString& directory);
 
  private:
-  class StatusView;
-
   void BuildControls();
   QWidget* BuildReferenceAndSequences();
   QWidget* BuildCollisionAndMaterials();
@@ -97,13 +98,14 @@ class CMDLDialog : public TabPage {
   void SaveProject();
   void ShowSmdInfo();
   void ViewModel();
-  void Compile();
+  void StartCompile();
+  void CompileFinished(const JobVerdict& verdict);
 
   PageContext& context_;
   FileDialogs* fileDialogs_;
   CStudioMDLStatusDialog* status_ = nullptr;  // created at the first compile
   std::string statusLog_;  // the status window's text, also the tool output target
-  bool compiling_ = false;
+  Job* job_ = nullptr;     // a child of the page
 
   QLineEdit* modelFile_ = nullptr;
   QComboBox* modelType_ = nullptr;

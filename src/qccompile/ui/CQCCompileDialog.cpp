@@ -6,9 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -17,19 +15,15 @@
 #include "common/SettingsStore.h"
 #include "common/Shell.h"
 #include "common/ToolOutputSink.h"
+#include "modelcompile/StudiomdlRun.h"
 #include "qccompile/ui/FileDialogs.h"
 #include "qccompile/ui/PageWidgets.h"
-#include "tools/FormatToolOutput.h"
+#include "tools/Job.h"
 #include "tools/SdkTools.h"
-#include "tools/ToolJob.h"
-#include "uikit/QtToolProgress.h"
+#include "uikit/JobButton.h"
+#include "uikit/JobLogView.h"
 
 namespace kw {
-namespace {
-
-constexpr std::string_view kCompleteLine = "\r\nStudioMDL Thread complete\r\n";
-
-}  // namespace
 
 CQCCompileDialog::CQCCompileDialog(PageContext& context, QWidget* parent)
     : TabPage(parent), context_(context), fileDialogs_(&DefaultFileDialogs()) {
@@ -54,15 +48,9 @@ CQCCompileDialog::CQCCompileDialog(PageContext& context, QWidget* parent)
   progress_->setRange(0, 100);
   progress_->setValue(0);
   progress_->setTextVisible(false);
-  outputBox_ = new QPlainTextEdit(this);
+  outputBox_ = new JobLogView(this);
   outputBox_->setObjectName("outputEdit");
   SetControlId(outputBox_, kOutputEdit);
-  outputBox_->setReadOnly(true);
-  outputBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  outputBox_->setAcceptDrops(false);
-  QFont fixed("Monospace");
-  fixed.setStyleHint(QFont::TypeWriter);
-  outputBox_->setFont(fixed);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(editQc_);
@@ -80,7 +68,10 @@ CQCCompileDialog::CQCCompileDialog(PageContext& context, QWidget* parent)
   qcFile_->setText(Q(context_.settings.GetProfileString(settings::kKilnworks, settings::kQcFile)));
   connect(browse_, &QAbstractButton::clicked, this, &CQCCompileDialog::Browse);
   connect(editQc_, &QAbstractButton::clicked, this, &CQCCompileDialog::EditQc);
-  connect(compile_, &QAbstractButton::clicked, this, &CQCCompileDialog::Compile);
+  job_ = new Job(context_.prompts, this);
+  connect(job_, &Job::Output, this, &CQCCompileDialog::AppendOutput);
+  connect(job_, &Job::Finished, this, &CQCCompileDialog::CompileFinished);
+  compileButton_ = new JobButton(compile_, *job_, [this] { StartCompile(); });
 }
 
 CQCCompileDialog::~CQCCompileDialog() {
@@ -110,46 +101,32 @@ void CQCCompileDialog::EditQc() {
         "Error", PromptIcon::Error);
 }
 
-void CQCCompileDialog::ShowOutput(const std::string& text) {
-  outputBox_->setPlainText(DisplayLogText(text));
-  outputBox_->verticalScrollBar()->setValue(outputBox_->verticalScrollBar()->maximum());
-}
-
-void CQCCompileDialog::Compile() {
-  if (compiling_) return;  // one job at a time
-  compiling_ = true;
-  compile_->setEnabled(false);
-  RunCompile();
-  compile_->setEnabled(true);
-  compiling_ = false;
-}
-
-void CQCCompileDialog::RunCompile() {
+void CQCCompileDialog::StartCompile() {
   context_.toolOutput.SetTarget(&output_);
   output_.clear();
-  ShowOutput(output_);
+  outputBox_->SetLogText(output_);
   StoreQcFileSetting();
   std::optional<ToolCommand> tool =
       FindSdkTool(context_.settings, context_.prompts, kStudiomdlTool, "STUDIOMDL ERROR");
   if (!tool) return;
   std::string game =
       context_.settings.GetProfileString(settings::kKilnworks, settings::kGameDirectory);
-  ToolJob job;
-  job.command = *tool;
-  job.command.AddWords(" -game");
-  job.command.AddQuoted(game);
-  job.command.AddQuoted(S(qcFile_->text()));
-  job.prompts = &context_.prompts;
-  const std::string commandLine = job.command.commandLine();
+  std::string qc = S(qcFile_->text());
+  AddStudiomdlArguments(*tool, game, qc, 0);
+  progress_->setRange(0, 0);  // busy while the tool runs
+  job_->Start(StudiomdlWork(*tool, game, qc, kStudiomdlThreadComplete));
+}
 
-  QtToolProgress progress(progress_);
-  WaitForToolJob(job, &progress, [&](std::string_view, std::string_view allSoFar) {
-    ShowOutput(output_ + FormatToolOutput("", commandLine, allSoFar, false));
-  });
-  output_ += FormatToolOutput("", commandLine, job.output, false);
-  // The completion line goes through the sink like any progress line, then the box shows all.
-  context_.toolOutput.Append(kCompleteLine);
-  ShowOutput(output_);
+void CQCCompileDialog::AppendOutput(const std::string& text) {
+  output_ += text;
+  outputBox_->AppendLogText(text);
+}
+
+void CQCCompileDialog::CompileFinished(const JobVerdict& verdict) {
+  output_ += verdict.Line() + "\r\n";
+  // Lines other pages sent through the sink meanwhile are in output_ too: show the whole text.
+  outputBox_->SetLogText(output_);
+  progress_->setRange(0, 100);
   progress_->setValue(100);
 }
 

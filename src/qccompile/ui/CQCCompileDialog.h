@@ -3,6 +3,7 @@
 // output in its own output box.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "uikit/PageContext.h"
@@ -10,12 +11,15 @@
 
 class QAbstractButton;
 class QLineEdit;
-class QPlainTextEdit;
 class QProgressBar;
 
 namespace kw {
 
 class FileDialogs;
+class Job;
+class JobButton;
+class JobLogView;
+struct JobVerdict;
 
 class CQCCompileDialog : public TabPage {
   Q_OBJECT
@@ -47,21 +51,22 @@ class CQCCompileDialog : public TabPage {
  private:
   void Browse();
   void EditQc();
-  void Compile();
-  void RunCompile();
-  void ShowOutput(const std::string& text);
+  void StartCompile();
+  void AppendOutput(const std::string& text);
+  void CompileFinished(const JobVerdict& verdict);
 
   PageContext& context_;
   FileDialogs* fileDialogs_;
   std::string output_;  // the page's output text, the tool output target while compiling
-  bool compiling_ = false;
+  Job* job_ = nullptr;  // a child of the page
 
   QLineEdit* qcFile_;
   QAbstractButton* browse_;
   QAbstractButton* compile_;
   QAbstractButton* editQc_;
   QProgressBar* progress_;
-  QPlainTextEdit* outputBox_;
+  JobLogView* outputBox_;
+  JobButton* compileButton_;
 };
 
 }  // namespace kw

@@ -7,16 +7,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "materials/ui/FileFilter.h"
+#include "tools/Job.h"
 #include "uikit/ImageButton.h"
+#include "uikit/JobButton.h"
+#include "uikit/JobLogView.h"
 #include "vtfexport/VtfExport.h"
 
 namespace kw {
@@ -71,10 +72,8 @@ void CVTFDialog::BuildControls() {
       this);
   hint->setObjectName("vtfHintLabel");
   hint->setWordWrap(true);
-  outputBox_ = new QPlainTextEdit(this);
+  outputBox_ = new JobLogView(this);
   outputBox_->setObjectName("vtfOutputView");
-  outputBox_->setReadOnly(true);
-  outputBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
 
   auto* action = new QHBoxLayout;
   action->addWidget(extract_, 0, Qt::AlignTop);
@@ -87,7 +86,12 @@ void CVTFDialog::BuildControls() {
 
   connect(inputBrowse_, &QAbstractButton::clicked, this, &CVTFDialog::BrowseInput);
   connect(outputBrowse_, &QAbstractButton::clicked, this, &CVTFDialog::BrowseOutput);
-  connect(extract_, &QPushButton::clicked, this, &CVTFDialog::Extract);
+  job_ = new Job(context_.prompts, this);
+  new JobButton(extract_, *job_, [this] { StartExtract(); });
+  connect(job_, &Job::Output, outputBox_,
+          [this](const std::string& text) { outputBox_->AppendLogText(text); });
+  connect(job_, &Job::Finished, outputBox_,
+          [this](const JobVerdict& verdict) { outputBox_->AppendVerdict(verdict); });
 }
 
 void CVTFDialog::StoreVtfSettings() {
@@ -148,22 +152,18 @@ void CVTFDialog::HandleDrop(const QStringList& files, const QPoint& pointInPage)
   }
 }
 
-void CVTFDialog::ShowOutput(const std::string& text) {
-  outputText_ = text;
-  QString shown = QString::fromStdString(text);
-  shown.remove('\r');
-  outputBox_->setPlainText(shown);
-  outputBox_->verticalScrollBar()->setValue(outputBox_->verticalScrollBar()->maximum());
+const std::string& CVTFDialog::outputText() const {
+  return outputBox_->LogText();
 }
 
-// A second export cannot start while one runs: Extract stays disabled until the tool has ended.
-void CVTFDialog::Extract() {
-  extract_->setEnabled(false);
-  VtfExportResult result =
-      RunVtfExport(input_->text().toStdString(), output_->text().toStdString(), context_.settings,
-                   context_.prompts, [this](const std::string& text) { ShowOutput(text); });
-  if (result.started) ShowOutput(result.text);
-  extract_->setEnabled(true);
+// The fields are read when Extract is pressed; while vtf2tga runs the button is the job's Stop.
+void CVTFDialog::StartExtract() {
+  std::optional<VtfExportPlan> plan =
+      PrepareVtfExport(input_->text().toStdString(), output_->text().toStdString(),
+                       context_.settings, context_.prompts);
+  if (!plan) return;
+  outputBox_->SetLogText({});
+  job_->Start(VtfExportWork(std::move(*plan)));
 }
 
 }  // namespace kw

@@ -4,18 +4,20 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <string>
 
 #include "uikit/PageContext.h"
 #include "uikit/TabPage.h"
 
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace kw {
 
 class ImageButton;
+class Job;
+class JobLogView;
 
 class CVTFDialog : public TabPage {
   Q_OBJECT
@@ -31,14 +33,13 @@ class CVTFDialog : public TabPage {
   void SetDefaultOutputName(const QString& inputPath);
 
   // The output box's text exactly as made ("\r\n" line ends).
-  const std::string& outputText() const { return outputText_; }
+  const std::string& outputText() const;
 
  private:
   void BuildControls();
   void BrowseInput();
   void BrowseOutput();
-  void Extract();
-  void ShowOutput(const std::string& text);
+  void StartExtract();
   QRect RectInPage(const QWidget* widget) const;
 
   PageContext& context_;
@@ -47,8 +48,8 @@ class CVTFDialog : public TabPage {
   QLineEdit* output_ = nullptr;
   ImageButton* outputBrowse_ = nullptr;
   QPushButton* extract_ = nullptr;
-  QPlainTextEdit* outputBox_ = nullptr;
-  std::string outputText_;
+  JobLogView* outputBox_ = nullptr;
+  Job* job_ = nullptr;  // a child of the page
 };
 
 }  // namespace kw

@@ -175,18 +175,19 @@ void CDecompilerDialogTest::extractRunsOneJobAndShowsItsLog() {
 
   world.Extract()->click();
   QVERIFY(world.page->JobRunning());
-  QVERIFY(!world.Extract()->isEnabled());  // a second job is refused while this one runs
+  QCOMPARE(world.Extract()->text(), QString("Stop"));  // while the job runs, Extract is its Stop
   QVERIFY(world.page->StatusWindow()->isVisible());
   QCOMPARE(world.page->StatusWindow()->windowTitle(), QString("Decompiler Dialog"));
   QVERIFY(finished.wait(10000));
   QCOMPARE(finished.count(), 1);
   QCOMPARE(finished.at(0).at(0).toBool(), true);
-  QVERIFY(world.Extract()->isEnabled());
+  QCOMPARE(world.Extract()->text(), QString("Extract"));
   QVERIFY(!world.page->JobRunning());
 
-  QString log = world.page->StatusWindow()->LogText();
+  QString log = QString::fromStdString(world.page->StatusWindow()->LogText());
   QVERIFY2(log.startsWith(QString::fromStdString("Loaded model " + mdl + "\r\n")), qPrintable(log));
-  QVERIFY(log.endsWith("\r\nCompleted Dumping Model!\r\n"));
+  QVERIFY(log.endsWith(QString::fromStdString("\r\nCompleted Dumping Model!\r\nDecompiled " + mdl +
+                                              " into " + dir.File("out") + "\r\n")));
   QVERIFY(std::filesystem::exists(dir.File("out/hollowcast.qc")));
   QCOMPARE(world.settings.GetProfileInt(k::kHollowcast, k::kCheckBoxSettings, 1), 2);
   QVERIFY(world.prompts.prompts.empty());
@@ -202,7 +203,8 @@ void CDecompilerDialogTest::extractWithoutAModelShowsTheMessage() {
   QCOMPARE(finished.at(0).at(0).toBool(), false);
   QCOMPARE(world.prompts.Texts(), std::vector<std::string>{"Unable to load model"});
   QCOMPARE(world.prompts.prompts[0].title, std::string("Error"));
-  QVERIFY(world.page->StatusWindow()->LogText().isEmpty());
+  QVERIFY2(world.page->StatusWindow()->LogText().rfind("FAILED: ", 0) == 0,
+           world.page->StatusWindow()->LogText().c_str());
 }
 
 }  // namespace kw

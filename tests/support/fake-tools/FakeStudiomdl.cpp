@@ -1,5 +1,6 @@
 // Fake studiomdl.exe: "-game <dir> <file.qc> [switches]". Reads $modelname from the QC and
 // writes small placeholder model files under <dir>/models/, as the real compiler would.
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -70,8 +71,13 @@ void RunStudiomdl(Run& run) {
   if (base.size() > 4 && ToLower(base.substr(base.size() - 4)) == ".mdl")
     base.resize(base.size() - 4);
   PrintLine("Compiling " + qcPath);
-  bool wrote = WriteOutputFile(run, base + ".mdl", Placeholder("IDST", modelName)) &&
-               WriteOutputFile(run, base + ".vvd", Placeholder("IDSV", modelName)) &&
+  // KW_FAKE_LOWER_CASE_MDL: the .mdl and .vvd come out lower-cased below the game folder while
+  // the .vtx keeps its case, as the real compiler can write them under wine.
+  std::string mdlBase = base;
+  if (std::getenv("KW_FAKE_LOWER_CASE_MDL"))
+    mdlBase = ForwardSlashes(game) + "/models/" + ToLower(base.substr(game.size() + 8));
+  bool wrote = WriteOutputFile(run, mdlBase + ".mdl", Placeholder("IDST", modelName)) &&
+               WriteOutputFile(run, mdlBase + ".vvd", Placeholder("IDSV", modelName)) &&
                WriteOutputFile(run, base + ".dx90.vtx", Placeholder("\x07", modelName));
   if (wrote) PrintLine("Completed \"" + qcPath + "\"");
 }

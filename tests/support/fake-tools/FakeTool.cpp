@@ -61,6 +61,8 @@ void PrintLine(std::string_view line) {
 }
 
 bool WriteOutputFile(Run& run, const std::string& path, std::string_view bytes) {
+  // A run that fails the way real tools do without a word: it writes nothing.
+  if (std::getenv("KW_FAKE_WRITE_NOTHING")) return false;
   std::error_code ec;
   std::filesystem::path p(path);
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
@@ -121,6 +123,24 @@ std::vector<std::string> SplitSteps(std::string_view script) {
   return steps;
 }
 
+// With KW_FAKE_PIDS set, every process of a run appends "<role> <pid>" there as it starts, so
+// that tests can count runs and look for processes left behind.
+void NotePid(const char* role) {
+  const char* path = std::getenv("KW_FAKE_PIDS");
+  if (!path) return;
+  std::ofstream out(path, std::ios::app);
+  out << role << " " << ::getpid() << "\n";
+}
+
+// A child that sleeps with the tool's output still open, as a tool's helper process would.
+void SpawnSleepingChild(long milliseconds) {
+  pid_t child = ::fork();
+  if (child != 0) return;
+  NotePid("child");
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  ::_exit(0);
+}
+
 // Runs KW_FAKE_SCRIPT; returns the exit code it asks for (0 by default).
 int RunScript(const char* script) {
   int exitCode = 0;
@@ -147,6 +167,8 @@ int RunScript(const char* script) {
           std::chrono::milliseconds(std::strtol(rest.c_str(), nullptr, 10)));
     } else if (verb == "exit") {
       exitCode = static_cast<int>(std::strtol(rest.c_str(), nullptr, 10));
+    } else if (verb == "spawn") {
+      SpawnSleepingChild(std::strtol(rest.c_str(), nullptr, 10));
     }
   }
   return exitCode;
@@ -179,6 +201,7 @@ int main(int argc, char** argv) {
   Run run;
   run.toolName = KW_FAKE_TOOL_NAME;
   run.args.assign(argv + 1, argv + argc);
+  NotePid("tool");
   if (!std::getenv("KW_FAKE_NO_STDIN")) run.stdinBytes = ReadAllStdin();
 
   if (const char* outputFile = std::getenv("KW_FAKE_OUTPUT_FILE")) {

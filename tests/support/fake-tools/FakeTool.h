@@ -18,9 +18,13 @@
 //   out:TEXT     TEXT to standard output      err:TEXT    TEXT to standard error
 //   repeat:N:TEXT  TEXT N times to standard output (long outputs)
 //   sleep:MS     pause                         exit:CODE   exit code of the run
+//   spawn:MS     fork a child that sleeps MS with the output still open
 // TEXT takes the same escapes as the record (and "\;" for a semicolon). Every write goes to the
 // file descriptor at once, so the order of the two channels is the order of the steps.
-// KW_FAKE_NO_STDIN set: standard input is not read at all.
+// KW_FAKE_NO_STDIN set: standard input is not read at all. KW_FAKE_PIDS names a file that gets a
+// line "tool <pid>" as each run starts and "child <pid>" for each spawned child.
+// KW_FAKE_WRITE_NOTHING set: the tool writes none of its output files. KW_FAKE_LOWER_CASE_MDL
+// set: studiomdl writes the .mdl and .vvd lower-cased, the .vtx as named.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
-// Fake vtf2tga.exe: "-nopause -i <in.vtf> -o <out.tga>". Writes a real 4x2 uncompressed 24-bit
-// TGA at the output path when the input exists.
+// Fake vtf2tga.exe: "-nopause -i <in.vtf> -o <out>". Writes a real 4x2 uncompressed 24-bit TGA
+// when the input exists, where the real tool does: the output's extension, whatever its letter
+// case, is replaced by a lower-case ".tga" ("-o x.TGA" and "-o x" both write "x.tga").
 #include <cstdint>
 
 #include "FakeTool.h"
@@ -47,7 +48,10 @@ void RunVtf2Tga(Run& run) {
     PrintLine("Error: can't open " + input);
     return;
   }
-  if (WriteOutputFile(run, ForwardSlashes(output), SmallTga())) PrintLine("Wrote " + output);
+  std::string path = ForwardSlashes(output);
+  size_t dot = path.rfind('.');
+  if (dot != std::string::npos && path.find('/', dot) == std::string::npos) path.resize(dot);
+  if (WriteOutputFile(run, path + ".tga", SmallTga())) PrintLine("Wrote " + path + ".tga");
 }
 
 }  // namespace kw::fake

@@ -1,0 +1,87 @@
+// Job: the worker thread, and the hand-over of output and verdict to the owner's thread. Output
+// piles up under a lock; one queued call is posted when the pile goes from empty to not empty,
+// so a tool that prints a line at a time does not flood the owner's event queue.
+#include "tools/Job.h"
+
+#include <QMetaObject>
+#include <mutex>
+
+#include "common/Prompts.h"
+#include "tools/GuiThreadPrompts.h"
+
+namespace kw {
+
+class Job::Control : public JobControl {
+ public:
+  Control(Job& job, Prompts& prompts) : job_(job), prompts_(prompts) {}
+
+  void Output(std::string_view text) override {
+    if (text.empty()) return;
+    bool post;
+    {
+      std::lock_guard lock(mutex_);
+      post = pending_.empty();
+      pending_.append(text);
+    }
+    if (post) QMetaObject::invokeMethod(&job_, [job = &job_] { job->DeliverOutput(); });
+  }
+  Prompts& JobPrompts() override { return prompts_; }
+
+  std::string TakePending() {
+    std::lock_guard lock(mutex_);
+    std::string text;
+    text.swap(pending_);
+    return text;
+  }
+
+  JobVerdict verdict;
+
+ private:
+  Job& job_;
+  Prompts& prompts_;
+  std::mutex mutex_;
+  std::string pending_;
+};
+
+Job::Job(Prompts& prompts, QObject* parent)
+    : QObject(parent), prompts_(std::make_unique<GuiThreadPrompts>(prompts, this)) {}
+
+Job::~Job() {
+  if (!worker_.joinable()) return;
+  prompts_->SetClosing();
+  control_->RequestStop();
+  worker_.join();
+}
+
+bool Job::Start(Work work) {
+  if (running_) return false;
+  running_ = true;
+  control_ = std::make_unique<Control>(*this, *prompts_);
+  Control* control = control_.get();
+  worker_ = std::thread([this, control, work = std::move(work)] {
+    control->verdict = work(*control);
+    QMetaObject::invokeMethod(this, [this] { DeliverEnd(); });
+  });
+  return true;
+}
+
+void Job::Stop() {
+  if (running_) control_->RequestStop();
+}
+
+void Job::DeliverOutput() {
+  if (!control_) return;
+  std::string text = control_->TakePending();
+  if (!text.empty()) emit Output(text);
+}
+
+void Job::DeliverEnd() {
+  worker_.join();
+  DeliverOutput();
+  verdict_ = control_->verdict;
+  // A stop asked for after the work had judged its evidence changes nothing: the verdict stands.
+  running_ = false;
+  emit Finished(verdict_);
+}
+
+}  // namespace kw

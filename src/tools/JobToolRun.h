@@ -1,0 +1,38 @@
+// One SDK tool run inside a job: the command line and the tool's output go to the job's log as
+// they arrive (formatted for a log window), the output is scanned for the tool's first ERROR
+// line, and what ended the run is turned into a failure reason where there is one.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/JobVerdict.h"
+#include "tools/ToolCommand.h"
+#include "tools/ToolRunner.h"
+
+namespace kw {
+
+class JobControl;
+
+struct JobToolRun {
+  ToolRunResult result;
+  std::string output;          // everything the tool printed, unchanged
+  std::string firstErrorLine;  // the first line that begins with "ERROR", whole; or empty
+};
+
+// Sends leading, the command line and "\r\n" to the log, then runs the tool with its output
+// formatted as FormatToolOutput does.
+JobToolRun RunToolInJob(JobControl& control, const ToolCommand& command, std::string_view leading,
+                        bool resetColumnAtLineEnd);
+
+// The first line of text that begins with "ERROR" (lines end at "\r" or "\n"), or empty.
+std::string FirstErrorLine(std::string_view text);
+
+// The verdict that the way the run ended gives by itself: stopped, not started, timed out,
+// crashed, or a status other than 0 ("studiomdl exited with 255: ERROR: ..."). Nothing when the
+// tool exited with 0, and the caller judges the rest of the evidence.
+std::optional<JobVerdict> VerdictOfRun(std::string_view toolName, const JobToolRun& run,
+                                       const ToolCommand& command);
+
+}  // namespace kw

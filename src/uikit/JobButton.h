@@ -1,0 +1,39 @@
+// JobButton: a page's start button bound to the page's job. A click starts the page's work when
+// no job runs and stops the job while one does; meanwhile the button shows Stop, in the same place
+// and at the same size. Nothing is queued: a click during a job is the Stop.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QAbstractButton;
+
+namespace kw {
+
+class Job;
+
+class JobButton : public QObject {
+  Q_OBJECT
+ public:
+  // start prepares the work and calls job.Start (it may refuse, after a message).
+  JobButton(QAbstractButton* button, Job& job, std::function<void()> start);
+
+  bool ShowsStop() const { return showsStop_; }
+
+ private:
+  void Clicked();
+  void ShowStop(bool stop);
+
+  QAbstractButton* button_;
+  Job& job_;
+  std::function<void()> start_;
+  bool showsStop_ = false;
+  QElapsedTimer sinceStart_;
+  QString startText_;
+  QString startToolTip_;
+  QString startPictures_;
+};
+
+}  // namespace kw

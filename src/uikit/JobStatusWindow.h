@@ -1,0 +1,45 @@
+// JobStatusWindow: the modeless window that shows a job's log as it grows, a progress bar that is
+// busy while the job runs and full once it has ended, and OK, which only hides it. The log ends
+// with the job's verdict. The model compile, material compile and decompile windows are this
+// window under their own titles.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class QProgressBar;
+class QPushButton;
+
+namespace kw {
+
+class JobLogView;
+struct JobVerdict;
+
+class JobStatusWindow : public QDialog {
+  Q_OBJECT
+ public:
+  JobStatusWindow(const QString& title, QWidget* parent);
+
+  // A job starts: the log is emptied (or given its first text) and the bar is busy.
+  void StartJob(const std::string& firstText = {});
+  void AppendLog(const std::string& text);
+  // Replaces the whole log text.
+  void ShowLog(const std::string& text);
+  // The job has ended: its verdict line, and the bar full.
+  void FinishJob(const JobVerdict& verdict);
+  // Shows the window with its centre on the centre of widget's rectangle, its size unchanged.
+  void ShowOver(const QWidget* widget);
+
+  // The whole log text exactly as given ("\r\n" line ends).
+  const std::string& LogText() const;
+  JobLogView* LogView() const { return log_; }
+  QProgressBar* ProgressBar() const { return progress_; }
+  QPushButton* OkButton() const { return ok_; }
+
+ private:
+  JobLogView* log_;
+  QProgressBar* progress_;
+  QPushButton* ok_;
+};
+
+}  // namespace kw
