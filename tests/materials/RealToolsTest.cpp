@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "materials/ImageFiles.h"
-#include "materials/RunKilnworks.h"
+#include "support/RunKilnworks.h"
 #include "support/TempDir.h"
 
 namespace kw {
@@ -26,6 +26,10 @@ TEST(RealSdkTools, CompileAnImageAndExportItBack) {
   std::string game = dir.File("game");
   std::filesystem::create_directories(game + "/materialsrc/models/kwtest");
   std::filesystem::create_directories(game + "/materials/models/kwtest");
+  // vtex finds its game from the materialsrc part of the TGA's path: the game needs its
+  // gameinfo.txt (KILNWORKS_GAME has one; the fake tools need none).
+  if (const char* realGame = std::getenv("KILNWORKS_GAME"); realGame && *realGame)
+    std::filesystem::copy_file(std::string(realGame) + "/gameinfo.txt", game + "/gameinfo.txt");
   std::string image = dir.File("checker.png");
   ASSERT_TRUE(test::WriteImage(image, 100, 60, 24, [](unsigned x, unsigned y) {
     return ((x / 10 + y / 10) % 2) ? test::Uniform(230, 200, 40) : test::Uniform(30, 60, 160);
@@ -45,6 +49,7 @@ TEST(RealSdkTools, CompileAnImageAndExportItBack) {
   EXPECT_TRUE(test::LoadedImage(dir.File("export/checker.tga")).Facts().loaded);
   EXPECT_TRUE(test::LoadedImage(png).Facts().loaded);
   EXPECT_NE(exported.out.find("Converting checker.tga from TGA to PNG"), std::string::npos);
+  EXPECT_NE(exported.err.find("Exported " + png), std::string::npos) << exported.err;
 }
 
 }  // namespace

@@ -3,15 +3,23 @@
 // with one bone and a project for it, runs `kilnworks compile`, and looks for the compiled files.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "CliRunner.h"
 #include "ModelCompileFixture.h"
 #include "common/Format.h"
+#include "common/Paths.h"
 
 namespace kw::test {
 namespace {
+
+std::string ToLowerAscii(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
 
 // A unit cube around the origin, every vertex on bone 0, two triangles per face.
 std::string CubeSmd() {
@@ -77,18 +85,42 @@ TEST(RealStudiomdlTest, CompilesACubeIntoTheGamesModelsFolder) {
       KilnworksProgram(), temp,
       {"compile", project, "--sdk", sdk, "--game", game, "--materials", "kilnworks_test"});
   ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
-  std::string base = std::string(game) + "/models/" + name;
-  EXPECT_TRUE(std::filesystem::exists(base + ".mdl")) << r.out;
-  EXPECT_TRUE(std::filesystem::exists(base + ".vvd")) << r.out;
-  bool haveVtx = false;
+  // Under wine studiomdl may write the .mdl and .vvd lower-cased (it lower-cases its QC folder,
+  // which shares the scratch folder's mixed-case name with the model), the .vtx as named: the
+  // verdict finds them without regard to case and counts them.
+  const std::string verdict = "Compiled models/";
+  ASSERT_EQ(r.err.rfind(verdict, 0), 0u) << r.err;
+  std::string compiled = r.err.substr(verdict.size(), r.err.find(" (") - verdict.size());
+  EXPECT_TRUE(EqualsIgnoringCase(compiled, name + ".mdl")) << compiled;
+  std::set<std::string> extensions;
+  std::string stem = ToLowerAscii(std::filesystem::path(name).filename().string()) + ".";
   std::error_code ec;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::filesystem::path(base).parent_path(), ec)) {
-    std::string file = entry.path().filename().string();
-    std::string stem = std::filesystem::path(base).filename().string();
-    if (file.rfind(stem + ".", 0) == 0 && entry.path().extension() == ".vtx") haveVtx = true;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(std::string(game) + "/models/" + name).parent_path(), ec)) {
+    std::string file = ToLowerAscii(entry.path().filename().string());
+    if (file.rfind(stem, 0) == 0) extensions.insert(file.substr(stem.size()));
   }
-  EXPECT_TRUE(haveVtx) << r.out;
+  for (const char* extension : {"mdl", "vvd", "dx90.vtx"})
+    EXPECT_TRUE(extensions.count(extension)) << extension << "\n" << r.out;
+}
+
+// A QC studiomdl refuses: exit status 1 and the tool's first ERROR line in the verdict.
+TEST(RealStudiomdlTest, ARefusedQcFailsWithTheToolsFirstError) {
+  const char* sdk = std::getenv("KILNWORKS_SDK");
+  const char* game = std::getenv("KILNWORKS_GAME");
+  if (!sdk || !game || !*sdk || !*game)
+    GTEST_SKIP() << "set KILNWORKS_SDK (folder of studiomdl.exe) and KILNWORKS_GAME (folder "
+                    "with gameinfo.txt) to compile with the real tool";
+  TempDir temp;
+  temp.Write("cube.smd", CubeSmd());
+  std::string qc = temp.Write("bad.qc",
+                              "$modelname \"kilnworks_test/refused.mdl\"\n$body b \"cube.smd\"\n"
+                              "$sequence idle \"cube.smd\"\n$nosuchcommand 1\n");
+  CliResult r = RunKilnworks(KilnworksProgram(), temp,
+                             {"compile-qc", qc, "--sdk", sdk, "--game", game});
+  EXPECT_EQ(r.exitCode, 1) << r.err << r.out;
+  EXPECT_NE(r.err.find("FAILED: studiomdl exited with "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(": ERROR: "), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "materials/ImageFiles.h"
-#include "materials/RunKilnworks.h"
+#include "support/RunKilnworks.h"
 #include "support/TempDir.h"
 #include "support/fake-tools/FakeToolRecord.h"
 
