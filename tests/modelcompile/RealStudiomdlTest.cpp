@@ -6,12 +6,14 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "CliRunner.h"
 #include "ModelCompileFixture.h"
 #include "common/Format.h"
 #include "common/Paths.h"
+#include "modelcompile/StudiomdlFlags.h"
 
 namespace kw::test {
 namespace {
@@ -51,23 +53,13 @@ std::string CubeSmd() {
   return smd + "end\n";
 }
 
-TEST(RealStudiomdlTest, CompilesACubeIntoTheGamesModelsFolder) {
-  const char* sdk = std::getenv("KILNWORKS_SDK");
-  const char* game = std::getenv("KILNWORKS_GAME");
-  if (!sdk || !game || !*sdk || !*game)
-    GTEST_SKIP() << "set KILNWORKS_SDK (folder of studiomdl.exe) and KILNWORKS_GAME (folder "
-                    "with gameinfo.txt) to compile with the real tool";
-  ASSERT_TRUE(std::filesystem::exists(std::string(sdk) + "/studiomdl.exe"))
-      << "KILNWORKS_SDK has no studiomdl.exe: " << sdk;
-  ASSERT_TRUE(std::filesystem::exists(std::string(game) + "/gameinfo.txt"))
-      << "KILNWORKS_GAME has no gameinfo.txt: " << game;
-
-  TempDir temp;
+// A project for the cube with one idle sequence; its model name is unique to the scratch folder.
+std::string WriteCubeProject(TempDir& temp, std::string& name) {
   std::string reference = temp.Write("cube.smd", CubeSmd());
   std::string idle = temp.Write("idle.smd",
                                 "version 1\nnodes\n0 \"root\" -1\nend\nskeleton\ntime 0\n"
                                 "0 0 0 0 0 0 0\nend\n");
-  const std::string name =
+  name =
       "kilnworks_test/cube_" + std::filesystem::path(temp.str()).filename().string();
   std::string project = temp.Write("cube.sc",
                                    "\"Model Compiler/Animation0/Name\" \"idle\"\r\n"
@@ -81,6 +73,23 @@ TEST(RealStudiomdlTest, CompilesACubeIntoTheGamesModelsFolder) {
                                        "\"Model Compiler/Phy SMD Check\" \"1\"\r\n"
                                        "\"Model Compiler/Reference SMD\" \"" +
                                        reference + "\"\r\n");
+  return project;
+}
+
+TEST(RealStudiomdlTest, CompilesACubeIntoTheGamesModelsFolder) {
+  const char* sdk = std::getenv("KILNWORKS_SDK");
+  const char* game = std::getenv("KILNWORKS_GAME");
+  if (!sdk || !game || !*sdk || !*game)
+    GTEST_SKIP() << "set KILNWORKS_SDK (folder of studiomdl.exe) and KILNWORKS_GAME (folder "
+                    "with gameinfo.txt) to compile with the real tool";
+  ASSERT_TRUE(std::filesystem::exists(std::string(sdk) + "/studiomdl.exe"))
+      << "KILNWORKS_SDK has no studiomdl.exe: " << sdk;
+  ASSERT_TRUE(std::filesystem::exists(std::string(game) + "/gameinfo.txt"))
+      << "KILNWORKS_GAME has no gameinfo.txt: " << game;
+
+  TempDir temp;
+  std::string name;
+  std::string project = WriteCubeProject(temp, name);
   CliResult r = RunKilnworks(
       KilnworksProgram(), temp,
       {"compile", project, "--sdk", sdk, "--game", game, "--materials", "kilnworks_test"});
@@ -102,6 +111,32 @@ TEST(RealStudiomdlTest, CompilesACubeIntoTheGamesModelsFolder) {
   }
   for (const char* extension : {"mdl", "vvd", "dx90.vtx"})
     EXPECT_TRUE(extensions.count(extension)) << extension << "\n" << r.out;
+}
+
+// Each option switch of the options dialog, ticked alone, still compiles: studiomdl takes its
+// last argument for the QC file, so the switches must come before it.
+TEST(RealStudiomdlTest, EveryOptionSwitchCompiles) {
+  const char* sdk = std::getenv("KILNWORKS_SDK");
+  const char* game = std::getenv("KILNWORKS_GAME");
+  if (!sdk || !game || !*sdk || !*game)
+    GTEST_SKIP() << "set KILNWORKS_SDK (folder of studiomdl.exe) and KILNWORKS_GAME (folder "
+                    "with gameinfo.txt) to compile with the real tool";
+  for (const StudiomdlSwitch& option : kStudiomdlSwitches) {
+    SCOPED_TRACE(std::string(option.caption));
+    TempDir temp;
+    std::string name;
+    std::string project = WriteCubeProject(temp, name);
+    // The project file carries the ticked options.
+    std::ofstream(project, std::ios::app)
+        << "\"Model Compiler/Model Options/StudioMDLOptions\" \"" << option.bit << "\"\r\n";
+    CliResult r = RunKilnworks(
+        KilnworksProgram(), temp,
+        {"compile", project, "--sdk", sdk, "--game", game, "--materials", "kilnworks_test"});
+    EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_EQ(r.err.rfind("Compiled models/", 0), 0u) << r.err;
+    if (!option.argument.empty())
+      EXPECT_NE(r.out.find(std::string(option.argument) + " \""), std::string::npos) << r.out;
+  }
 }
 
 // A QC studiomdl refuses: exit status 1 and the tool's first ERROR line in the verdict.
