@@ -27,7 +27,17 @@ printf '[Kilnworks]\nGameDirectory=/games/modder/Steam/steamapps/sourcemods/tall
 printf 'XDG_DOCUMENTS_DIR="/games/modder/Documents"\n' >"$scratch/config/user-dirs.dirs"
 KILNWORKS_SCREENSHOT_DIR="$out" run_headed "$top/$build/bin/kilnworks"
 
-run_headed "$top/$build/tests/modelcompile/ui/modelcompile_screenshots" "$out"
+# The window as it opens on a 1280 x 720 screen: it fits, pages scroll where they must.
+mkdir -p "$scratch/small"
+KILNWORKS_SCREENSHOT_DIR="$scratch/small" XDG_CONFIG_HOME="$scratch/config" \
+  XDG_RUNTIME_DIR="$scratch" xvfb-run -a -s "-screen 0 1280x720x24" "$top/$build/bin/kilnworks"
+cp "$scratch/small/0-model-compile.png" "$out/window-1280x720.png"
+
+# The compile pictures run our fake tools, copied first so that no machine path shows.
+mkdir -p "$scratch/modder/sdk"
+cp "$top/$build/tests/support/fake-tools/"*.exe "$scratch/modder/sdk/"
+run_headed "$top/$build/tests/modelcompile/ui/modelcompile_screenshots" "$out" \
+  "$scratch/modder/sdk" "$scratch/modder"
 run_headed "$top/$build/tests/materials/materials_screenshots" "$out"
 
 # The decompile status needs a real model; it is copied first, so no machine path shows.

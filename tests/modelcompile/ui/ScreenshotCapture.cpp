@@ -1,6 +1,8 @@
 // Pictures of the Model Compile tab for the docs: the main window on the tab with a sample
-// project, both sub-pages of the compile-mode container, and the model options dialog. Not a
-// test: scripts/screenshots.sh runs it under xvfb-run with an output folder.
+// project, both sub-pages of the compile-mode container, the model options dialog, and, given a
+// folder of our fake SDK tools and a scratch folder, the status window after a compile that
+// succeeded and after one that failed. Not a test: scripts/screenshots.sh runs it under xvfb-run:
+//   modelcompile_screenshots OUTPUT-FOLDER [FAKE-SDK-FOLDER SCRATCH-FOLDER]
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -8,6 +10,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 #include "PageTestSupport.h"
 #include "app/CAshfordDlg.h"
@@ -17,7 +21,10 @@
 #include "modelcompile/ui/CMDLSelDialog.h"
 #include "modelcompile/ui/CModelOptionsDialog.h"
 #include "qccompile/ui/CQCCompileDialog.h"
+#include "modelcompile/ui/CMDLDialog.h"
+#include "modelcompile/ui/CStudioMDLStatusDialog.h"
 #include "support/SaveScreenshot.h"
+#include "tools/Job.h"
 
 namespace {
 
@@ -45,6 +52,44 @@ void FillSampleProject(test::PageWorld& world) {
   world.itemLists.attachments.Append(AttachmentItem{"lid", "crate_lid", "0 0 12", "0 0 0"});
   world.itemLists.attachments.Append(AttachmentItem{"handle", "crate_root", "8 0 4", "0 90 0"});
   world.itemLists.gibs.Append(GibItem{"props/crate01_gib1.mdl", "20", "5"});
+}
+
+// Compiles the sample project through the fake studiomdl, then calls done once the status
+// window shows the verdict and has been saved under name.
+void CompileAndSave(CMDLDialog* page, const QDir& dir, const QString& name,
+                    const std::function<void()>& done) {
+  Job* job = page->findChild<Job*>();
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = QObject::connect(job, &Job::Finished, page, [=] {
+    QObject::disconnect(*connection);
+    QTimer::singleShot(300, [=] {
+      test::SaveScreenshot(page->StatusWindow(), dir, name);
+      done();
+    });
+  });
+  page->findChild<QAbstractButton*>("compileButton")->click();
+}
+
+// The compile pictures: a project whose files lie in the scratch folder, compiled once as the
+// fake compiler does it and once failing as the real one does on a bad QC.
+void SaveCompilePictures(test::PageWorld& world, CMDLSelDialog* container, const QDir& dir,
+                         const std::string& sdk, const std::string& scratch,
+                         const std::function<void()>& done) {
+  namespace k = settings;
+  QDir(QString::fromStdString(scratch)).mkpath("art/crate01");
+  QDir(QString::fromStdString(scratch)).mkpath("game");
+  world.settings.WriteProfileString(k::kKilnworks, k::kSdkDirectory, sdk);
+  world.settings.WriteProfileString(k::kKilnworks, k::kGameDirectory, scratch + "/game");
+  auto* page = container->findChild<CMDLDialog*>();
+  page->findChild<QLineEdit*>("referenceSmdEdit")
+      ->setText(QString::fromStdString(scratch + "/art/crate01/crate01.smd"));
+  CompileAndSave(page, dir, "model-compile-succeeded.png", [=] {
+    qputenv("KW_FAKE_SCRIPT",
+            "out:ERROR: crate01.qc(12): - unknown command \"$bodygroups\"\\r\\n;"
+            "out:ERROR: Aborted Processing on 'props/crate01.mdl'\\r\\n;exit:255");
+    qputenv("KW_FAKE_WRITE_NOTHING", "1");
+    CompileAndSave(page, dir, "model-compile-failed.png", done);
+  });
 }
 
 }  // namespace
@@ -80,7 +125,11 @@ int main(int argc, char** argv) {
       QTimer::singleShot(400, [&] {
         test::SaveScreenshot(&options, dir, "model-compile-model-options.png");
         options.accept();
-        window.done(0);
+        if (argc < 4) {
+          window.done(0);
+          return;
+        }
+        SaveCompilePictures(world, container, dir, argv[2], argv[3], [&] { window.done(0); });
       });
       options.exec();
     });
