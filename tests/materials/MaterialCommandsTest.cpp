@@ -62,10 +62,15 @@ TEST_F(MaterialCommands, TgaWithAlphaAndItsFailures) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("Replacing Alpha Channel in base.tga from mask.png\n"), std::string::npos);
 
-  run = Run({"tga", base, "-o", dir.File("missing")});
+  // A missing output folder is made, with its parents; one that cannot be made is a failure.
+  run = Run({"tga", base, "-o", dir.File("missing/deeper")});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(dir.File("missing/deeper/base.tga")));
+  dir.Write("a file", "in the way");
+  run = Run({"tga", base, "-o", dir.File("a file/out")});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err,
-            "TGA Error: Unable to create TGA file " + dir.File("missing") + "/base.tga\n\n");
+  EXPECT_EQ(run.err.rfind("tga: cannot create the output folder " + dir.File("a file/out"), 0), 0u)
+      << run.err;
 
   for (std::vector<std::string> bad :
        std::vector<std::vector<std::string>>{{"tga", base},

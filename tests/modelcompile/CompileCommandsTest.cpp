@@ -151,9 +151,24 @@ TEST_F(CompileCommandsTest, DirectoriesComeFromThePersonsSettings) {
   EXPECT_EQ(r.err, "Compiled models/props/crate.mdl (3 files)\n");
   EXPECT_THAT(ReadFile(QcFile()), HasSubstr("$cdmaterials \"models/props\""));
   EXPECT_TRUE(std::filesystem::exists(game + "/models/props/crate.vvd"));
-  // The compile remembered the project, as the window does.
-  EXPECT_THAT(ReadFile(temp.File("config/Brackenset/kilnworks.ini")),
-              HasSubstr("Model%20File=props/crate.mdl"));
+}
+
+// A command-line run reads the person's settings but writes none of them: the window opens with
+// the project, QC file and options it had before.
+TEST_F(CompileCommandsTest, CommandLineRunsLeaveTheWindowsSettingsAlone) {
+  const std::string before = "[Kilnworks]\nSDKDirectory=" + FakeToolsDir() + "\nGameDirectory=" +
+                             game + "\nMaterials%20DIR=props\nQC%20File=/art/window.qc\n" +
+                             "Model%20File=props/window.mdl\nStudioMDLOptions=0\n";
+  temp.Write("config/Brackenset/kilnworks.ini", before);
+  std::string project = WriteProject();
+  const std::vector<std::vector<std::string>> runs = {
+      {"qc", project}, {"compile", project}, {"compile-qc", QcFile()}};
+  for (const auto& args : runs) {
+    SCOPED_TRACE(args[0]);
+    CliResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadFile(temp.File("config/Brackenset/kilnworks.ini")), before);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/cli/Command.h"
 #include "app/cli/ConsoleJob.h"
 #include "app/cli/ConsolePrompts.h"
+#include "app/cli/OutputFolder.h"
 #include "common/Paths.h"
 #include "decompiler/DecompileContext.h"
 #include "decompiler/job/DecompileJob.h"
@@ -64,8 +65,7 @@ std::string ParseArguments(const std::vector<std::string>& args, DecompileArgume
 }
 
 bool DecompileOne(const std::string& model, const std::string& outputDirectory, int options) {
-  std::error_code ec;
-  std::filesystem::create_directories(outputDirectory, ec);  // a failure is reported by the job
+  if (!MakeOutputFolder(outputDirectory, "decompile")) return false;
   ConsolePrompts prompts;
   JobVerdict verdict = RunConsoleJob(
       DecompileWork(DecompileJobParams{model, outputDirectory, options, {}}), prompts, stderr);

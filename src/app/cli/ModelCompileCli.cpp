@@ -66,17 +66,19 @@ std::string OverriddenSettingsStore::GetProfileString(std::string_view section,
 
 int32_t OverriddenSettingsStore::GetProfileInt(std::string_view section, std::string_view key,
                                                int32_t defaultValue) const {
+  auto it = intOverrides_.find({std::string(section), std::string(key)});
+  if (it != intOverrides_.end()) return it->second;
   return base_->GetProfileInt(section, key, defaultValue);
 }
 
 void OverriddenSettingsStore::WriteProfileString(std::string_view section, std::string_view key,
                                                  std::string_view value) {
-  base_->WriteProfileString(section, key, value);
+  Override(section, key, std::string(value));
 }
 
 void OverriddenSettingsStore::WriteProfileInt(std::string_view section, std::string_view key,
                                               int32_t value) {
-  base_->WriteProfileInt(section, key, value);
+  intOverrides_[{std::string(section), std::string(key)}] = value;
 }
 
 namespace {

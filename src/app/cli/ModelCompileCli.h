@@ -34,8 +34,9 @@ std::optional<ModelCompileArgs> ParseModelCompileArgs(const std::vector<std::str
                                                       const std::vector<std::string>& allowed,
                                                       const char* usage);
 
-// Reads through to another store, except for the keys given on the command line, which read as
-// given and are never written to the person's settings.
+// Reads through to the person's settings, except for the keys given on the command line and
+// those the run writes (the project fields, "QC File", ...), which stay in this run: a command
+// line run never changes what the window opens with.
 class OverriddenSettingsStore : public SettingsStore {
  public:
   explicit OverriddenSettingsStore(std::unique_ptr<SettingsStore> base) : base_(std::move(base)) {}
@@ -52,6 +53,7 @@ class OverriddenSettingsStore : public SettingsStore {
  private:
   std::unique_ptr<SettingsStore> base_;
   std::map<std::pair<std::string, std::string>, std::string> overrides_;
+  std::map<std::pair<std::string, std::string>, int32_t> intOverrides_;
 };
 
 // The person's settings, as the window would use them, with the command line's directories on

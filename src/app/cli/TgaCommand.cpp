@@ -9,6 +9,7 @@
 #include "app/cli/Command.h"
 #include "app/cli/ConsolePrompts.h"
 #include "app/cli/ModelCompileCli.h"
+#include "app/cli/OutputFolder.h"
 #include "materials/ImageConversion.h"
 
 namespace kw::cli {
@@ -56,6 +57,7 @@ std::optional<TgaArgs> ParseTgaArgs(const std::vector<std::string>& args) {
 int RunTgaCommand(const std::vector<std::string>& args) {
   std::optional<TgaArgs> parsed = ParseTgaArgs(args);
   if (!parsed) return kExitUsage;
+  if (!MakeOutputFolder(parsed->outputFolder, "tga")) return kExitFailed;
   ConsolePrompts prompts;
   bool allMade = true;
   for (const std::string& image : parsed->images) {

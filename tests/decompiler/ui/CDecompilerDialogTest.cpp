@@ -16,6 +16,7 @@
 #include "decompiler/ui/CDecompilerStatus.h"
 #include "support/SharedPageObjects.h"
 #include "support/TempDir.h"
+#include "support/WaitForJobs.h"
 #include "support/modelwriter/ModelWriter.h"
 
 namespace kw {
@@ -67,6 +68,8 @@ class CDecompilerDialogTest : public QObject {
   void browsingStoresTheChoiceAndCancelExplains();
   void extractRunsOneJobAndShowsItsLog();
   void extractWithoutAModelShowsTheMessage();
+  void theOutputFolderIsCheckedAndMadeBeforeTheJob_data();
+  void theOutputFolderIsCheckedAndMadeBeforeTheJob();
 };
 
 void CDecompilerDialogTest::startReadsTheSettings_data() {
@@ -205,6 +208,56 @@ void CDecompilerDialogTest::extractWithoutAModelShowsTheMessage() {
   QCOMPARE(world.prompts.prompts[0].title, std::string("Error"));
   QVERIFY2(world.page->StatusWindow()->LogText().rfind("FAILED: ", 0) == 0,
            world.page->StatusWindow()->LogText().c_str());
+}
+
+// An empty output folder is refused with its message; a relative one is taken from the home
+// folder (and shown so); a missing one is made with its parents; one that cannot be made is
+// refused with a message naming it. Nothing is written into the folder Kilnworks started in.
+void CDecompilerDialogTest::theOutputFolderIsCheckedAndMadeBeforeTheJob_data() {
+  QTest::addColumn<QString>("typed");     // "{home}" and "{temp}" stand for the scratch folders
+  QTest::addColumn<QString>("used");      // the folder the job writes into, or "" for none
+  QTest::addColumn<QString>("message");   // the one message shown, or ""
+  QTest::newRow("empty") << "" << "" << "No Output Folder Selected!";
+  QTest::newRow("blanks") << "   " << "" << "No Output Folder Selected!";
+  QTest::newRow("relative") << "decompiled/gun" << "{home}/decompiled/gun" << "";
+  QTest::newRow("missing with its parents") << "{temp}/a/b/c" << "{temp}/a/b/c" << "";
+  QTest::newRow("a file in the way") << "{temp}/file/out" << ""
+                                     << "Unable to create the output folder \"{temp}/file/out\"";
+}
+
+void CDecompilerDialogTest::theOutputFolderIsCheckedAndMadeBeforeTheJob() {
+  QFETCH(QString, typed);
+  QFETCH(QString, used);
+  QFETCH(QString, message);
+  test::TempDir dir;
+  const QString home = QString::fromStdString(dir.File("home"));
+  const QString temp = QString::fromStdString(dir.File("temp"));
+  std::filesystem::create_directories(dir.File("home"));
+  std::filesystem::create_directories(dir.File("temp"));
+  dir.Write("temp/file", "in the way");
+  auto expand = [&](QString text) { return text.replace("{home}", home).replace("{temp}", temp); };
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", home.toUtf8());
+  std::string mdl = test::WriteModel(SmallModel(), dir.File("in"), "gun");
+  PageWorld world;
+  world.Start();
+  world.ModelEdit()->setText(QString::fromStdString(mdl));
+  world.OutputEdit()->setText(expand(typed));
+  world.Extract()->click();
+  QVERIFY(test::WaitForJobs(world.page.get()));
+  qputenv("HOME", oldHome);
+
+  if (message.isEmpty()) {
+    QCOMPARE(world.prompts.Texts(), std::vector<std::string>{});
+  } else {
+    QCOMPARE(world.prompts.Texts(), std::vector<std::string>{expand(message).toStdString()});
+  }
+  if (used.isEmpty()) {
+    QVERIFY(!world.page->StatusWindow()->isVisible());
+  } else {
+    QCOMPARE(world.OutputEdit()->text(), expand(used));
+    QVERIFY(std::filesystem::exists(expand(used).toStdString() + "/hollowcast.qc"));
+  }
 }
 
 }  // namespace kw
