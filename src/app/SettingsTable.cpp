@@ -66,6 +66,7 @@ const std::vector<SettingDefinition>& SettingsTable() {
         text(kVtfExportFile),
         text(kTgaExportFile),
         text(kWindowsLauncher),
+        integer(kMaxImagePixels, kDefaultMaxImagePixels),
         SettingDefinition{kHollowcast, kLastMdlFile, SettingType::Text, {}, 0},
         SettingDefinition{kHollowcast, kOutputDirectory, SettingType::Text, DocumentsFolder(), 0},
         SettingDefinition{

@@ -69,6 +69,10 @@ inline constexpr std::string_view kCheckBoxSettings = "CheckBoxSettings";  // in
 // Launcher for Windows executables (an addition of the Linux port; empty means "wine").
 inline constexpr std::string_view kWindowsLauncher = "WindowsLauncher";
 
+// The most pixels an image may make after the power-of-two rule; larger images are refused
+// before they are decoded (an addition of the Linux port, like the launcher).
+inline constexpr std::string_view kMaxImagePixels = "MaxImagePixels";  // int, 8192 x 8192
+
 // Defaults that are not empty or 0.
 inline constexpr std::string_view kDefaultScale = "1.0";
 inline constexpr std::string_view kDefaultMass = "100.0";
@@ -77,5 +81,6 @@ inline constexpr std::string_view kDefaultPropPhysicsType = "metal.small";
 inline constexpr std::string_view kDefaultShader = "VertexLitGeneric";
 inline constexpr int32_t kDefaultModelPath = 1;
 inline constexpr int32_t kDefaultCheckBoxSettings = 1;
+inline constexpr int32_t kDefaultMaxImagePixels = 8192 * 8192;
 
 }  // namespace kw::settings
