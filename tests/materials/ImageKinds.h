@@ -23,7 +23,8 @@ struct Probe {
 
 struct ImageKind {
   const char* name;  // the test's name for it
-  const char* file;  // the source file name, its extension as a person might have it
+  const char* file;  // the source file name, its extension as a person might have it; the names
+                     // differ without their extension, since each makes <name>.tga
   std::function<FIBITMAP*(unsigned width, unsigned height)> make;
   FREE_IMAGE_FORMAT saveAs;  // the format the file really holds
   unsigned width, height;    // of the source
@@ -113,7 +114,7 @@ inline const std::vector<ImageKind>& ImageKinds() {
       // 1-bit palette PNG of the size `convert -size 256x128 xc:green` makes: sides already
       // powers of two, so nothing but the bit depth stands between it and vtex.
       {"OneBitPalettePng",
-       "p1.png",
+       "p1png.png",
        [=](unsigned w, unsigned h) {
          return WithPalette(Halves(w, h, 1, 0, 1), {green, white});
        },
@@ -128,7 +129,7 @@ inline const std::vector<ImageKind>& ImageKinds() {
        0,
        {{10, 64, green}, {240, 64, white}}},
       {"OneBitBmp",
-       "p1.bmp",
+       "p1bmp.bmp",
        [=](unsigned w, unsigned h) {
          return WithPalette(Halves(w, h, 1, 1, 0), {black, white});
        },
@@ -143,7 +144,7 @@ inline const std::vector<ImageKind>& ImageKinds() {
        0,
        {{10, 16, white}, {54, 16, black}}},
       {"OneBitTiff",
-       "p1.tif",
+       "p1tif.tif",
        [=](unsigned w, unsigned h) {
          return WithPalette(Halves(w, h, 1, 0, 1), {crimson, mint});
        },
@@ -158,7 +159,7 @@ inline const std::vector<ImageKind>& ImageKinds() {
        0,
        {{10, 16, crimson}, {54, 16, mint}}},
       {"FourBitBmp",
-       "p4.bmp",
+       "p4bmp.bmp",
        [=](unsigned w, unsigned h) {
          return WithPalette(Halves(w, h, 4, 1, 2), {black, crimson, mint});
        },
@@ -173,7 +174,7 @@ inline const std::vector<ImageKind>& ImageKinds() {
        0,
        {{10, 16, crimson}, {54, 16, mint}}},
       {"FourBitPng",
-       "p4.png",
+       "p4png.png",
        [=](unsigned w, unsigned h) {
          return WithPalette(Halves(w, h, 4, 2, 1), {black, crimson, mint});
        },
@@ -253,7 +254,7 @@ inline const std::vector<ImageKind>& ImageKinds() {
       // A palette with a transparent and a half-transparent entry: the colours keep their place
       // in the palette and the transparency becomes alpha.
       {"PalettePngWithTransparency",
-       "p8t.png",
+       "p8tpng.png",
        [](unsigned w, unsigned h) {
          FIBITMAP* b = Halves(w, h, 8, 0, 1);
          SetPalette(b, {{255, 0, 0}, {0, 0, 255}});
@@ -272,7 +273,7 @@ inline const std::vector<ImageKind>& ImageKinds() {
        0,
        {{10, 16, {255, 0, 0, 255}}, {54, 16, {0, 0, 255, 100}}}},
       {"GifWithTransparentEntry",
-       "p8t.gif",
+       "p8tgif.gif",
        [](unsigned w, unsigned h) {
          FIBITMAP* b = Halves(w, h, 8, 0, 1);
          SetPalette(b, {{255, 0, 0}, {0, 0, 255}});
