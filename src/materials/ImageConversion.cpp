@@ -50,6 +50,7 @@ ConversionError Unreadable(const std::string& path) {
 // Reads the header first and refuses an image whose texture would pass the limit before any
 // pixel is decoded; formats without a header-only read are checked once decoded.
 Converted<image::Bitmap> LoadWithinLimits(const std::string& path, const ImageLimits& limits) {
+  image::TakeFreeImageMessage();  // a message about an earlier image is not this one's reason
   FREE_IMAGE_FORMAT format = image::FormatOfFile(path);
   ImageHeader header = ReadImageHeader(format, path);
   if (header.status == HeaderRead::Unreadable) return Unreadable(path);
