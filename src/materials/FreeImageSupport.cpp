@@ -1,7 +1,9 @@
 // FreeImage start-up, format lookup and load/save wrappers.
 #include "materials/FreeImageSupport.h"
 
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 namespace kw::image {
 namespace {
@@ -31,6 +33,10 @@ FREE_IMAGE_FORMAT FormatOfFileName(const std::string& path) {
 
 FREE_IMAGE_FORMAT FormatOfFile(const std::string& path) {
   EnsureFreeImage();
+  // Only a regular file is opened: reading a FIFO or a device named like an image would wait,
+  // or read, for ever.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return FormatOfFileName(path);
   FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
   if (format != FIF_UNKNOWN && FreeImage_FIFSupportsReading(format)) return format;
   return FormatOfFileName(path);

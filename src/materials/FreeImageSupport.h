@@ -25,7 +25,8 @@ void EnsureFreeImage();
 FREE_IMAGE_FORMAT FormatOfFileName(const std::string& path);
 
 // The format the file's content shows (FreeImage's own detection), else the one its name names:
-// a PNG saved as "wood.jpg" is read as the PNG it is.
+// a PNG saved as "wood.jpg" is read as the PNG it is. Anything but a regular file is named by its
+// name alone, never opened.
 FREE_IMAGE_FORMAT FormatOfFile(const std::string& path);
 
 // "BMP", "ICO", "JPEG", "PNG", "TIFF", "PSD", "DDS", "GIF", "TGA"; empty for any other format.

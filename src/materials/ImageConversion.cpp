@@ -1,6 +1,8 @@
 // ConvertToTga, ConvertToTgaWithAlpha and ConvertFromTga on FreeImage.
 #include "materials/ImageConversion.h"
 
+#include <filesystem>
+#include <system_error>
 #include <variant>
 
 #include "common/Format.h"
@@ -51,6 +53,9 @@ ConversionError Unreadable(const std::string& path) {
 // pixel is decoded; formats without a header-only read are checked once decoded.
 Converted<image::Bitmap> LoadWithinLimits(const std::string& path, const ImageLimits& limits) {
   image::TakeFreeImageMessage();  // a message about an earlier image is not this one's reason
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+    return ConversionError{StrPrintf("%s is not a regular file", path.c_str()), true};
   FREE_IMAGE_FORMAT format = image::FormatOfFile(path);
   ImageHeader header = ReadImageHeader(format, path);
   if (header.status == HeaderRead::Unreadable) return Unreadable(path);

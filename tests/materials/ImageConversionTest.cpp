@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <filesystem>
 
@@ -191,12 +193,15 @@ TEST(ConvertToTga, FailuresShowTheTgaErrorBoxLogTheReasonAndYieldNoPath) {
   std::string good = dir.File("good.png");
   ASSERT_TRUE(
       test::WriteImage(good, 4, 4, 24, [](unsigned, unsigned) { return Uniform(1, 2, 3); }));
+  std::string fifo = dir.File("pipe.png");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     const char* what;
     std::string source;
     std::string folder;
     std::string destination;
     std::string error;
+    std::string boxReason;  // the second line of the box, for refusals of our own
   } cases[] = {
       {"unreadable source", garbage, dir.File("out"), dir.File("out") + "/broken.tga",
        "ERROR: Unable to read " + garbage + " as an image\r\n"},
@@ -207,6 +212,9 @@ TEST(ConvertToTga, FailuresShowTheTgaErrorBoxLogTheReasonAndYieldNoPath) {
       {"folder outside a materialsrc tree", good, dir.File("elsewhere"),
        dir.File("elsewhere") + "/good.tga",
        "ERROR: The folder " + dir.File("elsewhere") + " does not exist\r\n"},
+      // A FIFO named like an image is never opened: reading it would wait for ever.
+      {"fifo", fifo, dir.File("out"), dir.File("out") + "/pipe.tga",
+       "ERROR: " + fifo + " is not a regular file\r\n", fifo + " is not a regular file\n"},
       {"no game folder", good, dir.File("nogame") + "/materialsrc/props",
        dir.File("nogame") + "/materialsrc/props/good.tga",
        "ERROR: The folder " + dir.File("nogame") +
@@ -219,7 +227,8 @@ TEST(ConvertToTga, FailuresShowTheTgaErrorBoxLogTheReasonAndYieldNoPath) {
     std::string log;
     EXPECT_EQ(ConvertToTga(prompts, c.source, c.folder, log), "") << c.what;
     ASSERT_EQ(prompts.prompts.size(), 1u) << c.what;
-    EXPECT_EQ(prompts.prompts[0].text, "Unable to create TGA file " + c.destination + "\n");
+    EXPECT_EQ(prompts.prompts[0].text,
+              "Unable to create TGA file " + c.destination + "\n" + c.boxReason);
     EXPECT_EQ(prompts.prompts[0].title, "TGA Error");
     EXPECT_EQ(prompts.prompts[0].icon, PromptIcon::Error);
     ASSERT_GE(log.size(), c.error.size()) << c.what;
