@@ -67,6 +67,7 @@ const std::vector<SettingDefinition>& SettingsTable() {
         text(kTgaExportFile),
         text(kWindowsLauncher),
         integer(kToolTimeLimit),
+        integer(kMaxImagePixels, kDefaultMaxImagePixels),
         SettingDefinition{kHollowcast, kLastMdlFile, SettingType::Text, {}, 0},
         SettingDefinition{kHollowcast, kOutputDirectory, SettingType::Text, DocumentsFolder(), 0},
         SettingDefinition{

@@ -71,6 +71,10 @@ inline constexpr std::string_view kWindowsLauncher = "WindowsLauncher";
 // The longest an SDK tool may run, in seconds, before it is stopped (int; 0: no limit).
 inline constexpr std::string_view kToolTimeLimit = "ToolTimeLimit";
 
+// The most pixels an image may make after the power-of-two rule; larger images are refused
+// before they are decoded (an addition of the Linux port, like the launcher).
+inline constexpr std::string_view kMaxImagePixels = "MaxImagePixels";  // int, 8192 x 8192
+
 // Defaults that are not empty or 0.
 inline constexpr std::string_view kDefaultScale = "1.0";
 inline constexpr std::string_view kDefaultMass = "100.0";
@@ -79,5 +83,6 @@ inline constexpr std::string_view kDefaultPropPhysicsType = "metal.small";
 inline constexpr std::string_view kDefaultShader = "VertexLitGeneric";
 inline constexpr int32_t kDefaultModelPath = 1;
 inline constexpr int32_t kDefaultCheckBoxSettings = 1;
+inline constexpr int32_t kDefaultMaxImagePixels = 8192 * 8192;
 
 }  // namespace kw::settings

@@ -1,18 +1,45 @@
 // FreeImage start-up, format lookup and load/save wrappers.
 #include "materials/FreeImageSupport.h"
 
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 namespace kw::image {
+namespace {
+
+// FreeImage calls its message handler on the thread that made the failing call, so a
+// thread-local slot keeps the messages of concurrent conversions apart.
+thread_local std::string lastMessage;
+
+void DLL_CALLCONV KeepMessage(FREE_IMAGE_FORMAT, const char* message) {
+  lastMessage = message ? message : "";
+}
+
+}  // namespace
 
 void EnsureFreeImage() {
   static std::once_flag started;
-  std::call_once(started, [] { FreeImage_Initialise(FALSE); });
+  std::call_once(started, [] {
+    FreeImage_Initialise(FALSE);
+    FreeImage_SetOutputMessage(KeepMessage);
+  });
 }
 
 FREE_IMAGE_FORMAT FormatOfFileName(const std::string& path) {
   EnsureFreeImage();
   return FreeImage_GetFIFFromFilename(path.c_str());
+}
+
+FREE_IMAGE_FORMAT FormatOfFile(const std::string& path) {
+  EnsureFreeImage();
+  // Only a regular file is opened: reading a FIFO or a device named like an image would wait,
+  // or read, for ever.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return FormatOfFileName(path);
+  FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+  if (format != FIF_UNKNOWN && FreeImage_FIFSupportsReading(format)) return format;
+  return FormatOfFileName(path);
 }
 
 std::string_view FormatLogName(FREE_IMAGE_FORMAT format) {
@@ -50,6 +77,12 @@ bool Save(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const std::string& path) {
   EnsureFreeImage();
   if (!bitmap || format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format)) return false;
   return FreeImage_Save(format, bitmap, path.c_str(), 0) != FALSE;
+}
+
+std::string TakeFreeImageMessage() {
+  std::string message;
+  message.swap(lastMessage);
+  return message;
 }
 
 }  // namespace kw::image

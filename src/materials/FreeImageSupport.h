@@ -1,5 +1,5 @@
 // The small layer over FreeImage's C API that the conversions share: an owning bitmap handle, the
-// library's start-up, the format a file name names and the short name the logs use for it.
+// library's start-up, the format of a file and the short name the logs use for it.
 #pragma once
 
 #include <FreeImage.h>
@@ -18,11 +18,16 @@ struct BitmapDeleter {
 using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
 
 // Starts the library once per process (the static library needs it; for the shared one it is a
-// harmless second reference).
+// harmless second reference) and routes its messages to LastFreeImageMessage.
 void EnsureFreeImage();
 
 // The format FreeImage's own rule picks from the file name (FIF_UNKNOWN when none).
 FREE_IMAGE_FORMAT FormatOfFileName(const std::string& path);
+
+// The format the file's content shows (FreeImage's own detection), else the one its name names:
+// a PNG saved as "wood.jpg" is read as the PNG it is. Anything but a regular file is named by its
+// name alone, never opened.
+FREE_IMAGE_FORMAT FormatOfFile(const std::string& path);
 
 // "BMP", "ICO", "JPEG", "PNG", "TIFF", "PSD", "DDS", "GIF", "TGA"; empty for any other format.
 std::string_view FormatLogName(FREE_IMAGE_FORMAT format);
@@ -31,5 +36,9 @@ Bitmap Load(FREE_IMAGE_FORMAT format, const std::string& path);
 
 // Saves with default options; false when the image is null or the save fails.
 bool Save(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const std::string& path);
+
+// The last message FreeImage gave on this thread ("Unsupported BMP format", ...), then empty:
+// the reason a load failed, for the log.
+std::string TakeFreeImageMessage();
 
 }  // namespace kw::image

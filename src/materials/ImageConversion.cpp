@@ -1,32 +1,33 @@
 // ConvertToTga, ConvertToTgaWithAlpha and ConvertFromTga on FreeImage.
 #include "materials/ImageConversion.h"
 
+#include <filesystem>
+#include <system_error>
+#include <variant>
+
 #include "common/Format.h"
 #include "common/Paths.h"
 #include "common/Prompts.h"
+#include "common/Result.h"
 #include "materials/FreeImageSupport.h"
+#include "materials/StandardBitmap.h"
+#include "materials/TgaOutput.h"
 
 namespace kw {
 namespace {
 
 constexpr std::string_view kTgaErrorTitle = "TGA Error";
 
-// Paths are compared as a Windows file system would: letter case and slash kind do not count,
-// and a doubled separator names the same folder as a single one.
-std::string ComparablePath(std::string_view path) {
-  std::string out;
-  out.reserve(path.size());
-  for (char c : path) {
-    if (c == '\\') c = '/';
-    if (c == '/' && !out.empty() && out.back() == '/') continue;
-    out.push_back(c);
-  }
-  return out;
-}
+// Why a conversion failed. A plain read or save failure shows the box's one line; a refusal of
+// our own (too large, an alpha source that would be written over) adds its reason to the box,
+// since the box alone would not say what to change.
+struct ConversionError {
+  std::string reason;
+  bool reasonInBox = false;
+};
 
-bool SameFile(std::string_view a, std::string_view b) {
-  return EqualsIgnoringCase(ComparablePath(a), ComparablePath(b));
-}
+template <class T>
+using Converted = std::variant<T, ConversionError>;
 
 std::string TgaDestination(std::string_view folder, std::string_view source) {
   std::string destination = ToForwardSlashes(folder);
@@ -34,39 +35,107 @@ std::string TgaDestination(std::string_view folder, std::string_view source) {
   return destination + TgaNameOf(source);
 }
 
-void TellUnableToCreate(Prompts& prompts, const std::string& destination) {
-  prompts.Tell(StrPrintf("Unable to create TGA file %s\n", destination.c_str()), kTgaErrorTitle,
-               PromptIcon::Error);
+void TellUnableToCreate(Prompts& prompts, const std::string& destination,
+                        const std::string& reason = {}) {
+  std::string text = StrPrintf("Unable to create TGA file %s\n", destination.c_str());
+  if (!reason.empty()) text += reason + "\n";
+  prompts.Tell(text, kTgaErrorTitle, PromptIcon::Error);
+}
+
+ConversionError Unreadable(const std::string& path) {
+  std::string why = image::TakeFreeImageMessage();
+  std::string reason = StrPrintf("Unable to read %s as an image", path.c_str());
+  if (!why.empty()) reason += " (" + why + ")";
+  return {reason, false};
+}
+
+// Reads the header first and refuses an image whose texture would pass the limit before any
+// pixel is decoded; formats without a header-only read are checked once decoded.
+Converted<image::Bitmap> LoadWithinLimits(const std::string& path, const ImageLimits& limits) {
+  image::TakeFreeImageMessage();  // a message about an earlier image is not this one's reason
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+    return ConversionError{StrPrintf("%s is not a regular file", path.c_str()), true};
+  FREE_IMAGE_FORMAT format = image::FormatOfFile(path);
+  ImageHeader header = ReadImageHeader(format, path);
+  if (header.status == HeaderRead::Unreadable) return Unreadable(path);
+  if (header.status == HeaderRead::Read)
+    if (auto tooLarge = TooLargeReason(path, header.size, limits))
+      return ConversionError{*tooLarge, true};
+  image::Bitmap bitmap = image::Load(format, path);
+  if (!bitmap) return Unreadable(path);
+  ImageSize decoded{FreeImage_GetWidth(bitmap.get()), FreeImage_GetHeight(bitmap.get())};
+  if (auto tooLarge = TooLargeReason(path, decoded, limits))
+    return ConversionError{*tooLarge, true};
+  return bitmap;
+}
+
+// The grey values of the alpha source, stretched to width x height with the bilinear filter.
+Converted<image::Bitmap> AlphaGrey(const std::string& alphaSource, unsigned width, unsigned height,
+                                   const ImageLimits& limits) {
+  Converted<image::Bitmap> loaded = LoadWithinLimits(alphaSource, limits);
+  if (auto* error = std::get_if<ConversionError>(&loaded)) {
+    error->reasonInBox = true;
+    return loaded;
+  }
+  image::Bitmap standard = image::ToStandardBitmap(std::get<image::Bitmap>(loaded).get(), false);
+  image::Bitmap grey(standard ? FreeImage_ConvertToGreyscale(standard.get()) : nullptr);
+  if (grey &&
+      (FreeImage_GetWidth(grey.get()) != width || FreeImage_GetHeight(grey.get()) != height))
+    grey.reset(FreeImage_Rescale(grey.get(), static_cast<int>(width), static_cast<int>(height),
+                                 FILTER_BILINEAR));
+  if (!grey) return ConversionError{Unreadable(alphaSource).reason, true};
+  return grey;
 }
 
 // Rescales with the bicubic filter unless both sides already are powers of two.
 image::Bitmap ToPowerOfTwoSides(image::Bitmap bitmap) {
-  if (!bitmap) return bitmap;
   uint32_t width = FreeImage_GetWidth(bitmap.get());
   uint32_t height = FreeImage_GetHeight(bitmap.get());
   if (IsPowerOfTwo(width) && IsPowerOfTwo(height)) return bitmap;
-  image::Bitmap scaled(FreeImage_Rescale(bitmap.get(), static_cast<int>(PowerOfTwoSide(width)),
+  return image::Bitmap(FreeImage_Rescale(bitmap.get(), static_cast<int>(PowerOfTwoSide(width)),
                                          static_cast<int>(PowerOfTwoSide(height)), FILTER_BICUBIC));
-  return scaled;
 }
 
-// The grey values of the alpha source, stretched to the main image's size with the bilinear
-// filter, become its alpha channel; an image without one stays as it was.
-void ReplaceAlpha(FIBITMAP* target, const std::string& alphaSource) {
-  if (!target) return;
-  image::Bitmap alpha = image::Load(image::FormatOfFileName(alphaSource), alphaSource);
-  if (!alpha) return;
-  image::Bitmap grey(FreeImage_ConvertToGreyscale(alpha.get()));
-  alpha.reset();
-  if (!grey) return;
-  unsigned width = FreeImage_GetWidth(target);
-  unsigned height = FreeImage_GetHeight(target);
-  if (FreeImage_GetWidth(grey.get()) != width || FreeImage_GetHeight(grey.get()) != height) {
-    grey.reset(FreeImage_Rescale(grey.get(), static_cast<int>(width), static_cast<int>(height),
-                                 FILTER_BILINEAR));
-    if (!grey) return;
+void LogAlphaReplacement(std::string& log, std::string_view source, std::string_view alphaSource) {
+  log += "Replacing Alpha Channel in ";
+  log += FileNamePart(source);
+  log += " from ";
+  log += FileNamePart(alphaSource);
+  log += "\r\n";
+}
+
+// The picture as vtex will read it: 24- or 32-bit, the alpha source's grey in its alpha channel
+// where one is given, power-of-two sides.
+Converted<image::Bitmap> TgaPicture(const std::string& source, std::string_view alphaSource,
+                                    const std::string& destination, const ImageLimits& limits,
+                                    std::string& log) {
+  Converted<image::Bitmap> loaded = LoadWithinLimits(source, limits);
+  if (std::holds_alternative<ConversionError>(loaded)) return loaded;
+  image::Bitmap& bitmap = std::get<image::Bitmap>(loaded);
+  image::Bitmap grey;
+  if (!alphaSource.empty()) {
+    LogAlphaReplacement(log, source, alphaSource);
+    std::string alphaPath = ToForwardSlashes(alphaSource);
+    if (SameImageFile(alphaPath, destination))
+      return ConversionError{
+          StrPrintf("The alpha source %s is the TGA to be written; it is left as it is",
+                    alphaPath.c_str()),
+          true};
+    Converted<image::Bitmap> alpha = AlphaGrey(alphaPath, FreeImage_GetWidth(bitmap.get()),
+                                               FreeImage_GetHeight(bitmap.get()), limits);
+    if (std::holds_alternative<ConversionError>(alpha)) return alpha;
+    grey = std::move(std::get<image::Bitmap>(alpha));
   }
-  if (FreeImage_GetBPP(target) == 32) FreeImage_SetChannel(target, grey.get(), FICC_ALPHA);
+  image::Bitmap standard = image::ToStandardBitmap(bitmap.get(), grey != nullptr);
+  bitmap.reset();
+  if (!standard)
+    return ConversionError{
+        StrPrintf("Unable to convert %s to a 24- or 32-bit image", source.c_str()), false};
+  if (grey) FreeImage_SetChannel(standard.get(), grey.get(), FICC_ALPHA);
+  image::Bitmap scaled = ToPowerOfTwoSides(std::move(standard));
+  if (!scaled) return ConversionError{StrPrintf("Unable to rescale %s", source.c_str()), false};
+  return scaled;
 }
 
 // Saves the TGA's picture in the format; a format that cannot take it as it is (JPEG keeps no
@@ -81,17 +150,25 @@ bool SaveInFormat(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const std::string&
   return palette && image::Save(format, palette.get(), path);
 }
 
+std::string Failed(Prompts& prompts, const std::string& destination, const ConversionError& error,
+                   std::string& log) {
+  log += "ERROR: " + error.reason + "\r\n";
+  TellUnableToCreate(prompts, destination, error.reasonInBox ? error.reason : std::string());
+  return {};
+}
+
 // The shared body of the two TGA conversions; alphaSource empty means no replacement.
 std::string ConvertSourceToTga(Prompts& prompts, std::string_view sourceText,
-                               std::string_view alphaSource, std::string_view folder,
-                               std::string& log, std::string_view sameFileWarning) {
+                               std::string_view alphaSource, std::string_view folderText,
+                               std::string& log, std::string_view sameFileWarning,
+                               const ImageLimits& limits) {
   std::string source = ToForwardSlashes(sourceText);
-  std::string destination = TgaDestination(folder, source);
-  if (SameFile(source, destination)) {
+  std::string destination = TgaDestination(folderText, source);
+  if (SameImageFile(source, destination)) {
     log += sameFileWarning;
     return source;
   }
-  FREE_IMAGE_FORMAT format = image::FormatOfFileName(source);
+  FREE_IMAGE_FORMAT format = image::FormatOfFile(source);
   log += "Converting ";
   log += FileNamePart(source);
   log += " from ";
@@ -99,35 +176,16 @@ std::string ConvertSourceToTga(Prompts& prompts, std::string_view sourceText,
     log += name;
     log += " to TGA\r\n";
   }
-  image::Bitmap bitmap = image::Load(format, source);
-  if (!alphaSource.empty()) {
-    log += "Replacing Alpha Channel in ";
-    log += FileNamePart(source);
-    log += " from ";
-    log += FileNamePart(alphaSource);
-    log += "\r\n";
-    ReplaceAlpha(bitmap.get(), ToForwardSlashes(alphaSource));
-  }
-  bitmap = ToPowerOfTwoSides(std::move(bitmap));
-  if (!image::Save(FIF_TARGA, bitmap.get(), destination)) {
-    TellUnableToCreate(prompts, destination);
-    return {};
-  }
+  Converted<image::Bitmap> picture = TgaPicture(source, alphaSource, destination, limits, log);
+  if (auto* error = std::get_if<ConversionError>(&picture))
+    return Failed(prompts, destination, *error, log);
+  Status saved = EnsureOutputFolder(ToForwardSlashes(folderText), log);
+  if (saved) saved = SaveTgaReplacing(std::get<image::Bitmap>(picture).get(), destination);
+  if (!saved) return Failed(prompts, destination, {saved.error(), false}, log);
   return destination;
 }
 
 }  // namespace
-
-bool IsPowerOfTwo(uint32_t side) {
-  return (side & (side - 1)) == 0;
-}
-
-uint32_t PowerOfTwoSide(uint32_t side) {
-  if (IsPowerOfTwo(side)) return side;
-  uint64_t power = 1;
-  while (power < side) power <<= 1;
-  return power > UINT32_MAX ? side : static_cast<uint32_t>(power);
-}
 
 std::string TgaNameOf(std::string_view path) {
   std::string name(FileNamePart(path));
@@ -137,18 +195,19 @@ std::string TgaNameOf(std::string_view path) {
 }
 
 std::string ConvertToTga(Prompts& prompts, std::string_view source,
-                         std::string_view destinationFolder, std::string& log) {
+                         std::string_view destinationFolder, std::string& log,
+                         const ImageLimits& limits) {
   return ConvertSourceToTga(
       prompts, source, {}, destinationFolder, log,
-      "WARNING, Source and destination files are the same, file is not checked\r\n");
+      "WARNING, Source and destination files are the same, file is not checked\r\n", limits);
 }
 
 std::string ConvertToTgaWithAlpha(Prompts& prompts, std::string_view source,
                                   std::string_view alphaSource, std::string_view destinationFolder,
-                                  std::string& log) {
+                                  std::string& log, const ImageLimits& limits) {
   return ConvertSourceToTga(
       prompts, source, alphaSource, destinationFolder, log,
-      "WARNING, Source and destination files are the same, file is unmodified\r\n");
+      "WARNING, Source and destination files are the same, file is unmodified\r\n", limits);
 }
 
 bool ConvertFromTga(Prompts& prompts, std::string_view tgaPath, std::string_view destination,

@@ -8,6 +8,7 @@
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "materials/ImageConversion.h"
+#include "materials/NormalMapSettings.h"
 #include "tools/JobToolRun.h"
 #include "tools/SdkTools.h"
 #include "tools/WrittenFiles.h"
@@ -53,27 +54,29 @@ std::string MaterialRelativeName(std::string_view path, std::string_view materia
 }
 
 VtexJobImages ConvertMaterialImages(Prompts& prompts, const VtexJob& job,
-                                    std::string_view outputFolder, std::string& log) {
+                                    std::string_view outputFolder, std::string& log,
+                                    const ImageLimits& limits) {
   const MaterialJobOptions& options = job.options;
   VtexJobImages images;
   if (!job.normalMap.empty())
     images.normal =
         options.normalAlphaEnvMask
-            ? ConvertToTgaWithAlpha(prompts, job.normalMap, job.specularMap, outputFolder, log)
-            : ConvertToTga(prompts, job.normalMap, outputFolder, log);
+            ? ConvertToTgaWithAlpha(prompts, job.normalMap, job.specularMap, outputFolder, log, limits)
+            : ConvertToTga(prompts, job.normalMap, outputFolder, log, limits);
   if (!job.glowMap.empty())
     images.glow =
         options.selfIllumAlphaEnvMask
-            ? ConvertToTgaWithAlpha(prompts, job.glowMap, job.specularMap, outputFolder, log)
-            : ConvertToTga(prompts, job.glowMap, outputFolder, log);
+            ? ConvertToTgaWithAlpha(prompts, job.glowMap, job.specularMap, outputFolder, log, limits)
+            : ConvertToTga(prompts, job.glowMap, outputFolder, log, limits);
   if (!job.specularMap.empty() && !options.normalAlphaEnvMask)
-    images.specular = ConvertToTga(prompts, job.specularMap, outputFolder, log);
+    images.specular = ConvertToTga(prompts, job.specularMap, outputFolder, log, limits);
   if (options.glowInBaseAlpha && !job.glowMap.empty())
-    images.base = ConvertToTgaWithAlpha(prompts, job.baseImage, job.glowMap, outputFolder, log);
+    images.base = ConvertToTgaWithAlpha(prompts, job.baseImage, job.glowMap, outputFolder, log, limits);
   else if (options.baseAlphaEnvMask && !job.specularMap.empty())
-    images.base = ConvertToTgaWithAlpha(prompts, job.baseImage, job.specularMap, outputFolder, log);
+    images.base = ConvertToTgaWithAlpha(prompts, job.baseImage, job.specularMap, outputFolder, log, limits);
   else
-    images.base = ConvertToTga(prompts, job.baseImage, outputFolder, log);
+    images.base = ConvertToTga(prompts, job.baseImage, outputFolder, log, limits);
+  if (!images.normal.empty()) WriteNormalMapSettings(images.normal, log);
   return images;
 }
 
@@ -102,7 +105,8 @@ void AddVtexArguments(ToolCommand& command, const VtexJob& job, const VtexJobIma
 
 VtexTool LocateVtex(const SettingsStore& settings) {
   return {LocateSdkTool(settings, kVtexTool),
-          settings.GetProfileString(settings::kKilnworks, settings::kGameDirectory)};
+          settings.GetProfileString(settings::kKilnworks, settings::kGameDirectory),
+          ImageLimitsFromSettings(settings)};
 }
 
 std::vector<std::string> ExpectedTextures(const VtexJob& job, const VtexJobImages& images) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/JobControl.h"
+#include "materials/ImageSize.h"
 #include "tools/ToolCommand.h"
 
 namespace kw {
@@ -51,6 +52,7 @@ struct VtexJobImages {
 struct VtexTool {
   ToolCommand command;  // vtex.exe from "SDKDirectory" (checked when a row runs)
   std::string gameDirectory;
+  ImageLimits limits;  // "MaxImagePixels"
 };
 VtexTool LocateVtex(const SettingsStore& settings);
 
@@ -58,9 +60,11 @@ VtexTool LocateVtex(const SettingsStore& settings);
 // folder below materialsrc, without its extension ("models\\props/wood_n").
 std::string MaterialRelativeName(std::string_view path, std::string_view materialSourceFolder);
 
-// The conversions, in their order, into outputFolder.
+// The conversions, in their order, into outputFolder; the normal map's TGA gets the settings
+// file that makes vtex compile it as a normal map.
 VtexJobImages ConvertMaterialImages(Prompts& prompts, const VtexJob& job,
-                                    std::string_view outputFolder, std::string& log);
+                                    std::string_view outputFolder, std::string& log,
+                                    const ImageLimits& limits = {});
 
 // Appends vtex's arguments to the command that starts with the tool's path.
 void AddVtexArguments(ToolCommand& command, const VtexJob& job, const VtexJobImages& images);

@@ -43,6 +43,7 @@ TEST(SettingsTable, HoldsTheFirstStartValues) {
       {settings::kCheckBoxSettings, "1"},
       {settings::kGameDirectory, ""},
       {settings::kStudioMdlOptions, "0"},
+      {settings::kMaxImagePixels, "67108864"},
   };
   MemorySettingsStore empty;
   for (const Expected& e : expected) {
@@ -63,7 +64,7 @@ TEST(SettingsTable, NamesEveryKeyOnce) {
   std::set<std::pair<std::string_view, std::string_view>> seen;
   for (const SettingDefinition& d : SettingsTable())
     EXPECT_TRUE(seen.insert({d.section, d.key}).second) << d.key;
-  EXPECT_EQ(SettingsTable().size(), 46u);
+  EXPECT_EQ(SettingsTable().size(), 47u);
 }
 
 TEST(QtSettingsStore, FreshFileGivesEveryDefault) {

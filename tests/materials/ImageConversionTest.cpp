@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <filesystem>
 
@@ -110,28 +112,6 @@ TEST(ConvertToTgaWithAlpha, GreyValuesOfTheAlphaSourceBecomeTheAlphaChannel) {
   EXPECT_EQ(image.At(216, 128).b, 50);
 }
 
-TEST(ConvertToTgaWithAlpha, ImageWithoutAlphaChannelIsSavedUnchangedButTheLineIsLogged) {
-  TempDir dir;
-  std::string base = dir.File("base.png");
-  std::string alpha = dir.File("mask.png");
-  ASSERT_TRUE(
-      test::WriteImage(base, 100, 64, 24, [](unsigned, unsigned) { return Uniform(10, 20, 30); }));
-  ASSERT_TRUE(
-      test::WriteImage(alpha, 8, 8, 24, [](unsigned, unsigned) { return Uniform(99, 99, 99); }));
-  RecordingPrompts prompts;
-  std::string log;
-
-  std::string tga = ConvertToTgaWithAlpha(prompts, base, alpha, dir.str(), log);
-
-  EXPECT_EQ(log,
-            "Converting base.png from PNG to TGA\r\n"
-            "Replacing Alpha Channel in base.png from mask.png\r\n");
-  LoadedImage image(tga);
-  EXPECT_EQ(image.Facts().bpp, 24u);
-  EXPECT_EQ(image.Facts().width, 128u);
-  EXPECT_TRUE(prompts.prompts.empty());
-}
-
 // A source that already is the TGA of the destination folder is neither read nor rewritten,
 // whatever the letter case and slash kind of either path; its real name is returned.
 TEST(ConvertToTga, SameFileShortcutIgnoresCaseAndSlashesButKeepsTheRealName) {
@@ -181,31 +161,106 @@ TEST(ConvertToTga, WritesIntoTheFolderUnderItsRealName) {
   EXPECT_EQ(log, "Converting Wall.PNG from PNG to TGA\r\n");
 }
 
-TEST(ConvertToTga, FailuresShowTheTgaErrorBoxAndYieldNoPath) {
+// An RLE8 BMP: its header reads, but this FreeImage cannot decode the run-length pixels.
+std::string Rle8Bmp() {
+  auto le = [](std::string& s, unsigned v, int bytes) {
+    for (int i = 0; i < bytes; ++i, v >>= 8) s += static_cast<char>(v & 0xFF);
+  };
+  std::string pixels = {4, 0, 0, 0, 4, 1, 0, 0, 0, 1};  // two rows of four, end of bitmap
+  std::string info;
+  for (unsigned v : {40u, 4u, 2u}) le(info, v, 4);
+  le(info, 1, 2);
+  le(info, 8, 2);
+  for (unsigned v : {1u, static_cast<unsigned>(pixels.size()), 2835u, 2835u, 2u, 0u})
+    le(info, v, 4);
+  std::string palette;
+  le(palette, 0x00FF0000, 4);
+  le(palette, 0x000000FF, 4);
+  std::string file = "BM";
+  unsigned offset = static_cast<unsigned>(14 + info.size() + palette.size());
+  le(file, offset + static_cast<unsigned>(pixels.size()), 4);
+  le(file, 0, 4);
+  le(file, offset, 4);
+  return file + info + palette + pixels;
+}
+
+// A failed conversion yields no path, one "TGA Error" box, and an "ERROR: " line that says why,
+// for the row's log; nothing is left in the folder.
+TEST(ConvertToTga, FailuresShowTheTgaErrorBoxLogTheReasonAndYieldNoPath) {
   TempDir dir;
   std::string garbage = dir.Write("broken.png", "this is no PNG");
+  std::string rle = dir.Write("rle8.bmp", Rle8Bmp());
   std::string good = dir.File("good.png");
   ASSERT_TRUE(
       test::WriteImage(good, 4, 4, 24, [](unsigned, unsigned) { return Uniform(1, 2, 3); }));
+  std::string fifo = dir.File("pipe.png");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     const char* what;
     std::string source;
     std::string folder;
     std::string destination;
+    std::string error;
+    std::string boxReason;  // the second line of the box, for refusals of our own
   } cases[] = {
-      {"unreadable source", garbage, dir.str(), dir.File("broken.tga")},
-      {"missing folder", good, dir.File("missing"), dir.File("missing") + "/good.tga"},
+      {"unreadable source", garbage, dir.File("out"), dir.File("out") + "/broken.tga",
+       "ERROR: Unable to read " + garbage + " as an image\r\n"},
+      {"pixels FreeImage cannot decode", rle, dir.File("out"), dir.File("out") + "/rle8.tga",
+       "ERROR: Unable to read " + rle +
+           " as an image (Error encountered while decoding RLE8 BMP data)\r\n"},
+      // No game folder to make materialsrc in: nothing is created at the root.
+      {"folder outside a materialsrc tree", good, dir.File("elsewhere"),
+       dir.File("elsewhere") + "/good.tga",
+       "ERROR: The folder " + dir.File("elsewhere") + " does not exist\r\n"},
+      // A FIFO named like an image is never opened: reading it would wait for ever.
+      {"fifo", fifo, dir.File("out"), dir.File("out") + "/pipe.tga",
+       "ERROR: " + fifo + " is not a regular file\r\n", fifo + " is not a regular file\n"},
+      {"no game folder", good, dir.File("nogame") + "/materialsrc/props",
+       dir.File("nogame") + "/materialsrc/props/good.tga",
+       "ERROR: The folder " + dir.File("nogame") +
+           "/materialsrc/props does not exist, nor the game folder " + dir.File("nogame") +
+           " to make it in\r\n"},
   };
+  std::filesystem::create_directories(dir.path() / "out");
   for (const Case& c : cases) {
     RecordingPrompts prompts;
     std::string log;
     EXPECT_EQ(ConvertToTga(prompts, c.source, c.folder, log), "") << c.what;
     ASSERT_EQ(prompts.prompts.size(), 1u) << c.what;
-    EXPECT_EQ(prompts.prompts[0].text, "Unable to create TGA file " + c.destination + "\n");
+    EXPECT_EQ(prompts.prompts[0].text,
+              "Unable to create TGA file " + c.destination + "\n" + c.boxReason);
     EXPECT_EQ(prompts.prompts[0].title, "TGA Error");
     EXPECT_EQ(prompts.prompts[0].icon, PromptIcon::Error);
-    EXPECT_FALSE(std::filesystem::exists(c.destination)) << c.what;
+    ASSERT_GE(log.size(), c.error.size()) << c.what;
+    EXPECT_EQ(log.substr(log.size() - c.error.size()), c.error) << c.what;
   }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "out"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "nogame"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "elsewhere"));
+}
+
+// An alpha source that cannot be read fails the conversion: an opaque alpha in its place would
+// make the whole texture glow or show.
+TEST(ConvertToTgaWithAlpha, UnreadableAlphaSourceFailsTheConversion) {
+  TempDir dir;
+  std::string base = dir.File("base.jpg");
+  ASSERT_TRUE(
+      test::WriteImage(base, 8, 8, 24, [](unsigned, unsigned) { return Uniform(1, 2, 3); }));
+  std::string mask = dir.Write("glow.png", "not an image");
+  RecordingPrompts prompts;
+  std::string log;
+
+  EXPECT_EQ(ConvertToTgaWithAlpha(prompts, base, mask, dir.File("out"), log), "");
+
+  std::string reason = "Unable to read " + mask + " as an image";
+  EXPECT_EQ(log,
+            "Converting base.jpg from JPEG to TGA\r\n"
+            "Replacing Alpha Channel in base.jpg from glow.png\r\n"
+            "ERROR: " +
+                reason + "\r\n");
+  ASSERT_EQ(prompts.prompts.size(), 1u);
+  EXPECT_EQ(prompts.prompts[0].text,
+            "Unable to create TGA file " + dir.File("out") + "/base.tga\n" + reason + "\n");
 }
 
 TEST(ConvertFromTga, ConvertsToTheFormatOfTheDestinationName) {

@@ -258,7 +258,8 @@ TEST_F(VtexFixture, ConversionsRunInOrderAndGlowGoesIntoTheBaseAlpha) {
                            "Converting glow.png from PNG to TGA\r\n"
                            "Converting shine.png from PNG to TGA\r\n"
                            "Converting wall.png from PNG to TGA\r\n"
-                           "Replacing Alpha Channel in wall.png from glow.png\r\n" +
+                           "Replacing Alpha Channel in wall.png from glow.png\r\n"
+                           "Writing " + game + "/materialsrc/models/props/bump.txt with \"normal 1\"\r\n" +
                                sdk + "/vtex.exe",
                            0),
             0u)

@@ -59,13 +59,15 @@ int RunTgaCommand(const std::vector<std::string>& args) {
   if (!parsed) return kExitUsage;
   if (!MakeOutputFolder(parsed->outputFolder, "tga")) return kExitFailed;
   ConsolePrompts prompts;
+  // The person's limit on image sizes holds here as in the window.
+  ImageLimits limits = ImageLimitsFromSettings(*OpenModelCompileSettings(ModelCompileArgs{}));
   bool allMade = true;
   for (const std::string& image : parsed->images) {
     std::string log;
-    std::string tga =
-        parsed->alpha.empty()
-            ? ConvertToTga(prompts, image, parsed->outputFolder, log)
-            : ConvertToTgaWithAlpha(prompts, image, parsed->alpha, parsed->outputFolder, log);
+    std::string tga = parsed->alpha.empty()
+                          ? ConvertToTga(prompts, image, parsed->outputFolder, log, limits)
+                          : ConvertToTgaWithAlpha(prompts, image, parsed->alpha,
+                                                  parsed->outputFolder, log, limits);
     if (tga.empty()) allMade = false;
     PrintWindowText(log);
     if (!tga.empty()) std::printf("%s\n", tga.c_str());

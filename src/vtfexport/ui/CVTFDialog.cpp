@@ -26,7 +26,7 @@ namespace {
 constexpr const char* kInputFilter = "VTF Files (*.vtf)|*.vtf|";
 constexpr const char* kOutputFilter =
     "TGA/VMT Files (*.tga,*.vmt)|*.tga;*.vmt|All Files "
-    "(*.tga,*.jpg,*.gif,*.bmp,*.vmt,*.png,*.dds)|*.tga;*.jpg;*.gif;*.bmp;*.png;*.dds;*.vmt|";
+    "(*.tga,*.jpg,*.gif,*.bmp,*.vmt,*.png)|*.tga;*.jpg;*.gif;*.bmp;*.png;*.vmt|";
 constexpr int kProposedNameLimit = 259;
 
 QLineEdit* NewEdit(QWidget* parent, const char* name) {
