@@ -36,28 +36,34 @@ void AppendSkeleton(std::string& out, const std::vector<CollisionBone>& bones) {
   out.append("end\n");
 }
 
-// The face's outward normal (the corners wind counter-clockwise seen from outside).
-Vector3 FaceNormal(const Vector3& a, const Vector3& b, const Vector3& c) {
-  Vector3 u{b.x - a.x, b.y - a.y, b.z - a.z};
-  Vector3 v{c.x - a.x, c.y - a.y, c.z - a.z};
-  Vector3 n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+// A corner's normal points from the hull's centre through it, so that every triangle at a point
+// gives it the same normal: the compiler joins triangles into one piece only where their
+// corners agree in normal as well as position.
+Vector3 PointNormal(const Vector3& p, const Vector3& centre) {
+  Vector3 n{p.x - centre.x, p.y - centre.y, p.z - centre.z};
   float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
   if (!(length > 0.0f) || !std::isfinite(length)) return {0.0f, 0.0f, 1.0f};
   return {n.x / length, n.y / length, n.z / length};
 }
 
+Vector3 Centre(const std::vector<Vector3>& points) {
+  Vector3 c;
+  for (const Vector3& p : points)
+    for (int i = 0; i < 3; ++i) c[i] += p[i];
+  for (int i = 0; i < 3 && !points.empty(); ++i) c[i] /= static_cast<float>(points.size());
+  return c;
+}
+
 void AppendHull(std::string& out, const std::vector<Vector3>& points,
                 const std::vector<std::array<int32_t, 3>>& triangles, int bone) {
+  const Vector3 centre = Centre(points);
   for (const std::array<int32_t, 3>& t : triangles) {
-    const Vector3& a = points[static_cast<size_t>(t[0])];
-    const Vector3& b = points[static_cast<size_t>(t[1])];
-    const Vector3& c = points[static_cast<size_t>(t[2])];
-    Vector3 normal = FaceNormal(a, b, c);
     out.append(kCollisionMaterial).push_back('\n');
-    for (const Vector3* p : {&a, &b, &c}) {
+    for (int32_t corner : t) {
+      const Vector3& p = points[static_cast<size_t>(corner)];
       AppendInt(out, bone);
-      AppendNumbers(out, *p);
-      AppendNumbers(out, normal);
+      AppendNumbers(out, p);
+      AppendNumbers(out, PointNormal(p, centre));
       out.append(" 0.000000 0.000000\n");
     }
   }

@@ -61,17 +61,24 @@ TEST(CollisionSmd, APropIsTurnedBackFromThePropSpace) {
   ExpectBox(TriangleVertices(smd.text), 0, {0, -4, 0}, {2, 0, 3});
 }
 
-TEST(CollisionSmd, NormalsPointOutOfTheHull) {
-  CollisionSmd smd = BuildCollisionSmd(Load(TwoSolidRagdoll()), Skeleton());
+// Normals point out of the hull, and a point has one normal in every triangle it is a corner
+// of: the compiler joins triangles into one convex piece only where the corners agree in both.
+TEST(CollisionSmd, EachPointHasOneOutwardNormal) {
+  CollisionSmd smd = BuildCollisionSmd(Load(OneSolidProp(2)), Skeleton());
   std::vector<SmdVertex> v = TriangleVertices(smd.text);
-  for (size_t solid = 0; solid < 2; ++solid) {
+  ASSERT_EQ(v.size(), 2u * 36);
+  for (size_t hull = 0; hull < 2; ++hull) {
     Vector3 centre;
-    for (size_t i = solid * 36; i < solid * 36 + 36; ++i)
+    for (size_t i = hull * 36; i < hull * 36 + 36; ++i)
       for (int a = 0; a < 3; ++a) centre[a] += v[i].position[a] / 36.0f;
-    for (size_t i = solid * 36; i < solid * 36 + 36; ++i) {
+    for (size_t i = hull * 36; i < hull * 36 + 36; ++i) {
       float out = 0;
       for (int a = 0; a < 3; ++a) out += v[i].normal[a] * (v[i].position[a] - centre[a]);
       EXPECT_GT(out, 0.0f) << "vertex " << i;
+      for (size_t j = hull * 36; j < i; ++j)
+        if (v[j].position == v[i].position) {
+          EXPECT_EQ(v[j].normal, v[i].normal) << "vertices " << j << " and " << i;
+        }
     }
   }
 }

@@ -9,12 +9,12 @@
 namespace kw::test {
 
 inline const char* kTwoSolidText =
-    "solid {\n\"index\" \"0\"\n\"name\" \"pelvis\"\n\"mass\" \"10.000000\"\n"
+    "solid {\n\"index\" \"0\"\n\"name\" \"pelvis\"\n\"mass\" \"17.142857\"\n"
     "\"surfaceprop\" \"flesh\"\n\"damping\" \"0.100000\"\n\"rotdamping\" \"0.500000\"\n"
     "\"inertia\" \"3.000000\"\n\"volume\" \"64.000000\"\n}\n"
-    "solid {\n\"index\" \"1\"\n\"name\" \"spine\"\n\"parent\" \"pelvis\"\n\"mass\" \"20.000000\"\n"
+    "solid {\n\"index\" \"1\"\n\"name\" \"spine\"\n\"parent\" \"pelvis\"\n\"mass\" \"12.857143\"\n"
     "\"surfaceprop\" \"metal\"\n\"damping\" \"0.100000\"\n\"rotdamping\" \"0.750000\"\n"
-    "\"inertia\" \"3.000000\"\n\"volume\" \"64.000000\"\n\"massbias\" \"2.000000\"\n}\n"
+    "\"inertia\" \"3.000000\"\n\"volume\" \"24.000000\"\n\"massbias\" \"2.000000\"\n}\n"
     "ragdollconstraint {\n\"parent\" \"0\"\n\"child\" \"1\"\n"
     "\"xmin\" \"-10.000000\"\n\"xmax\" \"20.000000\"\n\"xfriction\" \"0.100000\"\n"
     "\"ymin\" \"-360.000000\"\n\"ymax\" \"360.000000\"\n\"yfriction\" \"0.200000\"\n"
@@ -22,7 +22,8 @@ inline const char* kTwoSolidText =
     "collisionrules {\n\"selfcollisions\" \"0\"\n}\n"
     "editparams {\n\"rootname\" \"pelvis\"\n\"totalmass\" \"30.000000\"\n}\n";
 
-// Solid 0 on bone 0 ("pelvis"), solid 1 on bone 1 ("spine"), one box each in its bone's space.
+// Solid 0 on bone 0 ("pelvis"), solid 1 on bone 1 ("spine"), one box each in its bone's space;
+// the 30 units of mass shared out by volume (64 and 24) times mass bias (1 and 2).
 inline PhyDescription TwoSolidRagdoll() {
   PhyDescription d;
   d.checksum = 1234;

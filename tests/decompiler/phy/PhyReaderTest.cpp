@@ -43,7 +43,7 @@ TEST(PhyReader, ReadsTwoSolidsTheirHullsAndTheirText) {
   EXPECT_EQ(t.solids[1].name, "spine");
   EXPECT_EQ(t.solids[1].parent, "pelvis");
   EXPECT_EQ(t.solids[1].surfaceProp, "metal");
-  EXPECT_EQ(t.solids[1].mass, 20.0f);
+  EXPECT_EQ(t.solids[1].mass, 12.857143f);
   EXPECT_EQ(t.solids[1].rotDamping, 0.75f);
   EXPECT_EQ(t.solids[1].massBias, 2.0f);
   EXPECT_FALSE(t.solids[0].massBias);
