@@ -6,6 +6,7 @@
 #include "decompiler/DecompileContext.h"
 #include "decompiler/loader/ModelFiles.h"
 #include "decompiler/mesh/ExportMeshes.h"
+#include "decompiler/phy/ExportCollision.h"
 #include "decompiler/qc/DecompiledQc.h"
 
 namespace kw {
@@ -72,6 +73,7 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   qc.Printf("$modelname \"%s\"\n", std::string(model.ModelName()).c_str());
   if (model.Header().bodyPartCount != 0) ExportMeshes(context, counted, qc);
   if (model.Header().sequenceCount != 0) WriteDecompiledQc(context, qc);
+  ExportCollisionModel(context, qc);
   result.problems = context.problemsReported;
 
   if (Status closed = qc.Close(); !closed) {
