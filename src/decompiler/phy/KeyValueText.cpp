@@ -35,13 +35,19 @@ class Tokenizer {
     if (c == '"') return QuotedString(t);
     size_t start = at_;
     while (at_ < text_.size() && !IsSpace(text_[at_]) && text_[at_] != '{' && text_[at_] != '}' &&
-           text_[at_] != '"')
+           text_[at_] != '"') {
+      if (IsControl(text_[at_]))
+        return Fail("a control character" + AtLine(t.line) + " stands in a word");
       ++at_;
+    }
     t.text = text_.substr(start, at_ - start);
     return t;
   }
 
  private:
+  // A name with a line break or a control character could not come from a QC file, and would
+  // break the line it is written back into.
+  static bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }
   static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
   void SkipSpace() {
     while (at_ < text_.size() && IsSpace(text_[at_])) {
@@ -52,10 +58,7 @@ class Tokenizer {
   Result<Token> QuotedString(Token t) {
     size_t start = ++at_;
     while (at_ < text_.size() && text_[at_] != '"') {
-      unsigned char c = static_cast<unsigned char>(text_[at_]);
-      // A name with a line break or a control character could not come from a QC file, and
-      // would break the line it is written back into.
-      if (c < 0x20 && c != '\t')
+      if (IsControl(text_[at_]))
         return Fail("a quoted string" + AtLine(t.line) + " is not closed on its line");
       ++at_;
     }

@@ -66,6 +66,7 @@ TEST(KeyValueText, RefusesTextThatDoesNotParseNamingTheLine) {
       {"solid {\n\"name\" \"pel\nvis\"\n}\n",
        "a quoted string at line 2 is not closed on its line"},
       {"solid {\n\"name\" \"pelvis", "not closed before the end"},
+      {"solid {\n\"name\" pel\x01vis\n}\n", "a control character at line 2 stands in a word"},
       {"solid {\n\"name\" }\n", "the key \"name\" at line 2 has no value"},
       {"{ \"a\" \"b\" }", "a block at line 1 has no name"},
       {deep, "nest deeper than 16"},
