@@ -80,6 +80,8 @@ struct EditParams {
 
 struct CollisionText {
   std::vector<SolidProperties> solids;  // in file order
+  // Entry i: the place in `solids` of the first block whose "index" is i, or -1.
+  std::vector<int> solidByIndex;
   std::vector<RagdollConstraint> constraints;
   CollisionRules rules;
   EditParams editParams;
@@ -105,9 +107,9 @@ struct CollisionModel {
   }
   // The properties of solid i, found by its "index"; nullptr when the text names none.
   const SolidProperties* SolidInfo(int i) const {
-    for (const SolidProperties& s : text.solids)
-      if (s.index == i) return &s;
-    return nullptr;
+    if (i < 0 || static_cast<size_t>(i) >= text.solidByIndex.size()) return nullptr;
+    int at = text.solidByIndex[static_cast<size_t>(i)];
+    return at < 0 ? nullptr : &text.solids[static_cast<size_t>(at)];
   }
 };
 

@@ -1,5 +1,6 @@
 #include "decompiler/phy/CollisionText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -219,6 +220,10 @@ Result<CollisionText> ReadCollisionText(const std::vector<KeyValueNode>& nodes, 
     }
     if (!read) return Fail(read.error());
   }
+  text.solidByIndex.assign(static_cast<size_t>(std::max(solidCount, 0)), -1);
+  for (size_t i = text.solids.size(); i-- > 0;)
+    if (int index = text.solids[i].index; index >= 0)
+      text.solidByIndex[static_cast<size_t>(index)] = static_cast<int>(i);
   return text;
 }
 
