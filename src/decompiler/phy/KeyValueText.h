@@ -16,13 +16,12 @@ namespace kw {
 inline constexpr int kMaxKeyValueDepth = 16;
 
 // The entries of the text in order. Tokens are quoted strings (no escapes; a string must end on
-// its own line and holds no control characters), bare words and braces. Refuses text whose
-// braces do not match, a key without a value, and an unclosed string, naming the line.
+// its own line), bare words and braces; neither kind of word may hold a control character. Refuses
+// text whose braces do not match, a key without a value, and an unclosed string, naming the line.
 Result<std::vector<KeyValueNode>> ParseKeyValueText(std::string_view text);
 
 // The entries as text the parser reads back to the same tree: keys and values quoted (a block
-// name that is a plain word bare), one
-// entry per line, blocks indented by `indent` tabs.
+// name that is a plain word bare), one entry per line, blocks indented by `indent` tabs.
 std::string FormatKeyValueNodes(const std::vector<KeyValueNode>& nodes, int indent = 0);
 
 }  // namespace kw
