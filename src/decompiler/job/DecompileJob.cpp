@@ -6,6 +6,7 @@
 #include "decompiler/DecompileContext.h"
 #include "decompiler/loader/ModelFiles.h"
 #include "decompiler/mesh/ExportMeshes.h"
+#include "decompiler/phy/ExportCollision.h"
 #include "decompiler/qc/DecompiledQc.h"
 
 namespace kw {
@@ -73,6 +74,7 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   auto stopHere = [&] { return params.stopRequested && params.stopRequested(); };
   if (model.Header().bodyPartCount != 0 && !stopHere()) ExportMeshes(context, counted, qc);
   if (model.Header().sequenceCount != 0 && !stopHere()) WriteDecompiledQc(context, qc);
+  if (!stopHere()) ExportCollisionModel(context, qc);
   if (stopHere()) {
     result.stopped = true;
     return finish();

@@ -1,0 +1,32 @@
+// The collision SMD: the model's skeleton and the triangles of every hull, each hull's corners
+// on the bone its solid belongs to, placed so that the model compiler builds the same hulls
+// again from it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "decompiler/phy/CollisionModel.h"
+#include "decompiler/phy/CollisionSkeleton.h"
+
+namespace kw {
+
+inline constexpr const char* kCollisionSmdName = "hollowcast_physics.smd";
+inline constexpr const char* kCollisionMaterial = "phy";
+
+struct CollisionSmd {
+  std::string text;                // "\n" line ends
+  std::vector<std::string> notes;  // solids whose bone the skeleton does not hold, and so on
+};
+
+// A jointed solid's points are taken from its bone's space into model space through the bone's
+// rest transform; a prop's points are turned back from the compiler's prop space, which lies a
+// quarter turn about z from model space. A solid whose bone is not found is written on bone 0
+// as it is stored, with a note.
+CollisionSmd BuildCollisionSmd(const CollisionModel& model,
+                               const std::vector<CollisionBone>& bones);
+
+// A point of a prop's solid in model space.
+Vector3 PropSpaceToModel(const Vector3& p);
+
+}  // namespace kw

@@ -1,0 +1,61 @@
+#include "decompiler/phy/ExportCollision.h"
+
+#include "common/Paths.h"
+#include "decompiler/loader/LoadedModel.h"
+#include "decompiler/loader/ModelFiles.h"
+#include "decompiler/phy/CollisionQc.h"
+#include "decompiler/phy/CollisionSkeleton.h"
+#include "decompiler/phy/CollisionSmd.h"
+#include "decompiler/phy/PhyReader.h"
+
+namespace kw {
+
+std::optional<std::string> FindCollisionFile(std::string_view mdlPath) {
+  if (mdlPath.empty()) return std::nullopt;
+  return FindFileIgnoringCase(std::string(StripExtension(mdlPath)) + ".phy");
+}
+
+namespace {
+
+// The SMD, written into the output folder; false (reported) when it cannot be.
+bool WriteCollisionSmd(DecompileContext& context, const CollisionSmd& smd) {
+  for (const std::string& note : smd.notes) context.ReportProblem(note);
+  Result<std::unique_ptr<TextWriter>> file = context.CreateOutputFile(kCollisionSmdName);
+  if (!file) {
+    context.ReportProblem(std::string("Unable to open ") + kCollisionSmdName);
+    return false;
+  }
+  context.AppendLog(std::string("Creating ") + kCollisionSmdName + "\r\n");
+  (*file)->Write(smd.text);
+  if (Status closed = (*file)->Close(); !closed) {
+    context.ReportProblem(closed.error());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ExportCollisionModel(DecompileContext& context, TextWriter& qc) {
+  std::optional<std::string> path = FindCollisionFile(context.mdlPath);
+  if (!path) return;
+  Result<std::vector<uint8_t>> image = LoadFileImage(*path);
+  Result<CollisionModel> model =
+      image ? LoadCollisionModel(*image) : Result<CollisionModel>(Fail(image.error()));
+  if (!model) {
+    context.ReportProblem(*path + ": " + model.error());
+    return;
+  }
+  context.AppendLog("Loaded collision model " + *path + "\r\n");
+  Result<std::vector<CollisionBone>> bones = CollisionSkeletonOf(context.model);
+  if (!bones) {
+    context.ReportProblem(bones.error());
+    return;
+  }
+  if (!WriteCollisionSmd(context, BuildCollisionSmd(*model, *bones))) return;
+  CollisionQcOptions options;
+  options.modelSurfaceProp = std::string(context.model.SurfaceProp());
+  qc.Write(CollisionQcBlock(*model, options));
+}
+
+}  // namespace kw

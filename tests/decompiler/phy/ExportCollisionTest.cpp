@@ -1,0 +1,90 @@
+// The decompile's collision step over a model of the test writer: the .phy beside it becomes
+// the collision SMD and the QC block; without one nothing happens, and a damaged one is
+// reported while the rest goes on.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "PhyFixtures.h"
+#include "common/Paths.h"
+#include "decompiler/anim/DecompileFixture.h"
+#include "decompiler/loader/ModelFiles.h"
+#include "decompiler/phy/CollisionSmd.h"
+#include "decompiler/phy/ExportCollision.h"
+
+namespace kw::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+ModelDescription TwoBoneModel() {
+  ModelDescription d;
+  d.bones = {MdlBone{.name = "pelvis"},
+             MdlBone{.name = "spine", .parent = 0, .position = {0, 0, 10}}};
+  d.surfaceProp = "flesh";
+  return d;
+}
+
+struct Case {
+  const char* what;
+  // Writes the collision file (or not) into the model's folder, beside model.mdl.
+  std::function<void(const std::string& folder)> write;
+  bool block;    // the QC gets the collision block and the folder the SMD
+  int problems;  // reported in the log
+  const char* logged;
+};
+
+const Case kCases[] = {
+    {"no collision file", [](const std::string&) {}, false, 0, ""},
+    {"a ragdoll", [](const std::string& f) { WritePhyFile(TwoSolidRagdoll(), f, "model"); }, true,
+     0, "Loaded collision model "},
+    {"a name in other letter case",
+     [](const std::string& f) {
+       std::string path = WritePhyFile(OneSolidProp(1), f, "model");
+       std::filesystem::rename(path, JoinPath(f, "MODEL.PHY"));
+     },
+     true, 0, "MODEL.PHY"},
+    {"a damaged file",
+     [](const std::string& f) {
+       std::vector<uint8_t> image = BuildPhyImage(TwoSolidRagdoll());
+       image.resize(40);
+       std::ofstream(JoinPath(f, "model.phy"), std::ios::binary)
+           .write(reinterpret_cast<const char*>(image.data()), 40);
+     },
+     false, 1, "collision file: solid 0"},
+    {"a solid on no bone",
+     [](const std::string& f) {
+       PhyDescription d = TwoSolidRagdoll();
+       d.text.replace(d.text.find("\"spine\""), 7, "\"tail\"");
+       d.solids[1].hulls[0].clientData = 0;
+       WritePhyFile(d, f, "model");
+     },
+     true, 1, "collision solid 1 (\"tail\") belongs to no bone"},
+};
+
+TEST(ExportCollision, TheCollisionFileBecomesTheSmdAndTheBlock) {
+  for (const Case& c : kCases) {
+    DecompileFixture fixture(TwoBoneModel());
+    ASSERT_TRUE(fixture.ok());
+    c.write(std::string(ModelDirectoryOf(fixture.context().mdlPath)));
+    std::string qcText;
+    TextWriter qc(&qcText);
+    ExportCollisionModel(fixture.context(), qc);
+    ASSERT_TRUE(qc.Close());
+    EXPECT_EQ(fixture.context().problemsReported, c.problems) << c.what << "\n" << fixture.Log();
+    EXPECT_THAT(fixture.Log(), HasSubstr(c.logged)) << c.what;
+    EXPECT_EQ(fixture.OutputExists(kCollisionSmdName), c.block) << c.what;
+    if (c.block) {
+      EXPECT_THAT(qcText, HasSubstr("\"hollowcast_physics.smd\" {\r\n")) << c.what;
+      EXPECT_THAT(fixture.Output(kCollisionSmdName), HasSubstr("nodes\r\n  0 \"pelvis\" -1\r\n"));
+    } else {
+      EXPECT_THAT(qcText, Not(HasSubstr("$collision"))) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kw::test
