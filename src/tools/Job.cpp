@@ -1,15 +1,24 @@
 // Job: the worker thread, and the hand-over of output and verdict to the owner's thread. Output
 // piles up under a lock; one queued call is posted when the pile goes from empty to not empty,
-// so a tool that prints a line at a time does not flood the owner's event queue.
+// so a tool that prints a line at a time does not flood the owner's event queue. A pile past
+// kMostPending makes the worker wait until the owner has taken it (and so the tool, on its full
+// pipe), so a tool that prints faster than the window shows cannot fill the memory.
 #include "tools/Job.h"
 
 #include <QMetaObject>
+#include <condition_variable>
 #include <mutex>
 
 #include "common/Prompts.h"
 #include "tools/GuiThreadPrompts.h"
 
 namespace kw {
+
+namespace {
+
+constexpr size_t kMostPending = 4 * 1024 * 1024;
+
+}  // namespace
 
 class Job::Control : public JobControl {
  public:
@@ -19,7 +28,9 @@ class Job::Control : public JobControl {
     if (text.empty()) return;
     bool post;
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
+      taken_.wait(lock, [&] { return pending_.size() < kMostPending || closing_; });
+      if (closing_) return;
       post = pending_.empty();
       pending_.append(text);
     }
@@ -31,7 +42,16 @@ class Job::Control : public JobControl {
     std::lock_guard lock(mutex_);
     std::string text;
     text.swap(pending_);
+    taken_.notify_all();
     return text;
+  }
+
+  // The owner goes away: output is dropped from now on, and a worker waiting to hand some over
+  // goes on.
+  void Close() {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+    taken_.notify_all();
   }
 
   JobVerdict verdict;
@@ -40,7 +60,9 @@ class Job::Control : public JobControl {
   Job& job_;
   Prompts& prompts_;
   std::mutex mutex_;
+  std::condition_variable taken_;
   std::string pending_;
+  bool closing_ = false;
 };
 
 Job::Job(Prompts& prompts, QObject* parent)
@@ -49,6 +71,7 @@ Job::Job(Prompts& prompts, QObject* parent)
 Job::~Job() {
   if (!worker_.joinable()) return;
   prompts_->SetClosing();
+  control_->Close();
   control_->RequestStop();
   worker_.join();
 }

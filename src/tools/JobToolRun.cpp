@@ -6,16 +6,34 @@
 
 namespace kw {
 
-std::string FirstErrorLine(std::string_view text) {
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (line.substr(0, 5) == "ERROR") return std::string(line);
-    start = end + 1;
+void ErrorLineFinder::Feed(std::string_view chunk) {
+  for (char byte : chunk) {
+    if (!found_.empty()) return;
+    if (byte == '\r' || byte == '\n') {
+      if (lineIsError_) found_ = line_;
+      line_.clear();
+      lineIsError_ = lineDecided_ = false;
+      continue;
+    }
+    if (lineDecided_ && !lineIsError_) continue;
+    if (line_.size() < kLongestLine) line_.push_back(byte);
+    if (!lineDecided_ && line_.size() == 5) {
+      lineDecided_ = true;
+      lineIsError_ = line_ == "ERROR";
+      if (!lineIsError_) line_.clear();
+    }
   }
-  return {};
+}
+
+std::string ErrorLineFinder::Found() const {
+  if (!found_.empty()) return found_;
+  return lineIsError_ ? line_ : std::string();
+}
+
+std::string FirstErrorLine(std::string_view text) {
+  ErrorLineFinder finder;
+  finder.Feed(text);
+  return finder.Found();
 }
 
 JobToolRun RunToolInJob(JobControl& control, const ToolCommand& command, std::string_view leading,
@@ -25,11 +43,12 @@ JobToolRun RunToolInJob(JobControl& control, const ToolCommand& command, std::st
   control.Output(head);
   JobToolRun run;
   ToolOutputFormatter formatter(resetColumnAtLineEnd);
+  ErrorLineFinder errors;
   run.result = ToolRunner(control).Run(command, [&](std::string_view chunk) {
-    run.output.append(chunk);
+    errors.Feed(chunk);
     control.Output(formatter.Format(chunk));
   });
-  run.firstErrorLine = FirstErrorLine(run.output);
+  run.firstErrorLine = errors.Found();
   return run;
 }
 

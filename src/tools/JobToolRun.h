@@ -17,12 +17,27 @@ class JobControl;
 
 struct JobToolRun {
   ToolRunResult result;
-  std::string output;          // everything the tool printed, unchanged
   std::string firstErrorLine;  // the first line that begins with "ERROR", whole; or empty
 };
 
+// Finds the first line that begins with "ERROR" in output that arrives piece by piece, keeping
+// no more than that line: a tool may print gigabytes. A line ends at "\r" or "\n".
+class ErrorLineFinder {
+ public:
+  void Feed(std::string_view chunk);
+  // The line found, or the last line when the output ended inside it; empty when none.
+  std::string Found() const;
+
+ private:
+  static constexpr size_t kLongestLine = 64 * 1024;  // longer lines are quoted cut
+  std::string line_;  // the current line, while it may still be an error line
+  bool lineIsError_ = false;
+  bool lineDecided_ = false;  // its start has been seen: error line or not
+  std::string found_;
+};
+
 // Sends leading, the command line and "\r\n" to the log, then runs the tool with its output
-// formatted as FormatToolOutput does.
+// formatted as FormatToolOutput does. Nothing of the output is kept but its first error line.
 JobToolRun RunToolInJob(JobControl& control, const ToolCommand& command, std::string_view leading,
                         bool resetColumnAtLineEnd);
 

@@ -75,25 +75,74 @@ JobLogView::JobLogView(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void JobLogView::SetLogText(std::string_view text) {
-  text_.assign(text);
-  setPlainText(Displayed(text));
-  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  text_.clear();
+  end_.clear();
+  leftOut_ = 0;
+  setPlainText(QString());
+  AppendLogText(text);
 }
 
 void JobLogView::AppendLogText(std::string_view text) {
   if (text.empty()) return;
-  text_.append(text);
   QScrollBar* bar = verticalScrollBar();
   const bool following = bar->value() >= bar->maximum();
-  QTextCursor end(document());
-  end.movePosition(QTextCursor::End);
-  end.insertText(Displayed(text));
+  if (leftOut_ == 0 && text_.size() + text.size() <= kKeptBeginning + kKeptEnd) {
+    text_.append(text);
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(Displayed(text));
+  } else {
+    if (leftOut_ == 0 && end_.empty()) {
+      // The kept beginning ends at a line end where it has one.
+      size_t keep = std::min(text_.size(), kKeptBeginning);
+      size_t lineEnd = keep == 0 ? std::string::npos : text_.rfind('\n', keep - 1);
+      if (lineEnd != std::string::npos) keep = lineEnd + 1;
+      end_ = text_.substr(keep);
+      text_.resize(keep);
+    }
+    end_.append(text);
+    // The middle goes in steps of a whole kept end, so the view is rebuilt seldom.
+    if (end_.size() >= 2 * kKeptEnd || (leftOut_ == 0 && end_.size() > kKeptEnd)) {
+      LeaveOutTheMiddle();
+      ShowWhole();
+    } else {
+      QTextCursor end(document());
+      end.movePosition(QTextCursor::End);
+      end.insertText(Displayed(text));
+    }
+  }
   if (following) bar->setValue(bar->maximum());
+}
+
+void JobLogView::LeaveOutTheMiddle() {
+  if (end_.size() <= kKeptEnd) return;
+  // Cut at a line start, so the kept end begins with a whole line.
+  size_t cut = end_.size() - kKeptEnd;
+  size_t lineStart = end_.find('\n', cut);
+  cut = lineStart == std::string::npos ? cut : lineStart + 1;
+  leftOut_ += cut;
+  end_.erase(0, cut);
+}
+
+void JobLogView::ShowWhole() {
+  setPlainText(Displayed(LogText()));
+}
+
+const std::string& JobLogView::LogText() const {
+  if (leftOut_ == 0 && end_.empty()) return text_;
+  shown_ = text_;
+  if (leftOut_ > 0) {
+    if (!shown_.empty() && shown_.back() != '\n') shown_ += "\r\n";
+    shown_ += "[... " + std::to_string(leftOut_) + " bytes of output left out here ...]\r\n";
+  }
+  shown_ += end_;
+  return shown_;
 }
 
 void JobLogView::AppendVerdict(const JobVerdict& verdict) {
   std::string line;
-  if (!text_.empty() && text_.back() != '\n') line = "\r\n";
+  const std::string& last = end_.empty() ? text_ : end_;
+  if (!last.empty() && last.back() != '\n') line = "\r\n";
   line += verdict.Line() + "\r\n";
   AppendLogText(line);
 }

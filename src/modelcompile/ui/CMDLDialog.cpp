@@ -71,7 +71,6 @@ void CMDLDialog::ConnectHandlers() {
   connect(view_, &QAbstractButton::clicked, this, &CMDLDialog::ViewModel);
   new JobButton(compile_, *job_, [this] { StartCompile(); });
   connect(job_, &Job::Output, this, [this](const std::string& text) {
-    statusLog_ += text;
     if (status_) status_->AppendLog(text);
   });
   connect(job_, &Job::Finished, this, &CMDLDialog::CompileFinished);
@@ -292,7 +291,8 @@ void CMDLDialog::StartCompile() {
                               context_.toolOutput};
   std::optional<PreparedModelCompile> prepared = PrepareModelCompile(compile, statusLog_);
   if (!prepared) return;
-  // The window shows the run from its command line on; QC generation's lines came before.
+  // The window shows the run from its command line on (its log keeps the text, not the page);
+  // QC generation's lines came before.
   statusLog_.clear();
   if (!status_) status_ = new CStudioMDLStatusDialog(this);
   status_->StartJob();
@@ -301,7 +301,6 @@ void CMDLDialog::StartCompile() {
 }
 
 void CMDLDialog::CompileFinished(const JobVerdict& verdict) {
-  statusLog_ += verdict.Line() + "\r\n";
   if (status_) status_->FinishJob(verdict);
 }
 

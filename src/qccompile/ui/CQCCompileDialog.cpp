@@ -117,15 +117,19 @@ void CQCCompileDialog::StartCompile() {
   job_->Start(StudiomdlWork(*tool, game, qc, kStudiomdlThreadComplete));
 }
 
+const std::string& CQCCompileDialog::OutputText() const {
+  return outputBox_->LogText();
+}
+
 void CQCCompileDialog::AppendOutput(const std::string& text) {
-  output_ += text;
   outputBox_->AppendLogText(text);
 }
 
 void CQCCompileDialog::CompileFinished(const JobVerdict& verdict) {
-  output_ += verdict.Line() + "\r\n";
-  // Lines other pages sent through the sink meanwhile are in output_ too: show the whole text.
-  outputBox_->SetLogText(output_);
+  // Lines other pages sent through the sink while the tool ran come after its output.
+  outputBox_->AppendLogText(output_);
+  output_.clear();
+  outputBox_->AppendVerdict(verdict);
   progress_->setRange(0, 100);
   progress_->setValue(100);
 }

@@ -46,7 +46,7 @@ class CQCCompileDialog : public TabPage {
 
   void SetFileDialogs(FileDialogs& dialogs) { fileDialogs_ = &dialogs; }
   // The page's output text exactly as built ("\r\n" line ends).
-  const std::string& OutputText() const { return output_; }
+  const std::string& OutputText() const;
 
  private:
   void Browse();
@@ -57,7 +57,7 @@ class CQCCompileDialog : public TabPage {
 
   PageContext& context_;
   FileDialogs* fileDialogs_;
-  std::string output_;  // the page's output text, the tool output target while compiling
+  std::string output_;  // the tool output target: lines other pages send while compiling
   Job* job_ = nullptr;  // a child of the page
 
   QLineEdit* qcFile_;
