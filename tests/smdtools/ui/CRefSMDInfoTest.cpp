@@ -57,19 +57,23 @@ class CRefSMDInfoTest : public QObject {
     const std::string path = CopyOfReference(dir);
     test::RecordingPrompts prompts;
     CRefSMDInfo dialog(path, prompts);
-    const std::string before = dialog.InfoText();
+    const std::string shownBefore = dialog.InfoText();
     Child<QComboBox>(dialog, "materialCombo")->setCurrentIndex(1);
     QTest::keyClicks(Child<QLineEdit>(dialog, "replaceWithEdit"), "wood");
     QTest::mouseClick(Child<QPushButton>(dialog, "replaceAllButton"), Qt::LeftButton);
 
     QCOMPARE(prompts.Texts(),
-             std::vector<std::string>{"Replace \"metal\" with \"wood\" in \r\n\"" + path + "\" ?"});
-    const std::string after = test::ReadFile(path);
-    QVERIFY(after.find("metal") == std::string::npos);
-    QVERIFY(after.find("\r\nwood_grate\r\n") != std::string::npos);
-    QVERIFY(after.find("\"bone wood\"") != std::string::npos);
+             (std::vector<std::string>{"Replace \"metal\" with \"wood\" in \r\n\"" + path + "\" ?",
+                                       "Replaced \"metal\" with \"wood\" on 4 material lines"}));
+    // Only the four material lines of "metal" change: the bone and metal_grate keep their names.
+    const std::string before = test::ReadFile(KW_SMD_FIXTURES "/reference.smd");
+    std::string expected = before;
+    for (size_t at = 0; (at = expected.find("\nmetal\r\n", at)) != std::string::npos;)
+      expected.replace(at, 8, "\nwood\r\n");
+    QVERIFY(expected != before);
+    QCOMPARE(test::ReadFile(path), expected);
     // The dialog keeps showing the file as it was opened.
-    QCOMPARE(dialog.InfoText(), before);
+    QCOMPARE(dialog.InfoText(), shownBefore);
   }
 
   void EscapeAndTheCloseBoxAskTheQuestionAndKeepTheDialog() {
