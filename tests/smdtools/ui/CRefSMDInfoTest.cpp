@@ -1,5 +1,7 @@
 // CRefSMDInfo on the offscreen platform, driven through its controls by object name.
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,6 +42,35 @@ class CRefSMDInfoTest : public QObject {
     QCOMPARE(combo->currentText(), QString("skin"));
     QVERIFY(Child<QPushButton>(dialog, "okButton")->isDefault());
     QVERIFY(prompts.prompts.empty());
+  }
+
+  // "Replace With:" was cut to "Replace Wit": each label shows its whole text, left of its field
+  // and clear of it, with the default font and a larger one.
+  void LabelsShowTheirWholeTextBesideTheirFields() {
+    const QFont original = QApplication::font();
+    for (int pointSize : {original.pointSize(), 2 * original.pointSize()}) {
+      QFont font = original;
+      font.setPointSize(pointSize);
+      QApplication::setFont(font);
+      test::RecordingPrompts prompts;
+      CRefSMDInfo dialog("", prompts);
+      const struct {
+        const char* label;
+        const char* field;
+      } pairs[] = {{"materialLabel", "materialCombo"}, {"replaceWithLabel", "replaceWithEdit"}};
+      for (const auto& pair : pairs) {
+        auto* label = Child<QLabel>(dialog, pair.label);
+        const QRect field = Child<QWidget>(dialog, pair.field)->geometry();
+        QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                 pair.label);
+        QVERIFY2(label->geometry().right() < field.left(), pair.label);
+      }
+      QVERIFY(Child<QWidget>(dialog, "materialCombo")->geometry().right() <
+              Child<QWidget>(dialog, "replaceAllButton")->geometry().left());
+      for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(dialog.rect().contains(child->geometry()), qPrintable(child->objectName()));
+    }
+    QApplication::setFont(original);
   }
 
   void EmptyPathSaysSoAndRefusesToReplace() {
