@@ -31,7 +31,9 @@ TEST(SmdReplaceKill, FileIsUntouchedOrWhollyReplaced) {
   const std::string path = dir.File("big.smd");
 
   int untouched = 0, complete = 0;
-  for (int delayMs : {0, 2, 5, 10, 20, 40, 80, 160, 1000}) {
+  // The last run is let finish, so one run always reaches the end however slow the build.
+  constexpr int kToTheEnd = -1;
+  for (int delayMs : {0, 2, 5, 10, 20, 40, 80, 160, kToTheEnd}) {
     dir.Write("big.smd", original);
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     pid_t child = fork();
@@ -40,8 +42,10 @@ TEST(SmdReplaceKill, FileIsUntouchedOrWhollyReplaced) {
       SmdReplaceResult result = ReplaceInSmdFile(path, "metal", "wood");
       _exit(result.failure == SmdReplaceFailure::None ? 0 : 1);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    kill(child, SIGKILL);
+    if (delayMs != kToTheEnd) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      kill(child, SIGKILL);
+    }
     int status = 0;
     waitpid(child, &status, 0);
 
