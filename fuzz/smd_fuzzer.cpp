@@ -1,13 +1,14 @@
-// Fuzz target: ReadSmdSummary and the material replacement on one SMD text. Three leading bytes
-// choose the read block size and the text to replace; the rest is the file. Besides crashes it
-// checks that reads of any block size agree with one whole read and with a plain reference.
+// Fuzz target: ReadSmdSummary and the material rename on one SMD text. Three leading bytes choose
+// the read block size and the name to rename; the rest is the file. Besides crashes it checks
+// that reads of any block size agree with one whole read, that the rename touches exactly the
+// material lines the summary counts, and that renaming back gives the file byte for byte.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "common/TextWriter.h"
+#include "smdtools/ByteSink.h"
 #include "smdtools/SmdMaterialReplace.h"
 #include "smdtools/SmdSummary.h"
 
@@ -38,33 +39,56 @@ Input Split(const uint8_t* data, size_t size) {
   } else {
     input.oldText = "metal";
   }
-  input.newText = (length & 8) ? "w\n" : (length & 16) ? "" : "wood";
-  if (input.newText.empty()) input.newText = input.oldText + input.oldText;  // grows the text
+  // The same length (reads split where they did), a longer name, or a line break of its own.
+  input.newText = (length & 8)    ? std::string(input.oldText.size(), 'w')
+                  : (length & 16) ? input.oldText + input.oldText
+                  : (length & 32) ? "w\n"
+                                  : "wood";
   return input;
 }
 
-// What the files become, the slow and obvious way: text mode reading over the whole text, left
-// to right replacement, every line feed written as carriage return + line feed.
-std::string ReferenceReplacement(std::string_view smd, const std::string& oldText,
-                                 const std::string& newText) {
-  std::string text;
-  for (size_t i = 0; i < smd.size(); ++i)
-    if (!(smd[i] == '\r' && i + 1 < smd.size() && smd[i + 1] == '\n')) text.push_back(smd[i]);
-  std::string replaced;
-  for (size_t i = 0; i < text.size();) {
-    if (text.compare(i, oldText.size(), oldText) == 0) {
-      replaced += newText;
-      i += oldText.size();
-    } else {
-      replaced.push_back(text[i++]);
-    }
+// A name the summary can list: one token of a line.
+bool IsToken(const std::string& name) {
+  return !name.empty() && name.find_first_of(std::string(" \t\r\n\0", 5)) == std::string::npos;
+}
+
+int64_t FacesOf(const kw::SmdSummary& summary, const std::string& name) {
+  for (const kw::SmdMaterialCount& m : summary.materials)
+    if (m.name == name) return m.faces;
+  return 0;
+}
+
+kw::Result<uint64_t> Rename(std::string_view smd, size_t blockSize, const std::string& from,
+                            const std::string& to, std::string& out) {
+  kw::TextModeSource source(smd, blockSize);
+  kw::StringSink sink;
+  kw::Result<uint64_t> copied = kw::CopyRenamingMaterial(source, from, to, sink);
+  out = sink.bytes();
+  return copied;
+}
+
+void CheckRename(const Input& input, const kw::SmdSummary& summary, bool complete) {
+  std::string renamed;
+  kw::Result<uint64_t> copied =
+      Rename(input.smd, input.blockSize, input.oldText, input.newText, renamed);
+  Require(copied.ok(), "a copy in memory cannot fail");
+  const int64_t faces = FacesOf(summary, input.oldText);
+  // The summary stops at a malformed line; the rename goes on to the end.
+  Require(
+      complete ? static_cast<int64_t>(*copied) == faces : static_cast<int64_t>(*copied) >= faces,
+      "the lines renamed are the material lines the summary counts");
+  if (!IsToken(input.oldText)) Require(renamed == input.smd, "no line names a non-token");
+  std::string same;
+  (void)Rename(input.smd, input.blockSize, input.oldText, input.oldText, same);
+  Require(same == input.smd, "renaming to the same name keeps every byte");
+  // A name of the same length that the file did not use as a material: renaming it back is the
+  // file again, so nothing but the renamed names changed.
+  if (IsToken(input.newText) && input.newText.size() == input.oldText.size() &&
+      input.smd.find(input.newText) == std::string_view::npos) {
+    std::string back;
+    (void)Rename(renamed, input.blockSize, input.newText, input.oldText, back);
+    Require(back == input.smd, "renaming back gives the file byte for byte");
   }
-  std::string out;
-  for (char c : replaced) {
-    if (c == '\n') out.push_back('\r');
-    out.push_back(c);
-  }
-  return out;
 }
 
 void CheckSummary(const kw::SmdSummary& summary) {
@@ -144,12 +168,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "block edges do not change the summary");
   CheckFileReading(input.smd, whole, wholeResult);
 
-  kw::TextModeSource source(input.smd, input.blockSize);
-  std::string replaced;
-  kw::TextWriter writer(&replaced);
-  kw::Result<uint64_t> copied = kw::CopyReplacing(source, input.oldText, input.newText, writer);
-  Require(copied.ok(), "a copy in memory cannot fail");
-  Require(replaced == ReferenceReplacement(input.smd, input.oldText, input.newText),
-          "the replacement matches the plain reference");
+  CheckRename(input, whole, wholeResult);
   return 0;
 }

@@ -1,3 +1,6 @@
+// The debug sink on Qt logging. The category is "kilnworks": Qt reads a rule's last ".debug" as
+// the level, so the rule "kilnworks.debug=true" enables the debug lines of "kilnworks" (a
+// category named "kilnworks.debug" would have needed "kilnworks.debug.debug=true").
 #include "app/DebugCategory.h"
 
 #include <cstdlib>
@@ -6,7 +9,7 @@
 
 namespace kw {
 
-Q_LOGGING_CATEGORY(kilnworksDebug, "kilnworks.debug", QtWarningMsg)
+Q_LOGGING_CATEGORY(kilnworksDebug, "kilnworks", QtWarningMsg)
 
 void InstallDebugSink() {
   if (std::getenv("KILNWORKS_DEBUG") || !kilnworksDebug().isDebugEnabled()) return;

@@ -1,5 +1,6 @@
-// Debug lines of deep logic go to the Qt logging category "kilnworks.debug", off unless enabled
-// (QT_LOGGING_RULES="kilnworks.debug=true"); KILNWORKS_DEBUG still sends them to stderr.
+// Debug lines of deep logic go to the Qt logging category "kilnworks" at debug level, off unless
+// enabled: QT_LOGGING_RULES="kilnworks.debug=true" (a rule names the category, then the level).
+// KILNWORKS_DEBUG still sends them to stderr.
 #pragma once
 
 #include <QLoggingCategory>
@@ -8,7 +9,7 @@ namespace kw {
 
 Q_DECLARE_LOGGING_CATEGORY(kilnworksDebug)
 
-// Sets the DebugOutput sink to the category when it is enabled.
+// Sets the DebugOutput sink to the category when its debug level is enabled.
 void InstallDebugSink();
 
 }  // namespace kw

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/EditorCommand.h"
+#include "common/Prompts.h"
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "tools/WindowsLauncher.h"
@@ -22,16 +24,9 @@ QStringList ToQStringList(const std::vector<std::string>& items) {
   return list;
 }
 
-// $VISUAL, else $EDITOR, split into program and arguments as a shell would; empty when neither.
-QStringList EditorCommand() {
-  for (const char* name : {"VISUAL", "EDITOR"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) {
-      QStringList parts = QProcess::splitCommand(QString::fromLocal8Bit(value));
-      if (!parts.isEmpty()) return parts;
-    }
-  }
-  return {};
+QString Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? QString::fromLocal8Bit(value) : QString();
 }
 
 }  // namespace
@@ -41,15 +36,17 @@ bool QtShell::OpenUrl(const std::string& url) {
 }
 
 ShellResult QtShell::EditFile(const std::string& path) {
-  QString file = QString::fromStdString(path);
-  QStringList editor = EditorCommand();
-  if (!editor.isEmpty()) {
-    QString program = editor.takeFirst();
-    return QProcess::startDetached(program, editor << file) ? ShellResult::Ok : ShellResult::Failed;
-  }
-  if (!QFileInfo::exists(file)) return ShellResult::Failed;
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(file)) ? ShellResult::Ok
-                                                              : ShellResult::NoAssociation;
+  const QString file = QString::fromStdString(path);
+  const bool exists = QFileInfo::exists(file);
+  // The desktop's association first: it knows which editor the person chose for the type.
+  if (exists && QDesktopServices::openUrl(QUrl::fromLocalFile(file))) return ShellResult::Ok;
+  std::optional<ProgramStart> editor =
+      EditorStartFor(file, Environment("VISUAL"), Environment("EDITOR"));
+  if (!editor) return exists ? ShellResult::NoAssociation : ShellResult::Failed;
+  if (QProcess::startDetached(editor->program, editor->arguments)) return ShellResult::Ok;
+  prompts_.Tell("Unable to start the editor:\r\n" + CommandText(*editor).toStdString(), "Error",
+                PromptIcon::Error);
+  return ShellResult::Failed;
 }
 
 bool QtShell::StartDetached(const std::string& program, const std::vector<std::string>& args) {

@@ -34,7 +34,7 @@ int CAshfordApp::Run(int argc, char** argv) {
 
   std::unique_ptr<SettingsStore> settings = OpenUserSettings(name);
   QtPrompts prompts;
-  QtShell shell(*settings);
+  QtShell shell(*settings, prompts);
   ToolOutputSink toolOutput;
   ModelProject project;
   ModelItemLists itemLists;

@@ -53,6 +53,17 @@ std::string IniDocument::Get(std::string keyPath, std::string_view defaultValue)
   return added ? std::string(defaultValue) : it->second;
 }
 
+bool IniDocument::Has(std::string_view a, std::string_view b) const {
+  return Has(Join({a, b}));
+}
+bool IniDocument::Has(std::string_view a, std::string_view b, std::string_view c) const {
+  return Has(Join({a, b, c}));
+}
+bool IniDocument::Has(std::string_view a, std::string_view b, std::string_view c,
+                      std::string_view d) const {
+  return Has(Join({a, b, c, d}));
+}
+
 void IniDocument::SetString(std::string_view a, std::string_view b, std::string_view value) {
   Set(Join({a, b}), value);
 }

@@ -52,6 +52,10 @@ class IniDocument {
   // Whole key paths, for callers and tests that look at the document itself.
   const std::map<std::string, std::string>& Entries() const { return entries_; }
   bool Has(std::string_view keyPath) const { return entries_.count(std::string(keyPath)) != 0; }
+  // Whether the document holds the key path, whatever its value; unlike a lookup, adds nothing.
+  bool Has(std::string_view a, std::string_view b) const;
+  bool Has(std::string_view a, std::string_view b, std::string_view c) const;
+  bool Has(std::string_view a, std::string_view b, std::string_view c, std::string_view d) const;
 
  private:
   void Set(std::string keyPath, std::string_view value);

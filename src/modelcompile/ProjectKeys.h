@@ -61,9 +61,11 @@ inline constexpr std::string_view kSkinName = "Skin Name";
 inline constexpr std::string_view kDefaultFps = "30.0";
 inline constexpr std::string_view kDefaultRotationAmount = "0";
 
-// A numbered group is read up to its first missing entry. The format's first readers also stopped
-// after 100 entries, so a project with more came back short and the next save lost the rest; every
-// entry is read here. The loop cannot outrun the file: each step needs an entry the file holds.
+// A numbered group is read up to its first missing key, not its first empty value: an event
+// with no name or an empty command is still an entry, and stopping there would drop every
+// entry after it. The format's first readers also stopped after 100 entries, so a project with
+// more came back short and the next save lost the rest; every entry is read here. The loop
+// cannot outrun the file: each step needs a key the file holds.
 inline constexpr int kMaxNumberedEntries = std::numeric_limits<int>::max();
 
 }  // namespace kw::projectkeys

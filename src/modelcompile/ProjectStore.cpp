@@ -156,15 +156,16 @@ void ApplySequenceBody(IniDocument& doc, const std::string& group, SequenceItem&
   sequence.rotationAmount =
       AtoF(doc.GetString(pk::kRoot, group, pk::kRotationAmount, pk::kDefaultRotationAmount));
   for (int j = 0; j < pk::kMaxNumberedEntries; ++j) {
-    std::string command = doc.GetString(pk::kRoot, group, Numbered(pk::kCommandN, j), "");
-    if (command.empty()) break;
+    const std::string commandKey = Numbered(pk::kCommandN, j);
+    if (!doc.Has(pk::kRoot, group, commandKey)) break;
+    std::string command = doc.GetString(pk::kRoot, group, commandKey, "");
     sequence.commands.push_back(Replace(std::move(command), '@', '"'));
   }
   for (int j = 0; j < pk::kMaxNumberedEntries; ++j) {
     const std::string eventKey = Numbered(pk::kEvent, j);
+    if (!doc.Has(pk::kRoot, group, eventKey, pk::kEventName)) break;
     EventItem event;
     event.name = doc.GetString(pk::kRoot, group, eventKey, pk::kEventName, "");
-    if (event.name.empty()) break;
     event.frame = doc.GetString(pk::kRoot, group, eventKey, pk::kEventFrame, "");
     event.option = doc.GetString(pk::kRoot, group, eventKey, pk::kEventOption, "");
     sequence.events.push_back(std::move(event));
@@ -175,9 +176,9 @@ void ApplySequences(IniDocument& doc, ModelItemLists& lists) {
   lists.sequences.Clear();
   for (int n = 0; n < pk::kMaxNumberedEntries; ++n) {
     const std::string group = Numbered(pk::kAnimation, n);
+    if (!doc.Has(pk::kRoot, group, pk::kName)) break;
     SequenceItem sequence;
     sequence.name = doc.GetString(pk::kRoot, group, pk::kName, "");
-    if (sequence.name.empty()) break;
     ApplySequenceBody(doc, group, sequence);
     lists.sequences.Append(std::move(sequence));
   }
@@ -187,9 +188,9 @@ void ApplyOtherLists(IniDocument& doc, ModelItemLists& lists) {
   lists.attachments.Clear();
   for (int n = 0; n < pk::kMaxNumberedEntries; ++n) {
     const std::string group = Numbered(pk::kAttachment, n);
+    if (!doc.Has(pk::kRoot, group, pk::kName)) break;
     AttachmentItem item;
     item.name = doc.GetString(pk::kRoot, group, pk::kName, "");
-    if (item.name.empty()) break;
     item.bone = doc.GetString(pk::kRoot, group, pk::kBoneName, "");
     item.translation = doc.GetString(pk::kRoot, group, pk::kTranslation, "");
     item.rotation = doc.GetString(pk::kRoot, group, pk::kRotation, "");
@@ -198,32 +199,34 @@ void ApplyOtherLists(IniDocument& doc, ModelItemLists& lists) {
   lists.gibs.Clear();
   for (int n = 0; n < pk::kMaxNumberedEntries; ++n) {
     const std::string group = Numbered(pk::kGib, n);
+    if (!doc.Has(pk::kRoot, group, pk::kModelName)) break;
     GibItem item;
     item.model = doc.GetString(pk::kRoot, group, pk::kModelName, "");
-    if (item.model.empty()) break;
     item.health = doc.GetString(pk::kRoot, group, pk::kFadeInTime, "");
     item.fadeTime = doc.GetString(pk::kRoot, group, pk::kFadeOutTime, "");
     lists.gibs.Append(std::move(item));
   }
   lists.extraCommands.Clear();
   for (int n = 0; n < pk::kMaxNumberedEntries; ++n) {
-    std::string command = doc.GetString(pk::kRoot, Numbered(pk::kQcCommand, n), pk::kCommand, "");
-    if (command.empty()) break;
+    const std::string group = Numbered(pk::kQcCommand, n);
+    if (!doc.Has(pk::kRoot, group, pk::kCommand)) break;
+    std::string command = doc.GetString(pk::kRoot, group, pk::kCommand, "");
     lists.extraCommands.Append(Replace(std::move(command), '~', '"'));
   }
   lists.lods.Clear();
   for (int n = 0; n < pk::kMaxNumberedEntries; ++n) {
     const std::string group = Numbered(pk::kLod, n);
+    if (!doc.Has(pk::kRoot, group, pk::kSmdName)) break;
     LodItem item;
     item.smdFile = doc.GetString(pk::kRoot, group, pk::kSmdName, "");
-    if (item.smdFile.empty()) break;
     item.distance = doc.GetString(pk::kRoot, group, pk::kDistance, "");
     lists.lods.Append(std::move(item));
   }
   lists.skins.Clear();
   for (int n = 0; n < pk::kMaxNumberedEntries; ++n) {
-    std::string skin = doc.GetString(pk::kRoot, Numbered(pk::kSkin, n), pk::kSkinName, "");
-    if (skin.empty()) break;
+    const std::string group = Numbered(pk::kSkin, n);
+    if (!doc.Has(pk::kRoot, group, pk::kSkinName)) break;
+    std::string skin = doc.GetString(pk::kRoot, group, pk::kSkinName, "");
     lists.skins.Append(std::move(skin));
   }
 }

@@ -202,9 +202,13 @@ bool Validate(ModelCompileContext& c) {
 
 std::string QcPathFor(std::string_view referenceSmd) {
   std::string path = ToForwardSlashes(referenceSmd);
-  size_t dot = path.rfind('.');
-  // Without any full stop there is no extension to replace: the name gets one.
-  if (dot == std::string::npos) return path + ".qc";
+  // Only the file name's own extension is replaced: a full stop in a folder name
+  // (".../project.v2/crate") must not turn the QC into another file (".../project.qc"). A name
+  // that starts with its only full stop (".crate") has no extension either.
+  const size_t slash = path.rfind('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot <= nameStart) return path + ".qc";
   path.resize(dot + 1);
   return path + "qc";
 }

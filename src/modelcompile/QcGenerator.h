@@ -27,8 +27,8 @@ struct ModelCompileContext {
   ToolOutputSink& toolOutput;
 };
 
-// The reference SMD with slashes, cut back to its last full stop, plus "qc"; a path with no full
-// stop at all gets ".qc" appended.
+// The reference SMD with slashes, its file name's extension replaced by "qc"; a file name
+// without an extension gets ".qc" appended. Folders are never touched.
 std::string QcPathFor(std::string_view referenceSmd);
 // The reference SMD's file name after the last forward slash past position 0 (after turning
 // backslashes into slashes).

@@ -1,10 +1,8 @@
 // Builds the reference SMD information text from the file's summary.
 #include "smdtools/SmdInfo.h"
 
-#include <cstdio>
-#include <filesystem>
-
 #include "common/Format.h"
+#include "smdtools/RegularFile.h"
 #include "smdtools/SmdSummary.h"
 
 namespace kw {
@@ -15,17 +13,18 @@ SmdInfo DescribeReferenceSmd(const std::string& path) {
     info.text = "No Reference SMD File Specified\r\n";
     return info;
   }
-  std::error_code ec;
-  std::FILE* file =
-      std::filesystem::is_directory(path, ec) ? nullptr : std::fopen(path.c_str(), "rb");
-  if (!file) {
-    info.text = "Unable to open " + path + "\r\n";
+  // A FIFO or a device named like an SMD would be waited on or read for ever: only a regular
+  // file is read, anything else is said to be what it is.
+  OpenedFile opened = OpenRegularFile(path);
+  if (!opened.file) {
+    info.text = "Unable to open " + path +
+                (opened.notRegularReason.empty() ? "" : ": " + opened.notRegularReason) + "\r\n";
     return info;
   }
   SmdSummary summary;
   // The result is not looked at: the counts of a partly read file are shown as they are.
-  (void)ReadSmdSummary(file, summary);
-  std::fclose(file);
+  (void)ReadSmdSummary(opened.file.get(), summary);
+  opened.file.reset();
 
   info.text =
       StrPrintf("Bones:\t%d\r\nTriangles:\t%d\r\n", summary.boneCount, summary.triangleCount);

@@ -1,36 +1,46 @@
-// The streaming replacement and its safe rewrite of the file (temporary file, then rename).
+// The material rename over the file's own bytes, and the rewrite of the file around it.
 #include "smdtools/SmdMaterialReplace.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 
 #include "common/Format.h"
+#include "smdtools/FileRewrite.h"
+#include "smdtools/RegularFile.h"
+#include "smdtools/SmdLineReader.h"
+#include "smdtools/SmdStructure.h"
+#include "smdtools/SmdTokens.h"
 
 namespace kw {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+constexpr size_t kMaxRead = SmdLineReader::kMaxLine;
 
-// A link is followed, so that the file it names is rewritten and the link itself stays.
-std::string FileToRewrite(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_symlink(path, ec)) return path;
-  std::filesystem::path target = std::filesystem::canonical(path, ec);
-  return ec ? path : target.string();
+// Raw bytes of the next read the line reader would make at `pos`. It reads text-mode bytes, in
+// which a carriage return + line feed is one byte: a raw line end of two bytes counts as one.
+size_t NextReadLength(std::string_view raw, size_t pos) {
+  const size_t available = raw.size() - pos;
+  const char* start = raw.data() + pos;
+  if (const void* feed = std::memchr(start, '\n', std::min(available, kMaxRead + 1))) {
+    const size_t at = static_cast<size_t>(static_cast<const char*>(feed) - start);
+    const size_t textBytes = at + 1 - (at > 0 && start[at - 1] == '\r' ? 1 : 0);
+    if (textBytes <= kMaxRead) return at + 1;
+  }
+  return std::min(available, kMaxRead);
 }
 
-// The new text reaches the file through a temporary file renamed over it, which the folder's
-// permissions alone allow; a file that cannot be opened for writing (a read-only one) must still
-// be refused, as the plain rewrite would have refused it. Opening for update changes nothing.
-std::string WriteRefusal(const std::string& path) {
-  FilePtr file(std::fopen(path.c_str(), "r+b"));
-  return file ? std::string() : std::strerror(errno);
+// What the line reader's view of a read gives SmdLineText: the read without its line end (a
+// carriage return + line feed, or a line feed), cut at a NUL.
+std::string_view LineOfRead(std::string_view read) {
+  // A read holds a line feed only as its last byte, and a carriage return before it belongs to
+  // that line end.
+  if (!read.empty() && read.back() == '\n') {
+    read.remove_suffix(1);
+    if (!read.empty() && read.back() == '\r') read.remove_suffix(1);
+  }
+  const size_t nul = read.find('\0');
+  return SmdLineText(nul == std::string_view::npos ? read : read.substr(0, nul));
 }
 
 SmdReplaceResult Failure(SmdReplaceFailure failure, std::string reason) {
@@ -40,75 +50,82 @@ SmdReplaceResult Failure(SmdReplaceFailure failure, std::string reason) {
   return result;
 }
 
+// A link is followed, so that the file it names is rewritten and the link itself stays.
+std::string FileToRewrite(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(path, ec)) return path;
+  std::filesystem::path target = std::filesystem::canonical(path, ec);
+  return ec ? path : target.string();
+}
+
 }  // namespace
 
-Result<uint64_t> CopyReplacing(TextModeSource& source, std::string_view oldText,
-                               std::string_view newText, TextWriter& out) {
-  if (oldText.empty()) return Fail("No text to replace");
-  std::string work;
-  size_t pos = 0;
-  uint64_t replacements = 0;
+Result<uint64_t> CopyRenamingMaterial(TextModeSource& source, std::string_view oldText,
+                                      std::string_view newText, ByteSink& out) {
+  if (oldText.empty()) return Fail("No material to rename");
+  SmdStructure structure;
+  std::string raw;
+  size_t pos = 0;     // start of the next read
+  size_t copied = 0;  // bytes of raw already handed to out
+  uint64_t renamed = 0;
   bool ended = false;
-  while (!ended) {
-    work.erase(0, pos);
-    pos = 0;
-    if (source.Append(work) == 0) ended = true;
-    if (source.Failed())
-      return Fail(StrPrintf("Reading stopped: %s", std::strerror(source.Errno())));
-    const std::string_view text(work);
-    for (size_t found; (found = text.find(oldText, pos)) != std::string_view::npos;) {
-      out.Write(text.substr(pos, found - pos));
-      out.Write(newText);
-      pos = found + oldText.size();
-      ++replacements;
+  for (;;) {
+    // A read must be decided on whole: keep one more byte than a read can hold ahead.
+    while (!ended && raw.size() - pos <= kMaxRead) {
+      out.Write(std::string_view(raw).substr(copied, pos - copied));
+      raw.erase(0, pos);
+      pos = copied = 0;
+      if (source.AppendRaw(raw) == 0) ended = true;
+      if (source.Failed())
+        return Fail(StrPrintf("Reading stopped: %s", std::strerror(source.Errno())));
     }
-    // The tail that could still begin an occurrence waits for the next block.
-    const size_t keep = ended ? 0 : std::min(text.size(), oldText.size() - 1);
-    const size_t safe = std::max(pos, text.size() - keep);
-    out.Write(text.substr(pos, safe - pos));
-    pos = safe;
-    if (out.Failed()) return Fail("Writing stopped");  // Close() names the cause
+    if (pos == raw.size()) break;
+    const size_t length = NextReadLength(raw, pos);
+    const std::string_view line = LineOfRead(std::string_view(raw).substr(pos, length));
+    pos += length;
+    if (structure.Next(line) != SmdLineRole::Material) continue;
+    std::string_view name;
+    if (!SmdTokens(line).Next(kSpaceTabReturn, name) || name != oldText) continue;
+    const size_t at = static_cast<size_t>(name.data() - raw.data());
+    out.Write(std::string_view(raw).substr(copied, at - copied));
+    out.Write(newText);
+    copied = at + name.size();
+    ++renamed;
+    if (out.Failed()) return Fail("Writing stopped");
   }
-  return replacements;
+  out.Write(std::string_view(raw).substr(copied));
+  if (out.Failed()) return Fail("Writing stopped");
+  return renamed;
 }
 
 SmdReplaceResult ReplaceInSmdFile(const std::string& path, std::string_view oldText,
                                   std::string_view newText) {
-  FilePtr file(std::fopen(path.c_str(), "rb"));
+  OpenedFile opened = OpenRegularFile(path);
   // The message for a file that cannot be opened is the bare one; later failures say more.
-  if (!file) return Failure(SmdReplaceFailure::CannotRead, {});
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (std::filesystem::is_directory(status))
-    return Failure(SmdReplaceFailure::CannotRead, std::strerror(EISDIR));
-  const uintmax_t length = std::filesystem::file_size(path, ec);
-  if (ec) return Failure(SmdReplaceFailure::CannotRead, ec.message());
-  if (length == 0) return Failure(SmdReplaceFailure::EmptyFile, {});
+  if (!opened.file) return Failure(SmdReplaceFailure::CannotRead, opened.notRegularReason);
+  if (opened.status.st_size == 0) return Failure(SmdReplaceFailure::EmptyFile, {});
 
-  const std::string target = FileToRewrite(path);
-  if (std::string refusal = WriteRefusal(target); !refusal.empty())
-    return Failure(SmdReplaceFailure::CannotWrite, refusal);
-  auto writer = TextWriter::Create(target, WriteMode::Atomic);
-  if (!writer) return Failure(SmdReplaceFailure::CannotWrite, writer.error());
+  Result<std::unique_ptr<FileRewrite>> rewrite =
+      FileRewrite::Begin(FileToRewrite(path), opened.status);
+  if (!rewrite) return Failure(SmdReplaceFailure::CannotWrite, rewrite.error());
 
-  TextModeSource source(file.get());
-  Result<uint64_t> copied = CopyReplacing(source, oldText, newText, **writer);
+  TextModeSource source(opened.file.get());
+  Result<uint64_t> copied = CopyRenamingMaterial(source, oldText, newText, **rewrite);
+  // Returning without a commit drops the rewrite, which removes its temporary file: the
+  // original is untouched.
   if (!copied) {
-    // Returning drops the writer, which removes its temporary file: the original is untouched.
     if (source.Failed()) return Failure(SmdReplaceFailure::CannotRead, copied.error());
-    if ((*writer)->Failed()) {
-      Status closed = (*writer)->Close();  // a failed writer never renames; it names the cause
-      return Failure(SmdReplaceFailure::CannotWrite, closed ? copied.error() : closed.error());
-    }
-    return Failure(SmdReplaceFailure::CannotWrite, copied.error());
+    std::string reason = copied.error();
+    // A rewrite that lost a write never renames on Commit; it only names the cause.
+    if ((*rewrite)->Failed())
+      if (Status committed = (*rewrite)->Commit(); !committed) reason = committed.error();
+    return Failure(SmdReplaceFailure::CannotWrite, reason);
   }
-  Status closed = (*writer)->Close();  // renames into place only when every byte was written
-  if (!closed) return Failure(SmdReplaceFailure::CannotWrite, closed.error());
-
-  // The new file was created afresh: give it the permissions the person's file had.
-  std::filesystem::permissions(target, status.permissions(), ec);
   SmdReplaceResult result;
   result.replacements = *copied;
+  if (result.replacements == 0) return result;  // nothing to change: the file is left alone
+  if (Status committed = (*rewrite)->Commit(); !committed)
+    return Failure(SmdReplaceFailure::CannotWrite, committed.error());
   return result;
 }
 

@@ -18,6 +18,16 @@ std::string Question(const ReplaceAllRequest& request) {
          request.path + "\" ?";
 }
 
+// Only whole material names of triangles change, so the person is told how many there were
+// (none: the file was left as it was).
+std::string Done(const ReplaceAllRequest& request, uint64_t lines) {
+  if (lines == 0)
+    return "No triangle uses the material \"" + request.oldText + "\": " + request.path +
+           " is unchanged";
+  return "Replaced \"" + request.oldText + "\" with \"" + request.newText + "\" on " +
+         std::to_string(lines) + (lines == 1 ? " material line" : " material lines");
+}
+
 std::string WithReason(const std::string& reason) {
   return reason.empty() ? std::string() : "\r\n" + reason;
 }
@@ -35,6 +45,8 @@ ReplaceAllOutcome ReplaceAll(const ReplaceAllRequest& request, Prompts& prompts)
   SmdReplaceResult result = ReplaceInSmdFile(request.path, request.oldText, request.newText);
   switch (result.failure) {
     case SmdReplaceFailure::None:
+      prompts.Show(Done(request, result.replacements), "Replace Material", PromptIcon::Information,
+                   PromptButtons::Ok);
       return ReplaceAllOutcome::Replaced;
     case SmdReplaceFailure::EmptyFile:
       prompts.Show("Bad size for SMD file " + request.path, request.applicationName,

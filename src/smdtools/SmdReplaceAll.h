@@ -1,5 +1,6 @@
 // The "Replace All" action of the reference SMD dialog, free of any window: it checks the
-// request, asks the replacement question and reports every failure through the Prompts port.
+// request, asks the replacement question, and reports every failure and the number of material
+// lines renamed through the Prompts port.
 #pragma once
 
 #include <string>

@@ -12,23 +12,8 @@
 namespace kw {
 namespace {
 
-bool StartsWith(std::string_view line, std::string_view keyword) {
-  return line.size() >= keyword.size() &&
-         std::memcmp(line.data(), keyword.data(), keyword.size()) == 0;
-}
-
 void CountUp(int32_t& counter) {
   if (counter < INT32_MAX) ++counter;
-}
-
-// What the reader looks at: the read without its leading spaces (tabs stay) and without its last
-// character, the line feed on every line that has one.
-std::string_view LineText(std::string_view raw) {
-  size_t spaces = 0;
-  while (spaces < raw.size() && raw[spaces] == ' ') ++spaces;
-  raw.remove_prefix(spaces);
-  if (!raw.empty()) raw.remove_suffix(1);
-  return raw;
 }
 
 // bone number, name, parent number; a quoted name may hold one space.
@@ -108,49 +93,29 @@ SmdSummaryParser::SmdSummaryParser(SmdSummary& summary) : summary_(summary) {
 
 bool SmdSummaryParser::Feed(std::string_view rawLine) {
   ++lineNumber_;
-  const std::string_view line = LineText(rawLine);
-  switch (state_) {
-    case State::Outside:
-      if (StartsWith(line, "triangles"))
-        state_ = State::Triangles;
-      else if (StartsWith(line, "nodes"))
-        state_ = State::Nodes;
-      else if (StartsWith(line, "skeleton"))
-        state_ = State::Skeleton;
+  const std::string_view line = SmdLineText(rawLine);
+  switch (structure_.Next(line)) {
+    case SmdLineRole::Other:
       return true;
-    case State::Nodes:
-      if (StartsWith(line, "end")) {
-        state_ = State::Outside;
-        return true;
-      }
+    case SmdLineRole::Node:
       // A malformed line is not counted: the counts are those of the lines before it.
       if (!IsNodeLine(line)) return false;
       CountUp(summary_.boneCount);
       return true;
-    case State::Skeleton:
-      if (StartsWith(line, "end")) {
-        state_ = State::Outside;
-        return true;
-      }
-      if (StartsWith(line, "time")) {
-        CountUp(summary_.frameCount);
-        return true;
-      }
+    case SmdLineRole::Time:
+      CountUp(summary_.frameCount);
+      return true;
+    case SmdLineRole::SkeletonBone:
       return IsSkeletonLine(line);
-    case State::Triangles:
-      return FeedTriangleLine(line);
+    case SmdLineRole::Material:
+      return FeedMaterialLine(line);
+    case SmdLineRole::Vertex:
+      return IsVertexLine(line);
   }
   return true;
 }
 
-bool SmdSummaryParser::FeedTriangleLine(std::string_view line) {
-  const int position = triangleLine_;
-  triangleLine_ = (triangleLine_ + 1) % 4;
-  if (StartsWith(line, "end")) {
-    state_ = State::Outside;
-    return true;
-  }
-  if (position != 0) return IsVertexLine(line);
+bool SmdSummaryParser::FeedMaterialLine(std::string_view line) {
   SmdTokens tokens(line);
   std::string_view material;
   // A material line without any name has nothing to count: it is malformed like a short vertex

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "smdtools/SmdStructure.h"
 #include "smdtools/SmdSummary.h"
 
 namespace kw {
@@ -20,14 +21,11 @@ class SmdSummaryParser {
   int lineNumber() const { return lineNumber_; }
 
  private:
-  enum class State { Outside, Nodes, Skeleton, Triangles };
-
-  bool FeedTriangleLine(std::string_view line);
+  bool FeedMaterialLine(std::string_view line);
   void CountMaterial(std::string_view name);
 
   SmdSummary& summary_;
-  State state_ = State::Outside;
-  int triangleLine_ = 0;  // position in the group of four; kept across re-entries
+  SmdStructure structure_;
   int lineNumber_ = 0;
   size_t lastMaterial_ = 0;
   std::unordered_map<std::string, size_t> materialIndex_;

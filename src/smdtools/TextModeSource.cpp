@@ -37,6 +37,12 @@ std::string_view TextModeSource::ReadRaw() {
   return block;
 }
 
+size_t TextModeSource::AppendRaw(std::string& out) {
+  const std::string_view block = ReadRaw();
+  out.append(block);
+  return block.size();
+}
+
 size_t TextModeSource::Append(std::string& out) {
   const size_t before = out.size();
   // A block may end between a carriage return and its line feed; the return waits for the next

@@ -23,6 +23,10 @@ class TextModeSource {
   // end of the input or after a read error (see Failed()).
   size_t Append(std::string& out);
 
+  // Appends the next block as it is in the file, without translation, for writers that must
+  // keep every byte; 0 at the end or after a read error. Not to be mixed with Append.
+  size_t AppendRaw(std::string& out);
+
   bool Failed() const { return failed_; }
   int Errno() const { return errno_; }
   size_t RawBytesRead() const { return rawBytesRead_; }

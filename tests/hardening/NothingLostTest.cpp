@@ -38,6 +38,8 @@ struct KillTally {
   }
 };
 
+// The rename keeps every byte but the material names; in the file below the name is only ever
+// the material of a triangle, so the renamed file is the text with each occurrence replaced.
 std::string Replaced(const std::string& text, const std::string& from, const std::string& to) {
   std::string out;
   for (size_t i = 0; i < text.size();) {
@@ -45,7 +47,6 @@ std::string Replaced(const std::string& text, const std::string& from, const std
       out += to;
       i += from.size();
     } else {
-      if (text[i] == '\n') out += '\r';
       out += text[i++];
     }
   }

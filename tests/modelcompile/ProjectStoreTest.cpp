@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "modelcompile/IniDocument.h"
@@ -219,16 +221,78 @@ TEST_F(ProjectStoreTest, GibHealthIsStoredUnderFadeInTime) {
   EXPECT_EQ(document.Entries().at("Model Compiler/Gib0/Fade Out Time"), "3");
 }
 
-TEST_F(ProjectStoreTest, AGapInTheNumberingEndsTheGroup) {
+TEST_F(ProjectStoreTest, AMissingNumberEndsTheGroupButAnEmptyValueDoesNot) {
   temp.Write("gap.sc",
              "\"Model Compiler/Animation0/Name\" \"\"\r\n"
              "\"Model Compiler/Animation1/Name\" \"walk\"\r\n"
              "\"Model Compiler/Skin0/Skin Name\" \"a\"\r\n"
              "\"Model Compiler/Skin2/Skin Name\" \"c\"\r\n");
   ASSERT_TRUE(LoadInto(temp.File("gap.sc"), project, options, lists));
-  EXPECT_EQ(lists.sequences.Count(), 0u);
+  ASSERT_EQ(lists.sequences.Count(), 2u);
+  EXPECT_EQ(lists.sequences.At(0).name, "");
+  EXPECT_EQ(lists.sequences.At(1).name, "walk");
   EXPECT_THAT(std::vector<std::string>{lists.skins.At(0)}, ElementsAre("a"));
   EXPECT_EQ(lists.skins.Count(), 1u);
+}
+
+// Whatever an entry holds, the entries after it come back: an empty value must not end its list.
+TEST_F(ProjectStoreTest, AnEmptyEntryKeepsEveryEntryAfterIt) {
+  auto sequence = [](const std::string& name) {
+    SequenceItem s;
+    s.name = name;
+    s.smdFile = name + ".smd";
+    return s;
+  };
+  struct Case {
+    const char* label;
+    std::function<void(ModelItemLists&)> fill;
+  };
+  const Case cases[] = {
+      {"extra QC command",
+       [](ModelItemLists& l) {
+         for (const char* c : {"$a", "", "$b"}) l.extraCommands.Append(c);
+       }},
+      {"gib model",
+       [](ModelItemLists& l) {
+         for (const char* m : {"g1.mdl", "", "g3.mdl"}) l.gibs.Append({m, "5", "1"});
+       }},
+      {"event name",
+       [&](ModelItemLists& l) {
+         SequenceItem& s = l.sequences.Append(sequence("walk"));
+         s.events = {{"AE_A", "1", ""}, {"", "2", "x"}, {"AE_B", "3", ""}};
+       }},
+      {"sequence command",
+       [&](ModelItemLists& l) {
+         l.sequences.Append(sequence("walk")).commands = {"a", "", "b"};
+       }},
+      {"sequence name",
+       [&](ModelItemLists& l) {
+         for (const char* n : {"idle", "", "run"}) l.sequences.Append(sequence(n));
+       }},
+      {"attachment name",
+       [](ModelItemLists& l) {
+         for (const char* n : {"a", "", "c"}) l.attachments.Append({n, "bone", "0 0 0", "0 0 0"});
+       }},
+      {"LOD file",
+       [](ModelItemLists& l) {
+         for (const char* f : {"l1.smd", "", "l3.smd"}) l.lods.Append({f, "10"});
+       }},
+      {"skin",
+       [](ModelItemLists& l) {
+         for (const char* n : {"red", "", "blue"}) l.skins.Append(n);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    lists.ClearAll();
+    c.fill(lists);
+    ASSERT_TRUE(Save(temp.File("p.sc")));
+    ModelItemLists loaded;
+    ModelProject p;
+    ModelOptions o;
+    ASSERT_TRUE(LoadInto(temp.File("p.sc"), p, o, loaded));
+    EXPECT_TRUE(loaded == lists);
+  }
 }
 
 TEST_F(ProjectStoreTest, LoadingReplacesEveryList) {
@@ -262,9 +326,10 @@ TEST_F(ProjectStoreTest, AbsentEntriesReadAsTheirDefaults) {
   EXPECT_EQ(options.propPhysicsType, "metal.small");
   EXPECT_EQ(options.studiomdlFlags, 0);
   EXPECT_EQ(project.modelType, ModelType::PropStatic);
-  // Every lookup added its key path to the document.
+  // Every lookup added its key path to the document; a list's end is found without one, since
+  // an added empty entry would be taken for a list entry by the next read.
   EXPECT_TRUE(document.Has("Model Compiler/Model Options/Mass"));
-  EXPECT_TRUE(document.Has("Model Compiler/Animation0/Name"));
+  EXPECT_FALSE(document.Has("Model Compiler/Animation0/Name"));
 }
 
 TEST_F(ProjectStoreTest, StoreWritesTheSettingsButNotScaleOrMass) {

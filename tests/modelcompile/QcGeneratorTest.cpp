@@ -287,7 +287,11 @@ TEST_F(QcGeneratorTest, PathRules) {
   };
   const Case cases[] = {
       {"C:\\work\\crate.smd", "C:/work/crate.qc", "crate.smd"},
-      {"D:\\art\\old.set\\rock", "D:/art/old.qc", "rock"},
+      // A full stop in a folder is not the file's extension.
+      {"D:\\art\\old.set\\rock", "D:/art/old.set/rock.qc", "rock"},
+      {"/m/project.v2/crate", "/m/project.v2/crate.qc", "crate"},
+      {"/m/.hidden", "/m/.hidden.qc", ".hidden"},
+      {"/m/crate.", "/m/crate.qc", "crate."},
       {"rock.smd", "rock.qc", "rock.smd"},
       {"rock", "rock.qc", "rock"},             // no full stop at all: ".qc" is appended
       {"/rock.smd", "/rock.qc", "/rock.smd"},  // a slash at position 0 does not count
@@ -298,6 +302,19 @@ TEST_F(QcGeneratorTest, PathRules) {
     EXPECT_EQ(QcPathFor(c.reference), c.qcPath);
     EXPECT_EQ(BodyFileNameFor(c.reference), c.bodyFile);
   }
+}
+
+// The reference without an extension in a folder with a full stop: the QC goes beside it, and
+// the unrelated file that the folder's name points at stays as it was.
+TEST_F(QcGeneratorTest, AFullStopInAFolderNameLeavesTheFileItPointsAt) {
+  UseWorkedExample();
+  MakeFolder("work/project.v2");
+  temp.Write("work/project.qc", "someone else's QC\r\n");
+  project.referenceSmd = temp.File("work/project.v2/crate");
+  ASSERT_TRUE(Generate());
+  EXPECT_EQ(qcPath, temp.File("work/project.v2/crate.qc"));
+  EXPECT_THAT(ReadFile(qcPath), HasSubstr("$body \"Body\" \"crate\"\r\n"));
+  EXPECT_EQ(ReadFile(temp.File("work/project.qc")), "someone else's QC\r\n");
 }
 
 TEST_F(QcGeneratorTest, BareReferenceWritesBesideTheWorkingDirectory) {

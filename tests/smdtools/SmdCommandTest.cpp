@@ -1,5 +1,6 @@
 // The command line: `kilnworks smd-info` and `kilnworks smd-replace`, run as a separate process.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -48,12 +49,24 @@ TEST_F(SmdCommands, InfoOfAMissingFileFails) {
   EXPECT_EQ(run.out, "Unable to open " + dir.File("none.smd") + "\n");
 }
 
-TEST_F(SmdCommands, ReplaceRewritesWithoutAsking) {
-  const std::string path = dir.Write("ref.smd", "metal\nmetal_grate\n");
+TEST_F(SmdCommands, ReplaceRenamesWithoutAskingAndSaysHowManyLines) {
+  const std::string path = dir.Write("ref.smd", "nodes\n0 metal_bone -1\nend\ntriangles\nmetal\n");
   CommandRun run = Kilnworks(dir, "smd-replace '" + path + "' metal wood");
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(test::ReadFile(path), "wood\r\nwood_grate\r\n");
+  EXPECT_EQ(run.err, "Replace Material: Replaced \"metal\" with \"wood\" on 1 material line\n");
+  EXPECT_EQ(test::ReadFile(path), "nodes\n0 metal_bone -1\nend\ntriangles\nwood\n");
+}
+
+// A FIFO named like an SMD: both commands say what it is at once instead of waiting on it.
+TEST_F(SmdCommands, AFifoIsRefusedWithoutWaiting) {
+  const std::string fifo = dir.File("x.smd");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  CommandRun info = Kilnworks(dir, "smd-info '" + fifo + "'");
+  EXPECT_EQ(info.exitCode, 1);
+  EXPECT_EQ(info.out, "Unable to open " + fifo + ": not a regular file but a FIFO\n");
+  CommandRun replace = Kilnworks(dir, "smd-replace '" + fifo + "' metal wood");
+  EXPECT_EQ(replace.exitCode, 1);
+  EXPECT_EQ(replace.err, "SMD ERROR: Unable to read" + fifo + "\nnot a regular file but a FIFO\n");
 }
 
 TEST_F(SmdCommands, ReplaceReportsFailuresOnStandardError) {

@@ -30,7 +30,8 @@ TEST(SmdInfo, NoPathOrNoFileSaysSo) {
   EXPECT_EQ(DescribeReferenceSmd("").text, "No Reference SMD File Specified\r\n");
   const std::string missing = dir.File("missing.smd");
   EXPECT_EQ(DescribeReferenceSmd(missing).text, "Unable to open " + missing + "\r\n");
-  EXPECT_EQ(DescribeReferenceSmd(dir.str()).text, "Unable to open " + dir.str() + "\r\n");
+  EXPECT_EQ(DescribeReferenceSmd(dir.str()).text,
+            "Unable to open " + dir.str() + ": not a regular file but a folder\r\n");
   EXPECT_TRUE(DescribeReferenceSmd(missing).materials.empty());
 }
 

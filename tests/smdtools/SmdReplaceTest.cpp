@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "common/TextWriter.h"
 #include "smdtools/SmdMaterialReplace.h"
 #include "smdtools/SmdReplaceAll.h"
+#include "smdtools/SmdSummary.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
 
@@ -19,47 +21,99 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Replaced(const std::string& text, const std::string& oldText,
-                     const std::string& newText, size_t block = TextModeSource::kDefaultBlock) {
+const std::string kVertex = "0 0.0 0.0 0.0 0.0 0.0 1.0 0.5 0.5";
+
+std::string Vertices(const std::string& lineEnd = "\n") {
+  return kVertex + lineEnd + kVertex + lineEnd + kVertex + lineEnd;
+}
+
+struct Renamed {
+  std::string bytes;
+  uint64_t lines = 0;
+};
+
+Renamed Rename(const std::string& text, const std::string& oldText, const std::string& newText,
+               size_t block = TextModeSource::kDefaultBlock) {
   TextModeSource source(text, block);
-  std::string out;
-  TextWriter writer(&out);
-  Result<uint64_t> copied = CopyReplacing(source, oldText, newText, writer);
+  StringSink out;
+  Result<uint64_t> copied = CopyRenamingMaterial(source, oldText, newText, out);
   EXPECT_TRUE(copied.ok());
-  return out;
+  return {out.bytes(), copied.ok() ? *copied : 0};
 }
 
 struct TextCase {
   const char* label;
   std::string text, oldText, newText, expected;
+  uint64_t lines;
 };
 
 const TextCase kTextCases[] = {
-    {"metal and metal_grate both change", "metal\nmetal_grate\n", "metal", "wood",
-     "wood\r\nwood_grate\r\n"},
-    {"everywhere, not only material lines", "0 \"gun_metal\" -1\nmetal\n", "metal", "wood",
-     "0 \"gun_wood\" -1\r\nwood\r\n"},
-    {"left to right without overlapping", "aaaaa\n", "aa", "b", "bba\r\n"},
-    {"a longer name grows the text", "skin\n", "skin", "skin_dirty", "skin_dirty\r\n"},
-    {"line feeds come back with carriage returns", "a\nb\n\nc", "x", "y", "a\r\nb\r\n\r\nc"},
-    {"carriage return pairs are kept, a lone one stays alone", "a\r\nb\rc\r\n", "b", "B",
-     "a\r\nB\rc\r\n"},
-    {"case matters", "Metal metal\n", "metal", "wood", "Metal wood\r\n"},
-    {"an occurrence at the very end", "skin metal", "metal", "wood", "skin wood"},
+    {"a bone named like the material keeps its name",
+     "nodes\n0 \"metal_bone\" -1\n1 metal 0\nend\ntriangles\nmetal\n" + Vertices() + "end\n",
+     "metal", "wood",
+     "nodes\n0 \"metal_bone\" -1\n1 metal 0\nend\ntriangles\nwood\n" + Vertices() + "end\n", 1},
+    {"only whole names: metal_grate stays",
+     "triangles\nmetal_grate\n" + Vertices() + "metal\n" + Vertices() + "end\n", "metal", "wood",
+     "triangles\nmetal_grate\n" + Vertices() + "wood\n" + Vertices() + "end\n", 1},
+    {"vertex lines that start like the name stay", "triangles\n0\n" + Vertices() + "end\n", "0",
+     "9", "triangles\n9\n" + Vertices() + "end\n", 1},
+    {"carriage return + line feed ends are kept",
+     "triangles\r\nmetal\r\n" + Vertices("\r\n") + "end\r\n", "metal", "wood",
+     "triangles\r\nwood\r\n" + Vertices("\r\n") + "end\r\n", 1},
+    {"line feed ends are kept, mixed ends too",
+     "triangles\nmetal\r\n" + Vertices() + "metal\n" + Vertices("\r\n") + "end", "metal", "wood",
+     "triangles\nwood\r\n" + Vertices() + "wood\n" + Vertices("\r\n") + "end", 2},
+    {"indentation and what follows the name are kept",
+     "triangles\n   metal \t trailing\n" + Vertices() + "end\n", "metal", "skin_dirty",
+     "triangles\n   skin_dirty \t trailing\n" + Vertices() + "end\n", 1},
+    {"a last line without a line feed is renamed whole", "triangles\nmetal", "metal", "wood",
+     "triangles\nwood", 1},
+    {"case matters", "triangles\nMetal\n" + Vertices() + "end\n", "metal", "wood",
+     "triangles\nMetal\n" + Vertices() + "end\n", 0},
+    {"outside the triangles nothing changes", "metal\nskeleton\nmetal 0 0 0 0 0 0\nend\n", "metal",
+     "wood", "metal\nskeleton\nmetal 0 0 0 0 0 0\nend\n", 0},
+    {"the group counter goes on across blocks",
+     "triangles\nmetal\nend\ntriangles\n" + kVertex + "\nmetal\nmetal\n" + Vertices() + "end\n",
+     "metal", "wood",
+     "triangles\nwood\nend\ntriangles\n" + kVertex + "\nmetal\nwood\n" + Vertices() + "end\n", 2},
 };
 
-TEST(SmdReplaceText, Cases) {
-  for (const TextCase& c : kTextCases)
-    EXPECT_EQ(Replaced(c.text, c.oldText, c.newText), c.expected) << c.label;
+TEST(SmdRenameText, Cases) {
+  for (const TextCase& c : kTextCases) {
+    const Renamed renamed = Rename(c.text, c.oldText, c.newText);
+    EXPECT_EQ(renamed.bytes, c.expected) << c.label;
+    EXPECT_EQ(renamed.lines, c.lines) << c.label;
+  }
 }
 
-// Occurrences cut by the edge of a read, and carriage returns split from their line feeds.
-TEST(SmdReplaceText, BlockEdgesDoNotChangeTheResult) {
-  const std::string text = "metal\r\nmetal_grate\r\nxmetametalmetal\r\n\r\rmetal";
-  const std::string whole = Replaced(text, "metal", "wood");
-  EXPECT_EQ(whole, "wood\r\nwood_grate\r\nxmetawoodwood\r\n\r\rwood");
-  for (size_t block = 1; block <= 12; ++block)
-    EXPECT_EQ(Replaced(text, "metal", "wood", block), whole) << block;
+// The lines renamed are the ones the summary counts, also next to a material line as long as
+// a read (with a carriage return + line feed that is one byte of it).
+TEST(SmdRenameText, RenamesWhatTheSummaryCountsAsMaterials) {
+  for (size_t width : {497, 498}) {
+    std::string name(width, 'm');
+    const std::string text = "triangles\r\n" + name + "\r\n" + Vertices("\r\n") + "metal\r\n" +
+                             Vertices("\r\n") + "end\r\n";
+    SmdSummary summary;
+    ReadSmdSummaryFromText(text, summary);
+    uint64_t counted = 0;
+    for (const SmdMaterialCount& m : summary.materials) counted += m.name == "metal" ? m.faces : 0;
+    EXPECT_EQ(counted, 1u) << width;
+    EXPECT_EQ(Rename(text, "metal", "wood").lines, counted) << width;
+  }
+}
+
+// Reads cut anywhere (inside a line, between a carriage return and its line feed) give the same
+// result as one read of the whole file.
+TEST(SmdRenameText, BlockEdgesDoNotChangeTheResult) {
+  const std::string text = "triangles\r\nmetal\r\n" + Vertices("\r\n") + "metal\r\r\n" +
+                           Vertices() + "\rmetal\n" + Vertices("\r\n") + "end";
+  const Renamed whole = Rename(text, "metal", "wood");
+  EXPECT_EQ(whole.lines, 3u);
+  for (size_t block = 1; block <= 12; ++block) {
+    const Renamed pieces = Rename(text, "metal", "wood", block);
+    EXPECT_EQ(pieces.bytes, whole.bytes) << block;
+    EXPECT_EQ(pieces.lines, whole.lines) << block;
+  }
 }
 
 class ReplaceFile : public testing::Test {
@@ -76,11 +130,16 @@ class ReplaceFile : public testing::Test {
   test::RecordingPrompts prompts;
 };
 
-TEST_F(ReplaceFile, AsksFirstThenRewritesWithCrLf) {
-  const std::string path = dir.Write("ref.smd", "triangles\nmetal\nmetal_grate\nend\n");
+TEST_F(ReplaceFile, AsksFirstThenRenamesAndSaysHowManyLines) {
+  const std::string path =
+      dir.Write("ref.smd", "triangles\nmetal\n" + Vertices() + "metal_grate\n" + Vertices() +
+                               "metal\n" + Vertices() + "end\n");
   EXPECT_EQ(Run(path, "metal", "wood"), ReplaceAllOutcome::Replaced);
-  EXPECT_EQ(test::ReadFile(path), "triangles\r\nwood\r\nwood_grate\r\nend\r\n");
-  ASSERT_EQ(prompts.prompts.size(), 1u);
+  EXPECT_EQ(test::ReadFile(path), "triangles\nwood\n" + Vertices() + "metal_grate\n" + Vertices() +
+                                      "wood\n" + Vertices() + "end\n");
+  ASSERT_EQ(prompts.prompts.size(), 2u);
+  EXPECT_EQ(prompts.prompts[1].text, "Replaced \"metal\" with \"wood\" on 2 material lines");
+  EXPECT_EQ(prompts.prompts[1].title, "Replace Material");
   EXPECT_EQ(prompts.prompts[0].text, "Replace \"metal\" with \"wood\" in \r\n\"" + path + "\" ?");
   EXPECT_EQ(prompts.prompts[0].title, "Replace Material");
   EXPECT_EQ(prompts.prompts[0].buttons, PromptButtons::OkCancel);
@@ -93,6 +152,19 @@ TEST_F(ReplaceFile, CancelLeavesTheFileByteForByte) {
   prompts.answers.push_back(PromptAnswer::Cancel);
   EXPECT_EQ(Run(path, "metal", "wood"), ReplaceAllOutcome::Cancelled);
   EXPECT_EQ(test::ReadFile(path), original);
+}
+
+// A name no triangle uses: said so, and the file is not rewritten at all.
+TEST_F(ReplaceFile, ANameNoTriangleUsesLeavesTheFileAlone) {
+  const std::string path = dir.Write("ref.smd", "nodes\n0 metal -1\nend\n");
+  const auto before = fs::last_write_time(path);
+  fs::last_write_time(path, before - std::chrono::hours(1));
+  EXPECT_EQ(Run(path, "metal", "wood"), ReplaceAllOutcome::Replaced);
+  EXPECT_EQ(test::ReadFile(path), "nodes\n0 metal -1\nend\n");
+  EXPECT_EQ(fs::last_write_time(path), before - std::chrono::hours(1));
+  EXPECT_EQ(prompts.Texts().back(),
+            "No triangle uses the material \"metal\": " + path + " is unchanged");
+  EXPECT_EQ(FilesInFolder(dir.path()), 1u);
 }
 
 TEST_F(ReplaceFile, RefusesMissingPieces) {
@@ -132,8 +204,8 @@ TEST_F(ReplaceFile, ReportsAnEmptyFileUnderTheApplicationName) {
 // The write stops part-way: the file size limit of the process cuts the temporary file.
 // This bites as root too, where folder permissions do not.
 TEST_F(ReplaceFile, AWriteThatFailsPartWayLeavesTheOriginal) {
-  std::string original;
-  for (int i = 0; i < 40000; ++i) original += "metal\n0 0 0 0 0 0 0 0 0\n";
+  std::string original = "triangles\n";
+  for (int i = 0; i < 40000; ++i) original += "metal\n" + Vertices();
   const std::string path = dir.Write("big.smd", original);
 
   rlimit saved{};
@@ -181,23 +253,24 @@ TEST_F(ReplaceFile, AReadOnlyFileIsNotRewritten) {
 
 // The rewrite makes a new file: it keeps the old one's permissions, and a link stays a link.
 TEST_F(ReplaceFile, KeepsPermissionsAndLinks) {
-  const std::string target = dir.Write("real.smd", "metal\n");
+  const std::string target = dir.Write("real.smd", "triangles\nmetal\n");
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   const std::string link = dir.File("link.smd");
   fs::create_symlink(target, link);
   EXPECT_EQ(Run(link, "metal", "wood"), ReplaceAllOutcome::Replaced);
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(test::ReadFile(target), "wood\r\n");
+  EXPECT_EQ(test::ReadFile(target), "triangles\nwood\n");
   EXPECT_EQ(fs::status(target).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(ReplaceFile, WithoutAskingForTheCommandLine) {
-  const std::string path = dir.Write("ref.smd", "metal\n");
+  const std::string path = dir.Write("ref.smd", "triangles\r\nmetal\r\n");
   EXPECT_EQ(ReplaceAll({path, "metal", "wood", "kilnworks", false}, prompts),
             ReplaceAllOutcome::Replaced);
-  EXPECT_TRUE(prompts.prompts.empty());
-  EXPECT_EQ(test::ReadFile(path), "wood\r\n");
+  EXPECT_EQ(prompts.Texts(),
+            std::vector<std::string>{"Replaced \"metal\" with \"wood\" on 1 material line"});
+  EXPECT_EQ(test::ReadFile(path), "triangles\r\nwood\r\n");
 }
 
 }  // namespace

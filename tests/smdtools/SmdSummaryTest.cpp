@@ -1,5 +1,6 @@
-// ReadSmdSummary: the line rules (500-byte reads, space-only indentation, the last character
-// dropped), the block states, the triangle group counter and the malformed-line stop.
+// ReadSmdSummary: the line rules (500-byte reads, space-only indentation, the line feed dropped
+// and a last line without one read whole), the block states, the triangle group counter and the
+// malformed-line stop.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -164,20 +165,21 @@ const SummaryCase kCases[] = {
      0,
      {}},
     {"material line with no name is malformed", "triangles\n \t\n", false, 0, 0, 0, {}},
-    {"last line without a line feed loses its last character",
+    {"last line without a line feed is read whole",
      "triangles\nmetal",
      true,
      0,
      0,
      1,
-     {{"meta", 1}}},
-    {"missing final line feed turns end into a node line",
-     "nodes\n0 root -1\nend",
-     false,
-     1,
+     {{"metal", 1}}},
+    {"a final end without a line feed ends the triangles, it is no material",
+     "triangles\n" + Triangle("skin") + Triangle("metal") + "end",
+     true,
      0,
      0,
-     {}},
+     2,
+     {{"skin", 1}, {"metal", 1}}},
+    {"a final end without a line feed ends the nodes", "nodes\n0 root -1\nend", true, 1, 0, 0, {}},
     {"a NUL ends the line's text", std::string("nodes\n\0 root -1\nend\n", 20), false, 0, 0, 0, {}},
     {"carriage return + line feed ends are read like line feeds",
      "nodes\r\n0 root -1\r\nend\r\ntriangles\r\nskin\r\n" + kVertex + "\r\n" + kVertex + "\r\n" +
@@ -229,8 +231,8 @@ TEST(SmdSummaryLines, LongMaterialLineIsCutAndItsRestReadAsAVertexLine) {
   SmdSummary summary;
   EXPECT_FALSE(ReadSmdSummaryFromText("triangles\n" + name + "\n" + kTriangleVertices, summary));
   ASSERT_EQ(summary.materials.size(), 1u);
-  // 499 bytes taken, the last of them dropped as if it were the line feed.
-  EXPECT_EQ(summary.materials[0].name, std::string(498, 'm'));
+  // 499 bytes taken whole: a piece of a longer line has no line feed to drop.
+  EXPECT_EQ(summary.materials[0].name, std::string(499, 'm'));
 }
 
 // Reads that end anywhere (inside a line, between a carriage return and its line feed) give

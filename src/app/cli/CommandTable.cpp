@@ -17,8 +17,8 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"smd-info", "FILE.smd", "Print the bone, triangle and material counts of an SMD",
        RunSmdInfoCommand},
-      {"smd-replace", "FILE.smd OLD NEW", "Replace every OLD by NEW in an SMD, without asking",
-       RunSmdReplaceCommand},
+      {"smd-replace", "FILE.smd OLD NEW",
+       "Rename the material OLD to NEW in an SMD, without asking", RunSmdReplaceCommand},
       {"qc", "PROJECT.sc [--materials DIR]",
        "Write the QC script of a model project next to its reference SMD", RunQcCommand},
       {"compile", "PROJECT.sc [--sdk DIR] [--game DIR] [--materials DIR]",

@@ -1,5 +1,6 @@
-// "Sequence/Animation Options": edits one sequence in place, with its commands and events on
-// two tab pages. OK copies field by field and stops at the first missing name or SMD.
+// "Sequence/Animation Options": edits one sequence, with its commands and events on two tab
+// pages. Only an OK that passes the name and SMD checks changes the record; a refused OK
+// keeps the dialog open and Cancel leaves the record as it was.
 #pragma once
 
 #include "modelcompile/ModelProject.h"

@@ -209,20 +209,20 @@ void CMDLDialog::EditSequences() {
   std::vector<int> rows;
   for (QTreeWidgetItem* item : selected) rows.push_back(sequences_->indexOfTopLevelItem(item));
   std::sort(rows.begin(), rows.end());
+  // Row i shows record i, so each row edits its own record, whatever the names: two sequences
+  // may share one.
   ItemList<SequenceItem>& list = context_.itemLists.sequences;
   for (int row : rows) {
-    std::string name = S(sequences_->topLevelItem(row)->text(0));
-    int index = list.Find(name);
-    if (index < 0) {
+    // Rows come from the list's own selection, so row is never negative.
+    if (static_cast<size_t>(row) >= list.Count()) {
+      std::string name = S(sequences_->topLevelItem(row)->text(0));
       context_.prompts.Tell("Internal Error, Can't find animation with name " + name, kErrorTitle,
                             PromptIcon::Error);
       continue;
     }
-    SequenceItem& sequence = list.At(static_cast<size_t>(index));
+    SequenceItem& sequence = list.At(static_cast<size_t>(row));
     CAnimationDialog(context_.prompts, *fileDialogs_, sequence, this).exec();
-    // The record found is the first of that name; the row that shows it is the one to refresh,
-    // so rows keep showing their own records when names repeat.
-    ShowSequenceRow(index, sequence);
+    ShowSequenceRow(row, sequence);
   }
 }
 

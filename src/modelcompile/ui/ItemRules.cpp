@@ -38,12 +38,12 @@ SequenceFields SequenceFieldsOf(const SequenceItem& item) {
 }
 
 std::optional<ItemProblem> ApplySequenceFields(const SequenceFields& fields, SequenceItem& item) {
-  item.name = fields.name;
-  if (item.name.empty())
+  if (fields.name.empty())
     return ItemProblem{"All sequences must have a name", kWarningTitle, PromptIcon::Warning};
-  item.smdFile = fields.smdFile;
-  if (item.smdFile.empty())
+  if (fields.smdFile.empty())
     return ItemProblem{"All sequences must have a SMD", kWarningTitle, PromptIcon::Warning};
+  item.name = fields.name;
+  item.smdFile = fields.smdFile;
   item.activity = fields.activity;
   if (!item.activity.empty())
     item.activityStrength = static_cast<int32_t>(std::atol(fields.strength.c_str()));

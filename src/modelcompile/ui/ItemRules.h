@@ -41,8 +41,9 @@ struct SequenceFields {
 // rotate is not 0, the strength "%d" only when there is an activity.
 SequenceFields SequenceFieldsOf(const SequenceItem& item);
 
-// OK of the sequence dialog: copies field by field in a fixed order and stops at the first
-// failed check, so the fields copied before it stay in the record.
+// OK of the sequence dialog: the checks run in a fixed order and the first failed one is the
+// message. The record changes only when every check passes: a refused OK followed by Cancel
+// must not leave a sequence without a name (the project file would end its list there).
 std::optional<ItemProblem> ApplySequenceFields(const SequenceFields& fields, SequenceItem& item);
 
 // OK of the item dialogs: fills the defaults ("0 0 0" for an empty translation or rotation) and

@@ -1,6 +1,6 @@
-// A list page over one of the process-wide item lists: row i shows record i, rows are found back
-// by their first column (the first record with that text), and every change goes to the list at
-// once.
+// A list page over one of the process-wide item lists: row i shows record i, and every change
+// goes to the list at once. A row stands for its own record by its position, never by its text:
+// two records may share a first column ("a1" twice), and each row must edit and remove its own.
 #pragma once
 
 #include <QTreeWidget>
@@ -64,11 +64,13 @@ class RecordListPage : public ItemListPage {
   }
 
  private:
+  // The record the row shows; the message (with the row's text) when the list no longer holds
+  // one there.
   int FindRecord(QTreeWidgetItem* row, std::string_view missingText) {
-    std::string key = S(row->text(0));
-    int index = records_.Find(key);
-    if (index < 0) prompts().Tell(std::string(missingText) + key, kErrorTitle, PromptIcon::Error);
-    return index;
+    const int index = list()->indexOfTopLevelItem(row);
+    if (index >= 0 && static_cast<size_t>(index) < records_.Count()) return index;
+    prompts().Tell(std::string(missingText) + S(row->text(0)), kErrorTitle, PromptIcon::Error);
+    return -1;
   }
 
   ItemList<T>& records_;

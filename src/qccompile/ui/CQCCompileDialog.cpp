@@ -94,7 +94,7 @@ void CQCCompileDialog::Browse() {
 }
 
 void CQCCompileDialog::EditQc() {
-  // Only a missing association is reported; other failures of the editor start are not.
+  // A missing association is the page's message; a failed editor start the shell reports itself.
   if (context_.shell.EditFile(S(qcFile_->text())) == ShellResult::NoAssociation)
     context_.prompts.Tell(
         "No editor Association for the file type. \r\nPlease set one up in windows filemanager",

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "smdtools/SmdInfo.h"
 #include "smdtools/SmdReplaceAll.h"
@@ -100,13 +101,40 @@ void CRefSMDInfo::BuildControls() {
   infoGroup->lower();
 
   auto* materialLabel = new QLabel("Material:", this);
+  materialLabel->setObjectName("materialLabel");
   materialLabel->setGeometry(du.Rect(18, 88, 48, 8));
   materialLabel->setBuddy(materialCombo_);
   auto* replaceLabel = new QLabel("Replace With:", this);
+  replaceLabel->setObjectName("replaceWithLabel");
   replaceLabel->setGeometry(du.Rect(19, 107, 46, 8));
   replaceLabel->setBuddy(replaceWithEdit_);
+  FitLabels({materialLabel, replaceLabel});
 
   infoEdit_->setTabStopDistance(du.X(20));
+}
+
+// Dialog units follow the average character width, but "Replace With:" is wider than average
+// and was cut ("Replace Wit"): each label takes its text's width, and the fields, the button and
+// the dialog move right by what the labels need beyond the room they had.
+void CRefSMDInfo::FitLabels(std::initializer_list<QLabel*> labels) {
+  const int gap = DialogUnits{QFontMetrics(font())}.X(4);
+  int shift = 0;
+  for (QLabel* label : labels) {
+    QRect rect = label->geometry();
+    rect.setWidth(std::max(rect.width(), label->sizeHint().width()));
+    label->setGeometry(rect);
+    shift = std::max(shift, rect.right() + gap - materialCombo_->x());
+  }
+  if (shift <= 0) return;
+  for (QWidget* moved :
+       {static_cast<QWidget*>(materialCombo_), static_cast<QWidget*>(replaceWithEdit_),
+        static_cast<QWidget*>(replaceAllButton_)})
+    moved->move(moved->x() + shift, moved->y());
+  for (QGroupBox* group : findChildren<QGroupBox*>())
+    group->resize(group->width() + shift, group->height());
+  infoEdit_->resize(infoEdit_->width() + shift, infoEdit_->height());
+  okButton_->move(okButton_->x() + shift, okButton_->y());
+  setFixedSize(width() + shift, height());
 }
 
 void CRefSMDInfo::OnInitDialog() {

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <QDialog>
+#include <initializer_list>
 #include <string>
 
 #include "common/Prompts.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -32,6 +34,7 @@ class CRefSMDInfo : public QDialog {
 
  private:
   void BuildControls();
+  void FitLabels(std::initializer_list<QLabel*> labels);
   void OnInitDialog();
 
   std::string smdPath_;

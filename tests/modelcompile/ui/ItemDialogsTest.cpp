@@ -5,6 +5,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
+#include <functional>
+#include <memory>
 
 #include "PageTestSupport.h"
 #include "modelcompile/ui/CAnimationDialog.h"
@@ -31,7 +33,9 @@ class ItemDialogsTest : public QObject {
   static QWidget* PageOf(QDialog* dialog, const char* name) { return Find<QWidget>(dialog, name); }
 
  private slots:
-  void sequence_ok_stops_at_the_first_missing_field_and_keeps_what_it_copied() {
+  // A refused OK copies nothing: after it, Cancel leaves the record exactly as it was (a sequence
+  // without a name would end the project file's list of sequences).
+  void sequence_ok_is_refused_without_name_or_smd_and_changes_nothing_until_it_passes() {
     struct Case {
       const char* name;
       const char* smd;
@@ -40,8 +44,8 @@ class ItemDialogsTest : public QObject {
       std::string smdAfter;
     };
     const Case cases[] = {
-        {"", "/m/walk.smd", "All sequences must have a name", "", "/m/old.smd"},
-        {"walk", "", "All sequences must have a SMD", "walk", ""},
+        {"", "/m/walk.smd", "All sequences must have a name", "old", "/m/old.smd"},
+        {"walk", "", "All sequences must have a SMD", "old", "/m/old.smd"},
         {"walk", "/m/walk.smd", nullptr, "walk", "/m/walk.smd"},
     };
     for (const Case& c : cases) {
@@ -61,7 +65,7 @@ class ItemDialogsTest : public QObject {
         QCOMPARE(world.prompts.prompts[0].title, std::string("Warning"));
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         Click(&dialog, "cancelButton");
-        QCOMPARE(sequence.fps, 12.0);  // the frame rate is copied last
+        QCOMPARE(sequence.fps, 12.0);
       } else {
         QVERIFY(world.prompts.prompts.empty());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -229,6 +233,104 @@ class ItemDialogsTest : public QObject {
     QCOMPARE(world.itemLists.gibs.At(0).model, std::string("g2"));
     Click(&skins, "removeButton");  // nothing selected now
     QCOMPARE(world.prompts.Texts(), std::vector<std::string>{"No items were selected!"});
+  }
+
+  // Two records with the same first column: each row edits and removes its own record, and an
+  // edit repaints the row that was edited.
+  void list_page_rows_keep_to_their_own_records_when_texts_repeat() {
+    using Lists = ModelItemLists;
+    struct Case {
+      const char* label;
+      std::function<void(Lists&)> fill;  // two records whose first column is "a1"
+      std::function<QWidget*(PageWorld&, ScriptedFileDialogs&)> makePage;
+      const char* dialog;
+      const char* field;  // typed over with "z9" in the edit of the second row
+      std::function<std::string(const Lists&, size_t)> describe;
+      std::string firstBefore, secondAfterEdit;
+    };
+    const Case cases[] = {
+        {"attachments",
+         [](Lists& l) {
+           l.attachments.Append({"a1", "b1", "0 0 0", "0 0 0"});
+           l.attachments.Append({"a1", "b2", "0 0 0", "0 0 0"});
+         },
+         [](PageWorld& w, ScriptedFileDialogs&) -> QWidget* {
+           return new CMdlAttachDlg(w.prompts, w.itemLists);
+         },
+         "CAttachDialog", "boneEdit",
+         [](const Lists& l, size_t i) {
+           return l.attachments.At(i).name + "/" + l.attachments.At(i).bone;
+         },
+         "a1/b1", "a1/z9"},
+        {"gibs",
+         [](Lists& l) {
+           l.gibs.Append({"a1", "1", ""});
+           l.gibs.Append({"a1", "2", ""});
+         },
+         [](PageWorld& w, ScriptedFileDialogs&) -> QWidget* {
+           return new CMdlGibDlg(w.prompts, w.itemLists);
+         },
+         "CGibDialog", "gibModelEdit",
+         [](const Lists& l, size_t i) { return l.gibs.At(i).model + "/" + l.gibs.At(i).health; },
+         "a1/1", "z9/2"},
+        {"LODs",
+         [](Lists& l) {
+           l.lods.Append({"a1", "10"});
+           l.lods.Append({"a1", "20"});
+         },
+         [](PageWorld& w, ScriptedFileDialogs& f) -> QWidget* {
+           return new CMdlLODDlg(w.prompts, f, w.itemLists);
+         },
+         "CLodDialog", "distanceEdit",
+         [](const Lists& l, size_t i) {
+           return l.lods.At(i).smdFile + "/" + l.lods.At(i).distance;
+         },
+         "a1/10", "a1/z9"},
+        {"skins", [](Lists& l) { l.skins.Append("a1"), l.skins.Append("a1"); },
+         [](PageWorld& w, ScriptedFileDialogs&) -> QWidget* {
+           return new CSkinDlg(w.prompts, w.itemLists);
+         },
+         "CSkinDialog", "skinEdit", [](const Lists& l, size_t i) { return l.skins.At(i); }, "a1",
+         "z9"},
+        {"QC commands",
+         [](Lists& l) { l.extraCommands.Append("a1"), l.extraCommands.Append("a1"); },
+         [](PageWorld& w, ScriptedFileDialogs&) -> QWidget* {
+           return new CMdlQCCmdDlg(w.prompts, w.itemLists);
+         },
+         "CQCCmdDialog", "commandEdit",
+         [](const Lists& l, size_t i) { return l.extraCommands.At(i); }, "a1", "z9"},
+    };
+    for (const Case& c : cases) {
+      PageWorld world;
+      ScriptedFileDialogs files;
+      c.fill(world.itemLists);
+      std::unique_ptr<QWidget> page(c.makePage(world, files));
+      const QStringList firstRow = RowOf(page.get(), 0);
+
+      ModalDriver driver;
+      driver.Then(c.dialog, [&](QDialog* d) {
+        Type(d, c.field, "z9");
+        Click(d, "okButton");
+      });
+      ListOf(page.get())->topLevelItem(1)->setSelected(true);
+      Click(page.get(), "editButton");
+      QVERIFY2(driver.Pending() == 0, c.label);
+      QVERIFY2(c.describe(world.itemLists, 0) == c.firstBefore, c.label);
+      QVERIFY2(c.describe(world.itemLists, 1) == c.secondAfterEdit, c.label);
+      QVERIFY2(RowOf(page.get(), 0) == firstRow, c.label);
+      QVERIFY2(RowOf(page.get(), 1).join("|").contains("z9"), c.label);
+
+      Click(page.get(), "removeButton");  // the second row is still the one selected
+      QVERIFY2(world.itemLists.skins.Count() + world.itemLists.gibs.Count() +
+                       world.itemLists.lods.Count() + world.itemLists.attachments.Count() +
+                       world.itemLists.extraCommands.Count() ==
+                   1,
+               c.label);
+      QVERIFY2(c.describe(world.itemLists, 0) == c.firstBefore, c.label);
+      QVERIFY2(ListOf(page.get())->topLevelItemCount() == 1, c.label);
+      QVERIFY2(RowOf(page.get(), 0) == firstRow, c.label);
+      QVERIFY2(world.prompts.prompts.empty(), c.label);
+    }
   }
 
   void lod_dialog_refuses_ok_until_both_fields_are_filled_and_takes_drops() {

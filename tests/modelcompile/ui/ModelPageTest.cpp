@@ -229,7 +229,9 @@ class ModelPageTest : public QObject {
     QCOMPARE(p.Row(0), (QStringList{"walk", "/m/a.smd"}));
   }
 
-  void edit_of_a_repeated_name_edits_the_first_record() {
+  // Rows stand for their own records: editing the second "walk" edits the second record and
+  // repaints the second row, the first stays as it was.
+  void edit_of_a_repeated_name_edits_the_record_its_row_shows() {
     PageWorld world;
     world.settings.WriteProfileInt(settings::kKilnworks, settings::kPropType, 1);
     world.itemLists.sequences.Append(Sequence("walk", "/m/a.smd"));
@@ -245,11 +247,42 @@ class ModelPageTest : public QObject {
     });
     Click(&p.page, "editSequenceButton");
     QCOMPARE(driver.Pending(), 0);
-    QCOMPARE(shown, QString("/m/a.smd"));
-    QCOMPARE(world.itemLists.sequences.At(0).smdFile, std::string("/m/c.smd"));
-    QCOMPARE(world.itemLists.sequences.At(1).smdFile, std::string("/m/b.smd"));
-    QCOMPARE(p.Row(0), (QStringList{"walk", "/m/c.smd"}));
-    QCOMPARE(p.Row(1), (QStringList{"walk", "/m/b.smd"}));
+    QCOMPARE(shown, QString("/m/b.smd"));
+    QCOMPARE(world.itemLists.sequences.At(0).smdFile, std::string("/m/a.smd"));
+    QCOMPARE(world.itemLists.sequences.At(1).smdFile, std::string("/m/c.smd"));
+    QCOMPARE(p.Row(0), (QStringList{"walk", "/m/a.smd"}));
+    QCOMPARE(p.Row(1), (QStringList{"walk", "/m/c.smd"}));
+  }
+
+  // Edit the second of three, clear its name, OK (refused), Cancel: the row keeps its name, and
+  // a save and load bring back all three sequences.
+  void a_cancelled_edit_after_a_refused_ok_keeps_the_sequence_and_the_saved_list() {
+    TempDir temp;
+    PageWorld world;
+    world.settings.WriteProfileInt(settings::kKilnworks, settings::kPropType, 1);
+    for (const char* name : {"a", "b", "c"})
+      world.itemLists.sequences.Append(Sequence(name, std::string("/m/") + name + ".smd"));
+    Page p(world);
+    p.List()->topLevelItem(1)->setSelected(true);
+    ModalDriver driver;
+    driver.Then("CAnimationDialog", [&](QDialog* d) {
+      Type(d, "animationNameEdit", "");
+      Click(d, "okButton");
+      Click(d, "cancelButton");
+    });
+    Click(&p.page, "editSequenceButton");
+    QCOMPARE(driver.Pending(), 0);
+    QCOMPARE(world.prompts.Texts(), std::vector<std::string>{"All sequences must have a name"});
+    QCOMPARE(p.Row(1), (QStringList{"b", "/m/b.smd"}));
+    QCOMPARE(world.itemLists.sequences.At(1).name, std::string("b"));
+
+    const QString file = QString::fromStdString(temp.File("abc.sc"));
+    p.dialogs.answers = {file, file};
+    Click(&p.page, "saveButton");
+    world.itemLists.sequences.Clear();
+    Click(&p.page, "loadButton");
+    QCOMPARE(p.List()->topLevelItemCount(), 3);
+    QCOMPARE(p.Row(2), (QStringList{"c", "/m/c.smd"}));
   }
 
   void edit_and_remove_without_a_selection_only_warn() {

@@ -1,5 +1,7 @@
 // CRefSMDInfo on the offscreen platform, driven through its controls by object name.
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -42,6 +44,35 @@ class CRefSMDInfoTest : public QObject {
     QVERIFY(prompts.prompts.empty());
   }
 
+  // "Replace With:" was cut to "Replace Wit": each label shows its whole text, left of its field
+  // and clear of it, with the default font and a larger one.
+  void LabelsShowTheirWholeTextBesideTheirFields() {
+    const QFont original = QApplication::font();
+    for (int pointSize : {original.pointSize(), 2 * original.pointSize()}) {
+      QFont font = original;
+      font.setPointSize(pointSize);
+      QApplication::setFont(font);
+      test::RecordingPrompts prompts;
+      CRefSMDInfo dialog("", prompts);
+      const struct {
+        const char* label;
+        const char* field;
+      } pairs[] = {{"materialLabel", "materialCombo"}, {"replaceWithLabel", "replaceWithEdit"}};
+      for (const auto& pair : pairs) {
+        auto* label = Child<QLabel>(dialog, pair.label);
+        const QRect field = Child<QWidget>(dialog, pair.field)->geometry();
+        QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                 pair.label);
+        QVERIFY2(label->geometry().right() < field.left(), pair.label);
+      }
+      QVERIFY(Child<QWidget>(dialog, "materialCombo")->geometry().right() <
+              Child<QWidget>(dialog, "replaceAllButton")->geometry().left());
+      for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(dialog.rect().contains(child->geometry()), qPrintable(child->objectName()));
+    }
+    QApplication::setFont(original);
+  }
+
   void EmptyPathSaysSoAndRefusesToReplace() {
     test::RecordingPrompts prompts;
     CRefSMDInfo dialog("", prompts);
@@ -57,19 +88,23 @@ class CRefSMDInfoTest : public QObject {
     const std::string path = CopyOfReference(dir);
     test::RecordingPrompts prompts;
     CRefSMDInfo dialog(path, prompts);
-    const std::string before = dialog.InfoText();
+    const std::string shownBefore = dialog.InfoText();
     Child<QComboBox>(dialog, "materialCombo")->setCurrentIndex(1);
     QTest::keyClicks(Child<QLineEdit>(dialog, "replaceWithEdit"), "wood");
     QTest::mouseClick(Child<QPushButton>(dialog, "replaceAllButton"), Qt::LeftButton);
 
     QCOMPARE(prompts.Texts(),
-             std::vector<std::string>{"Replace \"metal\" with \"wood\" in \r\n\"" + path + "\" ?"});
-    const std::string after = test::ReadFile(path);
-    QVERIFY(after.find("metal") == std::string::npos);
-    QVERIFY(after.find("\r\nwood_grate\r\n") != std::string::npos);
-    QVERIFY(after.find("\"bone wood\"") != std::string::npos);
+             (std::vector<std::string>{"Replace \"metal\" with \"wood\" in \r\n\"" + path + "\" ?",
+                                       "Replaced \"metal\" with \"wood\" on 4 material lines"}));
+    // Only the four material lines of "metal" change: the bone and metal_grate keep their names.
+    const std::string before = test::ReadFile(KW_SMD_FIXTURES "/reference.smd");
+    std::string expected = before;
+    for (size_t at = 0; (at = expected.find("\nmetal\r\n", at)) != std::string::npos;)
+      expected.replace(at, 8, "\nwood\r\n");
+    QVERIFY(expected != before);
+    QCOMPARE(test::ReadFile(path), expected);
     // The dialog keeps showing the file as it was opened.
-    QCOMPARE(dialog.InfoText(), before);
+    QCOMPARE(dialog.InfoText(), shownBefore);
   }
 
   void EscapeAndTheCloseBoxAskTheQuestionAndKeepTheDialog() {

@@ -1,0 +1,152 @@
+// The temporary file of a rewrite: made private, locked while it is written, given the
+// original's identity, renamed over the original. POSIX calls, since owners, locks and
+// non-blocking opens are beyond the standard library.
+#include "smdtools/FileRewrite.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "common/Format.h"
+
+namespace kw {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kFlushAt = 1 << 16;
+constexpr std::string_view kTemporaryMark = ".kwtmp";
+
+// The process number a temporary's name ends in, or -1 when the rest of the name is no number.
+long ProcessOfTemporary(std::string_view digits) {
+  if (digits.empty() || digits.size() > 9) return -1;
+  long pid = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+bool ProcessIsGone(long pid) {
+  if (pid <= 0 || pid == static_cast<long>(::getpid())) return true;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Left by a killed rewrite: its process is gone and nobody holds its lock. A rewrite that is
+// still running holds the lock from the moment it made the file, so it is never taken for one.
+bool IsStale(const fs::path& file, long pid) {
+  if (!ProcessIsGone(pid)) return false;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status {};
+  const bool stale =
+      ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return stale;
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  const fs::path target(path);
+  const std::string prefix = target.filename().string() + std::string(kTemporaryMark);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const long pid = ProcessOfTemporary(std::string_view(name).substr(prefix.size()));
+    if (pid >= 0 && IsStale(it->path(), pid)) ::unlink(it->path().c_str());
+  }
+}
+
+std::string Reason(const char* what, const std::string& file, int error) {
+  return StrPrintf("%s %s: %s", what, file.c_str(), std::strerror(error));
+}
+
+}  // namespace
+
+std::string FileRewrite::TemporaryName(const std::string& path, long pid) {
+  return path + std::string(kTemporaryMark) + std::to_string(pid);
+}
+
+Result<std::unique_ptr<FileRewrite>> FileRewrite::Begin(const std::string& path,
+                                                        const struct stat& original) {
+  if (original.st_nlink > 1)
+    return Fail(
+        StrPrintf("The file has %lu hard links: a new file renamed over this name would "
+                  "leave the other names with the old text",
+                  static_cast<unsigned long>(original.st_nlink)));
+  // The rename needs only the folder's permission; a read-only file must still be refused, as a
+  // plain rewrite would refuse it. Opening for writing without truncating changes nothing.
+  const int probe = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (probe < 0) return Fail(std::strerror(errno));
+  ::close(probe);
+
+  RemoveStaleTemporaries(path);
+  const std::string temporary = TemporaryName(path, static_cast<long>(::getpid()));
+  const int fd =
+      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return Fail(Reason("Unable to create", temporary, errno));
+  ::flock(fd, LOCK_EX | LOCK_NB);  // a file just made: nobody else can hold it
+  return std::unique_ptr<FileRewrite>(new FileRewrite(path, temporary, fd, original));
+}
+
+FileRewrite::FileRewrite(std::string path, std::string temporary, int fd,
+                         const struct stat& original)
+    : path_(std::move(path)), temporary_(std::move(temporary)), fd_(fd), original_(original) {
+  buffer_.reserve(kFlushAt);
+}
+
+FileRewrite::~FileRewrite() {
+  if (committed_) return;
+  if (fd_ >= 0) ::close(fd_);
+  ::unlink(temporary_.c_str());
+}
+
+void FileRewrite::Write(std::string_view bytes) {
+  if (failed_) return;
+  buffer_.append(bytes);
+  if (buffer_.size() >= kFlushAt) Flush();
+}
+
+void FileRewrite::Flush() {
+  size_t done = 0;
+  while (!failed_ && done < buffer_.size()) {
+    const ssize_t wrote = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (wrote > 0) {
+      done += static_cast<size_t>(wrote);
+    } else if (wrote < 0 && errno == EINTR) {
+      continue;
+    } else {
+      failed_ = true;
+      errno_ = wrote < 0 ? errno : ENOSPC;
+    }
+  }
+  buffer_.clear();
+}
+
+Status FileRewrite::Commit() {
+  Flush();
+  if (failed_) return Fail(Reason("Unable to write", temporary_, errno_));
+  // Owner and group first: a change of owner clears the set-user and set-group bits that the
+  // mode then puts back. Another user's owner can only be given by root; the group where the
+  // process belongs to it. What cannot be given stays the process's own.
+  if (::fchown(fd_, original_.st_uid, original_.st_gid) != 0)
+    (void)::fchown(fd_, static_cast<uid_t>(-1), original_.st_gid);
+  if (::fchmod(fd_, original_.st_mode & 07777) != 0)
+    return Fail(Reason("Unable to set the mode of", temporary_, errno));
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0) return Fail(Reason("Unable to write", temporary_, errno));
+  if (::rename(temporary_.c_str(), path_.c_str()) != 0)
+    return Fail(Reason("Unable to replace", path_, errno));
+  committed_ = true;
+  return Ok();
+}
+
+}  // namespace kw
