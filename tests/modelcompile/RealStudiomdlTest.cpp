@@ -134,8 +134,9 @@ TEST(RealStudiomdlTest, EveryOptionSwitchCompiles) {
         {"compile", project, "--sdk", sdk, "--game", game, "--materials", "kilnworks_test"});
     EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
     EXPECT_EQ(r.err.rfind("Compiled models/", 0), 0u) << r.err;
-    if (!option.argument.empty())
+    if (!option.argument.empty()) {
       EXPECT_NE(r.out.find(std::string(option.argument) + " \""), std::string::npos) << r.out;
+    }
   }
 }
 
