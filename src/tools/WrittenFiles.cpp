@@ -48,21 +48,38 @@ std::vector<std::pair<fs::path, std::string>> MatchingFolders(
 
 }  // namespace
 
-WrittenFilesWatch::WrittenFilesWatch(std::string root, std::string relativeStem)
-    : root_(std::move(root)), relativeStem_(std::move(relativeStem)), before_(Scan()) {}
+WrittenFilesWatch::WrittenFilesWatch(std::string root, std::string relativeStem, bool numberedToo)
+    : root_(std::move(root)),
+      relativeStem_(std::move(relativeStem)),
+      numberedToo_(numberedToo),
+      before_(Scan()) {}
+
+namespace {
+
+// name (lower-cased) is stem + "." + anything, or with numbered, stem + digits + "." + anything.
+bool MatchesStem(const std::string& name, const std::string& stem, bool numbered) {
+  if (name.rfind(stem, 0) != 0) return false;
+  size_t at = stem.size();
+  if (numbered)
+    while (at < name.size() && name[at] >= '0' && name[at] <= '9') ++at;
+  return at < name.size() && name[at] == '.';
+}
+
+}  // namespace
 
 std::map<std::string, WrittenFilesWatch::Stamp> WrittenFilesWatch::Scan() const {
   std::vector<std::string> parts = SplitAtSlashes(relativeStem_);
   std::map<std::string, Stamp> files;
   if (parts.empty()) return files;
-  const std::string prefix = Lower(parts.back()) + ".";
+  const std::string stem = Lower(parts.back());
   parts.pop_back();
   for (const auto& [folder, relative] : MatchingFolders(root_, parts)) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
       std::string name = entry.path().filename().string();
       std::error_code statError;
-      if (Lower(name).rfind(prefix, 0) != 0 || !entry.is_regular_file(statError)) continue;
+      if (!MatchesStem(Lower(name), stem, numberedToo_) || !entry.is_regular_file(statError))
+        continue;
       Stamp stamp{entry.last_write_time(statError), entry.file_size(statError)};
       if (!statError) files[relative + name] = stamp;
     }

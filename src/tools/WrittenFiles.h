@@ -16,7 +16,9 @@ class WrittenFilesWatch {
   // Watches the files under root whose path relative to root, compared without regard to letter
   // case, is relativeStem followed by "." and anything: "models/props/crate01" stands for
   // "models/Props/crate01.mdl", "models/props/Crate01.dx90.vtx", ...
-  WrittenFilesWatch(std::string root, std::string relativeStem);
+  // With numberedToo the stem may also be followed by digits before the "." ("anim000.tga", as
+  // a tool writes the frames of an animation).
+  WrittenFilesWatch(std::string root, std::string relativeStem, bool numberedToo = false);
 
   // The watched files that are new or changed since the watch began, as paths relative to root
   // with "/" separators, sorted.
@@ -32,6 +34,7 @@ class WrittenFilesWatch {
 
   std::string root_;
   std::string relativeStem_;
+  bool numberedToo_;
   std::map<std::string, Stamp> before_;
 };
 

@@ -6,8 +6,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
+#include "common/JobControl.h"
 #include "materials/ImageFiles.h"
+#include "support/RecordingPrompts.h"
+#include "tools/ToolRunner.h"
 #include "support/RunKilnworks.h"
 #include "support/TempDir.h"
 
@@ -50,6 +54,46 @@ TEST(RealSdkTools, CompileAnImageAndExportItBack) {
   EXPECT_TRUE(test::LoadedImage(png).Facts().loaded);
   EXPECT_NE(exported.out.find("Converting checker.tga from TGA to PNG"), std::string::npos);
   EXPECT_NE(exported.err.find("Exported " + png), std::string::npos) << exported.err;
+}
+
+// An animated texture (three frames) made by the real vtex, exported back frame by frame.
+TEST(RealSdkTools, EveryFrameOfAnAnimatedTextureIsExported) {
+  const char* sdk = std::getenv("KILNWORKS_SDK");
+  const char* realGame = std::getenv("KILNWORKS_GAME");
+  if (!sdk || !*sdk || !realGame || !*realGame)
+    GTEST_SKIP() << "KILNWORKS_SDK and KILNWORKS_GAME are not set: the real vtex and vtf2tga "
+                    "are needed";
+  if (test::KilnworksPath().empty()) GTEST_SKIP() << "KW_KILNWORKS is not set";
+  test::TempDir dir;
+  std::string game = dir.File("game");
+  std::string source = game + "/materialsrc/kwanim";
+  std::filesystem::create_directories(source);
+  std::filesystem::copy_file(std::string(realGame) + "/gameinfo.txt", game + "/gameinfo.txt");
+  for (int frame = 0; frame < 3; ++frame)
+    ASSERT_TRUE(test::WriteImage(source + "/flame00" + std::to_string(frame) + ".tga", 16, 16, 24,
+                                 [frame](unsigned, unsigned) {
+                                   return test::Uniform(frame * 100, 50, 200 - frame * 60);
+                                 }));
+  std::ofstream(source + "/flame.txt") << "startframe 0\nendframe 2\n";
+  test::RecordingPrompts prompts;
+  InlineJobControl control(prompts);
+  ToolCommand vtex(std::string(sdk) + "/vtex.exe");
+  vtex.AddWords(" -nopause").AddQuoted(source + "/flame.txt");
+  ASSERT_EQ(ToolRunner(control).Run(vtex, {}).exitCode, 0);
+  std::string vtf = game + "/materials/kwanim/flame.vtf";
+  ASSERT_TRUE(std::filesystem::exists(vtf));
+
+  std::filesystem::create_directories(dir.File("export"));
+  test::CommandRun exported = test::RunKilnworks(
+      {"vtf-export", vtf, dir.File("export/flame.png"), "--sdk", sdk}, dir.File("config"));
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  EXPECT_NE(exported.err.find("Exported 3 frames: " + dir.File("export/flame000.png")),
+            std::string::npos)
+      << exported.err;
+  for (int frame = 0; frame < 3; ++frame)
+    EXPECT_TRUE(
+        test::LoadedImage(dir.File("export/flame00" + std::to_string(frame) + ".png")).Facts().loaded)
+        << frame;
 }
 
 }  // namespace

@@ -121,6 +121,22 @@ TEST_F(VtfExportFixture, TgaOutputAsksForNoConversionWhateverTheCaseOfItsExtensi
   EXPECT_TRUE(prompts.prompts.empty());
 }
 
+TEST_F(VtfExportFixture, EveryFrameOfAnAnimatedTextureIsExported) {
+  setenv("KW_FAKE_FRAMES", "3", 1);
+  Export png = RunExport(dir.File("out/wall.png"));
+  Export tga = RunExport(dir.File("out/again.tga"));
+  unsetenv("KW_FAKE_FRAMES");
+  EXPECT_EQ(png.verdict.Line(), "Exported 3 frames: " + dir.File("out/wall000.png") + " to " +
+                                    dir.File("out/wall002.png"));
+  for (const char* frame : {"000", "001", "002"}) {
+    test::LoadedImage image(dir.File(std::string("out/wall") + frame + ".png"));
+    EXPECT_EQ(image.Facts().width, 4u) << frame;
+    EXPECT_TRUE(std::filesystem::exists(dir.File(std::string("out/wall") + frame + ".tga")));
+  }
+  EXPECT_EQ(tga.verdict.Line(), "Exported 3 frames: " + dir.File("out/again000.tga") + " to " +
+                                    dir.File("out/again002.tga"));
+}
+
 TEST_F(VtfExportFixture, NoTgaWrittenIsAFailure) {
   setenv("KW_FAKE_WRITE_NOTHING", "1", 1);
   Export result = RunExport(dir.File("out/wall.png"));

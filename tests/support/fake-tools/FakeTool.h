@@ -24,7 +24,8 @@
 // KW_FAKE_NO_STDIN set: standard input is not read at all. KW_FAKE_PIDS names a file that gets a
 // line "tool <pid>" as each run starts and "child <pid>" for each spawned child.
 // KW_FAKE_WRITE_NOTHING set: the tool writes none of its output files. KW_FAKE_LOWER_CASE_MDL
-// set: studiomdl writes the .mdl and .vvd lower-cased, the .vtx as named.
+// set: studiomdl writes the .mdl and .vvd lower-cased, the .vtx as named. KW_FAKE_FRAMES=N:
+// vtf2tga writes N numbered frames as for an animated texture.
 #pragma once
 
 #include <string>

@@ -2,6 +2,8 @@
 // when the input exists, where the real tool does: the output's extension, whatever its letter
 // case, is replaced by a lower-case ".tga" ("-o x.TGA" and "-o x" both write "x.tga").
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "FakeTool.h"
 
@@ -51,7 +53,19 @@ void RunVtf2Tga(Run& run) {
   std::string path = ForwardSlashes(output);
   size_t dot = path.rfind('.');
   if (dot != std::string::npos && path.find('/', dot) == std::string::npos) path.resize(dot);
-  if (WriteOutputFile(run, path + ".tga", SmallTga())) PrintLine("Wrote " + path + ".tga");
+  // KW_FAKE_FRAMES=N: an animated texture, written as the real tool does, one numbered TGA a
+  // frame ("x000.tga", "x001.tga", ...).
+  const char* frames = std::getenv("KW_FAKE_FRAMES");
+  if (!frames) {
+    if (WriteOutputFile(run, path + ".tga", SmallTga())) PrintLine("Wrote " + path + ".tga");
+    return;
+  }
+  for (long frame = 0; frame < std::strtol(frames, nullptr, 10); ++frame) {
+    char number[24];
+    std::snprintf(number, sizeof number, "%03ld", frame);
+    if (WriteOutputFile(run, path + number + ".tga", SmallTga()))
+      PrintLine("Wrote " + path + number + ".tga");
+  }
 }
 
 }  // namespace kw::fake
