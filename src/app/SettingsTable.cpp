@@ -59,6 +59,7 @@ const std::vector<SettingDefinition>& SettingsTable() {
         integer(kEnvMapNormalMask),
         integer(kEnvMapIllumMask),
         integer(kEnvMapBaseMask),
+        integer(kReplaceVmt),
         text(kEnvmapContrast),
         text(kEnvmapTint),
         text(kEnvmapSaturation),

@@ -52,6 +52,7 @@ inline constexpr std::string_view kEnvMap = "EnvMap";  // int, 0
 inline constexpr std::string_view kEnvMapNormalMask = "EnvMapNormalMask";
 inline constexpr std::string_view kEnvMapIllumMask = "EnvMapIllumMask";
 inline constexpr std::string_view kEnvMapBaseMask = "EnvMapBaseMask";
+inline constexpr std::string_view kReplaceVmt = "ReplaceVmt";  // int, 0: keep an existing .vmt
 inline constexpr std::string_view kEnvmapContrast = "Envmap Contrast";
 inline constexpr std::string_view kEnvmapTint = "Envmap Tint";
 inline constexpr std::string_view kEnvmapSaturation = "Envmap Saturation";

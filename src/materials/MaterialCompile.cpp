@@ -28,6 +28,7 @@ VtexJob MakeVtexJob(const MaterialPageSettings& values, const std::string& baseI
   options.selfIllumAlphaEnvMask = values.envmap.selfIllumAlphaMask;
   options.glowInBaseAlpha = values.hasGlowMap && !values.selfIllumTexture;
   options.envMap = values.envMap;
+  options.replaceVmt = values.replaceVmt;
   options.shader = values.shader;
   options.contrast = values.envmap.contrast;
   options.saturation = values.envmap.saturation;

@@ -45,6 +45,7 @@ MaterialPageSettings ReadMaterialSettings(const SettingsStore& store) {
   values.normalMap = ReadText(store, kNormalMap);
   values.glowMap = ReadText(store, kGlowMap);
   values.envMap = ReadFlag(store, kEnvMap);
+  values.replaceVmt = ReadFlag(store, kReplaceVmt);
   values.envmap.normalAlphaMask = ReadFlag(store, kEnvMapNormalMask);
   values.envmap.selfIllumAlphaMask = ReadFlag(store, kEnvMapIllumMask);
   values.envmap.diffuseAlphaMask = ReadFlag(store, kEnvMapBaseMask);
@@ -68,6 +69,7 @@ void WriteMaterialSettings(SettingsStore& store, const MaterialPageSettings& val
   for (size_t i = 0; i < kMaterialKeys.size(); ++i)
     WriteText(store, kMaterialKeys[i], i < values.materials.size() ? values.materials[i] : "");
   WriteFlag(store, kEnvMap, values.envMap);
+  WriteFlag(store, kReplaceVmt, values.replaceVmt);
   WriteFlag(store, kEnvMapNormalMask, values.envmap.normalAlphaMask);
   WriteFlag(store, kEnvMapIllumMask, values.envmap.selfIllumAlphaMask);
   WriteFlag(store, kEnvMapBaseMask, values.envmap.diffuseAlphaMask);

@@ -33,6 +33,7 @@ struct MaterialPageSettings {
   std::string glowMap;                      // "Glow Map"
   std::vector<std::string> materials;       // the list rows; the first four are "Material0".."3"
   bool envMap = false;                      // "EnvMap"
+  bool replaceVmt = false;                  // "ReplaceVmt": "Replace existing .vmt"
   EnvmapSettings envmap;
 };
 

@@ -2,6 +2,8 @@
 #include "materials/VtexJob.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 #include "common/Format.h"
 #include "common/Paths.h"
@@ -59,21 +61,23 @@ VtexJobImages ConvertMaterialImages(Prompts& prompts, const VtexJob& job,
   const MaterialJobOptions& options = job.options;
   VtexJobImages images;
   if (!job.normalMap.empty())
-    images.normal =
-        options.normalAlphaEnvMask
-            ? ConvertToTgaWithAlpha(prompts, job.normalMap, job.specularMap, outputFolder, log, limits)
-            : ConvertToTga(prompts, job.normalMap, outputFolder, log, limits);
+    images.normal = options.normalAlphaEnvMask
+                        ? ConvertToTgaWithAlpha(prompts, job.normalMap, job.specularMap,
+                                                outputFolder, log, limits)
+                        : ConvertToTga(prompts, job.normalMap, outputFolder, log, limits);
   if (!job.glowMap.empty())
-    images.glow =
-        options.selfIllumAlphaEnvMask
-            ? ConvertToTgaWithAlpha(prompts, job.glowMap, job.specularMap, outputFolder, log, limits)
-            : ConvertToTga(prompts, job.glowMap, outputFolder, log, limits);
+    images.glow = options.selfIllumAlphaEnvMask
+                      ? ConvertToTgaWithAlpha(prompts, job.glowMap, job.specularMap, outputFolder,
+                                              log, limits)
+                      : ConvertToTga(prompts, job.glowMap, outputFolder, log, limits);
   if (!job.specularMap.empty() && !options.normalAlphaEnvMask)
     images.specular = ConvertToTga(prompts, job.specularMap, outputFolder, log, limits);
   if (options.glowInBaseAlpha && !job.glowMap.empty())
-    images.base = ConvertToTgaWithAlpha(prompts, job.baseImage, job.glowMap, outputFolder, log, limits);
+    images.base =
+        ConvertToTgaWithAlpha(prompts, job.baseImage, job.glowMap, outputFolder, log, limits);
   else if (options.baseAlphaEnvMask && !job.specularMap.empty())
-    images.base = ConvertToTgaWithAlpha(prompts, job.baseImage, job.specularMap, outputFolder, log, limits);
+    images.base =
+        ConvertToTgaWithAlpha(prompts, job.baseImage, job.specularMap, outputFolder, log, limits);
   else
     images.base = ConvertToTga(prompts, job.baseImage, outputFolder, log, limits);
   if (!images.normal.empty()) WriteNormalMapSettings(images.normal, log);
@@ -98,10 +102,53 @@ void AddVtexArguments(ToolCommand& command, const VtexJob& job, const VtexJobIma
     AddQuotedParam(command, " -vmtparam $selfillumtexture",
                    MaterialRelativeName(job.glowMap, job.materialSourceFolder));
   command.AddQuoted(images.base);
-  if (!images.normal.empty()) command.AddQuoted(images.normal);
-  if (!images.glow.empty() && !options.glowInBaseAlpha) command.AddQuoted(images.glow);
-  if (!images.specular.empty() && !AnyEnvMask(options)) command.AddQuoted(images.specular);
 }
+
+std::vector<std::string> CompanionTgas(const VtexJob& job, const VtexJobImages& images) {
+  std::vector<std::string> tgas;
+  if (!images.normal.empty()) tgas.push_back(images.normal);
+  if (!images.glow.empty() && !job.options.glowInBaseAlpha) tgas.push_back(images.glow);
+  if (!images.specular.empty() && !AnyEnvMask(job.options)) tgas.push_back(images.specular);
+  return tgas;
+}
+
+namespace {
+
+// Removes the material (materialPath + ".vmt", found without regard to letter case) so that
+// vtex writes it anew: vtex keeps a material that exists.
+void RemoveMaterialFile(const std::string& materialPath, std::string& log) {
+  std::optional<std::string> vmt = FindFileIgnoringCase(materialPath + ".vmt");
+  if (!vmt) return;
+  std::error_code error;
+  if (std::filesystem::remove(*vmt, error))
+    log += "Replacing " + *vmt + "\r\n";
+  else
+    log += "ERROR: cannot remove " + *vmt + " to replace it: " + error.message() + "\r\n";
+}
+
+// The textures vtex said it left as they were ("SUCCESS: <path>.vtf is up-to-date": it skips a
+// TGA that is not newer than its texture), as lower-case paths with "/".
+void NoteUpToDate(std::string_view line, std::vector<std::string>& upToDate) {
+  constexpr std::string_view kSuffix = ".vtf is up-to-date";
+  if (line.size() < kSuffix.size() || line.substr(line.size() - kSuffix.size()) != kSuffix) return;
+  std::string path = ToForwardSlashes(line.substr(0, line.size() - kSuffix.size()));
+  for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  upToDate.push_back(path);
+}
+
+// A texture is there when this run wrote it or vtex said it is up to date.
+bool TextureIsCurrent(const WrittenFilesWatch& watch, std::string texture,
+                      const std::vector<std::string>& upToDate) {
+  for (const std::string& file : watch.Written())
+    if (HasExtensionIgnoringCase(file, ".vtf")) return true;
+  for (char& c : texture) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string ending = "/materials/" + texture;
+  return std::any_of(upToDate.begin(), upToDate.end(), [&](const std::string& path) {
+    return path.size() >= ending.size() && path.substr(path.size() - ending.size()) == ending;
+  });
+}
+
+}  // namespace
 
 VtexTool LocateVtex(const SettingsStore& settings) {
   return {LocateSdkTool(settings, kVtexTool),
@@ -125,8 +172,8 @@ std::vector<std::string> ExpectedTextures(const VtexJob& job, const VtexJobImage
 
 JobVerdict RunVtexJob(const VtexJob& job, const VtexTool& tool, JobControl& control) {
   std::string log;
-  VtexJobImages images = ConvertMaterialImages(control.JobPrompts(), job,
-                                               tool.gameDirectory + job.materialSourceFolder, log);
+  VtexJobImages images = ConvertMaterialImages(
+      control.JobPrompts(), job, tool.gameDirectory + job.materialSourceFolder, log, tool.limits);
   if (images.base.empty()) {
     control.Output(log);
     return JobVerdict::Failure(job.baseImage + " could not be converted; vtex was not run");
@@ -135,24 +182,30 @@ JobVerdict RunVtexJob(const VtexJob& job, const VtexTool& tool, JobControl& cont
     control.Output(log);
     return JobVerdict::Failure("vtex.exe was not found");
   }
-  ToolCommand command = tool.command;
-  AddVtexArguments(command, job, images);
-
   const std::string materials = JoinPath(tool.gameDirectory, "materials");
   std::vector<std::string> expected = ExpectedTextures(job, images);
   std::vector<WrittenFilesWatch> watches;
   for (const std::string& texture : expected) watches.emplace_back(materials, texture);
+  if (job.options.replaceVmt) RemoveMaterialFile(JoinPath(materials, expected.front()), log);
 
-  JobToolRun run = RunToolInJob(control, command, log, true);
-  if (std::optional<JobVerdict> ended = VerdictOfRun("vtex", run, command)) return *ended;
-  for (size_t i = 0; i < expected.size(); ++i) {
-    std::vector<std::string> written = watches[i].Written();
-    bool wroteTexture = std::any_of(written.begin(), written.end(), [](const std::string& file) {
-      return HasExtensionIgnoringCase(file, ".vtf");
-    });
-    if (!wroteTexture)
-      return JobVerdict::Failure("vtex wrote no materials/" + expected[i] + ".vtf");
+  // The base texture's run makes the material; the companion maps' run makes textures only
+  // (without -shader vtex writes no .vmt for them).
+  ToolCommand base = tool.command;
+  AddVtexArguments(base, job, images);
+  std::vector<std::string> upToDate;
+  auto noteUpToDate = [&](std::string_view line) { NoteUpToDate(line, upToDate); };
+  JobToolRun run = RunToolInJob(control, base, log, true, noteUpToDate);
+  if (std::optional<JobVerdict> ended = VerdictOfRun("vtex", run, base)) return *ended;
+  if (std::vector<std::string> companions = CompanionTgas(job, images); !companions.empty()) {
+    ToolCommand maps = tool.command;
+    maps.AddWords(" -nopause");
+    for (const std::string& tga : companions) maps.AddQuoted(tga);
+    JobToolRun mapsRun = RunToolInJob(control, maps, {}, true, noteUpToDate);
+    if (std::optional<JobVerdict> ended = VerdictOfRun("vtex", mapsRun, maps)) return *ended;
   }
+  for (size_t i = 0; i < expected.size(); ++i)
+    if (!TextureIsCurrent(watches[i], expected[i], upToDate))
+      return JobVerdict::Failure("vtex wrote no materials/" + expected[i] + ".vtf");
   std::string made = "Compiled materials/" + expected.front() + ".vtf";
   if (expected.size() > 1)
     made += StrPrintf(" and %d more texture%s", static_cast<int>(expected.size() - 1),

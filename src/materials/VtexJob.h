@@ -25,6 +25,7 @@ struct MaterialJobOptions {
   bool selfIllumAlphaEnvMask = false;
   bool glowInBaseAlpha = false;  // "Has Glow Map" without "Use $selfillumtexture"
   bool envMap = false;
+  bool replaceVmt = false;  // "Replace existing .vmt": vtex keeps a material that exists
   std::string shader;
   std::string contrast;
   std::string saturation;
@@ -66,8 +67,13 @@ VtexJobImages ConvertMaterialImages(Prompts& prompts, const VtexJob& job,
                                     std::string_view outputFolder, std::string& log,
                                     const ImageLimits& limits = {});
 
-// Appends vtex's arguments to the command that starts with the tool's path.
+// Appends the base texture's vtex arguments (the shader, the material's parameters, its TGA) to
+// the command that starts with the tool's path.
 void AddVtexArguments(ToolCommand& command, const VtexJob& job, const VtexJobImages& images);
+
+// The companion maps' TGAs (normal, glow as its own texture, specular without a mask): vtex
+// compiles them in a run of their own, without -shader, so that no material is made for them.
+std::vector<std::string> CompanionTgas(const VtexJob& job, const VtexJobImages& images);
 
 // The textures vtex writes for the TGAs of a run, relative to <game>/materials without their
 // extension ("models/props/wood"), in the order of the command line.

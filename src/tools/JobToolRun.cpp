@@ -6,49 +6,48 @@
 
 namespace kw {
 
-void ErrorLineFinder::Feed(std::string_view chunk) {
+void LineSplitter::Feed(std::string_view chunk) {
   for (char byte : chunk) {
-    if (!found_.empty()) return;
     if (byte == '\r' || byte == '\n') {
-      if (lineIsError_) found_ = line_;
+      if (!line_.empty()) onLine_(line_);
       line_.clear();
-      lineIsError_ = lineDecided_ = false;
-      continue;
-    }
-    if (lineDecided_ && !lineIsError_) continue;
-    if (line_.size() < kLongestLine) line_.push_back(byte);
-    if (!lineDecided_ && line_.size() == 5) {
-      lineDecided_ = true;
-      lineIsError_ = line_ == "ERROR";
-      if (!lineIsError_) line_.clear();
+    } else if (line_.size() < kLongestLine) {
+      line_.push_back(byte);
     }
   }
 }
 
-std::string ErrorLineFinder::Found() const {
-  if (!found_.empty()) return found_;
-  return lineIsError_ ? line_ : std::string();
+void LineSplitter::Finish() {
+  if (!line_.empty()) onLine_(line_);
+  line_.clear();
 }
 
 std::string FirstErrorLine(std::string_view text) {
-  ErrorLineFinder finder;
-  finder.Feed(text);
-  return finder.Found();
+  std::string found;
+  LineSplitter lines([&](std::string_view line) {
+    if (found.empty() && line.substr(0, 5) == "ERROR") found = line;
+  });
+  lines.Feed(text);
+  lines.Finish();
+  return found;
 }
 
 JobToolRun RunToolInJob(JobControl& control, const ToolCommand& command, std::string_view leading,
-                        bool resetColumnAtLineEnd) {
+                        bool resetColumnAtLineEnd, const LineSplitter::LineHandler& onLine) {
   std::string head(leading);
   head.append(command.commandLine()).append("\r\n");
   control.Output(head);
   JobToolRun run;
   ToolOutputFormatter formatter(resetColumnAtLineEnd);
-  ErrorLineFinder errors;
+  LineSplitter lines([&](std::string_view line) {
+    if (run.firstErrorLine.empty() && line.substr(0, 5) == "ERROR") run.firstErrorLine = line;
+    if (onLine) onLine(line);
+  });
   run.result = ToolRunner(control).Run(command, [&](std::string_view chunk) {
-    errors.Feed(chunk);
+    lines.Feed(chunk);
     control.Output(formatter.Format(chunk));
   });
-  run.firstErrorLine = errors.Found();
+  lines.Finish();
   return run;
 }
 

@@ -3,6 +3,7 @@
 // line, and what ended the run is turned into a failure reason where there is one.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,26 +21,27 @@ struct JobToolRun {
   std::string firstErrorLine;  // the first line that begins with "ERROR", whole; or empty
 };
 
-// Finds the first line that begins with "ERROR" in output that arrives piece by piece, keeping
-// no more than that line: a tool may print gigabytes. A line ends at "\r" or "\n".
-class ErrorLineFinder {
+// Splits output that arrives piece by piece into lines (ending at "\r" or "\n"; empty lines are
+// skipped), keeping no more than the current line: a tool may print gigabytes.
+class LineSplitter {
  public:
+  using LineHandler = std::function<void(std::string_view line)>;
+  explicit LineSplitter(LineHandler onLine) : onLine_(std::move(onLine)) {}
   void Feed(std::string_view chunk);
-  // The line found, or the last line when the output ended inside it; empty when none.
-  std::string Found() const;
+  // The output has ended: its last line, if it had no line end.
+  void Finish();
 
  private:
-  static constexpr size_t kLongestLine = 64 * 1024;  // longer lines are quoted cut
-  std::string line_;  // the current line, while it may still be an error line
-  bool lineIsError_ = false;
-  bool lineDecided_ = false;  // its start has been seen: error line or not
-  std::string found_;
+  static constexpr size_t kLongestLine = 64 * 1024;  // longer lines are handed on cut
+  LineHandler onLine_;
+  std::string line_;
 };
 
 // Sends leading, the command line and "\r\n" to the log, then runs the tool with its output
-// formatted as FormatToolOutput does. Nothing of the output is kept but its first error line.
+// formatted as FormatToolOutput does. Nothing of the output is kept but its first error line;
+// onLine, when given, sees every line as it comes.
 JobToolRun RunToolInJob(JobControl& control, const ToolCommand& command, std::string_view leading,
-                        bool resetColumnAtLineEnd);
+                        bool resetColumnAtLineEnd, const LineSplitter::LineHandler& onLine = {});
 
 // The first line of text that begins with "ERROR" (lines end at "\r" or "\n"), or empty.
 std::string FirstErrorLine(std::string_view text);

@@ -105,13 +105,15 @@ TEST_F(VtexCommand, RunsTheCompileLoopWithTheFlagsOverTheSettings) {
 
   EXPECT_EQ(run.exitCode, 0) << run.err;
   std::vector<test::FakeToolRun> runs = test::ReadFakeToolRecord(record);
-  ASSERT_EQ(runs.size(), 2u);
+  // Per row a run for the material and one for the normal map alone.
+  ASSERT_EQ(runs.size(), 4u);
   std::string out = game + "/materialsrc/models/props/";
-  EXPECT_EQ(runs[0].args,
-            (std::vector<std::string>{"-nopause", "-shader", "UnlitGeneric", "-vmtparam",
-                                      "$bumpmap", "models\\props/wood_n", "-vmtparam", "$model",
-                                      "1", out + "one.tga", out + "wood_n.tga"}));
-  EXPECT_EQ(runs[1].args[9], out + "two.tga");
+  EXPECT_EQ(runs[0].args, (std::vector<std::string>{"-nopause", "-shader", "UnlitGeneric",
+                                                    "-vmtparam", "$bumpmap", "models\\props/wood_n",
+                                                    "-vmtparam", "$model", "1", out + "one.tga"}));
+  EXPECT_EQ(runs[1].args, (std::vector<std::string>{"-nopause", out + "wood_n.tga"}));
+  EXPECT_EQ(runs[2].args[9], out + "two.tga");
+  EXPECT_TRUE(std::filesystem::exists(out + "wood_n.txt"));  // vtex makes it a normal map
   EXPECT_EQ(run.out.rfind("Material Output Dir: props\nRunning VTEX on " + one + "\n", 0), 0u)
       << run.out;
   EXPECT_NE(run.out.find("Converting wood_n.jpg from JPEG to TGA\n"), std::string::npos);

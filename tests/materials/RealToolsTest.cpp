@@ -11,9 +11,9 @@
 #include "common/JobControl.h"
 #include "materials/ImageFiles.h"
 #include "support/RecordingPrompts.h"
-#include "tools/ToolRunner.h"
 #include "support/RunKilnworks.h"
 #include "support/TempDir.h"
+#include "tools/ToolRunner.h"
 
 namespace kw {
 namespace {
@@ -56,6 +56,62 @@ TEST(RealSdkTools, CompileAnImageAndExportItBack) {
   EXPECT_NE(exported.err.find("Exported " + png), std::string::npos) << exported.err;
 }
 
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A material with a normal map and an envmap tint of three values: the tint reaches the material
+// whole, the normal map is compiled as a normal map and gets no material of its own, and an
+// existing material is kept unless it is to be replaced.
+TEST(RealSdkTools, NormalMapTintAndTheMaterialThatExists) {
+  const char* sdk = std::getenv("KILNWORKS_SDK");
+  const char* realGame = std::getenv("KILNWORKS_GAME");
+  if (!sdk || !*sdk || !realGame || !*realGame)
+    GTEST_SKIP() << "KILNWORKS_SDK and KILNWORKS_GAME are not set: the real vtex is needed";
+  if (test::KilnworksPath().empty()) GTEST_SKIP() << "KW_KILNWORKS is not set";
+  test::TempDir dir;
+  std::string game = dir.File("game");
+  std::filesystem::create_directories(game + "/materialsrc/models/kwreal");
+  std::filesystem::copy_file(std::string(realGame) + "/gameinfo.txt", game + "/gameinfo.txt");
+  std::string base = dir.File("art/crate.png");
+  std::string bump = dir.File("art/crate_n.png");
+  std::filesystem::create_directories(dir.File("art"));
+  ASSERT_TRUE(test::WriteImage(base, 32, 32, 24,
+                               [](unsigned x, unsigned) { return test::Uniform(x * 8, 90, 40); }));
+  ASSERT_TRUE(test::WriteImage(bump, 32, 32, 24,
+                               [](unsigned, unsigned) { return test::Uniform(128, 128, 255); }));
+  std::filesystem::create_directories(dir.File("config/Brackenset"));
+  std::ofstream(dir.File("config/Brackenset/kilnworks.ini"))
+      << "[Kilnworks]\nEnvmap%20Tint=[1 0.5 0.5]\n";
+  auto compile = [&](bool replace) {
+    std::vector<std::string> args = {"vtex",     base,          "--normal", bump,
+                                     "--envmap", "--materials", "kwreal",   "--sdk",
+                                     sdk,        "--game",      game};
+    if (replace) args.push_back("--replace-vmt");
+    return test::RunKilnworks(args, dir.File("config"));
+  };
+  test::CommandRun first = compile(false);
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const std::string materials = game + "/materials/models/kwreal/";
+  EXPECT_NE(ReadAll(materials + "crate.vmt").find("\"$envmaptint\" \"[1 0.5 0.5]\""),
+            std::string::npos)
+      << ReadAll(materials + "crate.vmt");
+  EXPECT_FALSE(std::filesystem::exists(materials + "crate_n.vmt"));
+  std::string normal = ReadAll(materials + "crate_n.vtf");
+  ASSERT_GE(normal.size(), 24u);
+  uint32_t flags = 0;
+  for (int i = 3; i >= 0; --i) flags = (flags << 8) | static_cast<unsigned char>(normal[20 + i]);
+  EXPECT_NE(flags & 0x80u, 0u) << "the normal map's VTF has no normal-map flag";
+
+  std::ofstream(materials + "crate.vmt") << "\"VertexLitGeneric\" { \"$basetexture\" \"mine\" }";
+  ASSERT_EQ(compile(false).exitCode, 0);
+  EXPECT_NE(ReadAll(materials + "crate.vmt").find("mine"), std::string::npos);
+  ASSERT_EQ(compile(true).exitCode, 0);
+  EXPECT_EQ(ReadAll(materials + "crate.vmt").find("mine"), std::string::npos);
+  EXPECT_NE(ReadAll(materials + "crate.vmt").find("$envmaptint"), std::string::npos);
+}
+
 // An animated texture (three frames) made by the real vtex, exported back frame by frame.
 TEST(RealSdkTools, EveryFrameOfAnAnimatedTextureIsExported) {
   const char* sdk = std::getenv("KILNWORKS_SDK");
@@ -70,10 +126,9 @@ TEST(RealSdkTools, EveryFrameOfAnAnimatedTextureIsExported) {
   std::filesystem::create_directories(source);
   std::filesystem::copy_file(std::string(realGame) + "/gameinfo.txt", game + "/gameinfo.txt");
   for (int frame = 0; frame < 3; ++frame)
-    ASSERT_TRUE(test::WriteImage(source + "/flame00" + std::to_string(frame) + ".tga", 16, 16, 24,
-                                 [frame](unsigned, unsigned) {
-                                   return test::Uniform(frame * 100, 50, 200 - frame * 60);
-                                 }));
+    ASSERT_TRUE(test::WriteImage(
+        source + "/flame00" + std::to_string(frame) + ".tga", 16, 16, 24,
+        [frame](unsigned, unsigned) { return test::Uniform(frame * 100, 50, 200 - frame * 60); }));
   std::ofstream(source + "/flame.txt") << "startframe 0\nendframe 2\n";
   test::RecordingPrompts prompts;
   InlineJobControl control(prompts);
@@ -91,8 +146,9 @@ TEST(RealSdkTools, EveryFrameOfAnAnimatedTextureIsExported) {
             std::string::npos)
       << exported.err;
   for (int frame = 0; frame < 3; ++frame)
-    EXPECT_TRUE(
-        test::LoadedImage(dir.File("export/flame00" + std::to_string(frame) + ".png")).Facts().loaded)
+    EXPECT_TRUE(test::LoadedImage(dir.File("export/flame00" + std::to_string(frame) + ".png"))
+                    .Facts()
+                    .loaded)
         << frame;
 }
 

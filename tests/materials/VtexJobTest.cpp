@@ -148,12 +148,21 @@ TEST_P(VtexCommandLine, IsBuiltInOrderAndReachesTheTool) {
   RowRun row = RunRow(job);
 
   std::string tool = sdk + "/vtex.exe";
-  std::string expected = Expand(c.expectedArguments, out);
+  // The base texture's run carries the material's parameters; the companion maps (the TGAs
+  // after the base) get a run of their own with none, so that vtex makes no material for them.
+  std::string arguments = Expand(c.expectedArguments, out);
+  const std::string baseTga = "\"" + out + "/wall.tga\"";
+  std::string expected = arguments.substr(0, arguments.find(baseTga) + baseTga.size());
+  std::string companions = arguments.substr(expected.size());
   EXPECT_TRUE(row.verdict.Succeeded()) << row.verdict.Line();
   EXPECT_TRUE(prompts.prompts.empty());
   std::vector<test::FakeToolRun> runs = Runs();
-  ASSERT_EQ(runs.size(), 1u);
+  ASSERT_EQ(runs.size(), companions.empty() ? 1u : 2u);
   EXPECT_EQ(runs[0].args, SplitLikeTheTool(expected));
+  if (!companions.empty()) {
+    EXPECT_EQ(runs[1].args, SplitLikeTheTool(" -nopause" + companions));
+    EXPECT_NE(row.text.find(tool + " -nopause" + companions + "\r\n"), std::string::npos);
+  }
   // The conversion lines, then the command line as shown, then the tool's output.
   size_t commandAt = row.text.find(tool + expected + "\r\n");
   ASSERT_NE(commandAt, std::string::npos) << row.text;
@@ -259,7 +268,8 @@ TEST_F(VtexFixture, ConversionsRunInOrderAndGlowGoesIntoTheBaseAlpha) {
                            "Converting shine.png from PNG to TGA\r\n"
                            "Converting wall.png from PNG to TGA\r\n"
                            "Replacing Alpha Channel in wall.png from glow.png\r\n"
-                           "Writing " + game + "/materialsrc/models/props/bump.txt with \"normal 1\"\r\n" +
+                           "Writing " +
+                               game + "/materialsrc/models/props/bump.txt with \"normal 1\"\r\n" +
                                sdk + "/vtex.exe",
                            0),
             0u)
@@ -379,20 +389,57 @@ TEST_F(VtexFixture, ARowWhoseImageCannotBeReadRunsNoVtexAndFailsTheCompile) {
       << compile.text;
 }
 
-TEST_F(VtexFixture, ATextureVtexDidNotWriteFailsTheRow) {
-  // vtex that ends with status 0 but writes nothing, as with a TGA it calls bogus.
-  setenv("KW_FAKE_OUTPUT_FILE", dir.Write("quiet.txt", "TGA is bogus!\r\n").c_str(), 1);
-  setenv("KW_FAKE_WRITE_NOTHING", "1", 1);
+// vtex keeps a material that exists; with "Replace existing .vmt" it is written anew.
+TEST_F(VtexFixture, AnExistingMaterialIsKeptUnlessItIsToBeReplaced) {
   VtexJob job;
   job.baseImage = Image("wall.png");
   job.materialSourceFolder = "\\materialsrc\\walls";
   std::filesystem::create_directories(game + "/materials/walls");
-  // An earlier run's texture does not count as this run's.
-  std::ofstream(game + "/materials/walls/wall.vtf") << "old";
-  RowRun row = RunRow(job);
-  unsetenv("KW_FAKE_OUTPUT_FILE");
-  unsetenv("KW_FAKE_WRITE_NOTHING");
-  EXPECT_EQ(row.verdict.Line(), "FAILED: vtex wrote no materials/walls/wall.vtf");
+  const std::string vmt = game + "/materials/walls/Wall.VMT";
+  for (bool replace : {false, true}) {
+    SCOPED_TRACE(replace);
+    std::ofstream(vmt) << "the person's own material";
+    // Our fake vtex writes its .vmt whatever is there; the real one keeps it: only the removal
+    // before the run is ours to check.
+    setenv("KW_FAKE_WRITE_NOTHING", "1", 1);
+    job.options.replaceVmt = replace;
+    RowRun row = RunRow(job);
+    unsetenv("KW_FAKE_WRITE_NOTHING");
+    EXPECT_EQ(std::filesystem::exists(vmt), !replace);
+    EXPECT_EQ(row.text.find("Replacing " + vmt + "\r\n") != std::string::npos, replace) << row.text;
+  }
+}
+
+// A row is compiled when this run wrote its texture, or when vtex said the texture is up to date
+// (it skips a TGA that is not newer than its texture); an earlier run's texture alone does not
+// count.
+TEST_F(VtexFixture, ATextureVtexNeitherWroteNorFoundUpToDateFailsTheRow) {
+  struct Case {
+    const char* what;
+    std::string printed;
+    const char* verdict;
+  } cases[] = {
+      {"nothing written", "TGA is bogus!\r\n", "FAILED: vtex wrote no materials/walls/wall.vtf"},
+      {"up to date", "SUCCESS: " + game + "/materials\\walls/Wall.vtf is up-to-date\r\n",
+       "Compiled materials/walls/wall.vtf"},
+      {"another texture up to date",
+       "SUCCESS: " + game + "/materials/walls/wall2.vtf is up-to-date\r\n",
+       "FAILED: vtex wrote no materials/walls/wall.vtf"},
+  };
+  VtexJob job;
+  job.baseImage = Image("wall.png");
+  job.materialSourceFolder = "\\materialsrc\\walls";
+  std::filesystem::create_directories(game + "/materials/walls");
+  std::ofstream(game + "/materials/walls/wall.vtf") << "an earlier run's";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setenv("KW_FAKE_OUTPUT_FILE", dir.Write("printed.txt", c.printed).c_str(), 1);
+    setenv("KW_FAKE_WRITE_NOTHING", "1", 1);
+    RowRun row = RunRow(job);
+    unsetenv("KW_FAKE_OUTPUT_FILE");
+    unsetenv("KW_FAKE_WRITE_NOTHING");
+    EXPECT_EQ(row.verdict.Line(), c.verdict);
+  }
 }
 
 TEST_F(VtexFixture, EmptyDirectoryIsWarnedAboutAndCancelStopsBeforeAnyJob) {

@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kUsage =
     "kilnworks vtex IMAGE [MORE ...] [--materials DIR] [--shader NAME] [--normal IMAGE] "
     "[--glow IMAGE] [--selfillum-texture] [--translucent] [--map-textures | --model-textures] "
-    "[--envmap] [--specular IMAGE] [--sdk DIR] [--game DIR]";
+    "[--envmap] [--specular IMAGE] [--replace-vmt] [--sdk DIR] [--game DIR]";
 
 struct VtexArgs {
   ModelCompileArgs directories;  // --sdk, --game, --materials
@@ -29,6 +29,7 @@ struct VtexArgs {
   bool translucent = false;
   bool selfIllumTexture = false;
   bool envMap = false;
+  bool replaceVmt = false;
 };
 
 bool TakesValue(const std::string& option) {
@@ -65,6 +66,8 @@ bool ApplyOption(VtexArgs& parsed, const std::string& option, const std::string&
     parsed.selfIllumTexture = true;
   else if (option == "--envmap")
     parsed.envMap = true;
+  else if (option == "--replace-vmt")
+    parsed.replaceVmt = true;
   else if (option == "--map-textures")
     parsed.modelsPrefix = false;
   else if (option == "--model-textures")
@@ -125,6 +128,7 @@ MaterialPageSettings PageValues(const SettingsStore& settings, const VtexArgs& p
   }
   if (parsed.selfIllumTexture) values.selfIllumTexture = true;
   if (parsed.envMap) values.envMap = true;
+  if (parsed.replaceVmt) values.replaceVmt = true;
   if (parsed.specular) values.envmap.specularMap = *parsed.specular;
   return values;
 }

@@ -102,6 +102,7 @@ void CMatDialog::ReadSettings() {
   envmap_ = new CEnvmapDialog(this);
   envmap_->hide();
   envMap_->setChecked(values.envMap);
+  replaceVmt_->setChecked(values.replaceVmt);
   envMapSettings_->setEnabled(values.envMap);
   envmap_->SetValues(values.envmap);
 }
@@ -150,6 +151,7 @@ MaterialPageSettings CMatDialog::CurrentValues() const {
   values.glowMap = glowMap_->text().toStdString();
   for (const QString& row : materialRows()) values.materials.push_back(row.toStdString());
   values.envMap = envMap_->isChecked();
+  values.replaceVmt = replaceVmt_->isChecked();
   values.envmap = envmap_->Values();
   return values;
 }

@@ -78,6 +78,7 @@ class CMatDialog : public TabPage {
   QCheckBox* hasNormalMap_ = nullptr;
   QCheckBox* hasGlowMap_ = nullptr;
   QCheckBox* envMap_ = nullptr;
+  QCheckBox* replaceVmt_ = nullptr;
   QPushButton* envMapSettings_ = nullptr;
   QRadioButton* modelsPrefix_ = nullptr;
   QRadioButton* mapPrefix_ = nullptr;

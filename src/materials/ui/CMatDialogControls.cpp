@@ -62,6 +62,7 @@ void CMatDialog::BuildControls() {
   hasGlowMap_ = NewCheckBox(shaderGroup, "hasGlowMapCheck", "Has Glow Map");
   envMap_ = NewCheckBox(shaderGroup, "envMapCheck", "EnvMap");
   envMapSettings_ = NewButton(shaderGroup, "envMapSettingsButton", "EnvMap Settings");
+  replaceVmt_ = NewCheckBox(shaderGroup, "replaceVmtCheck", "Replace existing .vmt");
   auto* shaderLayout = new QGridLayout(shaderGroup);
   shaderLayout->addWidget(hint, 0, 0, 1, 3);
   shaderLayout->addWidget(shader_, 1, 0, 1, 3);
@@ -70,6 +71,7 @@ void CMatDialog::BuildControls() {
   shaderLayout->addWidget(hasGlowMap_, 2, 2);
   shaderLayout->addWidget(envMap_, 3, 0);
   shaderLayout->addWidget(envMapSettings_, 3, 1);
+  shaderLayout->addWidget(replaceVmt_, 3, 2);
 
   auto* dirGroup =
       new QGroupBox("Compiled Material Directory (Path is relative to <gamedir>)", this);
