@@ -76,15 +76,25 @@ std::string WriteCubeProject(TempDir& temp, std::string& name) {
   return project;
 }
 
-TEST(RealStudiomdlTest, CompilesACubeIntoTheGamesModelsFolder) {
-  const char* sdk = std::getenv("KILNWORKS_SDK");
-  const char* game = std::getenv("KILNWORKS_GAME");
-  if (!sdk || !game || !*sdk || !*game)
-    GTEST_SKIP() << "set KILNWORKS_SDK (folder of studiomdl.exe) and KILNWORKS_GAME (folder "
-                    "with gameinfo.txt) to compile with the real tool";
-  ASSERT_TRUE(std::filesystem::exists(std::string(sdk) + "/studiomdl.exe"))
+// The real tools are opt-in: KILNWORKS_SDK and KILNWORKS_GAME name them.
+class RealStudiomdlTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* sdkVariable = std::getenv("KILNWORKS_SDK");
+    const char* gameVariable = std::getenv("KILNWORKS_GAME");
+    if (!sdkVariable || !gameVariable || !*sdkVariable || !*gameVariable)
+      GTEST_SKIP() << "set KILNWORKS_SDK (folder of studiomdl.exe) and KILNWORKS_GAME (folder "
+                      "with gameinfo.txt) to compile with the real tool";
+    sdk = sdkVariable;
+    game = gameVariable;
+  }
+  std::string sdk, game;
+};
+
+TEST_F(RealStudiomdlTest, CompilesACubeIntoTheGamesModelsFolder) {
+  ASSERT_TRUE(std::filesystem::exists(sdk + "/studiomdl.exe"))
       << "KILNWORKS_SDK has no studiomdl.exe: " << sdk;
-  ASSERT_TRUE(std::filesystem::exists(std::string(game) + "/gameinfo.txt"))
+  ASSERT_TRUE(std::filesystem::exists(game + "/gameinfo.txt"))
       << "KILNWORKS_GAME has no gameinfo.txt: " << game;
 
   TempDir temp;
@@ -105,7 +115,7 @@ TEST(RealStudiomdlTest, CompilesACubeIntoTheGamesModelsFolder) {
   std::string stem = ToLowerAscii(std::filesystem::path(name).filename().string()) + ".";
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(
-           std::filesystem::path(std::string(game) + "/models/" + name).parent_path(), ec)) {
+           std::filesystem::path(game + "/models/" + name).parent_path(), ec)) {
     std::string file = ToLowerAscii(entry.path().filename().string());
     if (file.rfind(stem, 0) == 0) extensions.insert(file.substr(stem.size()));
   }
@@ -115,12 +125,7 @@ TEST(RealStudiomdlTest, CompilesACubeIntoTheGamesModelsFolder) {
 
 // Each option switch of the options dialog, ticked alone, still compiles: studiomdl takes its
 // last argument for the QC file, so the switches must come before it.
-TEST(RealStudiomdlTest, EveryOptionSwitchCompiles) {
-  const char* sdk = std::getenv("KILNWORKS_SDK");
-  const char* game = std::getenv("KILNWORKS_GAME");
-  if (!sdk || !game || !*sdk || !*game)
-    GTEST_SKIP() << "set KILNWORKS_SDK (folder of studiomdl.exe) and KILNWORKS_GAME (folder "
-                    "with gameinfo.txt) to compile with the real tool";
+TEST_F(RealStudiomdlTest, EveryOptionSwitchCompiles) {
   for (const StudiomdlSwitch& option : kStudiomdlSwitches) {
     SCOPED_TRACE(std::string(option.caption));
     TempDir temp;
@@ -141,12 +146,7 @@ TEST(RealStudiomdlTest, EveryOptionSwitchCompiles) {
 }
 
 // A QC studiomdl refuses: exit status 1 and the tool's first ERROR line in the verdict.
-TEST(RealStudiomdlTest, ARefusedQcFailsWithTheToolsFirstError) {
-  const char* sdk = std::getenv("KILNWORKS_SDK");
-  const char* game = std::getenv("KILNWORKS_GAME");
-  if (!sdk || !game || !*sdk || !*game)
-    GTEST_SKIP() << "set KILNWORKS_SDK (folder of studiomdl.exe) and KILNWORKS_GAME (folder "
-                    "with gameinfo.txt) to compile with the real tool";
+TEST_F(RealStudiomdlTest, ARefusedQcFailsWithTheToolsFirstError) {
   TempDir temp;
   temp.Write("cube.smd", CubeSmd());
   std::string qc = temp.Write("bad.qc",
