@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 #include "common/Format.h"
 #include "common/Paths.h"
@@ -62,6 +63,20 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
+// A path of the project for a file this program writes or the compiler reads: a relative one is
+// taken from the project file's folder, so that "../x.smd" in a project never follows the folder
+// the program was started in, and the compiler, which reads from the QC's folder, finds the same
+// file. Absolute paths of either system ("/x", "C:\\x", "\\\\srv") and a project without a file
+// keep their text.
+std::string ProjectPath(const ModelCompileContext& c, const std::string& value) {
+  const bool absolute =
+      value.empty() || value[0] == '/' || value[0] == '\\' || (value.size() > 1 && value[1] == ':');
+  if (absolute || c.project.configFile.empty()) return value;
+  std::filesystem::path folder =
+      std::filesystem::absolute(std::filesystem::path(c.project.configFile)).parent_path();
+  return (folder / value).lexically_normal().string();
+}
+
 bool IsPropStatic(const ModelProject& project) {
   return project.modelType == ModelType::PropStatic;
 }
@@ -81,7 +96,7 @@ void WriteHead(ModelCompileContext& c, const std::string& bodyFile, QcScriptFile
   for (size_t i = 0; i < c.lists.lods.Count(); ++i) {
     const LodItem& lod = c.lists.lods.At(i);
     qc.Write("$lod " + lod.distance + " {\n");
-    qc.Write("   replacemodel \"" + bodyFile + "\" \"" + lod.smdFile + "\"\n");
+    qc.Write("   replacemodel \"" + bodyFile + "\" \"" + ProjectPath(c, lod.smdFile) + "\"\n");
     qc.Write("}\n\n");
   }
   for (size_t i = 0; i < c.lists.extraCommands.Count(); ++i)
@@ -94,9 +109,9 @@ void WriteHead(ModelCompileContext& c, const std::string& bodyFile, QcScriptFile
   }
 }
 
-std::string SequenceLine(const SequenceItem& s) {
+std::string SequenceLine(const SequenceItem& s, const std::string& smdFile) {
   std::string line =
-      "$sequence \"" + s.name + "\" \"" + s.smdFile + "\" fps " + Fixed(s.fps, 3) + " ";
+      "$sequence \"" + s.name + "\" \"" + smdFile + "\" fps " + Fixed(s.fps, 3) + " ";
   if (!s.activity.empty()) {
     line += s.activity + " ";
     AppendInt(line, s.activityStrength);
@@ -120,7 +135,8 @@ bool WriteSequences(ModelCompileContext& c, QcScriptFile& qc) {
   if (c.project.useReferenceForSequences || IsPropStatic(c.project)) {
     if (!c.project.useReferenceForSequences)
       Tell(c.prompts, qc, "Animation on prop_static IGNORED", "Warning", PromptIcon::Warning);
-    qc.Write("$sequence \"Idle\" \"" + c.project.referenceSmd + "\" fps 30 ACT_IDLE 1\n\n");
+    qc.Write("$sequence \"Idle\" \"" + ProjectPath(c, c.project.referenceSmd) +
+             "\" fps 30 ACT_IDLE 1\n\n");
     return true;
   }
   if (c.lists.sequences.Empty()) {
@@ -128,7 +144,8 @@ bool WriteSequences(ModelCompileContext& c, QcScriptFile& qc) {
     return false;
   }
   for (size_t i = 0; i < c.lists.sequences.Count(); ++i)
-    qc.Write(SequenceLine(c.lists.sequences.At(i)));
+    qc.Write(
+        SequenceLine(c.lists.sequences.At(i), ProjectPath(c, c.lists.sequences.At(i).smdFile)));
   return true;
 }
 
@@ -166,8 +183,8 @@ void WriteTail(ModelCompileContext& c, QcScriptFile& qc) {
   qc.Write("$surfaceprop \"" + c.options.surfaceProp + "\"\n\n");
   if (c.project.modelType == ModelType::PropPhysics)
     qc.Write("$keyvalues { \"prop_data\" {\"base\" \"" + c.options.propPhysicsType + "\"} }\n\n");
-  const std::string& source =
-      c.project.useReferenceForCollision ? c.project.referenceSmd : c.project.collisionFile;
+  const std::string source = ProjectPath(
+      c, c.project.useReferenceForCollision ? c.project.referenceSmd : c.project.collisionFile);
   std::string_view extension = CollisionExtension(source);
   if (extension == "qc" || extension == "qci") {
     qc.Write("$pushd \"" + ToForwardSlashes(source) + "\"\n");
@@ -222,7 +239,7 @@ std::string BodyFileNameFor(std::string_view referenceSmd) {
 
 bool GenerateQc(ModelCompileContext& c, std::string& statusLog, std::string& qcPath) {
   StoreProject(c.project, c.options, c.lists, c.settings, c.document);
-  const std::string path = QcPathFor(c.project.referenceSmd);
+  const std::string path = QcPathFor(ProjectPath(c, c.project.referenceSmd));
   const std::string bodyFile = BodyFileNameFor(c.project.referenceSmd);
   statusLog.clear();
   c.toolOutput.SetTarget(&statusLog);

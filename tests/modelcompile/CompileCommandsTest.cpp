@@ -61,7 +61,35 @@ TEST_F(CompileCommandsTest, QcWritesTheScriptAndPrintsItsPath) {
   std::string qc = ReadFile(QcFile());
   EXPECT_THAT(qc, StartsWith("$modelname \"props/crate.mdl\"\r\n$scale 1.00\r\n"
                              "$cdmaterials \"models/props\"\r\n"));
-  EXPECT_THAT(qc, HasSubstr("$sequence \"idle\" \"idle.smd\" fps 30.000 loop \r\n"));
+  // The project's relative "idle.smd" is the project file's folder's.
+  EXPECT_THAT(
+      qc, HasSubstr("$sequence \"idle\" \"" + temp.File("idle.smd") + "\" fps 30.000 loop \r\n"));
+}
+
+// Relative paths in a project follow the project file, never the folder the command was started
+// in: the QC goes beside the reference SMD the project names, and names the files it means.
+TEST_F(CompileCommandsTest, RelativeProjectPathsFollowTheProjectFile) {
+  temp.Write("projects/crate/art/crate.smd", "version 1\n");
+  std::string project =
+      temp.Write("projects/crate/crate.sc",
+                 "\"Model Compiler/Animation0/Name\" \"idle\"\r\n"
+                 "\"Model Compiler/Animation0/SMD Name\" \"../shared/idle.smd\"\r\n"
+                 "\"Model Compiler/Model File\" \"props/crate.mdl\"\r\n"
+                 "\"Model Compiler/Model Options/Prop Type\" \"1\"\r\n"
+                 "\"Model Compiler/Phy SMD Check\" \"1\"\r\n"
+                 "\"Model Compiler/Reference SMD\" \"art/crate.smd\"\r\n");
+  // Started in another folder, which holds a look-alike the run must not touch.
+  temp.Write("art/crate.qc", "not to be replaced");
+  CliResult r = Run({"qc", project, "--materials", "props"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string qcPath = temp.File("projects/crate/art/crate.qc");
+  EXPECT_EQ(r.out, qcPath + "\n");
+  EXPECT_EQ(ReadFile(temp.File("art/crate.qc")), "not to be replaced");
+  std::string qc = ReadFile(qcPath);
+  EXPECT_THAT(qc,
+              HasSubstr("$sequence \"idle\" \"" + temp.File("projects/shared/idle.smd") + "\""));
+  EXPECT_THAT(qc,
+              HasSubstr("$collisionmodel \"" + temp.File("projects/crate/art/crate.smd") + "\""));
 }
 
 TEST_F(CompileCommandsTest, QcWarningsGoToStderrAndTheRunGoesOn) {
@@ -156,8 +184,9 @@ TEST_F(CompileCommandsTest, DirectoriesComeFromThePersonsSettings) {
 // A command-line run reads the person's settings but writes none of them: the window opens with
 // the project, QC file and options it had before.
 TEST_F(CompileCommandsTest, CommandLineRunsLeaveTheWindowsSettingsAlone) {
-  const std::string before = "[Kilnworks]\nSDKDirectory=" + FakeToolsDir() + "\nGameDirectory=" +
-                             game + "\nMaterials%20DIR=props\nQC%20File=/art/window.qc\n" +
+  const std::string before = "[Kilnworks]\nSDKDirectory=" + FakeToolsDir() +
+                             "\nGameDirectory=" + game +
+                             "\nMaterials%20DIR=props\nQC%20File=/art/window.qc\n" +
                              "Model%20File=props/window.mdl\nStudioMDLOptions=0\n";
   temp.Write("config/Brackenset/kilnworks.ini", before);
   std::string project = WriteProject();
