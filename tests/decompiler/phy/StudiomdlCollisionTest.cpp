@@ -144,8 +144,10 @@ std::optional<Sdk> FindSdk() {
   return Sdk{(fs::path(sdk) / "studiomdl.exe").string(), game};
 }
 
+// A folder of this process's own below the game's models: tests run side by side, and each
+// removes its folder when done.
 std::string ModelName(const std::string& base) {
-  return "kilnworks_phy_test/" + base + "_" + std::to_string(getpid());
+  return "kilnworks_phy_test_" + std::to_string(getpid()) + "/" + base;
 }
 
 TEST(StudiomdlCollision, FixturesCompileToTheSameCollisionModel) {
