@@ -16,7 +16,7 @@ trap 'rm -rf "$scratch"' EXIT
 run_headed() {
   [ -x "$1" ] || { echo "screenshots.sh: $1 is not built (scripts/build.sh $build)" >&2; exit 1; }
   XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+    xvfb-run -a -s "-screen 0 1600x1200x24" "$@"
 }
 
 # The window's own tour: a game directory in the header, the rest the first-start state.

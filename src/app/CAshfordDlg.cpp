@@ -9,7 +9,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include "uikit/ElidedLabel.h"
 #include "uikit/FixedWidthTabWidget.h"
 #include "uikit/ImageButton.h"
+#include "uikit/PageScrollArea.h"
 #include "uikit/PageContext.h"
 #include "uikit/TabPage.h"
 
@@ -120,34 +120,18 @@ void CAshfordDlg::CreatePages(const MainWindowPages& pages) {
     if (!page) page = new TabPage(tabs_);  // a tab whose page is not built shows an empty page
     pages_[static_cast<size_t>(i)] = page;
     // A page larger than the window scrolls instead of making the window larger than a screen.
-    auto* scroll = new QScrollArea(tabs_);
-    scroll->setObjectName(page->objectName() + "Scroll");
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(page);
-    tabs_->addTab(scroll, PageTabText(i));
+    tabs_->addTab(new PageScrollArea(page, tabs_), PageTabText(i));
   }
   ConnectPages(pages_);
   FitWindowToLargestPage();
 }
 
 void CAshfordDlg::FitWindowToLargestPage() {
-  // The window opens with room for the largest page, measured at the width it will have (pages
-  // with word-wrapped texts grow taller as they narrow), but no larger than the screen; it can be
-  // made smaller down to a size that fits a 1280 x 720 screen, and pages scroll then.
-  QSize largest(0, 0);
-  for (TabPage* page : pages_) {
-    page->ensurePolished();
-    largest = largest.expandedTo(page->sizeHint().expandedTo(page->minimumSizeHint()));
-  }
-  for (TabPage* page : pages_)
-    if (page->hasHeightForWidth())
-      largest.setHeight(std::max(largest.height(), page->heightForWidth(largest.width())));
-  QSize frame = tabs_->sizeHint() - tabs_->currentWidget()->sizeHint();
-  QSize tabs(largest.width() + std::max(frame.width(), 0),
-             largest.height() + std::max(frame.height(), 0));
-  QSize wanted = sizeHint() - tabs_->sizeHint() + tabs;
+  // The window opens with room for the largest page (each page's frame asks for its page's
+  // size), but no larger than the screen; it can be made smaller down to a size that fits a
+  // 1280 x 720 screen, and pages scroll then.
   setMinimumSize(kMinimumWindowSize);
+  QSize wanted = sizeHint();
   if (QScreen* screen = this->screen())
     wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(16, 40));
   resize(wanted.expandedTo(kMinimumWindowSize));
