@@ -5,7 +5,10 @@
 
 #include "common/JobControl.h"
 #include "common/Paths.h"
+#include "common/SettingsKeys.h"
+#include "common/SettingsStore.h"
 #include "modelcompile/StudiomdlFlags.h"
+#include "tools/SdkTools.h"
 #include "tools/WrittenFiles.h"
 
 namespace kw {
@@ -79,6 +82,16 @@ JobWork StudiomdlWork(ToolCommand command, std::string gameDirectory, std::strin
     return StudiomdlVerdict(run, command, modelName,
                             modelName.empty() ? std::vector<std::string>() : watch.Written());
   };
+}
+
+std::optional<JobWork> PrepareQcCompile(const SettingsStore& settings, Prompts& prompts,
+                                        const std::string& qcPath) {
+  std::optional<ToolCommand> tool =
+      FindSdkTool(settings, prompts, kStudiomdlTool, "STUDIOMDL ERROR");
+  if (!tool) return std::nullopt;
+  std::string game = settings.GetProfileString(settings::kKilnworks, settings::kGameDirectory);
+  AddStudiomdlArguments(*tool, game, qcPath, 0);
+  return StudiomdlWork(*tool, game, qcPath, kStudiomdlThreadComplete);
 }
 
 }  // namespace kw

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,5 +38,14 @@ inline constexpr const char* kStudiomdlThreadComplete = "\r\nStudioMDL Thread co
 // which whoever shows the log adds).
 JobWork StudiomdlWork(ToolCommand command, std::string gameDirectory, std::string qcPath,
                       std::string trailing = {});
+
+class Prompts;
+class SettingsStore;
+
+// The QC compile (the page's Compile button and `kilnworks compile-qc`): studiomdl from the
+// settings on an existing QC, without option switches, ending its log with the completion line.
+// Nothing after "STUDIOMDL ERROR" when studiomdl.exe is missing.
+std::optional<JobWork> PrepareQcCompile(const SettingsStore& settings, Prompts& prompts,
+                                        const std::string& qcPath);
 
 }  // namespace kw

@@ -9,8 +9,8 @@ namespace kw::cli {
 
 struct Command {
   const char* name;
-  const char* usage;    // one line: arguments
-  const char* summary;  // one line: what it does
+  const char* usage;                                 // one line: arguments
+  const char* summary;                               // one line: what it does
   int (*run)(const std::vector<std::string>& args);  // args after the sub-command name
 };
 

@@ -10,7 +10,6 @@
 #include "app/cli/ModelCompileCli.h"
 #include "common/SettingsKeys.h"
 #include "modelcompile/StudiomdlRun.h"
-#include "tools/SdkTools.h"
 
 namespace kw::cli {
 
@@ -22,13 +21,9 @@ int RunCompileQcCommand(const std::vector<std::string>& args) {
   ConsolePrompts prompts;
   // The page remembers the QC file when a compile starts.
   settings->WriteProfileString(settings::kKilnworks, settings::kQcFile, parsed->file);
-  std::optional<ToolCommand> tool =
-      FindSdkTool(*settings, prompts, kStudiomdlTool, "STUDIOMDL ERROR");
-  if (!tool) return kExitFailed;
-  std::string game = settings->GetProfileString(settings::kKilnworks, settings::kGameDirectory);
-  AddStudiomdlArguments(*tool, game, parsed->file, 0);
-  JobVerdict verdict = RunConsoleJob(
-      StudiomdlWork(*tool, game, parsed->file, kStudiomdlThreadComplete), prompts, stdout);
+  std::optional<JobWork> work = PrepareQcCompile(*settings, prompts, parsed->file);
+  if (!work) return kExitFailed;
+  JobVerdict verdict = RunConsoleJob(*work, prompts, stdout);
   return verdict.Succeeded() ? kExitOk : kExitFailed;
 }
 

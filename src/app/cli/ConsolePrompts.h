@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "app/cli/TerminalText.h"
 #include "common/Prompts.h"
 
 namespace kw::cli {
@@ -14,10 +15,7 @@ class ConsolePrompts : public Prompts {
  public:
   PromptAnswer Show(std::string_view text, std::string_view title, PromptIcon,
                     PromptButtons buttons) override {
-    // The messages' own "\r\n" become plain line ends on a terminal.
-    std::string line;
-    for (char c : text)
-      if (c != '\r') line.push_back(c);
+    std::string line = TerminalText(text);
     std::lock_guard lock(mutex_);
     std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(title.size()), title.data(), line.c_str());
     std::fflush(stderr);

@@ -116,20 +116,14 @@ bool OpenModelProject(const ModelCompileArgs& args, ModelCompileSession& session
 }
 
 void PrintWindowText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out.push_back(text[i]);
+  std::string out = TerminalText(text);
   std::fwrite(out.data(), 1, out.size(), stdout);
   if (!out.empty() && out.back() != '\n') std::fputc('\n', stdout);
   std::fflush(stdout);
 }
 
 void PrintLogPiece(std::string_view text, std::FILE* stream) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text)
-    if (c != '\r') out.push_back(c);
+  std::string out = TerminalText(text);
   std::fwrite(out.data(), 1, out.size(), stream);
   std::fflush(stream);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/cli/ConsolePrompts.h"
+#include "app/cli/TerminalText.h"
 #include "common/SettingsStore.h"
 #include "common/ToolOutputSink.h"
 #include "modelcompile/IniDocument.h"
@@ -80,7 +81,7 @@ struct ModelCompileSession {
 // cannot be read (the message is on stderr).
 bool OpenModelProject(const ModelCompileArgs& args, ModelCompileSession& session);
 
-// A window's text on a terminal: "\r\n" becomes "\n".
+// A window's text on a terminal, ended by a line end.
 void PrintWindowText(std::string_view text);
 // A piece of a log as it arrives, its carriage returns dropped; no line end is added.
 void PrintLogPiece(std::string_view text, std::FILE* stream);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/cli/Command.h"
+#include "app/cli/TerminalText.h"
 #include "smdtools/SmdInfo.h"
 
 namespace kw::cli {
@@ -14,10 +15,7 @@ int RunSmdInfoCommand(const std::vector<std::string>& args) {
     return kExitUsage;
   }
   SmdInfo info = DescribeReferenceSmd(args[0]);
-  // The dialog's "\r\n" line ends become plain ones on a terminal.
-  std::string text;
-  for (char c : info.text)
-    if (c != '\r') text.push_back(c);
+  std::string text = TerminalText(info.text);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return info.text.rfind("Unable to open ", 0) == 0 ? kExitFailed : kExitOk;
 }

@@ -106,15 +106,11 @@ void CQCCompileDialog::StartCompile() {
   output_.clear();
   outputBox_->SetLogText(output_);
   StoreQcFileSetting();
-  std::optional<ToolCommand> tool =
-      FindSdkTool(context_.settings, context_.prompts, kStudiomdlTool, "STUDIOMDL ERROR");
-  if (!tool) return;
-  std::string game =
-      context_.settings.GetProfileString(settings::kKilnworks, settings::kGameDirectory);
-  std::string qc = S(qcFile_->text());
-  AddStudiomdlArguments(*tool, game, qc, 0);
+  std::optional<JobWork> work =
+      PrepareQcCompile(context_.settings, context_.prompts, S(qcFile_->text()));
+  if (!work) return;
   progress_->setRange(0, 0);  // busy while the tool runs
-  job_->Start(StudiomdlWork(*tool, game, qc, kStudiomdlThreadComplete));
+  job_->Start(std::move(*work));
 }
 
 const std::string& CQCCompileDialog::OutputText() const {
