@@ -1,4 +1,4 @@
-// QtPrompts: QMessageBox with the system's text and title, on the window's thread.
+// QtPrompts: QMessageBox with our text and title as given, on the window's thread.
 #include "app/QtPrompts.h"
 
 #include <QApplication>
@@ -55,7 +55,7 @@ PromptAnswer FromQtButton(int button) {
 
 PromptAnswer QtPrompts::Show(std::string_view text, std::string_view title, PromptIcon icon,
                              PromptButtons buttons) {
-  // The system's texts break lines with "\r\n"; the box needs plain line ends.
+  // Our texts break lines with "\r\n"; the box needs plain line ends.
   QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   qtext.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QString qtitle = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));

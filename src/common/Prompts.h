@@ -1,5 +1,5 @@
-// The Prompts port: how logic asks the person something or tells them a message. The system's
-// own texts and titles pass through unchanged; the Qt side shows a message box, the command line
+// The Prompts port: how logic asks the person something or tells them a message. Our own texts
+// and titles pass through unchanged; the Qt side shows a message box, the command line
 // prints to stderr, tests record.
 #pragma once
 

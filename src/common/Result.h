@@ -1,5 +1,5 @@
 // Result<T>: the value of a fallible operation or the reason it failed. No exceptions cross
-// components; callers test ok() and show error() in the system's own message.
+// components; callers test ok() and show error() in our own message.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// TextWriter: the one buffered writer for generated text files (QC, SMD, VTA, .sc). Like a text
-// mode file of the system these files were first made on, every "\n" is stored as "\r\n".
+// TextWriter: the one buffered writer for generated text files (QC, SMD, VTA, .sc). Every "\n" is
+// stored as "\r\n", the line end the SDK's tools and the files from Windows desktops use.
 // A writer opened with WriteMode::Atomic writes to a temporary file beside the target and renames
 // it into place on Close(), so a failure part-way never leaves a half-written file.
 #pragma once

@@ -23,7 +23,7 @@ namespace {
 
 constexpr char kStdinBytes[3] = {' ', ' ', '\0'};
 
-// The system's reason why the program cannot be executed. QProcess reports only that the start
+// The operating system's reason why the program cannot be executed. QProcess reports only that the start
 // failed, so the usual causes are asked of the file system directly.
 int StartErrorCode(const std::string& program) {
   if (::access(program.c_str(), F_OK) != 0) return errno;

@@ -48,7 +48,7 @@ class ToolRunner {
   JobControl& control_;
 };
 
-// "%s failed with error %d: %s": the step's label, the system's error code and its text.
+// "%s failed with error %d: %s": the step's label, the operating system's error code and its text.
 std::string SystemFailureMessage(std::string_view label, int code, std::string_view text);
 
 }  // namespace kw

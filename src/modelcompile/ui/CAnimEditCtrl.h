@@ -10,7 +10,7 @@ namespace kw {
 class CAnimEditCtrl : public ItemDialogBase {
   Q_OBJECT
  public:
-  enum Id { kCommandEdit = 1004 };  // template 164
+  enum Id { kCommandEdit = 1004 };
 
   CAnimEditCtrl(Prompts& prompts, const std::string& command, QWidget* parent = nullptr);
   const std::string& item() const { return command_; }

@@ -19,7 +19,7 @@ class FileDialogs;
 class CAnimationDialog : public ItemDialogBase {
   Q_OBJECT
  public:
-  // Control ids (template 163).
+  // Control ids.
   enum Id {
     kNameEdit = 1002,
     kFpsEdit = 1003,

@@ -9,7 +9,7 @@ namespace kw {
 class CAttachDialog : public ItemDialogBase {
   Q_OBJECT
  public:
-  // Control ids (template 166).
+  // Control ids.
   enum Id {
     kAttachmentEdit = 1080,
     kBoneEdit = 1001,

@@ -11,7 +11,7 @@ class Shell;
 class CCollisionHelpDialog : public HelpDialog {
   Q_OBJECT
  public:
-  enum Id { kLink = 1062 };  // template 188
+  enum Id { kLink = 1062 };
 
   // The link's address; a click hands it to the shell.
   static constexpr const char* kPhysicsModelsPage =

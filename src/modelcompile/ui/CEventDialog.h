@@ -9,7 +9,7 @@ namespace kw {
 class CEventDialog : public ItemDialogBase {
   Q_OBJECT
  public:
-  // Control ids (template 203).
+  // Control ids.
   enum Id { kNameEdit = 1004, kFrameEdit = 1005, kOptionEdit = 1006 };
 
   CEventDialog(Prompts& prompts, const EventItem& item, QWidget* parent = nullptr);

@@ -12,7 +12,7 @@ namespace kw {
 class CEventDlg : public ItemListPage {
   Q_OBJECT
  public:
-  // Control ids (template 202): list, Add, Remove, Edit.
+  // Control ids: list, Add, Remove, Edit.
   static constexpr ListPageIds kIds{1070, 1077, 1006, 1007};
 
   CEventDlg(Prompts& prompts, const std::vector<EventItem>& events, QWidget* parent = nullptr);

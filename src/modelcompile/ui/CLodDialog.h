@@ -12,7 +12,7 @@ class FileDialogs;
 class CLodDialog : public ItemDialogBase {
   Q_OBJECT
  public:
-  // Control ids (template 197).
+  // Control ids.
   enum Id { kSmdEdit = 1092, kBrowseButton = 1081, kDistanceEdit = 1016 };
 
   CLodDialog(Prompts& prompts, FileDialogs& fileDialogs, const LodItem& item,

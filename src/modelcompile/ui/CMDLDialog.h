@@ -29,7 +29,7 @@ struct SequenceItem;
 class CMDLDialog : public TabPage {
   Q_OBJECT
  public:
-  // Control ids (template 141).
+  // Control ids.
   enum Id {
     kModelFileEdit = 1022,
     kModelTypeCombo = 1041,

@@ -20,7 +20,7 @@ class FixedWidthTabWidget;
 class CMDLSelDialog : public TabPage {
   Q_OBJECT
  public:
-  // Control ids (template 150).
+  // Control ids.
   enum Id { kModeTabs = 1048, kStudiomdlOptions = 1057 };
   enum Mode { kCompileModel = 0, kCompileExistingQc = 1 };
 

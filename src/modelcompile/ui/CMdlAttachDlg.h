@@ -8,7 +8,7 @@ namespace kw {
 
 class CMdlAttachDlg : public RecordListPage<AttachmentItem> {
  public:
-  // Control ids (template 193): list, Add, Remove, Edit.
+  // Control ids: list, Add, Remove, Edit.
   static constexpr ListPageIds kIds{1079, 1014, 1015, 1016};
 
   CMdlAttachDlg(Prompts& prompts, ModelItemLists& lists, QWidget* parent = nullptr);

@@ -8,7 +8,7 @@ namespace kw {
 
 class CMdlGibDlg : public RecordListPage<GibItem> {
  public:
-  // Control ids (template 194): list, Add, Remove, Edit.
+  // Control ids: list, Add, Remove, Edit.
   static constexpr ListPageIds kIds{1076, 1011, 1012, 1013};
 
   CMdlGibDlg(Prompts& prompts, ModelItemLists& lists, QWidget* parent = nullptr);

@@ -8,7 +8,7 @@ namespace kw {
 class CMdlMatDialog : public HelpDialog {
   Q_OBJECT
  public:
-  explicit CMdlMatDialog(QWidget* parent = nullptr);  // template 172
+  explicit CMdlMatDialog(QWidget* parent = nullptr);
 };
 
 }  // namespace kw

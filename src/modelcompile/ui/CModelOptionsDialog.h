@@ -19,7 +19,7 @@ struct ModelOptions;
 class CModelOptionsDialog : public QDialog {
   Q_OBJECT
  public:
-  // Control ids (template 129).
+  // Control ids.
   enum Id {
     kScaleEdit = 1003,
     kSurfacePropEdit = 1002,

@@ -8,7 +8,7 @@ namespace kw {
 class CPropPhysicsHelpDialog : public HelpDialog {
   Q_OBJECT
  public:
-  explicit CPropPhysicsHelpDialog(QWidget* parent = nullptr);  // template 137
+  explicit CPropPhysicsHelpDialog(QWidget* parent = nullptr);
 };
 
 }  // namespace kw

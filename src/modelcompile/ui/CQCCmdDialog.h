@@ -10,7 +10,7 @@ namespace kw {
 class CQCCmdDialog : public ItemDialogBase {
   Q_OBJECT
  public:
-  enum Id { kCommandEdit = 1004 };  // template 173
+  enum Id { kCommandEdit = 1004 };
 
   CQCCmdDialog(Prompts& prompts, const std::string& command, QWidget* parent = nullptr);
   const std::string& item() const { return command_; }

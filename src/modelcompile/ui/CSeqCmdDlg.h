@@ -12,7 +12,7 @@ namespace kw {
 class CSeqCmdDlg : public ItemListPage {
   Q_OBJECT
  public:
-  // Control ids (template 201): list, Add, Remove, Edit.
+  // Control ids: list, Add, Remove, Edit.
   static constexpr ListPageIds kIds{1070, 1077, 1006, 1007};
 
   CSeqCmdDlg(Prompts& prompts, const std::vector<std::string>& commands, QWidget* parent = nullptr);

@@ -10,7 +10,7 @@ namespace kw {
 class CSkinDialog : public ItemDialogBase {
   Q_OBJECT
  public:
-  enum Id { kSkinEdit = 1080 };  // template 200
+  enum Id { kSkinEdit = 1080 };
 
   CSkinDialog(Prompts& prompts, const std::string& skin, QWidget* parent = nullptr);
   const std::string& item() const { return skin_; }

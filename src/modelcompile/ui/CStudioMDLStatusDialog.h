@@ -9,7 +9,7 @@ namespace kw {
 class CStudioMDLStatusDialog : public JobStatusWindow {
   Q_OBJECT
  public:
-  // Control ids (template 135).
+  // Control ids.
   enum Id { kLogEdit = 1021, kProgressBar = 1068 };
 
   explicit CStudioMDLStatusDialog(QWidget* parent = nullptr);

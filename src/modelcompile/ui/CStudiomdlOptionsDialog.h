@@ -16,7 +16,7 @@ struct ModelOptions;
 class CStudiomdlOptionsDialog : public QDialog {
   Q_OBJECT
  public:
-  // The boxes carry the ids of the switch table (template 154); object names are the captions
+  // The boxes carry the ids of the switch table; object names are the captions
   // in camel case with "Check" ("fullCollideCheck", "dumpHitBoxesCheck").
   explicit CStudiomdlOptionsDialog(ModelOptions& options, QWidget* parent = nullptr);
 

@@ -8,7 +8,7 @@ namespace kw {
 class CSurfacePropHelpDialog : public HelpDialog {
   Q_OBJECT
  public:
-  explicit CSurfacePropHelpDialog(QWidget* parent = nullptr);  // template 136
+  explicit CSurfacePropHelpDialog(QWidget* parent = nullptr);
 };
 
 }  // namespace kw

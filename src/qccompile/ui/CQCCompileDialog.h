@@ -24,7 +24,7 @@ struct JobVerdict;
 class CQCCompileDialog : public TabPage {
   Q_OBJECT
  public:
-  // Control ids (template 146).
+  // Control ids.
   enum Id {
     kQcGroup = 1063,
     kQcFileEdit = 1046,

@@ -1,4 +1,4 @@
-// QFileDialog behind the FileDialogs interface, and the conversion of the system's filters.
+// QFileDialog behind the FileDialogs interface, and the conversion of our filter texts.
 #include "qccompile/ui/FileDialogs.h"
 
 #include <QFileDialog>

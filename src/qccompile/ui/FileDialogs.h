@@ -12,7 +12,7 @@ class QWidget;
 namespace kw {
 
 struct FileDialogRequest {
-  QString filter;  // the system's form: "name|patterns|name|patterns|"
+  QString filter;  // our form: "name|patterns|name|patterns|"
   QString title;
   QString proposed;       // the proposed file name, may be empty
   bool mustExist = true;  // open dialogs only: refuse a name that is not there

@@ -20,7 +20,7 @@ void SetControlId(QWidget* widget, int id);
 int ControlIdOf(const QWidget* widget);
 
 // An image button showing our picture named caption + "U" (up, focused, disabled) and caption +
-// "D" (pressed), sized to it. caption is the system's name ("IDB_OPEN").
+// "D" (pressed), sized to it. caption is the picture's resource name ("IDB_OPEN").
 QAbstractButton* MakeImageButton(const QString& caption, int id, const QString& objectName,
                                  QWidget* parent);
 
