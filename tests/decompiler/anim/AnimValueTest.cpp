@@ -83,7 +83,9 @@ TEST(DecodeAnimValue, ACursorGivesTheSameValuesInAnyOrder) {
     EXPECT_EQ(DecodeAnimValue(reader, 0, frame, 1.0f, nullptr, &cursor),
               DecodeAnimValue(reader, 0, frame, 1.0f))
         << "frame " << frame;
-    if (frame == 12) EXPECT_EQ(DecodeAnimValue(otherReader, 0, 5, 1.0f, nullptr, &cursor), -1.0f);
+    if (frame == 12) {
+      EXPECT_EQ(DecodeAnimValue(otherReader, 0, 5, 1.0f, nullptr, &cursor), -1.0f);
+    }
   }
 }
 
