@@ -12,6 +12,19 @@ namespace {
 // thread-local slot keeps the messages of concurrent conversions apart.
 thread_local std::string lastMessage;
 
+unsigned DLL_CALLCONV ReadFromFile(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+  return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<std::FILE*>(handle)));
+}
+unsigned DLL_CALLCONV WriteToFile(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+  return static_cast<unsigned>(std::fwrite(buffer, size, count, static_cast<std::FILE*>(handle)));
+}
+int DLL_CALLCONV SeekInFile(fi_handle handle, long offset, int origin) {
+  return std::fseek(static_cast<std::FILE*>(handle), offset, origin);
+}
+long DLL_CALLCONV TellInFile(fi_handle handle) {
+  return std::ftell(static_cast<std::FILE*>(handle));
+}
+
 void DLL_CALLCONV KeepMessage(FREE_IMAGE_FORMAT, const char* message) {
   lastMessage = message ? message : "";
 }
@@ -77,6 +90,14 @@ bool Save(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const std::string& path) {
   EnsureFreeImage();
   if (!bitmap || format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format)) return false;
   return FreeImage_Save(format, bitmap, path.c_str(), 0) != FALSE;
+}
+
+bool SaveToFile(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, std::FILE* file) {
+  EnsureFreeImage();
+  if (!bitmap || !file || format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format))
+    return false;
+  FreeImageIO io{ReadFromFile, WriteToFile, SeekInFile, TellInFile};
+  return FreeImage_SaveToHandle(format, bitmap, &io, file, 0) != FALSE;
 }
 
 std::string TakeFreeImageMessage() {

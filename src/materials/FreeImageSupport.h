@@ -4,6 +4,7 @@
 
 #include <FreeImage.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ Bitmap Load(FREE_IMAGE_FORMAT format, const std::string& path);
 
 // Saves with default options; false when the image is null or the save fails.
 bool Save(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const std::string& path);
+
+// Saves into an open file (a ReplacingFile's temporary); false when the save fails.
+bool SaveToFile(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, std::FILE* file);
 
 // The last message FreeImage gave on this thread ("Unsupported BMP format", ...), then empty:
 // the reason a load failed, for the log.

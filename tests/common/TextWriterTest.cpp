@@ -12,7 +12,8 @@ namespace {
 TEST(TextWriter, StoresEveryLineFeedAsCrLf) {
   std::string memory;
   TextWriter writer(&memory);
-  writer << "a\nb" << "\n\n";
+  writer << "a\nb"
+         << "\n\n";
   writer.WriteRaw("raw\n");
   EXPECT_EQ(memory, "a\r\nb\r\n\r\nraw\n");
   EXPECT_EQ(writer.BytesWritten(), memory.size());
@@ -45,6 +46,21 @@ TEST(TextWriter, AtomicWriterLeavesTheOriginalUntilClose) {
 
   ASSERT_TRUE(WriteFileAtomically(path, "new").ok());
   EXPECT_EQ(test::ReadFile(path), "new");
+}
+
+TEST(TextWriter, TheReplacementKeepsTheModeOfTheFileItReplaces) {
+  test::TempDir dir;
+  const std::string path = dir.Write("model.qc", "old");
+  namespace fs = std::filesystem;
+  for (fs::perms mode : {fs::perms(0640), fs::perms(0604), fs::perms(0755)}) {
+    fs::permissions(path, mode);
+    auto writer = TextWriter::Create(path);
+    ASSERT_TRUE(writer.ok()) << writer.error();
+    (*writer)->Write("new\n");
+    ASSERT_TRUE((*writer)->Close().ok());
+    EXPECT_EQ(fs::status(path).permissions(), mode);
+    EXPECT_EQ(test::ReadFile(path), "new\r\n");
+  }
 }
 
 TEST(TextWriter, ReportsAFolderThatCannotBeWritten) {
