@@ -139,6 +139,11 @@ void KillSaveLoop(const char* program, const std::string& fileName, const char* 
   EXPECT_TRUE(RunWithin({program, "reference", path, other}, 10 * referenceSeconds + 5))
       << what << ": the run after a kill did not write its file";
   EXPECT_TRUE(ReadFile(path) == stateA) << what << ": not written after a kill";
+  // The next run cleans up the lock file a killed save left (temporaries of a killed save may
+  // stay: only the process that made one knows it is no longer in use).
+  for (const std::string& left : TakeLeftovers(dir.path() / "work", {fileName}))
+    EXPECT_FALSE(left.size() > 5 && left.compare(left.size() - 5, 5, ".lock") == 0)
+        << what << ": " << left << " stays after the next run";
 }
 
 TEST(NothingLost, ProjectSaveKilledLeavesAWholeProjectFile) {
