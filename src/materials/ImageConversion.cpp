@@ -152,6 +152,8 @@ bool SaveInFormat(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const std::string&
 
 std::string Failed(Prompts& prompts, const std::string& destination, const ConversionError& error,
                    std::string& log) {
+  // A format without a log name leaves "Converting x from " open; the reason starts a line.
+  if (!log.empty() && log.back() != '\n') log += "\r\n";
   log += "ERROR: " + error.reason + "\r\n";
   TellUnableToCreate(prompts, destination, error.reasonInBox ? error.reason : std::string());
   return {};

@@ -165,8 +165,16 @@ TEST(ImageLimit, DefaultAdmitsTheEnginesLargestTexture) {
   struct Case {
     ImageSize size;
     bool refused;
-  } cases[] = {{{8192, 8192}, false}, {{5000, 8000}, false}, {{16384, 4096}, false},
-               {{8192, 8193}, true},  {{65535, 1025}, true}, {{0xFFFFFFFFu, 0xFFFFFFFFu}, true}};
+  } cases[] = {{{8192, 8192}, false},
+               {{5000, 8000}, false},
+               {{16384, 4096}, false},
+               {{8192, 8193}, true},
+               {{65535, 1025}, true},
+               {{0xFFFFFFFFu, 0xFFFFFFFFu}, true},
+               // Within the pixels, but a side of 65536 does not fit a TGA header's 16 bits.
+               {{32768, 2}, false},
+               {{32769, 2}, true},
+               {{3, 33336}, true}};
   for (const Case& c : cases)
     EXPECT_EQ(TooLargeReason("x.png", c.size, ImageLimits{}).has_value(), c.refused)
         << c.size.width << " x " << c.size.height;
