@@ -2,12 +2,15 @@
 #include "common/ReplacingFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include "common/Format.h"
@@ -32,7 +35,33 @@ void TakeOverAttributes(int fd, const std::string& path) {
   (void)!fchmod(fd, old.st_mode & 07777);
 }
 
+// The process number in a temporary's name "<name>.kwtmp<pid>_<n>", or 0 for any other name.
+pid_t TemporaryOwner(const std::string& name) {
+  const size_t mark = name.rfind(".kwtmp");
+  if (mark == std::string::npos || mark == 0) return 0;
+  const char* at = name.c_str() + mark + 6;
+  char* end = nullptr;
+  const long pid = std::strtol(at, &end, 10);
+  if (end == at || *end != '_' || pid <= 0) return 0;
+  const char* counter = end + 1;
+  const long n = std::strtol(counter, &end, 10);
+  if (end == counter || *end != '\0' || n <= 0) return 0;
+  return static_cast<pid_t>(pid);
+}
+
 }  // namespace
+
+int RemoveStaleTemporaries(const std::string& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const pid_t owner = TemporaryOwner(entry.path().filename().string());
+    if (owner == 0 || !entry.is_regular_file(ec)) continue;
+    if (kill(owner, 0) == 0 || errno != ESRCH) continue;  // running, or not ours to judge
+    if (std::filesystem::remove(entry.path(), ec)) ++removed;
+  }
+  return removed;
+}
 
 ReplacingFile::~ReplacingFile() {
   Discard();

@@ -41,4 +41,9 @@ class ReplacingFile {
   std::string temporary_;
 };
 
+// Removes the temporary files in the folder (not below it) that a ReplacingFile of a process that
+// is gone left behind, as a killed run does; the temporaries of running processes stay. Returns
+// how many were removed.
+int RemoveStaleTemporaries(const std::string& folder);
+
 }  // namespace kw

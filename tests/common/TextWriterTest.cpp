@@ -1,6 +1,8 @@
 #include "common/TextWriter.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -61,6 +63,22 @@ TEST(TextWriter, TheReplacementKeepsTheModeOfTheFileItReplaces) {
     EXPECT_EQ(fs::status(path).permissions(), mode);
     EXPECT_EQ(test::ReadFile(path), "new\r\n");
   }
+}
+
+TEST(StaleTemporaries, OnlyThoseOfProcessesThatAreGoneAreRemoved) {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  test::TempDir dir;
+  const std::string dead = "hollowcast.qc.kwtmp" + std::to_string(gone) + "_3";
+  const std::string live = "body.smd.kwtmp" + std::to_string(getpid()) + "_1";
+  for (const std::string& name :
+       {dead, live, std::string("notes.kwtmp"), "walk.smd.kwtmp" + std::to_string(gone) + "_x"})
+    dir.Write(name, "x");
+  EXPECT_EQ(RemoveStaleTemporaries(dir.str()), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.File(dead)));
+  EXPECT_TRUE(std::filesystem::exists(dir.File(live)));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("notes.kwtmp")));
 }
 
 TEST(TextWriter, ReportsAFolderThatCannotBeWritten) {
