@@ -80,9 +80,37 @@ std::string_view FormatLogName(FREE_IMAGE_FORMAT format) {
   }
 }
 
+bool TgaHeaderIsSafe(const std::string& path) {
+  unsigned char h[18] = {};
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  const size_t got = std::fread(h, 1, sizeof h, file);
+  std::fclose(file);
+  if (got != sizeof h) return false;
+  const unsigned mapType = h[1], imageType = h[2], mapLength = h[5] | (h[6] << 8);
+  const unsigned entryBits = h[7], pixelBits = h[16];
+  if (mapType > 1) return false;
+  if (mapType == 1 && (mapLength == 0 ||
+                       (entryBits != 15 && entryBits != 16 && entryBits != 24 && entryBits != 32)))
+    return false;
+  switch (imageType) {
+    case 1:
+    case 2:
+    case 3:
+    case 9:
+    case 10:
+    case 11:
+      break;
+    default:
+      return false;
+  }
+  return pixelBits == 8 || pixelBits == 15 || pixelBits == 16 || pixelBits == 24 || pixelBits == 32;
+}
+
 Bitmap Load(FREE_IMAGE_FORMAT format, const std::string& path) {
   EnsureFreeImage();
   if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return nullptr;
+  if (format == FIF_TARGA && !TgaHeaderIsSafe(path)) return nullptr;
   return Bitmap(FreeImage_Load(format, path.c_str(), 0));
 }
 

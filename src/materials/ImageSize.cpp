@@ -91,6 +91,7 @@ ImageHeader ReadImageHeader(FREE_IMAGE_FORMAT format, const std::string& path) {
   if (format == FIF_DDS) return FromOwnReader(DdsSize(path));
   if (format == FIF_GIF) return FromOwnReader(GifSize(path));
   if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return {};
+  if (format == FIF_TARGA && !image::TgaHeaderIsSafe(path)) return {};
   if (!FreeImage_FIFSupportsNoPixels(format)) return {HeaderRead::NeedsPixels, {}};
   image::Bitmap header(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
   if (!header) return {};
