@@ -1,19 +1,29 @@
 #!/usr/bin/env bash
-# run-target.sh FUZZER SECONDS WORKDIR SEEDS [DICT]: runs one libFuzzer target for SECONDS
-# (KW_FUZZ_SECONDS in the environment overrides it) on its corpus in WORKDIR/corpus, grown from
-# the SEEDS folder. A crash, leak, timeout (> 2 s for one input) or out-of-memory (> 1 GB) fails
-# the run; the input that did it is kept in WORKDIR/artifacts. The last lines say what was done.
+# run-target.sh FUZZER SECONDS WORKDIR SEEDS [DICT] [OPTIONS]: runs one libFuzzer target for
+# SECONDS (KW_FUZZ_SECONDS in the environment overrides it) on its corpus in WORKDIR/corpus, grown
+# from the SEEDS folder. A crash, leak, timeout (> KW_FUZZ_INPUT_SECONDS, 10 by default, for one
+# input) or out-of-memory (> 1 GB) fails the run; the input that did it is kept in
+# WORKDIR/artifacts. OPTIONS names a file of further libFuzzer flags for the target, one a line
+# (a tighter memory limit, say). The last lines say what was done.
 set -uo pipefail
 fuzzer=$1
 seconds=${KW_FUZZ_SECONDS:-$2}
 work=$3
 seeds=$4
 dict=${5:-}
+options=${6:-}
+# Every seed runs in well under a second alone, but the sanitizers and a machine shared with
+# other builds can make one several times slower: the limit catches inputs that hang, not those
+# that are slow on a busy day.
+input_seconds=${KW_FUZZ_INPUT_SECONDS:-10}
 name=$(basename "$fuzzer")
 mkdir -p "$work/corpus" "$work/artifacts"
-args=(-max_total_time="$seconds" -timeout=2 -rss_limit_mb=1024 -print_final_stats=1
-      -artifact_prefix="$work/artifacts/" -close_fd_mask=1)
+args=(-max_total_time="$seconds" -timeout="$input_seconds" -rss_limit_mb=1024
+      -print_final_stats=1 -artifact_prefix="$work/artifacts/" -close_fd_mask=1)
 [[ -n "$dict" ]] && args+=(-dict="$dict")
+if [[ -n "$options" ]]; then
+  while read -r flag; do [[ -n "$flag" ]] && args+=("$flag"); done <"$options"
+fi
 inputs=("$work/corpus")
 [[ -d "$seeds" ]] && inputs+=("$seeds")
 log="$work/last-run.log"

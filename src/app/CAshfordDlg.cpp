@@ -210,6 +210,7 @@ bool CAshfordDlg::StopRunningJobs() {
 
 void CAshfordDlg::StoreAndClose() {
   if (!StopRunningJobs()) return;
+  SettingsSave save(context_.settings);  // the settings file is written once, at the end
   // The decompile page stores its own settings when it runs.
   for (int index : {kModelCompilePage, kMaterialPage, kVtfExportPage})
     pages_[static_cast<size_t>(index)]->StoreSettings();

@@ -80,6 +80,7 @@ void CGameConfigDialog::BrowseGameDirectory() {
 }
 
 void CGameConfigDialog::accept() {
+  SettingsSave save(settings_);
   settings_.WriteProfileString(settings::kKilnworks, settings::kGameDirectory,
                                gameEdit_->text().toStdString());
   settings_.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory,

@@ -32,8 +32,10 @@ int CAshfordApp::Run(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon(PicturePath("kilnworks")));
   InstallDebugSink();
 
-  std::unique_ptr<SettingsStore> settings = OpenUserSettings(name);
   QtPrompts prompts;
+  std::unique_ptr<SettingsStore> settings = OpenUserSettings(
+      name,
+      [&prompts](const std::string& text) { prompts.Tell(text, "Settings", PromptIcon::Warning); });
   QtShell shell(*settings, prompts);
   ToolOutputSink toolOutput;
   ModelProject project;

@@ -2,6 +2,7 @@
 // a QSettings file (app/); tests and the command line use MemorySettingsStore.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -9,6 +10,11 @@
 #include <utility>
 
 namespace kw {
+
+// The longest text a setting or a project value may hold. Paths, shader names and a few lines of
+// extra QC fit many times over; a value past it is a pasted file or a hostile project, and
+// copying it into the settings file would make every later save rewrite megabytes.
+inline constexpr size_t kMaxStoredValueBytes = 64 * 1024;
 
 class SettingsStore {
  public:
@@ -21,6 +27,24 @@ class SettingsStore {
   virtual void WriteProfileString(std::string_view section, std::string_view key,
                                   std::string_view value) = 0;
   virtual void WriteProfileInt(std::string_view section, std::string_view key, int32_t value) = 0;
+
+  // Writes between BeginSave() and the matching EndSave() reach the file together, once, at the
+  // end (see SettingsSave); a store held in memory has nothing to do.
+  virtual void BeginSave() {}
+  virtual void EndSave() {}
+};
+
+// One save of many settings (a page's fields, the window closing): the settings file is written
+// once when the outermost SettingsSave ends, not once per value.
+class SettingsSave {
+ public:
+  explicit SettingsSave(SettingsStore& store) : store_(store) { store_.BeginSave(); }
+  ~SettingsSave() { store_.EndSave(); }
+  SettingsSave(const SettingsSave&) = delete;
+  SettingsSave& operator=(const SettingsSave&) = delete;
+
+ private:
+  SettingsStore& store_;
 };
 
 // Settings held in memory only. Integers and texts are kept apart, as in the registry the

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "common/Format.h"
 
@@ -15,40 +14,24 @@ namespace {
 constexpr size_t kFlushThreshold = 1 << 16;
 constexpr size_t kDirectWrite = 1 << 14;
 
-std::string TempPathBeside(const std::string& path) {
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
-  return path + ".kwtmp" + std::to_string(rng() % 1000000000ULL);
-}
-
 }  // namespace
 
 TextWriter::TextWriter(std::string* memory) : memory_(memory) {}
 
-TextWriter::TextWriter(std::FILE* file, std::string path, std::string tempPath)
-    : file_(file), path_(std::move(path)), tempPath_(std::move(tempPath)) {
+TextWriter::TextWriter(ReplacingFile file, std::string path)
+    : replacing_(std::move(file)), file_(replacing_.File()), path_(std::move(path)) {
   buffer_.reserve(kFlushThreshold);
 }
 
-TextWriter::~TextWriter() {
-  if (!closed_) {
-    if (!tempPath_.empty()) {
-      if (file_) std::fclose(file_);
-      std::error_code ec;
-      std::filesystem::remove(tempPath_, ec);
-    } else {
-      (void)Close();
-    }
-  }
-}
+// The ReplacingFile member removes the temporary file of a writer that was never closed.
+TextWriter::~TextWriter() = default;
 
-Result<std::unique_ptr<TextWriter>> TextWriter::Create(const std::string& path, WriteMode mode) {
-  std::string temp = mode == WriteMode::Atomic ? TempPathBeside(path) : std::string();
-  const std::string& openPath = temp.empty() ? path : temp;
-  std::FILE* file = std::fopen(openPath.c_str(), "wb");
-  if (!file) return Fail(StrPrintf("Unable to create %s: %s", path.c_str(), std::strerror(errno)));
+Result<std::unique_ptr<TextWriter>> TextWriter::Create(const std::string& path, WriteMode) {
+  Result<ReplacingFile> file = ReplacingFile::Create(path);
+  if (!file) return Fail(file.error());
   // The writer keeps its own buffer; a second one in stdio would only split and copy its writes.
-  std::setvbuf(file, nullptr, _IONBF, 0);
-  return std::unique_ptr<TextWriter>(new TextWriter(file, path, std::move(temp)));
+  std::setvbuf(file->File(), nullptr, _IONBF, 0);
+  return std::unique_ptr<TextWriter>(new TextWriter(std::move(*file), path));
 }
 
 TextWriter& TextWriter::Write(std::string_view text) {
@@ -72,11 +55,15 @@ TextWriter& TextWriter::WriteRaw(std::string_view bytes) {
     memory_->append(bytes);
     return *this;
   }
+  if (!file_) {  // written after Close()
+    failed_ = true;
+    return *this;
+  }
   // A large piece goes to the file as it is, after what the buffer holds: the big writers hand
   // over pieces of many kilobytes, and copying them once more costs more than a write call.
   if (bytes.size() >= kDirectWrite) {
     Flush();
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) NoteWriteError();
     return *this;
   }
   if (buffer_.size() + bytes.size() > kFlushThreshold) Flush();
@@ -92,9 +79,14 @@ TextWriter& TextWriter::Printf(const char* format, ...) {
   return Write(text);
 }
 
+void TextWriter::NoteWriteError() {
+  if (!failed_) writeErrno_ = errno;
+  failed_ = true;
+}
+
 void TextWriter::Flush() {
   if (!file_ || buffer_.empty()) return;
-  if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
+  if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) NoteWriteError();
   buffer_.clear();
 }
 
@@ -103,26 +95,15 @@ Status TextWriter::Close() {
   closed_ = true;
   if (memory_) return Ok();
   Flush();
-  if (std::fflush(file_) != 0) failed_ = true;
-  int saved = errno;
-  if (std::fclose(file_) != 0) failed_ = true;
   file_ = nullptr;
   if (failed_) {
-    if (!tempPath_.empty()) {
-      std::error_code ec;
-      std::filesystem::remove(tempPath_, ec);
-    }
+    const int saved = writeErrno_ ? writeErrno_ : EIO;
+    (void)replacing_.Commit(false);
     return Fail(StrPrintf("Unable to write %s: %s", path_.c_str(), std::strerror(saved)));
   }
-  if (!tempPath_.empty()) {
-    std::error_code ec;
-    std::filesystem::rename(tempPath_, path_, ec);
-    if (ec) {
-      std::filesystem::remove(tempPath_, ec);
-      return Fail(StrPrintf("Unable to replace %s: %s", path_.c_str(), ec.message().c_str()));
-    }
-  }
-  return Ok();
+  Status committed = replacing_.Commit(true);
+  if (!committed) failed_ = true;
+  return committed;
 }
 
 Status WriteFileAtomically(const std::string& path, std::string_view bytes) {

@@ -1,7 +1,8 @@
 // TextWriter: the one buffered writer for generated text files (QC, SMD, VTA, .sc). Every "\n" is
 // stored as "\r\n", the line end the SDK's tools and the files from Windows desktops use.
-// A writer opened with WriteMode::Atomic writes to a temporary file beside the target and renames
-// it into place on Close(), so a failure part-way never leaves a half-written file.
+// A file is written to a temporary file beside its name and renamed over it on a successful
+// Close() (ReplacingFile): a failure or a kill part-way leaves an earlier file of that name whole,
+// and a link planted under the name is replaced, never written through.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/ReplacingFile.h"
 #include "common/Result.h"
 
 namespace kw {
 
-enum class WriteMode { Direct, Atomic };
+// Every file is written through a temporary file; the mode is kept for the callers that name it.
+enum class WriteMode { Atomic };
 
 class TextWriter {
  public:
@@ -25,7 +28,7 @@ class TextWriter {
   TextWriter& operator=(const TextWriter&) = delete;
 
   static Result<std::unique_ptr<TextWriter>> Create(const std::string& path,
-                                                    WriteMode mode = WriteMode::Direct);
+                                                    WriteMode mode = WriteMode::Atomic);
 
   // Text with "\n" line ends; each becomes "\r\n".
   TextWriter& Write(std::string_view text);
@@ -38,18 +41,20 @@ class TextWriter {
   uint64_t BytesWritten() const { return bytesWritten_; }
   bool Failed() const { return failed_; }
 
-  // Flushes and closes; for Atomic, renames into place. An Atomic writer destroyed without a
-  // successful Close() removes its temporary file and leaves the target untouched.
+  // Flushes, closes and renames into place when every byte was written. A writer destroyed
+  // without a successful Close() removes its temporary file and leaves the target untouched.
   Status Close();
 
  private:
-  TextWriter(std::FILE* file, std::string path, std::string tempPath);
+  TextWriter(ReplacingFile file, std::string path);
   void Flush();
+  void NoteWriteError();
 
   std::string* memory_ = nullptr;
+  ReplacingFile replacing_;
   std::FILE* file_ = nullptr;
   std::string path_;
-  std::string tempPath_;
+  int writeErrno_ = 0;
   std::string buffer_;
   uint64_t bytesWritten_ = 0;
   bool failed_ = false;

@@ -12,6 +12,19 @@ namespace {
 // thread-local slot keeps the messages of concurrent conversions apart.
 thread_local std::string lastMessage;
 
+unsigned DLL_CALLCONV ReadFromFile(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+  return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<std::FILE*>(handle)));
+}
+unsigned DLL_CALLCONV WriteToFile(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+  return static_cast<unsigned>(std::fwrite(buffer, size, count, static_cast<std::FILE*>(handle)));
+}
+int DLL_CALLCONV SeekInFile(fi_handle handle, long offset, int origin) {
+  return std::fseek(static_cast<std::FILE*>(handle), offset, origin);
+}
+long DLL_CALLCONV TellInFile(fi_handle handle) {
+  return std::ftell(static_cast<std::FILE*>(handle));
+}
+
 void DLL_CALLCONV KeepMessage(FREE_IMAGE_FORMAT, const char* message) {
   lastMessage = message ? message : "";
 }
@@ -67,9 +80,37 @@ std::string_view FormatLogName(FREE_IMAGE_FORMAT format) {
   }
 }
 
+bool TgaHeaderIsSafe(const std::string& path) {
+  unsigned char h[18] = {};
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  const size_t got = std::fread(h, 1, sizeof h, file);
+  std::fclose(file);
+  if (got != sizeof h) return false;
+  const unsigned mapType = h[1], imageType = h[2], mapLength = h[5] | (h[6] << 8);
+  const unsigned entryBits = h[7], pixelBits = h[16];
+  if (mapType > 1) return false;
+  if (mapType == 1 && (mapLength == 0 ||
+                       (entryBits != 15 && entryBits != 16 && entryBits != 24 && entryBits != 32)))
+    return false;
+  switch (imageType) {
+    case 1:
+    case 2:
+    case 3:
+    case 9:
+    case 10:
+    case 11:
+      break;
+    default:
+      return false;
+  }
+  return pixelBits == 8 || pixelBits == 15 || pixelBits == 16 || pixelBits == 24 || pixelBits == 32;
+}
+
 Bitmap Load(FREE_IMAGE_FORMAT format, const std::string& path) {
   EnsureFreeImage();
   if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return nullptr;
+  if (format == FIF_TARGA && !TgaHeaderIsSafe(path)) return nullptr;
   return Bitmap(FreeImage_Load(format, path.c_str(), 0));
 }
 
@@ -77,6 +118,14 @@ bool Save(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const std::string& path) {
   EnsureFreeImage();
   if (!bitmap || format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format)) return false;
   return FreeImage_Save(format, bitmap, path.c_str(), 0) != FALSE;
+}
+
+bool SaveToFile(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, std::FILE* file) {
+  EnsureFreeImage();
+  if (!bitmap || !file || format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format))
+    return false;
+  FreeImageIO io{ReadFromFile, WriteToFile, SeekInFile, TellInFile};
+  return FreeImage_SaveToHandle(format, bitmap, &io, file, 0) != FALSE;
 }
 
 std::string TakeFreeImageMessage() {

@@ -4,6 +4,7 @@
 
 #include <FreeImage.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,10 +33,20 @@ FREE_IMAGE_FORMAT FormatOfFile(const std::string& path);
 // "BMP", "ICO", "JPEG", "PNG", "TIFF", "PSD", "DDS", "GIF", "TGA"; empty for any other format.
 std::string_view FormatLogName(FREE_IMAGE_FORMAT format);
 
+// False for a TGA whose header FreeImage must not be given: its TGA reader trusts the colour map
+// fields, and an 18-byte file with a colour map of entries of 0 bits makes it allocate a negative
+// size and crash. A colour map type other than 0 or 1, a map of entries other than 15, 16, 24 or
+// 32 bits, or an image type or pixel depth a TGA cannot have is refused.
+bool TgaHeaderIsSafe(const std::string& path);
+
+// Refuses (nullptr) a TGA whose header is not safe, see above.
 Bitmap Load(FREE_IMAGE_FORMAT format, const std::string& path);
 
 // Saves with default options; false when the image is null or the save fails.
 bool Save(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const std::string& path);
+
+// Saves into an open file (a ReplacingFile's temporary); false when the save fails.
+bool SaveToFile(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, std::FILE* file);
 
 // The last message FreeImage gave on this thread ("Unsupported BMP format", ...), then empty:
 // the reason a load failed, for the log.

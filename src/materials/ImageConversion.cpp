@@ -142,16 +142,18 @@ Converted<image::Bitmap> TgaPicture(const std::string& source, std::string_view 
 // alpha, GIF only a palette) gets it reduced to 24 bits, then to a palette of 256 colours.
 bool SaveInFormat(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const std::string& path) {
   if (!bitmap) return false;
-  if (image::Save(format, bitmap, path)) return true;
+  if (SaveImageReplacing(format, bitmap, path)) return true;
   image::Bitmap rgb(FreeImage_ConvertTo24Bits(bitmap));
   if (!rgb) return false;
-  if (FreeImage_GetBPP(bitmap) != 24 && image::Save(format, rgb.get(), path)) return true;
+  if (FreeImage_GetBPP(bitmap) != 24 && SaveImageReplacing(format, rgb.get(), path)) return true;
   image::Bitmap palette(FreeImage_ColorQuantize(rgb.get(), FIQ_WUQUANT));
-  return palette && image::Save(format, palette.get(), path);
+  return palette && SaveImageReplacing(format, palette.get(), path);
 }
 
 std::string Failed(Prompts& prompts, const std::string& destination, const ConversionError& error,
                    std::string& log) {
+  // A format without a log name leaves "Converting x from " open; the reason starts a line.
+  if (!log.empty() && log.back() != '\n') log += "\r\n";
   log += "ERROR: " + error.reason + "\r\n";
   TellUnableToCreate(prompts, destination, error.reasonInBox ? error.reason : std::string());
   return {};

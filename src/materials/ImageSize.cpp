@@ -91,6 +91,7 @@ ImageHeader ReadImageHeader(FREE_IMAGE_FORMAT format, const std::string& path) {
   if (format == FIF_DDS) return FromOwnReader(DdsSize(path));
   if (format == FIF_GIF) return FromOwnReader(GifSize(path));
   if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return {};
+  if (format == FIF_TARGA && !image::TgaHeaderIsSafe(path)) return {};
   if (!FreeImage_FIFSupportsNoPixels(format)) return {HeaderRead::NeedsPixels, {}};
   image::Bitmap header(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
   if (!header) return {};
@@ -99,7 +100,17 @@ ImageHeader ReadImageHeader(FREE_IMAGE_FORMAT format, const std::string& path) {
 
 std::optional<std::string> TooLargeReason(const std::string& path, ImageSize size,
                                           const ImageLimits& limits) {
-  if (TexturePixels(size) <= limits.maxPixels) return std::nullopt;
+  // A TGA header keeps each side in 16 bits: 32768 is the largest power of two it can hold, and
+  // a long thin image can stay within the pixel limit yet need a side of 65536.
+  constexpr uint32_t kMaxTgaSide = 32768;
+  const uint32_t width = PowerOfTwoSide(size.width), height = PowerOfTwoSide(size.height);
+  if (TexturePixels(size) <= limits.maxPixels) {
+    if (width <= kMaxTgaSide && height <= kMaxTgaSide) return std::nullopt;
+    return StrPrintf(
+        "Image too large: %s is %u x %u pixels, %u x %u with power-of-two sides; a TGA side may "
+        "be at most %u pixels",
+        path.c_str(), size.width, size.height, width, height, kMaxTgaSide);
+  }
   return StrPrintf(
       "Image too large: %s is %u x %u pixels, %u x %u with power-of-two sides; the limit "
       "(setting MaxImagePixels) is %llu pixels",

@@ -52,7 +52,8 @@ struct ImageHeader {
 // readers of our own for GIF and DDS, which FreeImage can only load whole.
 ImageHeader ReadImageHeader(FREE_IMAGE_FORMAT format, const std::string& path);
 
-// Why the image is refused, or nothing when its texture keeps within the limit.
+// Why the image is refused, or nothing when its texture keeps within the limit and each of its
+// power-of-two sides fits a TGA header.
 std::optional<std::string> TooLargeReason(const std::string& path, ImageSize size,
                                           const ImageLimits& limits);
 

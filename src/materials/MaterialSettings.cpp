@@ -57,6 +57,7 @@ MaterialPageSettings ReadMaterialSettings(const SettingsStore& store) {
 }
 
 void WriteMaterialSettings(SettingsStore& store, const MaterialPageSettings& values) {
+  SettingsSave save(store);
   WriteText(store, kMaterialsDir, values.materialsDir);
   WriteText(store, kShader, values.shader);
   WriteFlag(store, kModelPath, values.modelsPrefix);

@@ -1,14 +1,12 @@
 // Same-file test, output folder creation and the replacing TGA save.
 #include "materials/TgaOutput.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
 #include <system_error>
 
 #include "common/Format.h"
 #include "common/Paths.h"
+#include "common/ReplacingFile.h"
 #include "materials/FreeImageSupport.h"
 
 namespace kw {
@@ -39,11 +37,6 @@ fs::path GameFolderOf(const fs::path& folder) {
   return game;
 }
 
-std::string TemporaryNameBeside(const std::string& destination) {
-  static std::atomic<unsigned> counter{0};
-  return destination + ".kwtmp" + std::to_string(getpid()) + "_" + std::to_string(++counter);
-}
-
 }  // namespace
 
 bool SameImageFile(std::string_view a, std::string_view b) {
@@ -68,18 +61,17 @@ Status EnsureOutputFolder(const std::string& folder, std::string& log) {
   return Ok();
 }
 
+bool SaveImageReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap,
+                        const std::string& destination) {
+  Result<ReplacingFile> file = ReplacingFile::Create(destination);
+  if (!file) return false;
+  const bool saved = image::SaveToFile(format, bitmap, file->File());
+  return file->Commit(saved).ok();
+}
+
 Status SaveTgaReplacing(FIBITMAP* bitmap, const std::string& destination) {
-  std::string temporary = TemporaryNameBeside(destination);
-  std::error_code ec;
-  if (!image::Save(FIF_TARGA, bitmap, temporary)) {
-    fs::remove(temporary, ec);
+  if (!SaveImageReplacing(FIF_TARGA, bitmap, destination))
     return Fail(StrPrintf("Unable to create TGA file %s", destination.c_str()));
-  }
-  fs::rename(temporary, destination, ec);
-  if (ec) {
-    fs::remove(temporary, ec);
-    return Fail(StrPrintf("Unable to create TGA file %s", destination.c_str()));
-  }
   return Ok();
 }
 

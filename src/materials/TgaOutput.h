@@ -22,6 +22,10 @@ bool SameImageFile(std::string_view a, std::string_view b);
 // exist already.
 Status EnsureOutputFolder(const std::string& folder, std::string& log);
 
+// Saves the image in the format into a temporary file beside the destination and renames it over
+// the name; false when the save or the rename fails, and then the name keeps what it held.
+bool SaveImageReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const std::string& destination);
+
 // Saves the image as TGA into a temporary file beside the destination and renames it over the
 // name: a failed save leaves what was there, and a link at the name is replaced, not followed.
 Status SaveTgaReplacing(FIBITMAP* bitmap, const std::string& destination);

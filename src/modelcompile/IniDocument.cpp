@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "common/Format.h"
+#include "common/SettingsStore.h"
 #include "common/TextWriter.h"
 
 namespace kw {
@@ -135,7 +136,17 @@ Status IniDocument::Load(const std::string& path) {
   if (!std::filesystem::is_regular_file(path, ec)) return Fail("Unable to open " + path);
   Result<std::string> bytes = ReadWholeFile(path);
   if (!bytes) return Fail(bytes.error());
-  LoadText(*bytes);
+  IniDocument read;
+  read.LoadText(*bytes);
+  // A project's values are paths, names and short commands; one of megabytes would travel on
+  // into the person's settings file and every QC. Such a file is refused whole.
+  for (const auto& [key, value] : read.entries_)
+    if (value.size() > kMaxStoredValueBytes)
+      return Fail(
+          StrPrintf("The value of %s is %zu bytes long; a project value may hold at most "
+                    "%zu bytes",
+                    key.c_str(), value.size(), kMaxStoredValueBytes));
+  for (auto& [key, value] : read.entries_) entries_[key] = std::move(value);
   return Ok();
 }
 

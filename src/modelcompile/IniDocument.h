@@ -38,7 +38,8 @@ class IniDocument {
   int32_t GetInt(std::string_view a, std::string_view b, std::string_view c, std::string_view d);
 
   // Reads the file into the document, merging: entries not in the file stay. Reading stops at the
-  // first empty line. A file that cannot be read leaves the document unchanged and fails.
+  // first empty line. A file that cannot be read, or that holds a value longer than
+  // kMaxStoredValueBytes, leaves the document unchanged and fails with the reason.
   Status Load(const std::string& path);
   // Same, from text already in memory (LF or CRLF line ends).
   void LoadText(std::string_view text);

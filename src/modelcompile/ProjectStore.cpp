@@ -43,6 +43,7 @@ std::string Replace(std::string text, char from, char to) {
 void StoreSettings(const ModelProject& project, const ModelOptions& options,
                    SettingsStore& settings) {
   namespace k = kw::settings;
+  SettingsSave save(settings);
   settings.WriteProfileString(k::kKilnworks, k::kConfigFile, project.configFile);
   settings.WriteProfileString(k::kKilnworks, k::kModelFile, project.modelFile);
   settings.WriteProfileString(k::kKilnworks, k::kReferenceSmd, project.referenceSmd);
@@ -278,9 +279,11 @@ bool LoadProjectFile(const std::string& path, ModelProject& project, ModelOption
   // Read into a fresh document first, so that a file that cannot be read leaves everything as
   // it was.
   IniDocument loaded;
-  if (!loaded.Load(path)) {
-    prompts.Tell(StrPrintf("Unable to read project file %s", path.c_str()), "Error",
-                 PromptIcon::Error);
+  if (Status read = loaded.Load(path); !read) {
+    std::string text = StrPrintf("Unable to read project file %s", path.c_str());
+    // A file that was read but refused says why; one that cannot be read needs no more words.
+    if (read.error().rfind("Unable to", 0) != 0) text += "\n" + read.error();
+    prompts.Tell(text, "Error", PromptIcon::Error);
     return false;
   }
   // Any file loads (no line is rejected), so a file that is not a project at all would pass

@@ -2,6 +2,9 @@
 // blocks, with every line before it already in the file, as a person reading along expects.
 #include "modelcompile/QcGenerator.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -215,6 +218,19 @@ bool Validate(ModelCompileContext& c) {
   return true;
 }
 
+// The QC is written in place, so that the lines before a warning are in the file while the box
+// shows. A link planted under the QC's name is replaced by the new file, never written through:
+// O_NOFOLLOW refuses to open it, and the new file is created exclusively once the link is gone.
+std::FILE* OpenQcFile(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == ELOOP && unlink(path.c_str()) == 0)
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "wb");
+  if (!file) close(fd);
+  return file;
+}
+
 }  // namespace
 
 std::string QcPathFor(std::string_view referenceSmd) {
@@ -245,7 +261,7 @@ bool GenerateQc(ModelCompileContext& c, std::string& statusLog, std::string& qcP
   c.toolOutput.SetTarget(&statusLog);
 
   if (!Validate(c)) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = OpenQcFile(path);
   if (!file) {
     c.prompts.Tell("Unable to open temp file for .qc", "QC Error", PromptIcon::Error);
     return false;

@@ -1,6 +1,8 @@
 #include "common/TextWriter.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -12,7 +14,8 @@ namespace {
 TEST(TextWriter, StoresEveryLineFeedAsCrLf) {
   std::string memory;
   TextWriter writer(&memory);
-  writer << "a\nb" << "\n\n";
+  writer << "a\nb"
+         << "\n\n";
   writer.WriteRaw("raw\n");
   EXPECT_EQ(memory, "a\r\nb\r\n\r\nraw\n");
   EXPECT_EQ(writer.BytesWritten(), memory.size());
@@ -45,6 +48,37 @@ TEST(TextWriter, AtomicWriterLeavesTheOriginalUntilClose) {
 
   ASSERT_TRUE(WriteFileAtomically(path, "new").ok());
   EXPECT_EQ(test::ReadFile(path), "new");
+}
+
+TEST(TextWriter, TheReplacementKeepsTheModeOfTheFileItReplaces) {
+  test::TempDir dir;
+  const std::string path = dir.Write("model.qc", "old");
+  namespace fs = std::filesystem;
+  for (fs::perms mode : {fs::perms(0640), fs::perms(0604), fs::perms(0755)}) {
+    fs::permissions(path, mode);
+    auto writer = TextWriter::Create(path);
+    ASSERT_TRUE(writer.ok()) << writer.error();
+    (*writer)->Write("new\n");
+    ASSERT_TRUE((*writer)->Close().ok());
+    EXPECT_EQ(fs::status(path).permissions(), mode);
+    EXPECT_EQ(test::ReadFile(path), "new\r\n");
+  }
+}
+
+TEST(StaleTemporaries, OnlyThoseOfProcessesThatAreGoneAreRemoved) {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  test::TempDir dir;
+  const std::string dead = "hollowcast.qc.kwtmp" + std::to_string(gone) + "_3";
+  const std::string live = "body.smd.kwtmp" + std::to_string(getpid()) + "_1";
+  for (const std::string& name :
+       {dead, live, std::string("notes.kwtmp"), "walk.smd.kwtmp" + std::to_string(gone) + "_x"})
+    dir.Write(name, "x");
+  EXPECT_EQ(RemoveStaleTemporaries(dir.str()), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.File(dead)));
+  EXPECT_TRUE(std::filesystem::exists(dir.File(live)));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("notes.kwtmp")));
 }
 
 TEST(TextWriter, ReportsAFolderThatCannotBeWritten) {

@@ -115,5 +115,32 @@ TEST_P(GarbageProjectFile, LoadsAsDefaultsWithOneMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Garbage, GarbageProjectFile, testing::ValuesIn(kGarbage), CaseName);
 
+// A project value longer than a setting may hold would be copied into the person's settings on
+// the next compile: such a file is refused with the reason, and the page keeps what it held.
+TEST(OverlongProjectValue, IsRefusedWithTheReasonAndChangesNothing) {
+  struct Case {
+    const char* key;
+    size_t bytes;
+    bool loads;
+  } cases[] = {{"Model Compiler/Model Options/Additional QC", kMaxStoredValueBytes, true},
+               {"Model Compiler/Model Options/Additional QC", kMaxStoredValueBytes + 1, false},
+               {"Model Compiler/Skin0/Skin Name", 50u << 20, false}};
+  for (const Case& c : cases) {
+    TempDir temp;
+    const std::string path = temp.Write(
+        "big.sc", "\"Model Compiler/Model File\" \"big.mdl\"\r\n\"" + std::string(c.key) + "\" \"" +
+                      std::string(c.bytes, 'x') + "\"\r\n");
+    const LoadedProject load(path);
+    EXPECT_EQ(load.loaded, c.loads) << c.bytes;
+    EXPECT_EQ(load.project.modelFile, c.loads ? "big.mdl" : "before.mdl") << c.bytes;
+    if (c.loads) continue;
+    ASSERT_EQ(load.prompts.prompts.size(), 1u) << c.bytes;
+    const std::string& text = load.prompts.prompts[0].text;
+    EXPECT_EQ(text.rfind("Unable to read project file " + path, 0), 0u) << text;
+    EXPECT_NE(text.find(c.key), std::string::npos) << text;
+    EXPECT_TRUE(load.lists.skins.Count() == 1 && load.lists.skins.At(0) == "before");
+  }
+}
+
 }  // namespace
 }  // namespace kw::test

@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
 #include "KillRun.h"
 #include "support/TempDir.h"
+#include "support/modelwriter/ModelWriter.h"
 
 namespace kw::test {
 namespace {
@@ -99,6 +102,76 @@ TEST(NothingLost, SmdReplaceKilledLeavesTheFileAsItWasOrWhollyReplaced) {
   EXPECT_GT(tally.asAfter, 0);   // and some after it
 }
 
+// Three body parts of one long strip each: three SMDs of several megabytes and the QC.
+ModelDescription ThreeStripModel() {
+  ModelDescription d;
+  d.bones = {MdlBone{.name = "root"}};
+  d.textures = {{"skin"}};
+  for (const char* name : {"hull", "deck", "mast"}) {
+    MdlMesh mesh;
+    constexpr int kTriangles = 20000;
+    for (int i = 0; i < kTriangles + 2; ++i)
+      mesh.vertices.push_back(MakeVertex({static_cast<float>(i), static_cast<float>(i % 2), 0.5f},
+                                         {0, 0, 1}, 0.25f, 0.75f));
+    for (int i = 0; i < kTriangles; ++i) {
+      const auto at = static_cast<uint16_t>(i);
+      mesh.triangles.push_back({at, static_cast<uint16_t>(at + 1), static_cast<uint16_t>(at + 2)});
+    }
+    d.bodyParts.push_back(
+        MdlBodyPart{.name = name, .models = {MdlModel{.name = name, .meshes = {mesh}}}});
+  }
+  return d;
+}
+
+std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    files[entry.path().filename().string()] = ReadFile(entry.path().string());
+  return files;
+}
+
+TEST(NothingLost, DecompileKilledLeavesTheEarlierDecompileWhole) {
+  const char* kilnworks = std::getenv("KW_KILNWORKS");
+  if (!kilnworks || !fs::exists(kilnworks)) GTEST_SKIP() << "KW_KILNWORKS names no program";
+  TempDir dir;
+  setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);  // the person's settings stay out
+  const std::string mdl = WriteModel(ThreeStripModel(), dir.str(), "ship");
+  const std::string out = dir.File("out");
+  fs::create_directories(out);
+  const std::vector<std::string> command = {kilnworks, "decompile", mdl, "-o", out};
+  double whole = 0;
+  ASSERT_EQ(RunToEnd(command, &whole), 0);
+  const std::map<std::string, std::string> earlier = FolderFiles(out);
+  ASSERT_EQ(earlier.size(), 4u);
+
+  std::set<std::string> keep;
+  for (const auto& [name, bytes] : earlier) keep.insert(name);
+  KillTally tally;
+  for (double fraction : kKillFractions) {
+    tally.kills += RunAndKill(command, Delay(whole, fraction));
+    std::vector<std::string> left = TakeLeftovers(out, keep);
+    if (!left.empty()) {
+      ++tally.leftovers;
+      tally.leftoverName = left.front();
+    }
+    for (const std::string& name : left)
+      EXPECT_NE(name.find(".kwtmp"), std::string::npos) << "killed at " << fraction << ": " << name;
+    const std::map<std::string, std::string> now = FolderFiles(out);
+    for (const auto& [name, bytes] : earlier)
+      EXPECT_TRUE(now.count(name) && now.at(name) == bytes)
+          << "killed at " << fraction << ": " << name << " is not whole";
+  }
+  // Every file is the same in the earlier decompile and the killed one's: "as before" counts all.
+  tally.asBefore = tally.kills;
+  tally.Print("decompile");
+
+  // A killed run's temporaries are removed by the next run into the folder.
+  RunAndKill(command, Delay(whole, 0.5));
+  ASSERT_EQ(RunToEnd(command), 0);
+  EXPECT_EQ(FolderFiles(out), earlier) << "a killed run's temporary outlived the next run";
+  unsetenv("XDG_CONFIG_HOME");
+}
+
 // Runs one of the save loops: the two states of its file are written once as references, the
 // file starts in state A, and the loop (saving B, A, B, ...) is killed at many moments.
 void KillSaveLoop(const char* program, const std::string& fileName, const char* what) {
@@ -140,6 +213,11 @@ void KillSaveLoop(const char* program, const std::string& fileName, const char* 
   EXPECT_TRUE(RunWithin({program, "reference", path, other}, 10 * referenceSeconds + 5))
       << what << ": the run after a kill did not write its file";
   EXPECT_TRUE(ReadFile(path) == stateA) << what << ": not written after a kill";
+  // The next run cleans up the lock file a killed save left (temporaries of a killed save may
+  // stay: only the process that made one knows it is no longer in use).
+  for (const std::string& left : TakeLeftovers(dir.path() / "work", {fileName}))
+    EXPECT_FALSE(left.size() > 5 && left.compare(left.size() - 5, 5, ".lock") == 0)
+        << what << ": " << left << " stays after the next run";
 }
 
 TEST(NothingLost, ProjectSaveKilledLeavesAWholeProjectFile) {

@@ -2,7 +2,8 @@
 // through the real settings store.
 //   settings_save_loop reference A.ini B.ini   writes the file in each of its two states, ends
 //   settings_save_loop loop FILE.ini           switches FILE.ini between the states until killed
-// The states differ in one long value, so a half-written file cannot pass for either.
+// The states differ in every one of many values (2 MB in all, each value within the limit a
+// setting may hold), written as one save, so a half-written file cannot pass for either.
 #include <QString>
 #include <cstdio>
 #include <string>
@@ -12,11 +13,14 @@
 
 namespace {
 
-constexpr size_t kValueBytes = size_t{2} << 20;
+constexpr size_t kValueBytes = 32 * 1024;
+constexpr int kValues = 64;
 
 void WriteState(kw::QtSettingsStore& store, long n) {
   const std::string value(kValueBytes, n % 2 ? 'a' : 'b');
-  store.WriteProfileString(kw::settings::kHollowcast, kw::settings::kLastMdlFile, value);
+  kw::SettingsSave save(store);
+  for (int i = 0; i < kValues; ++i)
+    store.WriteProfileString(kw::settings::kHollowcast, "Value" + std::to_string(i), value);
 }
 
 }  // namespace

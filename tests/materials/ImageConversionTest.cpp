@@ -195,6 +195,7 @@ TEST(ConvertToTga, FailuresShowTheTgaErrorBoxLogTheReasonAndYieldNoPath) {
       test::WriteImage(good, 4, 4, 24, [](unsigned, unsigned) { return Uniform(1, 2, 3); }));
   std::string fifo = dir.File("pipe.png");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string unknown = dir.Write("notes.xyz", "no image of any kind");
   struct Case {
     const char* what;
     std::string source;
@@ -205,6 +206,9 @@ TEST(ConvertToTga, FailuresShowTheTgaErrorBoxLogTheReasonAndYieldNoPath) {
   } cases[] = {
       {"unreadable source", garbage, dir.File("out"), dir.File("out") + "/broken.tga",
        "ERROR: Unable to read " + garbage + " as an image\r\n"},
+      // A format without a log text leaves its "Converting" line open: the reason starts a line.
+      {"unknown format", unknown, dir.File("out"), dir.File("out") + "/notes.tga",
+       "Converting notes.xyz from \r\nERROR: Unable to read " + unknown + " as an image\r\n"},
       {"pixels FreeImage cannot decode", rle, dir.File("out"), dir.File("out") + "/rle8.tga",
        "ERROR: Unable to read " + rle +
            " as an image (Error encountered while decoding RLE8 BMP data)\r\n"},

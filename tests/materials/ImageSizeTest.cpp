@@ -137,6 +137,36 @@ TEST(ImageBombs, AreRefusedFromTheirHeaderBeforeAnyPixelIsDecoded) {
   }
 }
 
+// TGA headers FreeImage's reader trusts to its cost: each is refused as unreadable, before
+// FreeImage sees it. The first, found by the image fuzz target, crashed the program: a colour map
+// of 24832 entries of 0 bits made FreeImage allocate a negative size.
+TEST(ImageBombs, TgaHeadersFreeImageCannotTakeAreRefused) {
+  auto header = [](std::initializer_list<std::pair<size_t, unsigned char>> changes) {
+    std::string bytes = TgaHeader(4, 4);
+    for (auto [at, value] : changes) bytes[at] = static_cast<char>(value);
+    return bytes;
+  };
+  const std::pair<const char*, std::string> cases[] = {
+      {"map of 0-bit entries",
+       std::string("\xe2\x06\x0a\x00\x00\x00\x61\x00\x00\x10\x00\x00\x04\x00\x04\x00\x20\x28", 18)},
+      {"colour map type 2", header({{1, 2}})},
+      {"map of 0 entries", header({{1, 1}, {7, 24}})},
+      {"image type 4", header({{2, 4}})},
+      {"pixels of 7 bits", header({{16, 7}})},
+  };
+  for (const auto& [what, bytes] : cases) {
+    TempDir dir;
+    const std::string path = dir.Write("wood.tga", bytes);
+    std::filesystem::create_directories(dir.path() / "out");
+    RecordingPrompts prompts;
+    std::string log;
+    EXPECT_EQ(ConvertToTga(prompts, path, dir.File("out"), log), "") << what;
+    EXPECT_NE(log.find("ERROR: Unable to read " + path + " as an image"), std::string::npos)
+        << what << ": " << log;
+    EXPECT_EQ(prompts.prompts.size(), 1u) << what;
+  }
+}
+
 // The limit applies to the sides after the power-of-two rule: 300 x 200 makes 512 x 256.
 TEST(ImageLimit, CountsThePixelsOfThePowerOfTwoTexture) {
   TempDir dir;
@@ -165,8 +195,16 @@ TEST(ImageLimit, DefaultAdmitsTheEnginesLargestTexture) {
   struct Case {
     ImageSize size;
     bool refused;
-  } cases[] = {{{8192, 8192}, false}, {{5000, 8000}, false}, {{16384, 4096}, false},
-               {{8192, 8193}, true},  {{65535, 1025}, true}, {{0xFFFFFFFFu, 0xFFFFFFFFu}, true}};
+  } cases[] = {{{8192, 8192}, false},
+               {{5000, 8000}, false},
+               {{16384, 4096}, false},
+               {{8192, 8193}, true},
+               {{65535, 1025}, true},
+               {{0xFFFFFFFFu, 0xFFFFFFFFu}, true},
+               // Within the pixels, but a side of 65536 does not fit a TGA header's 16 bits.
+               {{32768, 2}, false},
+               {{32769, 2}, true},
+               {{3, 33336}, true}};
   for (const Case& c : cases)
     EXPECT_EQ(TooLargeReason("x.png", c.size, ImageLimits{}).has_value(), c.refused)
         << c.size.width << " x " << c.size.height;

@@ -50,6 +50,8 @@ class OverriddenSettingsStore : public SettingsStore {
   void WriteProfileString(std::string_view section, std::string_view key,
                           std::string_view value) override;
   void WriteProfileInt(std::string_view section, std::string_view key, int32_t value) override;
+  void BeginSave() override { base_->BeginSave(); }
+  void EndSave() override { base_->EndSave(); }
 
  private:
   std::unique_ptr<SettingsStore> base_;

@@ -2,6 +2,7 @@
 
 #include "common/Format.h"
 #include "common/Paths.h"
+#include "common/ReplacingFile.h"
 #include "common/TextWriter.h"
 #include "decompiler/DecompileContext.h"
 #include "decompiler/loader/ModelFiles.h"
@@ -58,6 +59,8 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   if (model.Header().bodyPartCount != 0)
     log.AppendLog(StrPrintf("Loaded Vertices %s\r\n", model.StripPath().c_str()));
 
+  // What a killed decompile into this folder left half-written goes before anything is written.
+  RemoveStaleTemporaries(params.outputDirectory);
   std::string qcPath = JoinPath(params.outputDirectory, "hollowcast.qc");
   Result<std::unique_ptr<TextWriter>> qcFile = TextWriter::Create(qcPath);
   if (!qcFile) {
