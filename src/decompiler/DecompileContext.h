@@ -20,6 +20,9 @@ class AnimationWorkers;
 // Job option bits.
 inline constexpr int kDecompileNoWeights = 1;      // "Dump Old Unweighted SMD's"
 inline constexpr int kDecompileKeepRotations = 2;  // "Do not fix rotations on animations"
+// "Write exact frames and texture coordinates": frame k at time k and v as 1 - v, so that the
+// compiler rebuilds animations of the same length and the same texture coordinates.
+inline constexpr int kDecompileExactFrames = 4;
 
 struct DecompileContext {
   const LoadedModel& model;

@@ -112,6 +112,28 @@ TEST(WriteAnimationSmd, TimeKPlusOneHoldsFrameK) {
   EXPECT_EQ(text.find("time 4"), std::string::npos);
 }
 
+TEST(WriteAnimationSmd, ExactOptionWritesFrameKAtTimeK) {
+  ModelDescription d = TwoBones();
+  MdlAnimation walk = Animation("walk", 3);
+  MdlBoneAnim r;
+  r.bone = 1;
+  r.positionStreams =
+      test::MdlAxisStreams{test::StreamOf({10, 20, 30}), std::nullopt, std::nullopt};
+  walk.data.bones = {r};
+  d.animations = {walk};
+  DecompileFixture f(d, kDecompileKeepRotations | kDecompileExactFrames);
+  ASSERT_TRUE(f.ok());
+  const std::string text = WriteToString(f, 0);
+  for (const char* block : {"time 0\n  0 1.500000 0.000000 0.000000 0.000000 0.000000 0.000000\n"
+                            "  1 10.000000 0.000000 2.000000",
+                            "time 1\n  0 1.500000 0.000000 0.000000 0.000000 0.000000 0.000000\n"
+                            "  1 20.000000 0.000000 2.000000",
+                            "time 2\n  0 1.500000 0.000000 0.000000 0.000000 0.000000 0.000000\n"
+                            "  1 30.000000 0.000000 2.000000"})
+    EXPECT_NE(text.find(Crlf(block)), std::string::npos) << block;
+  EXPECT_EQ(text.find("time 3"), std::string::npos);
+}
+
 struct RootCase {
   const char* what;
   int options;
