@@ -172,6 +172,25 @@ TEST(FlexExport, EachFlexedModelWritesAVtaOfItsOwn) {
       << run.Qc();
 }
 
+TEST(FlexExport, FlexesWithoutEyesOrMouthsAreKept) {
+  // A face with no eyeball and no mouth still has its flexes, controllers and rules.
+  ModelDescription d = FlexedFace();
+  d.mouths.clear();
+  d.bodyParts[0].models[0].eyeballs.clear();
+  DecompileRun run(d);
+  const std::string qc = run.Qc();
+  EXPECT_NE(qc.find(Crlf("$model \"head\" \"face.smd\" {\n"
+                         "     flexfile \"hollowcast_expressions.vta\" {\n"
+                         "          flexpair \"smile\" 1.0 frame 1\n"
+                         "          flex \"open\" frame 2\n     }\n")),
+            std::string::npos)
+      << qc;
+  EXPECT_NE(qc.find("     flexcontroller default jaw \"range\" 0.000 1.000\r\n"),
+            std::string::npos);
+  EXPECT_NE(qc.find("    %open = ( jaw *  0.500)\r\n"), std::string::npos);
+  EXPECT_NE(run.File("hollowcast_expressions.vta").find("time 2 // open"), std::string::npos);
+}
+
 TEST(FlexExport, AFlexFileThatCannotBeCreatedLeavesOutControllers) {
   DecompileRun run;
   run.Write(FlexedFace());
