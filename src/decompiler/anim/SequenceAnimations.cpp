@@ -104,15 +104,28 @@ std::string WriteSequenceAnimations(DecompileContext& context, TextWriter& qc, i
         continue;
       }
       if (IsDelta(*anim) && !context.deltaReferenceWritten) MakeDeltaReference(context, qc);
-      if ((*anim)->frameCount == 0) continue;
+      if (context.animationReferences.count(*animation)) continue;
       const std::string_view name = model.AnimationName(*anim);
+      const bool inlineAnimation = !name.empty() && name.front() == '@';
+      if ((*anim)->frameCount == 0) {
+        context.animationReferences[*animation] = std::string(WithoutAt(name));
+        continue;
+      }
       const std::string fileReference =
           WriteAnimationFile(context, *animation, context.deltaReferenceName);
-      if (name.empty() || name.front() != '@')
-        WriteAnimationLine(context, qc, *anim, name, fileReference);
+      // The QC names an inline animation by its file, the others by their "$animation" line.
+      context.animationReferences[*animation] = inlineAnimation ? fileReference : std::string(name);
+      if (!inlineAnimation) WriteAnimationLine(context, qc, *anim, name, fileReference);
     }
   }
   return context.deltaReferenceName;
+}
+
+std::string AnimationReference(const DecompileContext& context, int animation) {
+  auto written = context.animationReferences.find(animation);
+  if (written != context.animationReferences.end()) return written->second;
+  Result<Rec<AnimationRecord>> record = context.model.Animation(animation);
+  return record ? std::string(WithoutAt(context.model.AnimationName(*record))) : std::string();
 }
 
 }  // namespace kw

@@ -66,40 +66,62 @@ void AppendEvents(DecompileContext& context, const Rec<SequenceRecord>& seq, int
   if (seq->blendCount <= 1) text += "}\n";
 }
 
-void AppendBlends(DecompileContext& context, TextWriter& qc, const Rec<SequenceRecord>& seq,
-                  bool braceOpen, const std::string& deltaName, std::string& text) {
+// "  blend" for each axis of the grid with the sequence's own range (a reversed range stays
+// reversed), over the pose parameter of that axis.
+void AppendBlendAxis(const LoadedModel& model, int32_t param, float start, float end,
+                     std::string& text) {
+  if (param < 0) return;
+  Result<RecordArray<PoseParameterRecord>> params = model.PoseParameters();
+  Rec<PoseParameterRecord> p = params ? (*params)[param] : Rec<PoseParameterRecord>();
+  text += StrPrintf("  blend %s %f %f\n", std::string(model.NameOf(p, p->nameOffset)).c_str(),
+                    Num(start), Num(end));
+}
+
+// The grid: "blendwidth" is the width of a row; the cells follow row by row, as the compiler
+// fills its grid from the list.
+void AppendBlends(DecompileContext& context, const Rec<SequenceRecord>& seq, bool braceOpen,
+                  std::string& text) {
   const LoadedModel& model = context.model;
   const SequenceRecord& s = *seq;
   if (!braceOpen) text += " {\n";
-  text += "  blendwidth ";
-  AppendInt(text, s.blendCount);
-  text += '\n';
-  if (s.paramIndex0 >= 0) {
-    Result<RecordArray<PoseParameterRecord>> params = model.PoseParameters();
-    Rec<PoseParameterRecord> p = params ? (*params)[s.paramIndex0] : Rec<PoseParameterRecord>();
-    text += StrPrintf("  blend %s %f %f\n", std::string(model.NameOf(p, p->nameOffset)).c_str(),
-                      Num(p->start), Num(p->end));
-  }
-  if (s.flags & (kSequenceDelta | kSequenceDeltaPost)) text += "  delta\n";
-  if (s.flags & kSequenceAutoplay) text += "  autoplay\n";
-
   Result<SequenceGrid> grid = SequenceGridOf(context, seq);
   if (!grid) context.ReportProblem(grid.error());
-  // The animation files are written while the line grows, so the QC text so far goes out first.
-  qc.Write(text);
-  text.clear();
-  for (int64_t x = 0; grid && x < grid->columns; ++x) {
-    for (int64_t y = 0; y < grid->rows; ++y) {
+  text += "  blendwidth ";
+  AppendInt(text, grid ? grid->columns : s.blendCount);
+  text += '\n';
+  AppendBlendAxis(model, s.paramIndex0, s.paramStart0, s.paramEnd0, text);
+  AppendBlendAxis(model, s.paramIndex1, s.paramStart1, s.paramEnd1, text);
+  for (int64_t y = 0; grid && y < grid->rows; ++y) {
+    for (int64_t x = 0; x < grid->columns; ++x) {
       Result<int> animation = model.SequenceAnimation(seq, x, y);
       if (!animation) {
         context.ReportProblem(animation.error());
         continue;
       }
       text += ' ';
-      text += WriteAnimationFile(context, *animation, deltaName);
+      text += AnimationReference(context, *animation);
     }
   }
   text += "\n}";
+}
+
+// The flags and options the compiled sequence holds beyond loop, activity and fps.
+void AppendFlags(const SequenceRecord& s, std::string& text) {
+  static constexpr struct {
+    int32_t flag;
+    const char* option;
+  } kOptions[] = {{kSequenceDelta, " delta"},
+                  {kSequenceAutoplay, " autoplay"},
+                  {kSequenceSnap, " snap"},
+                  {kSequenceRealtime, " realtime"},
+                  {kSequenceHidden, " hidden"},
+                  {kSequencePost, " post"},
+                  {kSequenceWorldSpace, " worldspace"}};
+  for (const auto& o : kOptions)
+    if (s.flags & o.flag) text += o.option;
+  if (s.fadeInTime != kDefaultSequenceFade) text += StrPrintf(" fadein %2.3f", Num(s.fadeInTime));
+  if (s.fadeOutTime != kDefaultSequenceFade)
+    text += StrPrintf(" fadeout %2.3f", Num(s.fadeOutTime));
 }
 
 }  // namespace
@@ -114,21 +136,31 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   const Rec<SequenceRecord>& seq = *record;
   const SequenceRecord& s = *seq;
   const std::string_view label = model.SequenceLabel(seq);
+  // A placeholder that a model including this one fills in: a name with no animation of its own.
+  if ((s.flags & kSequenceOverride) && (s.groupSize0 <= 0 || s.groupSize1 <= 0) &&
+      !label.empty()) {
+    qc.Write("$declaresequence \"" + std::string(label) + "\"\n");
+    return;
+  }
 
   Result<int> first = model.SequenceAnimation(seq, 0, 0);
   Result<Rec<AnimationRecord>> a0 =
       first ? model.Animation(*first) : Result<Rec<AnimationRecord>>(Fail(first.error()));
   const std::string_view a0Name = a0 ? model.AnimationName(*a0) : std::string_view();
-  const std::string_view animName = WithoutAt(a0Name);
-  const bool inlineSequence = (!a0Name.empty() && a0Name.front() == '@') || animName == label;
+  const bool inlineSequence =
+      (!a0Name.empty() && a0Name.front() == '@') || WithoutAt(a0Name) == label;
+  const bool blended = s.blendCount > 1;
 
   const std::string deltaName = WriteSequenceAnimations(context, qc, sequence);
 
   std::string text = "$sequence ";
   text += label;
-  text += " \"";
-  text += animName;
-  text += '"';
+  // A blended sequence names its animations in the grid only.
+  if (!blended) {
+    text += " \"";
+    text += first ? AnimationReference(context, *first) : std::string(WithoutAt(a0Name));
+    text += '"';
+  }
   if (s.flags & kSequenceLooping) text += " loop";
   const std::string_view activity = model.NameOf(seq, s.activityNameOffset);
   if (s.activityWeight != 0 && !activity.empty()) {
@@ -139,11 +171,12 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   }
   const float fps = SequenceFps(model, sequence);
   if (fps != 0.0f) text += StrPrintf(" fps %2.2f", Num(fps));
+  AppendFlags(s, text);
   if (inlineSequence && a0 && ((*a0)->flags & kAnimationDelta))
     text += " subtract " + deltaName + " 0";
   AppendNodes(model, s, text);
   if (s.eventCount != 0) AppendEvents(context, seq, sequence, text);
-  if (s.blendCount > 1) AppendBlends(context, qc, seq, s.eventCount != 0, deltaName, text);
+  if (blended) AppendBlends(context, seq, s.eventCount != 0, text);
   text += '\n';
   qc.Write(text);
 }
