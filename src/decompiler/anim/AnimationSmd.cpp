@@ -213,14 +213,20 @@ Status WriteDeltaReferenceSmd(DecompileContext& context, TextWriter& file) {
   std::string text;
   AppendNodes(model, *bones, text);
   file.Write(text);
+  // The default pose, its roots turned as in every animation file: the compiler turns them
+  // back in both, so the animations are subtracted from the pose they were made against.
+  Pose pose;
+  pose.Resize(bones->size());
+  for (size_t i = 0; i < bones->size(); ++i) {
+    pose.positions[i] = ToVector((*bones)[i].position);
+    pose.rotations[i] = ToQuaternion((*bones)[i].quaternion);
+  }
+  if ((context.options & kDecompileKeepRotations) == 0) FixRootRotation(*bones, pose);
   TextBlock lines;
   for (int time = 0; time < 2; ++time) {
     AppendTime(time, lines);
-    for (size_t i = 0; i < bones->size(); ++i) {
-      const BoneRecord& bone = (*bones)[i];
-      AppendBoneLine(i, ToVector(bone.position),
-                     QuaternionToEulerRadians(ToQuaternion(bone.quaternion)), lines);
-    }
+    for (size_t i = 0; i < bones->size(); ++i)
+      AppendBoneLine(i, pose.positions[i], QuaternionToEulerRadians(pose.rotations[i]), lines);
   }
   file.WriteRaw(lines.view());
   file.Write("end\n");

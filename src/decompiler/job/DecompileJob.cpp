@@ -71,7 +71,9 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   qc.Printf("$cd \"%s\"\n", params.outputDirectory.c_str());
   qc.Printf("$modelname \"%s\"\n", std::string(model.ModelName()).c_str());
   if (model.Header().bodyPartCount != 0) ExportMeshes(context, counted, qc);
-  if (model.Header().sequenceCount != 0) WriteDecompiledQc(context, qc);
+  // Also for a model without sequences: its materials, hit boxes and the rest are still needed,
+  // and the compiler wants a sequence.
+  WriteDecompiledQc(context, qc);
   result.problems = context.problemsReported;
 
   if (Status closed = qc.Close(); !closed) {

@@ -7,8 +7,7 @@
 namespace kw {
 
 void WriteDecompiledQc(DecompileContext& context, TextWriter& qc) {
-  // The job calls this only for a model with sequences; one without gets none of these lines.
-  if (context.model.Header().sequenceCount == 0) return;
+  qc::WriteDefineBones(context, qc);
   qc::WritePoseParameters(context, qc);
   qc::WriteMaterialDirectories(context, qc);
   qc::WriteSkinFamilies(context, qc);
@@ -25,6 +24,7 @@ void WriteDecompiledQc(DecompileContext& context, TextWriter& qc) {
   else
     for (int64_t s = 0; s < sequences->size(); ++s)
       qc::WriteSequence(context, qc, static_cast<int>(s));
+  if (sequences && sequences->size() == 0) qc::WriteBindPoseSequence(context, qc);
   qc::WriteIkChains(context, qc);
 }
 

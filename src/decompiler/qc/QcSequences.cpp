@@ -1,6 +1,7 @@
 // The "$sequence" lines: the sequence's animation files and "$animation" lines first, then its
 // options, events and blend grid.
 #include "common/Format.h"
+#include "decompiler/anim/AnimationSmd.h"
 #include "decompiler/anim/SequenceAnimations.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/qc/QcSections.h"
@@ -31,14 +32,14 @@ void AppendNodes(const LoadedModel& model, const SequenceRecord& s, std::string&
 
 // " {\n" and one line per event; the brace is closed here unless blends follow.
 void AppendEvents(DecompileContext& context, const Rec<SequenceRecord>& seq, int sequence,
-                  std::string& text) {
+                  bool openBrace, std::string& text) {
   const LoadedModel& model = context.model;
   Result<RecordArray<EventRecord>> events = model.Events(seq);
   if (!events) {
     context.ReportProblem(events.error());
     return;
   }
-  text += " {\n";
+  if (openBrace) text += " {\n";
   const int last = SequenceLastFrame(model, sequence);
   for (const Rec<EventRecord>& event : *events) {
     text += "  { event";
@@ -77,20 +78,13 @@ void AppendBlendAxis(const LoadedModel& model, int32_t param, float start, float
                     Num(start), Num(end));
 }
 
-// The grid: "blendwidth" is the width of a row; the cells follow row by row, as the compiler
-// fills its grid from the list.
-void AppendBlends(DecompileContext& context, const Rec<SequenceRecord>& seq, bool braceOpen,
-                  std::string& text) {
+// The grid: its cells row by row, as the compiler fills its grid from the list, then
+// "blendwidth" (the width of a row) and the axes.
+void AppendBlends(DecompileContext& context, const Rec<SequenceRecord>& seq, std::string& text) {
   const LoadedModel& model = context.model;
   const SequenceRecord& s = *seq;
-  if (!braceOpen) text += " {\n";
   Result<SequenceGrid> grid = SequenceGridOf(context, seq);
   if (!grid) context.ReportProblem(grid.error());
-  text += "  blendwidth ";
-  AppendInt(text, grid ? grid->columns : s.blendCount);
-  text += '\n';
-  AppendBlendAxis(model, s.paramIndex0, s.paramStart0, s.paramEnd0, text);
-  AppendBlendAxis(model, s.paramIndex1, s.paramStart1, s.paramEnd1, text);
   for (int64_t y = 0; grid && y < grid->rows; ++y) {
     for (int64_t x = 0; x < grid->columns; ++x) {
       Result<int> animation = model.SequenceAnimation(seq, x, y);
@@ -102,7 +96,11 @@ void AppendBlends(DecompileContext& context, const Rec<SequenceRecord>& seq, boo
       text += AnimationReference(context, *animation);
     }
   }
-  text += "\n}";
+  text += "\n  blendwidth ";
+  AppendInt(text, grid ? grid->columns : s.blendCount);
+  text += '\n';
+  AppendBlendAxis(model, s.paramIndex0, s.paramStart0, s.paramEnd0, text);
+  AppendBlendAxis(model, s.paramIndex1, s.paramStart1, s.paramEnd1, text);
 }
 
 // The flags and options the compiled sequence holds beyond loop, activity and fps.
@@ -137,8 +135,7 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   const SequenceRecord& s = *seq;
   const std::string_view label = model.SequenceLabel(seq);
   // A placeholder that a model including this one fills in: a name with no animation of its own.
-  if ((s.flags & kSequenceOverride) && (s.groupSize0 <= 0 || s.groupSize1 <= 0) &&
-      !label.empty()) {
+  if ((s.flags & kSequenceOverride) && (s.groupSize0 <= 0 || s.groupSize1 <= 0) && !label.empty()) {
     qc.Write("$declaresequence \"" + std::string(label) + "\"\n");
     return;
   }
@@ -153,32 +150,49 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
 
   const std::string deltaName = WriteSequenceAnimations(context, qc, sequence);
 
+  std::string options;
+  if (s.flags & kSequenceLooping) options += " loop";
+  const std::string_view activity = model.NameOf(seq, s.activityNameOffset);
+  if (s.activityWeight != 0 && !activity.empty()) {
+    options += ' ';
+    options += activity;
+    options += ' ';
+    AppendInt(options, s.activityWeight);
+  }
+  const float fps = SequenceFps(model, sequence);
+  if (fps != 0.0f) options += StrPrintf(" fps %2.2f", Num(fps));
+  AppendFlags(s, options);
+  if (inlineSequence && a0 && ((*a0)->flags & kAnimationDelta))
+    options += " subtract " + deltaName + " 0";
+  AppendNodes(model, s, options);
+
   std::string text = "$sequence ";
   text += label;
-  // A blended sequence names its animations in the grid only.
-  if (!blended) {
+  if (blended) {
+    // The compiler takes the first word after the name for an animation, and its options apply
+    // to animations already named: a blended sequence names its animations in the grid only,
+    // first, and states its options after it.
+    text += " {\n";
+    AppendBlends(context, seq, text);
+    if (!options.empty()) text += "  " + options.substr(1) + "\n";
+    if (s.eventCount != 0) AppendEvents(context, seq, sequence, false, text);
+    text += "}";
+  } else {
     text += " \"";
     text += first ? AnimationReference(context, *first) : std::string(WithoutAt(a0Name));
     text += '"';
+    text += options;
+    if (s.eventCount != 0) AppendEvents(context, seq, sequence, true, text);
   }
-  if (s.flags & kSequenceLooping) text += " loop";
-  const std::string_view activity = model.NameOf(seq, s.activityNameOffset);
-  if (s.activityWeight != 0 && !activity.empty()) {
-    text += ' ';
-    text += activity;
-    text += ' ';
-    AppendInt(text, s.activityWeight);
-  }
-  const float fps = SequenceFps(model, sequence);
-  if (fps != 0.0f) text += StrPrintf(" fps %2.2f", Num(fps));
-  AppendFlags(s, text);
-  if (inlineSequence && a0 && ((*a0)->flags & kAnimationDelta))
-    text += " subtract " + deltaName + " 0";
-  AppendNodes(model, s, text);
-  if (s.eventCount != 0) AppendEvents(context, seq, sequence, text);
-  if (blended) AppendBlends(context, seq, s.eventCount != 0, text);
   text += '\n';
   qc.Write(text);
+}
+
+void WriteBindPoseSequence(DecompileContext& context, TextWriter& qc) {
+  const std::optional<std::string> written = WriteOutputFile(
+      context, kBindPoseName, [&](TextWriter& file) { return WriteBindPoseSmd(context, file); });
+  const std::string name = written ? written->substr(0, written->find_last_of('.')) : "";
+  qc.Write("$sequence idle \"" + name + "\" fps 30\n");
 }
 
 }  // namespace kw::qc

@@ -48,9 +48,13 @@ TEST(ExportMeshes, WritesTheReferenceSmdAndItsModelLine) {
                  "1 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 1.000000 -0.750000 2 1 "
                  "0.500000 0 0.500000\n"
                  "end\n"));
-  EXPECT_EQ(run.Qc(),
-            Crlf("$cd \"" + run.out() +
-                 "\"\n$modelname \"test/model.mdl\"\n$model \"studio\" \"body.smd\"\n\n"));
+  EXPECT_EQ(
+      run.Qc().rfind(Crlf("$cd \"" + run.out() +
+                          "\"\n$modelname \"test/model.mdl\"\n$model \"studio\" \"body.smd\"\n\n"
+                          "$definebone"),
+                     0),
+      0u)
+      << run.Qc();
   EXPECT_NE(run.Log().find("Creating " + run.out() + "/body.smd\r\n"), std::string::npos);
 }
 

@@ -56,7 +56,7 @@ TEST_P(SequenceLines, AreWrittenAsExpected) {
   std::string text;
   TextWriter qc(&text);
   WriteDecompiledQc(f.context(), qc);
-  const std::string head = Crlf("$surfaceprop \"x\"\n");
+  const std::string head = Crlf("$surfaceprop \"x\"\n$illumposition 0.000 0.000 0.000\n");
   const size_t start = text.find(head);
   ASSERT_NE(start, std::string::npos) << text;
   EXPECT_EQ(text.substr(start + head.size()), Crlf(c.expected));
@@ -175,11 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
             "$animation a4 \"a4\" fps 30.000000\n$animation a7 \"a7\" fps 30.000000\n"
             "$animation a2 \"a2\" fps 30.000000\n$animation a5 \"a5\" fps 30.000000\n"
             "$animation a8 \"a8\" fps 30.000000\n"
-            "$sequence blend fps 30.00 {\n"
+            "$sequence blend {\n"
+            " a0 a1 a2 a3 a4 a5 a6 a7 a8\n"
             "  blendwidth 3\n"
             "  blend move_x 0.000000 1.000000\n"
             "  blend move_y -45.000000 45.000000\n"
-            " a0 a1 a2 a3 a4 a5 a6 a7 a8\n"
+            "  fps 30.00\n"
             "}\n"},
         SequenceCase{"blend range of the sequence, reversed",
                      {Animation("@l"), Animation("@r")},
@@ -191,10 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
                             s.paramStart0 = 1;
                             s.paramEnd0 = 0.25f;
                           }),
-                     "$sequence turn fps 30.00 {\n"
+                     "$sequence turn {\n"
+                     " l r\n"
                      "  blendwidth 2\n"
                      "  blend move_x 1.000000 0.250000\n"
-                     " l r\n"
+                     "  fps 30.00\n"
                      "}\n"},
         SequenceCase{"blended delta with events and autoplay",
                      {Animation("@l", 11, kAnimationDelta), Animation("@r", 11, kAnimationDelta)},
@@ -206,10 +208,11 @@ INSTANTIATE_TEST_SUITE_P(
                             s.events = {MdlEvent{0.5f, 7, 0, "", ""}};
                           }),
                      "$animation hollowcast_delta.smd \"hollowcast_delta.smd\" fps 30\n"
-                     "$sequence aim fps 30.00 delta autoplay subtract hollowcast_delta.smd 0 {\n"
-                     "  { event 7 5 }\n"
-                     "  blendwidth 2\n"
+                     "$sequence aim {\n"
                      " l r\n"
+                     "  blendwidth 2\n"
+                     "  fps 30.00 delta autoplay subtract hollowcast_delta.smd 0\n"
+                     "  { event 7 5 }\n"
                      "}\n"},
         SequenceCase{"every flag and fade the sequence holds",
                      {Animation("@pose")},
@@ -281,7 +284,7 @@ TEST(SequenceAnimations, EachAnimationIsWrittenOnceWhateverUsesIt) {
   EXPECT_EQ(f.Log(), "Creating l.smd\r\nCreating shared.smd\r\n");
   const std::string sequences = text.substr(text.find("$animation"));
   EXPECT_EQ(sequences, Crlf("$animation shared \"shared\" fps 30.000000\n"
-                            "$sequence aim fps 30.00 {\n  blendwidth 2\n l shared\n}\n"
+                            "$sequence aim {\n l shared\n  blendwidth 2\n  fps 30.00\n}\n"
                             "$sequence still \"shared\" fps 30.00\n"
                             "$sequence left \"l\" fps 30.00\n"));
 }
