@@ -51,9 +51,12 @@ void NumberDescriptor(const LoadedModel& model, const FlexIndex& index, int64_t 
   size_t at = static_cast<size_t>(d);
   auto lids = index.lidNames.find(d);
   if (lids != index.lidNames.end() && lids->second > 0) {
+    // An eyelid's descriptor is the eyelid line's flex: a "flex" line of the same name would
+    // make it twice. Its mesh deltas go under the lid's frame.
     frame += lids->second;
     tables.flexFrame[at] = frame;
     tables.flexUsed[at] = 1;
+    return;
   }
   const auto& sources = tables.flexFrame[at] != 0 ? index.firstMeshFlex : index.firstFlex;
   auto found = sources.find(d);
