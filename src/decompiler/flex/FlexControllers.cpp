@@ -18,9 +18,10 @@ Status WriteFlexControllers(DecompileContext& context, TextWriter& qc, const Fle
   for (Rec<FlexControllerRecord> c : *controllers) {
     std::string_view name = model.NameOf(c, c->nameOffset);
     controllerNames.push_back(name);
-    qc.Printf("     flexcontroller %s %s \"range\" %2.3f %2.3f\n",
-              std::string(model.NameOf(c, c->typeOffset)).c_str(), std::string(name).c_str(),
-              Finite(c->min), Finite(c->max));
+    // The compiler gives a range to the names after it: a name before "range" kept 0 to 1.
+    qc.Printf("     flexcontroller %s \"range\" %2.3f %2.3f %s\n",
+              std::string(model.NameOf(c, c->typeOffset)).c_str(), Finite(c->min), Finite(c->max),
+              std::string(name).c_str());
   }
   std::unordered_set<std::string> declared;
 

@@ -105,15 +105,18 @@ void AppendBlends(DecompileContext& context, const Rec<SequenceRecord>& seq, std
 
 // The flags and options the compiled sequence holds beyond loop, activity and fps.
 void AppendFlags(const SequenceRecord& s, std::string& text) {
+  // "delta" also makes the sequence a post one; a delta applied before the others is
+  // "predelta".
+  const bool delta = (s.flags & kSequenceDelta) != 0, post = (s.flags & kSequencePost) != 0;
+  if (delta) text += post ? " delta" : " predelta";
+  if (post && !delta) text += " post";
   static constexpr struct {
     int32_t flag;
     const char* option;
-  } kOptions[] = {{kSequenceDelta, " delta"},
-                  {kSequenceAutoplay, " autoplay"},
+  } kOptions[] = {{kSequenceAutoplay, " autoplay"},
                   {kSequenceSnap, " snap"},
                   {kSequenceRealtime, " realtime"},
                   {kSequenceHidden, " hidden"},
-                  {kSequencePost, " post"},
                   {kSequenceWorldSpace, " worldspace"}};
   for (const auto& o : kOptions)
     if (s.flags & o.flag) text += o.option;

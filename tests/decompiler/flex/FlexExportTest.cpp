@@ -72,8 +72,8 @@ TEST(FlexExport, WritesTheModelsFlexBlockInsideItsBraces) {
           "      eyelid  eye_lower \"hollowcast_expressions.vta\" lowerer 1 -0.100000 neutral 0 "
           "-0.200000 raiser 1 -0.300000  split 0.1 eyeball righteye\n"
           "     mouth 0 \"open\"  root 0.000 1.000 0.000\n"
-          "     flexcontroller default jaw \"range\" 0.000 1.000\n"
-          "     flexcontroller eyelid blink \"range\" -1.000 2.000\n"
+          "     flexcontroller default \"range\" 0.000 1.000 jaw\n"
+          "     flexcontroller eyelid \"range\" -1.000 2.000 blink\n"
           "    localvar helper\n"
           "    %helper =  blink\n"
           "    %open = ( jaw *  0.500)\n"
@@ -207,7 +207,7 @@ TEST(FlexExport, FlexesWithoutEyesOrMouthsAreKept) {
                          "          flex \"open\" frame 2\n     }\n")),
             std::string::npos)
       << qc;
-  EXPECT_NE(qc.find("     flexcontroller default jaw \"range\" 0.000 1.000\r\n"),
+  EXPECT_NE(qc.find("     flexcontroller default \"range\" 0.000 1.000 jaw\r\n"),
             std::string::npos);
   EXPECT_NE(qc.find("    %open = ( jaw *  0.500)\r\n"), std::string::npos);
   EXPECT_NE(run.File("hollowcast_expressions.vta").find("time 2 // open"), std::string::npos);

@@ -136,6 +136,10 @@ TEST(DecompileOptions, CheckBoxesStoredValuesAndJobBits) {
   EXPECT_EQ(CheckBoxSettingsFromChecks({false, true}), 4);
   EXPECT_EQ(JobOptionsFromChecks({true, true}), 3);
   EXPECT_EQ(JobOptionsFromChecks({false, true}), kDecompileKeepRotations);
+  EXPECT_TRUE(ChecksFromCheckBoxSettings(8).exactFrames);
+  EXPECT_FALSE(ChecksFromCheckBoxSettings(7).exactFrames);
+  EXPECT_EQ(CheckBoxSettingsFromChecks({false, false, true}), 8);
+  EXPECT_EQ(JobOptionsFromChecks({false, false, true}), kDecompileExactFrames);
 }
 
 }  // namespace

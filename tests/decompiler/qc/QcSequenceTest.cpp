@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {Animation("@l", 11, kAnimationDelta), Animation("@r", 11, kAnimationDelta)},
                      With(Sequence("aim", {0, 1}),
                           [](MdlSequence& s) {
-                            s.flags = kSequenceDelta | kSequenceAutoplay;
+                            s.flags = kSequenceDelta | kSequencePost | kSequenceAutoplay;
                             s.blendCount = 2;
                             s.groupSize0 = 2;
                             s.events = {MdlEvent{0.5f, 7, 0, "", ""}};
@@ -223,13 +223,14 @@ INSTANTIATE_TEST_SUITE_P(
                             s.fadeInTime = 0.5f;
                             s.fadeOutTime = 0;
                           }),
-                     "$sequence pose \"pose\" fps 30.00 snap realtime hidden post worldspace "
+                     "$sequence pose \"pose\" fps 30.00 post snap realtime hidden worldspace "
                      "fadein 0.500 fadeout 0.000\n"},
-        SequenceCase{"inline delta with the delta flag",
+        // "delta" makes a post sequence too: a delta without the post flag is "predelta".
+        SequenceCase{"inline delta without the post flag",
                      {Animation("@aim", 1, kAnimationDelta)},
                      With(Sequence("aim"), [](MdlSequence& s) { s.flags = kSequenceDelta; }),
                      "$animation hollowcast_delta.smd \"hollowcast_delta.smd\" fps 30\n"
-                     "$sequence aim \"aim\" fps 30.00 delta subtract hollowcast_delta.smd 0\n"},
+                     "$sequence aim \"aim\" fps 30.00 predelta subtract hollowcast_delta.smd 0\n"},
         SequenceCase{"placeholder for an including model",
                      {Animation("@idle")},
                      With(Sequence("reload", {}),
