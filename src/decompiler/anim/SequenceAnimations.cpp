@@ -121,6 +121,26 @@ std::string WriteSequenceAnimations(DecompileContext& context, TextWriter& qc, i
   return context.deltaReferenceName;
 }
 
+void WriteRemainingAnimations(DecompileContext& context, TextWriter& qc) {
+  const LoadedModel& model = context.model;
+  Result<RecordArray<AnimationRecord>> animations = model.Animations();
+  if (!animations) {
+    context.ReportProblem(animations.error());
+    return;
+  }
+  for (int64_t i = 0; i < animations->size(); ++i) {
+    const int animation = static_cast<int>(i);
+    const Rec<AnimationRecord> anim = (*animations)[i];
+    if (context.animationReferences.count(animation) || anim->frameCount == 0) continue;
+    if (IsDelta(anim) && !context.deltaReferenceWritten) MakeDeltaReference(context, qc);
+    const std::string_view name = model.AnimationName(anim);
+    const std::string fileReference =
+        WriteAnimationFile(context, animation, context.deltaReferenceName);
+    context.animationReferences[animation] = std::string(name);
+    WriteAnimationLine(context, qc, anim, name, fileReference);
+  }
+}
+
 std::string AnimationReference(const DecompileContext& context, int animation) {
   auto written = context.animationReferences.find(animation);
   if (written != context.animationReferences.end()) return written->second;

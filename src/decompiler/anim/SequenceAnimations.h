@@ -34,6 +34,10 @@ std::string WriteAnimationFile(DecompileContext& context, int animation,
 // animation has been met).
 std::string WriteSequenceAnimations(DecompileContext& context, TextWriter& qc, int sequence);
 
+// The animations no sequence names (the compiler keeps them, and models refer to them from
+// other places): each gets its file and an "$animation" line under its stored name.
+void WriteRemainingAnimations(DecompileContext& context, TextWriter& qc);
+
 // The name the QC uses for an animation: its file as written for an inline ("@") animation, its
 // own name for one with an "$animation" line.
 std::string AnimationReference(const DecompileContext& context, int animation);

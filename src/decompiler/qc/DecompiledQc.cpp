@@ -1,6 +1,7 @@
 // WriteDecompiledQc: the sections in the order the model compiler expects them.
 #include "decompiler/qc/DecompiledQc.h"
 
+#include "decompiler/anim/SequenceAnimations.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/qc/QcSections.h"
 
@@ -25,6 +26,7 @@ void WriteDecompiledQc(DecompileContext& context, TextWriter& qc) {
     for (int64_t s = 0; s < sequences->size(); ++s)
       qc::WriteSequence(context, qc, static_cast<int>(s));
   if (sequences && sequences->size() == 0) qc::WriteBindPoseSequence(context, qc);
+  WriteRemainingAnimations(context, qc);
   qc::WriteIkChains(context, qc);
 }
 

@@ -194,6 +194,34 @@ TEST(FlexExport, ALidDescriptorWithMeshFlexesIsWrittenOnceAsItsEyelid) {
             std::string::npos);
 }
 
+TEST(FlexExport, RulesWithMinMaxAndNegationAreWrittenAsFunctions) {
+  // A real face's "%lower_lip_active = max(...)" came out as "Bad stack".
+  ModelDescription d = FlexedFace();
+  d.flexRules = {{.flex = 5,
+                  .ops = {Controller(0),
+                          Controller(1),
+                          {.op = kFlexOpMax},
+                          {.op = kFlexOpNegate},
+                          Constant(1),
+                          {.op = kFlexOpMin}}}};
+  DecompileRun run(d);
+  EXPECT_NE(run.Qc().find(Crlf("    %helper =  min( -( max( jaw, blink)), 1.000)\n")),
+            std::string::npos)
+      << run.Qc();
+}
+
+TEST(FlexExport, TheDefaultDescriptorGetsItsDefaultFlexLine) {
+  // The compiler makes descriptor "default" from the flex file's rest frame only when told to.
+  ModelDescription d = FlexedFace();
+  d.flexDescs[5] = "default";
+  d.flexRules.clear();
+  DecompileRun run(d);
+  EXPECT_NE(run.Qc().find(Crlf("          flex \"open\" frame 4\n"
+                               "          defaultflex frame 0\n     }\n")),
+            std::string::npos)
+      << run.Qc();
+}
+
 TEST(FlexExport, FlexesWithoutEyesOrMouthsAreKept) {
   // A face with no eyeball and no mouth still has its flexes, controllers and rules.
   ModelDescription d = FlexedFace();

@@ -313,19 +313,21 @@ std::string PoseParameters(const LoadedModel& a, const LoadedModel& b) {
 
 std::string Attachments(const LoadedModel& a, const LoadedModel& b) {
   Differences d;
-  std::map<std::string, Rec<AttachmentRecord>> byName;
-  for (auto& t : All(b.Attachments())) byName[Lower(b.NameOf(t, t->nameOffset))] = t;
-  for (auto& t : All(a.Attachments())) {
-    std::string name(a.NameOf(t, t->nameOffset));
-    auto found = byName.find(Lower(name));
-    if (found == byName.end()) {
-      d.Add("no " + name);
+  // In order: a model may hold two attachments of one name.
+  auto ta = All(a.Attachments()), tb = All(b.Attachments());
+  if (ta.size() != tb.size())
+    d.Add(std::to_string(tb.size()) + " for " + std::to_string(ta.size()));
+  for (size_t i = 0; i < std::min(ta.size(), tb.size()); ++i) {
+    std::string name(a.NameOf(ta[i], ta[i]->nameOffset));
+    if (Lower(name) != Lower(b.NameOf(tb[i], tb[i]->nameOffset))) {
+      d.Add("attachment " + std::to_string(i) + " named " +
+            std::string(b.NameOf(tb[i], tb[i]->nameOffset)) + " for " + name);
       continue;
     }
-    if (a.BoneName(t->bone) != b.BoneName(found->second->bone)) d.Add(name + " bone");
+    if (a.BoneName(ta[i]->bone) != b.BoneName(tb[i]->bone)) d.Add(name + " bone");
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 4; ++c)
-        if (!Near(t->matrix.m[r][c], found->second->matrix.m[r][c], c == 3 ? 0.05f : 0.01f)) {
+        if (!Near(ta[i]->matrix.m[r][c], tb[i]->matrix.m[r][c], c == 3 ? 0.05f : 0.01f)) {
           d.Add(name + " placement");
           r = 3;
           break;

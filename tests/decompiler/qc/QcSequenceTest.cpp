@@ -238,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
                             s.flags = kSequenceOverride;
                             s.groupSize0 = s.groupSize1 = s.blendCount = 0;
                           }),
-                     "$declaresequence \"reload\"\n"},
+                     // The animation no sequence names is kept all the same.
+                     "$declaresequence \"reload\"\n$animation @idle \"idle\" fps 30.000000\n"},
         SequenceCase{"inline name leaving the folder names the file written",
                      {Animation("@../x")},
                      Sequence("x"),
