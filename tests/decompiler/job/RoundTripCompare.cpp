@@ -7,59 +7,12 @@
 #include <set>
 #include <sstream>
 
-#include "decompiler/anim/Pose.h"
+#include "decompiler/job/RoundTripSupport.h"
 
 namespace kw::test {
 namespace {
 
-// Collects the differences of one aspect; the finding names the first few and counts the rest.
-class Differences {
- public:
-  void Add(const std::string& what) {
-    if (shown_.size() < 3) shown_.push_back(what);
-    ++count_;
-  }
-  std::string Text() const {
-    std::string text;
-    for (const std::string& s : shown_) text += (text.empty() ? "" : "; ") + s;
-    if (count_ > shown_.size()) text += "; +" + std::to_string(count_ - shown_.size()) + " more";
-    return text;
-  }
-
- private:
-  std::vector<std::string> shown_;
-  size_t count_ = 0;
-};
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string Fmt(float v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
-}
-
-bool Near(float a, float b, float tolerance) {
-  return std::fabs(a - b) <= tolerance;
-}
-
-template <class T>
-std::vector<Rec<T>> All(const Result<RecordArray<T>>& array) {
-  std::vector<Rec<T>> out;
-  if (array)
-    for (Rec<T> r : *array) out.push_back(r);
-  return out;
-}
-
-std::map<std::string, int> BoneIndex(const LoadedModel& m) {
-  std::map<std::string, int> index;
-  for (int i = 0; i < m.Header().boneCount; ++i) index[std::string(m.BoneName(i))] = i;
-  return index;
-}
+using namespace roundtrip;
 
 std::string ParentName(const LoadedModel& m, int bone) {
   Result<Rec<BoneRecord>> b = m.Bone(bone);
@@ -404,60 +357,6 @@ std::string Eyeballs(const LoadedModel& a, const LoadedModel& b) {
     d.Add(std::to_string(eb.size()) + " for " + std::to_string(ea.size()));
   for (size_t i = 0; i < std::min(ea.size(), eb.size()); ++i)
     if (ea[i] != eb[i]) d.Add(eb[i] + " for " + ea[i]);
-  return d.Text();
-}
-
-float AngleDegrees(const Quaternion& p, const Quaternion& q) {
-  float dot = std::fabs(p.x * q.x + p.y * q.y + p.z * q.z + p.w * q.w);
-  return 2.0f * std::acos(std::min(dot, 1.0f)) * 57.29578f;
-}
-
-// Every frame of every animation of the original, bone by bone (matched by name).
-std::string AnimationFrames(const LoadedModel& a, const LoadedModel& b) {
-  Differences d;
-  std::map<std::string, int> rebuiltAnims;
-  auto animsB = All(b.Animations());
-  for (size_t i = 0; i < animsB.size(); ++i)
-    rebuiltAnims[std::string(b.AnimationName(animsB[i]))] = static_cast<int>(i);
-  std::map<std::string, int> bonesB = BoneIndex(b);
-  auto animsA = All(a.Animations());
-  for (size_t i = 0; i < animsA.size(); ++i) {
-    std::string name(a.AnimationName(animsA[i]));
-    if (animsA[i]->frameCount == 0) continue;
-    auto found = rebuiltAnims.find(name);
-    if (found == rebuiltAnims.end()) {
-      d.Add("no animation " + name);
-      continue;
-    }
-    const int frames = animsA[i]->frameCount;
-    const int framesB = animsB[static_cast<size_t>(found->second)]->frameCount;
-    if (frames != framesB) {
-      d.Add(name + " " + std::to_string(framesB) + " frames for " + std::to_string(frames));
-      continue;
-    }
-    float worstPos = 0, worstDeg = 0;
-    std::string worstBone;
-    Pose pa, pb;
-    for (int f = 0; f < frames; ++f) {
-      if (!DecodeAnimationPose(a, static_cast<int>(i), f, pa) ||
-          !DecodeAnimationPose(b, found->second, f, pb))
-        continue;
-      for (int k = 0; k < a.Header().boneCount; ++k) {
-        auto bone = bonesB.find(std::string(a.BoneName(k)));
-        if (bone == bonesB.end()) continue;
-        const Vector3 &x = pa.positions[static_cast<size_t>(k)],
-                      &y = pb.positions[static_cast<size_t>(bone->second)];
-        float pos = std::max({std::fabs(x.x - y.x), std::fabs(x.y - y.y), std::fabs(x.z - y.z)});
-        float deg = AngleDegrees(pa.rotations[static_cast<size_t>(k)],
-                                 pb.rotations[static_cast<size_t>(bone->second)]);
-        if (pos > worstPos || deg > worstDeg) worstBone = std::string(a.BoneName(k));
-        worstPos = std::max(worstPos, pos);
-        worstDeg = std::max(worstDeg, deg);
-      }
-    }
-    if (worstPos > kPositionTolerance || worstDeg > kDegreesTolerance)
-      d.Add(name + " off by " + Fmt(worstPos) + " u " + Fmt(worstDeg) + " deg (" + worstBone + ")");
-  }
   return d.Text();
 }
 
