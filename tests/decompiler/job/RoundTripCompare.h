@@ -1,5 +1,5 @@
 // The comparison of a model with the same model decompiled and compiled again: one finding per
-// aspect (bones, body parts, meshes, sequences, animations, ...), empty when the two agree.
+// column (bones, body parts, meshes, sequences, animations, ...), empty when the two agree.
 #pragma once
 
 #include <string>
@@ -10,7 +10,7 @@
 namespace kw::test {
 
 struct RoundTripFinding {
-  std::string aspect;      // the column of the table ("bones", "sequences", ...)
+  std::string column;      // the column of the table ("bones", "sequences", ...)
   std::string difference;  // empty: the same; else the first differences, in short
 };
 
@@ -18,7 +18,7 @@ struct RoundTripFinding {
 inline constexpr float kPositionTolerance = 0.05f;
 inline constexpr float kDegreesTolerance = 0.2f;
 
-// Every aspect, in the order of the table. The compiler's known limits are not differences: it
+// Every column, in the order of the table. The compiler's known limits are not differences: it
 // merges vertices (vertices are not compared, triangles are), drops small weights, realigns the
 // bones of IK chains (their bind pose is not compared) and writes version 48.
 std::vector<RoundTripFinding> CompareRoundTrip(const LoadedModel& original,

@@ -14,7 +14,7 @@
 
 namespace kw::test::roundtrip {
 
-// Collects the differences of one aspect; the finding names the first few and counts the rest.
+// Collects the differences of one column; the finding names the first few and counts the rest.
 class Differences {
  public:
   void Add(const std::string& what) {

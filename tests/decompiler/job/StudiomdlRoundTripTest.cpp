@@ -1,6 +1,6 @@
 // The opt-in round trip: each real model is decompiled with exact frames, its "hollowcast.qc"
 // compiled again with the studiomdl.exe of KILNWORKS_SDK, and the rebuilt model read back with
-// our own loader and compared with the original aspect by aspect. The table of findings is
+// our own loader and compared with the original column by column. The table of findings is
 // printed; any difference fails, save the models whose round trip needs a capability we lack.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -96,12 +96,12 @@ struct RoundTripRow {
 };
 
 void PrintTable(const std::vector<RoundTripRow>& rows) {
-  std::vector<std::string> aspects;
+  std::vector<std::string> columns;
   for (const RoundTripRow& row : rows)
-    if (aspects.empty())
-      for (const RoundTripFinding& f : row.findings) aspects.push_back(f.aspect);
+    if (columns.empty())
+      for (const RoundTripFinding& f : row.findings) columns.push_back(f.column);
   std::printf("%-28s %-9s", "model", "compiled");
-  for (const std::string& aspect : aspects) std::printf(" %-11s", aspect.c_str());
+  for (const std::string& column : columns) std::printf(" %-11s", column.c_str());
   std::printf("\n");
   for (const RoundTripRow& row : rows) {
     std::printf("%-28s %-9s", row.model.c_str(), row.compiled == "yes" ? "yes" : "NO");
@@ -113,7 +113,7 @@ void PrintTable(const std::vector<RoundTripRow>& rows) {
     if (row.compiled != "yes") std::printf("%s: %s\n", row.model.c_str(), row.compiled.c_str());
     for (const RoundTripFinding& f : row.findings)
       if (!f.difference.empty())
-        std::printf("%s %s: %s\n", row.model.c_str(), f.aspect.c_str(), f.difference.c_str());
+        std::printf("%s %s: %s\n", row.model.c_str(), f.column.c_str(), f.difference.c_str());
   }
 }
 
@@ -172,7 +172,7 @@ TEST(StudiomdlRoundTrip, RebuiltModelsMatchTheOriginals) {
     } else {
       EXPECT_EQ(row.compiled, "yes") << folder;
       for (const RoundTripFinding& f : row.findings)
-        EXPECT_EQ(f.difference, "") << folder << " " << f.aspect;
+        EXPECT_EQ(f.difference, "") << folder << " " << f.column;
     }
     rows.push_back(std::move(row));
   }
