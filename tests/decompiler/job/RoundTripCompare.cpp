@@ -166,7 +166,10 @@ std::string Sequences(const LoadedModel& a, const LoadedModel& b) {
     if (!Near(x.fadeInTime, y.fadeInTime, 0.001f) || !Near(x.fadeOutTime, y.fadeOutTime, 0.001f))
       d.Add(label + " fades");
   }
-  if (a.Header().sequenceCount != b.Header().sequenceCount)
+  // The compiler needs a sequence: a model without any comes back with the idle we add.
+  const bool addedIdle = a.Header().sequenceCount == 0 && b.Header().sequenceCount == 1 &&
+                         SequencesByLabel(b).count("idle");
+  if (a.Header().sequenceCount != b.Header().sequenceCount && !addedIdle)
     d.Add(std::to_string(b.Header().sequenceCount) + " sequences for " +
           std::to_string(a.Header().sequenceCount));
   return d.Text();
