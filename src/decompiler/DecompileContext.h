@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ class AnimationWorkers;
 // Job option bits.
 inline constexpr int kDecompileNoWeights = 1;      // "Dump Old Unweighted SMD's"
 inline constexpr int kDecompileKeepRotations = 2;  // "Do not fix rotations on animations"
+// "Write exact frames and texture coordinates": frame k at time k and v as 1 - v, so that the
+// compiler rebuilds animations of the same length and the same texture coordinates.
+inline constexpr int kDecompileExactFrames = 4;
 
 struct DecompileContext {
   const LoadedModel& model;
@@ -31,6 +35,10 @@ struct DecompileContext {
   // Per-job state of the animation export: the delta reference written so far.
   std::string deltaReferenceName;
   bool deltaReferenceWritten = false;
+  // Animations whose file (and "$animation" line) is written, by number: the name the QC uses
+  // for each. A sequence naming one again refers to it; the compiler refuses a second
+  // "$animation" of the same name.
+  std::map<int, std::string> animationReferences;
   // Bone lines written into animation files so far; the animation writers refuse a record
   // that would take the job past what its input files can back.
   int64_t animationBoneLinesWritten = 0;

@@ -142,7 +142,8 @@ TEST(NothingLost, DecompileKilledLeavesTheEarlierDecompileWhole) {
   double whole = 0;
   ASSERT_EQ(RunToEnd(command, &whole), 0);
   const std::map<std::string, std::string> earlier = FolderFiles(out);
-  ASSERT_EQ(earlier.size(), 4u);
+  // The QC, the meshes and the bind-pose idle that a model without sequences gets.
+  ASSERT_EQ(earlier.size(), 5u);
 
   std::set<std::string> keep;
   for (const auto& [name, bytes] : earlier) keep.insert(name);

@@ -1,6 +1,6 @@
-// `kilnworks decompile MODEL.mdl [MORE.mdl ...] -o DIR [--no-weights] [--keep-rotations]`: the
-// Model Decompile tab without a window. One model writes into DIR; several write each into
-// DIR/<model base name>/. The job's log goes to stderr as it grows.
+// `kilnworks decompile MODEL.mdl [MORE.mdl ...] -o DIR [--no-weights] [--keep-rotations]
+// [--exact]`: the Model Decompile tab without a window. One model writes into DIR; several write
+// each into DIR/<model base name>/. The job's log goes to stderr as it grows.
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: kilnworks decompile MODEL.mdl [MORE.mdl ...] -o DIR [--no-weights] "
-    "[--keep-rotations]\n";
+    "[--keep-rotations] [--exact]\n";
 
 struct DecompileArguments {
   std::vector<std::string> models;
@@ -42,6 +42,8 @@ std::string ParseArguments(const std::vector<std::string>& args, DecompileArgume
       out.options |= kDecompileNoWeights;
     } else if (a == "--keep-rotations") {
       out.options |= kDecompileKeepRotations;
+    } else if (a == "--exact") {
+      out.options |= kDecompileExactFrames;
     } else if (a.size() > 1 && a[0] == '-') {
       return "unknown option " + a;
     } else if (a.empty()) {

@@ -102,6 +102,9 @@ struct FramePlan {
   Rec<AnimationRecord> anim;
   bool applyDelta = false;
   bool fixRoots = false;
+  // Time blocks before frame 1: 1 for exact frames (time k holds frame k), else 2 (times 0 and
+  // 1 both hold frame 0, time k + 1 frame k).
+  int64_t lead = 1;
   int64_t blocksPerTask = 1;
 
   FramePlan(const LoadedModel& m, std::vector<BoneRecord> b, const Rec<AnimationRecord>& a,
@@ -111,32 +114,32 @@ struct FramePlan {
         anim(a),
         applyDelta((a->flags & kAnimationDelta) != 0 && !deltaReferenceName.empty()),
         fixRoots((options & kDecompileKeepRotations) == 0),
+        lead((options & kDecompileExactFrames) != 0 ? 0 : 1),
         blocksPerTask(std::max<int64_t>(
             kLinesPerTask / std::max<int64_t>(static_cast<int64_t>(bones.size()), 1), 1)) {}
 
-  // t runs from -1 (time 0) to frameCount - 1.
-  int64_t Last() const { return anim->frameCount; }
+  int64_t Blocks() const { return std::max<int64_t>(int64_t{anim->frameCount} + lead, 0); }
   size_t Tasks() const {
-    const int64_t blocks = std::max<int64_t>(Last() + 1, 0);
-    return static_cast<size_t>((blocks + blocksPerTask - 1) / blocksPerTask);
+    return static_cast<size_t>((Blocks() + blocksPerTask - 1) / blocksPerTask);
   }
   // The same record written the same way gives the same text.
   uint64_t Key() const {
-    return static_cast<uint64_t>(anim.pos) << 2 | uint64_t{applyDelta} << 1 | uint64_t{fixRoots};
+    return static_cast<uint64_t>(anim.pos) << 3 | static_cast<uint64_t>(lead) << 2 |
+           uint64_t{applyDelta} << 1 | uint64_t{fixRoots};
   }
 
   // The time blocks of task i; the first fault of their frames, if any.
   Status Format(size_t i, TextBlock& text) const {
-    const int64_t first = -1 + static_cast<int64_t>(i) * blocksPerTask;
-    const int64_t end = std::min(first + blocksPerTask, Last());
+    const int64_t first = static_cast<int64_t>(i) * blocksPerTask;
+    const int64_t end = std::min(first + blocksPerTask, Blocks());
     Status fault = Ok();
     Pose pose;
     PoseCursors cursors;
-    for (int64_t t = first; t < end; ++t) {
-      AppendTime(t + 1, text);
-      // Times 0 and 1 both hold frame 0; time k + 1 holds frame k.
+    for (int64_t time = first; time < end; ++time) {
+      AppendTime(time, text);
+      const int64_t frame = std::max<int64_t>(time - lead, 0);
       Status decoded =
-          DecodeAnimationPose(model, bones, anim, t < 0 ? 0 : static_cast<int>(t), pose, &cursors);
+          DecodeAnimationPose(model, bones, anim, static_cast<int>(frame), pose, &cursors);
       if (!decoded && fault) fault = decoded;
       if (applyDelta) ApplyDeltaToBindPose(bones, pose);
       if (fixRoots) FixRootRotation(bones, pose);
@@ -163,7 +166,7 @@ std::optional<TextStream::Run> GuessNextRun(const FramePlan& current,
   const int64_t next = (current.anim.pos - all->PositionOf(0)) / all->stride() + 1;
   if (next <= 0 || next >= all->size()) return std::nullopt;
   const FramePlan plan(current.model, current.bones, (*all)[next], deltaReferenceName, options);
-  if (plan.Last() <= 0) return std::nullopt;  // no file is written for it
+  if (plan.anim->frameCount <= 0) return std::nullopt;  // no file is written for it
   return plan.Run();
 }
 
@@ -210,14 +213,20 @@ Status WriteDeltaReferenceSmd(DecompileContext& context, TextWriter& file) {
   std::string text;
   AppendNodes(model, *bones, text);
   file.Write(text);
+  // The default pose, its roots turned as in every animation file: the compiler turns them
+  // back in both, so the animations are subtracted from the pose they were made against.
+  Pose pose;
+  pose.Resize(bones->size());
+  for (size_t i = 0; i < bones->size(); ++i) {
+    pose.positions[i] = ToVector((*bones)[i].position);
+    pose.rotations[i] = ToQuaternion((*bones)[i].quaternion);
+  }
+  if ((context.options & kDecompileKeepRotations) == 0) FixRootRotation(*bones, pose);
   TextBlock lines;
   for (int time = 0; time < 2; ++time) {
     AppendTime(time, lines);
-    for (size_t i = 0; i < bones->size(); ++i) {
-      const BoneRecord& bone = (*bones)[i];
-      AppendBoneLine(i, ToVector(bone.position),
-                     QuaternionToEulerRadians(ToQuaternion(bone.quaternion)), lines);
-    }
+    for (size_t i = 0; i < bones->size(); ++i)
+      AppendBoneLine(i, pose.positions[i], QuaternionToEulerRadians(pose.rotations[i]), lines);
   }
   file.WriteRaw(lines.view());
   file.Write("end\n");

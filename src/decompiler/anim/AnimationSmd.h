@@ -19,8 +19,13 @@ namespace kw {
 Status WriteAnimationSmd(DecompileContext& context, TextWriter& file, int animation,
                          std::string_view deltaReferenceName);
 
-// The model's default pose as two time blocks.
+// The model's default pose as two time blocks, roots turned like the animations' unless the job
+// keeps rotations: the reference of delta animations, and the idle of a model without sequences.
 Status WriteDeltaReferenceSmd(DecompileContext& context, TextWriter& file);
+inline Status WriteBindPoseSmd(DecompileContext& context, TextWriter& file) {
+  return WriteDeltaReferenceSmd(context, file);
+}
+inline constexpr const char* kBindPoseName = "hollowcast_idle.smd";
 
 // Refuses an animation that would make the job write more bone lines than its input files can
 // back (for example a record claiming two billion frames); counts the lines when it fits.

@@ -106,8 +106,13 @@ void ApplyDeltaToBindPose(std::span<const BoneRecord> bones, Pose& pose) {
   for (size_t i = 0; i < bones.size() && i < pose.size(); ++i) {
     const Matrix3x4 bind =
         QuaternionToMatrix(ToQuaternion(bones[i].quaternion), ToVector(bones[i].position));
-    const Matrix3x4 delta = QuaternionToMatrix(pose.rotations[i], pose.positions[i]);
+    // The rotation is composed in the bone's own frame; the position delta is an offset in the
+    // parent's frame, as the compiler took it (animation minus reference), so it is added.
+    const Matrix3x4 delta = QuaternionToMatrix(pose.rotations[i]);
+    Vector3 position = pose.positions[i];
     Rebase(MultiplyTransforms(bind, delta), pose.positions[i], pose.rotations[i]);
+    pose.positions[i] = {bones[i].position.x + position.x, bones[i].position.y + position.y,
+                         bones[i].position.z + position.z};
   }
 }
 

@@ -42,7 +42,8 @@ Status DecodeAnimationPose(const LoadedModel& model, std::span<const BoneRecord>
                            PoseCursors* cursors = nullptr);
 Status DecodeAnimationPose(const LoadedModel& model, int animation, int frame, Pose& pose);
 
-// Each bone's delta applied in the bone's own frame, on top of its default pose.
+// Each bone's delta applied on top of its default pose: the rotation in the bone's own frame,
+// the position added in the parent's frame.
 void ApplyDeltaToBindPose(std::span<const BoneRecord> bones, Pose& pose);
 // Root bones turned by a yaw of 270 degrees (x, y, z -> y, -x, z); other bones unchanged.
 void FixRootRotation(std::span<const BoneRecord> bones, Pose& pose);

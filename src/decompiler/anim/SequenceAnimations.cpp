@@ -104,15 +104,48 @@ std::string WriteSequenceAnimations(DecompileContext& context, TextWriter& qc, i
         continue;
       }
       if (IsDelta(*anim) && !context.deltaReferenceWritten) MakeDeltaReference(context, qc);
-      if ((*anim)->frameCount == 0) continue;
+      if (context.animationReferences.count(*animation)) continue;
       const std::string_view name = model.AnimationName(*anim);
+      const bool inlineAnimation = !name.empty() && name.front() == '@';
+      if ((*anim)->frameCount == 0) {
+        context.animationReferences[*animation] = std::string(WithoutAt(name));
+        continue;
+      }
       const std::string fileReference =
           WriteAnimationFile(context, *animation, context.deltaReferenceName);
-      if (name.empty() || name.front() != '@')
-        WriteAnimationLine(context, qc, *anim, name, fileReference);
+      // The QC names an inline animation by its file, the others by their "$animation" line.
+      context.animationReferences[*animation] = inlineAnimation ? fileReference : std::string(name);
+      if (!inlineAnimation) WriteAnimationLine(context, qc, *anim, name, fileReference);
     }
   }
   return context.deltaReferenceName;
+}
+
+void WriteRemainingAnimations(DecompileContext& context, TextWriter& qc) {
+  const LoadedModel& model = context.model;
+  Result<RecordArray<AnimationRecord>> animations = model.Animations();
+  if (!animations) {
+    context.ReportProblem(animations.error());
+    return;
+  }
+  for (int64_t i = 0; i < animations->size(); ++i) {
+    const int animation = static_cast<int>(i);
+    const Rec<AnimationRecord> anim = (*animations)[i];
+    if (context.animationReferences.count(animation) || anim->frameCount == 0) continue;
+    if (IsDelta(anim) && !context.deltaReferenceWritten) MakeDeltaReference(context, qc);
+    const std::string_view name = model.AnimationName(anim);
+    const std::string fileReference =
+        WriteAnimationFile(context, animation, context.deltaReferenceName);
+    context.animationReferences[animation] = std::string(name);
+    WriteAnimationLine(context, qc, anim, name, fileReference);
+  }
+}
+
+std::string AnimationReference(const DecompileContext& context, int animation) {
+  auto written = context.animationReferences.find(animation);
+  if (written != context.animationReferences.end()) return written->second;
+  Result<Rec<AnimationRecord>> record = context.model.Animation(animation);
+  return record ? std::string(WithoutAt(context.model.AnimationName(*record))) : std::string();
 }
 
 }  // namespace kw

@@ -29,8 +29,17 @@ Result<SequenceGrid> SequenceGridOf(const DecompileContext& context,
 std::string WriteAnimationFile(DecompileContext& context, int animation,
                                const std::string& deltaReferenceName);
 
-// Writes the files and "$animation" lines of every cell of the sequence's table (columns outer);
-// returns the job's delta reference name (empty while no delta animation has been met).
+// Writes the files and "$animation" lines of every cell of the sequence's table (columns outer)
+// that no earlier sequence wrote; returns the job's delta reference name (empty while no delta
+// animation has been met).
 std::string WriteSequenceAnimations(DecompileContext& context, TextWriter& qc, int sequence);
+
+// The animations no sequence names (the compiler keeps them, and models refer to them from
+// other places): each gets its file and an "$animation" line under its stored name.
+void WriteRemainingAnimations(DecompileContext& context, TextWriter& qc);
+
+// The name the QC uses for an animation: its file as written for an inline ("@") animation, its
+// own name for one with an "$animation" line.
+std::string AnimationReference(const DecompileContext& context, int animation);
 
 }  // namespace kw

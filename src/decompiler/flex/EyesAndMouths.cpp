@@ -10,8 +10,19 @@ namespace {
 
 constexpr float kRadiansToDegrees = 57.2957763671875f;
 
-void WriteEyeball(const LoadedModel& model, int64_t i, const Rec<EyeballRecord>& eye,
-                  TextWriter& qc) {
+// The material of the eyeball's own mesh (the one whose material type marks it as eyeball i):
+// the compiler finds the eye by it. Without such a mesh, the names the eyes are known by.
+std::string EyeballMaterial(const LoadedModel& model, const Rec<ModelRecord>& modelRecord,
+                            int64_t i) {
+  if (Result<RecordArray<MeshRecord>> meshes = model.Meshes(modelRecord))
+    for (const Rec<MeshRecord>& mesh : *meshes)
+      if (mesh->materialType == kMeshMaterialEyeball && mesh->materialParam == i)
+        return std::string(model.TextureName(mesh->material));
+  return i == 0 ? "eyeball_r" : "eyeball_l";
+}
+
+void WriteEyeball(const LoadedModel& model, const Rec<ModelRecord>& modelRecord, int64_t i,
+                  const Rec<EyeballRecord>& eye, TextWriter& qc) {
   Rec<BoneRecord> bone;
   // A bone outside the table leaves an all-zero matrix, and so the position 0 0 0.
   if (Result<Rec<BoneRecord>> b = model.Bone(eye->bone)) bone = *b;
@@ -19,24 +30,34 @@ void WriteEyeball(const LoadedModel& model, int64_t i, const Rec<EyeballRecord>&
   float angle = std::atan(eye->zOffset) * kRadiansToDegrees;
   qc.Printf("     eyeball %s %s %2.3f %2.3f %2.3f %s %2.3f  %2.3f %s %2.3f\n",
             i == 0 ? "righteye" : "lefteye", std::string(model.BoneName(eye->bone)).c_str(),
-            Finite(p.x), Finite(p.y), Finite(p.z), i == 0 ? "eyeball_r" : "eyeball_l",
+            Finite(p.x), Finite(p.y), Finite(p.z), EyeballMaterial(model, modelRecord, i).c_str(),
             Finite(2.0f * eye->radius), Finite(angle),
             std::string(model.TextureName(eye->irisTexture)).c_str(), Finite(1.0 / eye->irisScale));
 }
 
-void WriteEyelids(int64_t i, const Rec<EyeballRecord>& eye, const FlexTables& tables,
-                  TextWriter& qc) {
+// The lid's flex as the model names it; a descriptor outside the table keeps the usual name.
+std::string LidName(const LoadedModel& model, int32_t desc, const FlexTables& tables,
+                    const char* usual) {
+  return tables.Holds(desc) ? std::string(model.FlexDescName(desc)) : std::string(usual);
+}
+
+void WriteEyelids(const LoadedModel& model, int64_t i, const Rec<EyeballRecord>& eye,
+                  const FlexTables& tables, TextWriter& qc) {
   bool right = i == 0;
   int upper = tables.FrameOf(eye->upperLidFlexDesc);
-  qc.Printf(right ? "      eyelid  upper_right \"%s\" " : "      eyelid  upper_left \"%s\" ",
-            tables.vtaName.c_str());
+  qc.Printf(
+      "      eyelid  %s \"%s\" ",
+      LidName(model, eye->upperLidFlexDesc, tables, right ? "upper_right" : "upper_left").c_str(),
+      tables.vtaName.c_str());
   qc.Printf(right ? "lowerer %d %f neutral %d %f raiser %d %f split 0.1 eyeball righteye\n"
                   : "lowerer %d %f neutral %d %f raiser %d %f split -0.1 eyeball lefteye\n",
             upper, Finite(eye->upperTarget[0]), 0, Finite(eye->upperTarget[1]), upper,
             Finite(eye->upperTarget[2]));
   int lower = tables.FrameOf(eye->lowerLidFlexDesc);
-  qc.Printf(right ? "      eyelid  lower_right \"%s\" " : "      eyelid  lower_left \"%s\" ",
-            tables.vtaName.c_str());
+  qc.Printf(
+      "      eyelid  %s \"%s\" ",
+      LidName(model, eye->lowerLidFlexDesc, tables, right ? "lower_right" : "lower_left").c_str(),
+      tables.vtaName.c_str());
   qc.Printf(right ? "lowerer %d %f neutral %d %f raiser %d %f  split 0.1 eyeball righteye\n"
                   : "lowerer %d %f neutral %d %f raiser %d %f  split -0.1 eyeball lefteye\n",
             lower, Finite(eye->lowerTarget[0]), 0, Finite(eye->lowerTarget[1]), lower,
@@ -58,8 +79,9 @@ Status WriteEyesAndMouths(DecompileContext& context, const Rec<ModelRecord>& mod
   const LoadedModel& loaded = context.model;
   Result<RecordArray<EyeballRecord>> eyeballs = loaded.Eyeballs(model);
   if (!eyeballs) return Fail(eyeballs.error());
-  for (int64_t i = 0; i < eyeballs->size(); ++i) WriteEyeball(loaded, i, (*eyeballs)[i], qc);
-  for (int64_t i = 0; i < eyeballs->size(); ++i) WriteEyelids(i, (*eyeballs)[i], tables, qc);
+  for (int64_t i = 0; i < eyeballs->size(); ++i) WriteEyeball(loaded, model, i, (*eyeballs)[i], qc);
+  for (int64_t i = 0; i < eyeballs->size(); ++i)
+    WriteEyelids(loaded, i, (*eyeballs)[i], tables, qc);
   Result<RecordArray<MouthRecord>> mouths = loaded.Mouths();
   if (!mouths) return Fail(mouths.error());
   for (int64_t i = 0; i < mouths->size(); ++i) {

@@ -3,9 +3,9 @@
 #include <string>
 #include <unordered_set>
 
+#include "decompiler/SmdNumbers.h"
 #include "decompiler/flex/FlexExpression.h"
 #include "decompiler/loader/LoadedModel.h"
-#include "decompiler/SmdNumbers.h"
 
 namespace kw {
 
@@ -18,11 +18,12 @@ Status WriteFlexControllers(DecompileContext& context, TextWriter& qc, const Fle
   for (Rec<FlexControllerRecord> c : *controllers) {
     std::string_view name = model.NameOf(c, c->nameOffset);
     controllerNames.push_back(name);
-    qc.Printf("     flexcontroller %s %s \"range\" %2.3f %2.3f\n",
-              std::string(model.NameOf(c, c->typeOffset)).c_str(), std::string(name).c_str(),
-              Finite(c->min), Finite(c->max));
+    // The compiler gives a range to the names after it: a name before "range" kept 0 to 1.
+    qc.Printf("     flexcontroller %s \"range\" %2.3f %2.3f %s\n",
+              std::string(model.NameOf(c, c->typeOffset)).c_str(), Finite(c->min), Finite(c->max),
+              std::string(name).c_str());
   }
-  std::unordered_set<std::string_view> isController(controllerNames.begin(), controllerNames.end());
+  std::unordered_set<std::string> declared;
 
   Result<RecordArray<FlexDescRecord>> descs = model.FlexDescs();
   if (!descs) return Fail(descs.error());
@@ -37,7 +38,9 @@ Status WriteFlexControllers(DecompileContext& context, TextWriter& qc, const Fle
   std::vector<FlexOpRecord> ops;
   for (Rec<FlexRuleRecord> rule : *rules) {
     std::string name(model.FlexDescName(rule->flex));
-    if (!tables.UsedAt(rule->flex) && !isController.count(name))
+    // A rule for a name with no flex of its own needs it declared, whether or not a
+    // controller has the same name: the compiler looks the rule up among the flexes.
+    if (!tables.UsedAt(rule->flex) && declared.insert(name).second)
       qc.Printf("    localvar %s\n", name.c_str());
     Result<RecordArray<FlexOpRecord>> opRecords = model.FlexOps(rule);
     if (!opRecords) return Fail(opRecords.error());

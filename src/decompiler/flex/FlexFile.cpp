@@ -10,6 +10,8 @@
 namespace kw {
 namespace {
 
+constexpr std::string_view kDefaultFlexName = "default";
+
 // A model file can back far more descriptors and bones than any real face has, and the VTA
 // header repeats every bone in every frame: refuse a product that only a damaged file asks for.
 constexpr int64_t kMaxVtaHeaderLines = 50'000'000;
@@ -51,13 +53,21 @@ void NumberDescriptor(const LoadedModel& model, const FlexIndex& index, int64_t 
   size_t at = static_cast<size_t>(d);
   auto lids = index.lidNames.find(d);
   if (lids != index.lidNames.end() && lids->second > 0) {
+    // An eyelid's descriptor is the eyelid line's flex: a "flex" line of the same name would
+    // make it twice. Its mesh deltas go under the lid's frame.
     frame += lids->second;
     tables.flexFrame[at] = frame;
     tables.flexUsed[at] = 1;
+    return;
   }
   const auto& sources = tables.flexFrame[at] != 0 ? index.firstMeshFlex : index.firstFlex;
   auto found = sources.find(d);
-  if (found == sources.end()) return;
+  if (found == sources.end()) {
+    // The compiler makes the descriptor "default" for the flex file's rest frame; without the
+    // line the model would lose it and every later descriptor would move up one.
+    if (model.FlexDescName(d) == kDefaultFlexName) qc.Write("          defaultflex frame 0\n");
+    return;
+  }
   const Rec<FlexRecord>& flex = found->second;
   tables.flexFrame[at] = ++frame;
   tables.flexUsed[at] = 1;

@@ -102,6 +102,9 @@ struct MeshRecord {
   int32_t reserved[8];
 };
 
+// MeshRecord::materialType of an eyeball's mesh; its materialParam is the eyeball's number.
+inline constexpr int32_t kMeshMaterialEyeball = 1;
+
 struct AttachmentRecord {
   int32_t nameOffset;
   int32_t flags;
@@ -145,6 +148,13 @@ inline constexpr int32_t kFlexOpAdd = 4;
 inline constexpr int32_t kFlexOpSubtract = 5;
 inline constexpr int32_t kFlexOpMultiply = 6;
 inline constexpr int32_t kFlexOpDivide = 7;
+inline constexpr int32_t kFlexOpNegate = 8;
+inline constexpr int32_t kFlexOpMax = 13;
+inline constexpr int32_t kFlexOpMin = 14;
+inline constexpr int32_t kFlexOpTwoWay0 = 15;   // controller -1..0 mapped to 1..0
+inline constexpr int32_t kFlexOpTwoWay1 = 16;   // controller 0..1 clamped
+inline constexpr int32_t kFlexOpCombo = 18;     // product of the top `value` entries
+inline constexpr int32_t kFlexOpDominate = 19;  // entry below times 1 - product of the top `value`
 
 struct FlexRecord {
   int32_t flexDesc;

@@ -93,9 +93,17 @@ struct SequenceRecord {
   int32_t reserved184[7];
 };
 inline constexpr int32_t kSequenceLooping = 0x1;
+inline constexpr int32_t kSequenceSnap = 0x2;
 inline constexpr int32_t kSequenceDelta = 0x4;
 inline constexpr int32_t kSequenceAutoplay = 0x8;
+inline constexpr int32_t kSequencePost = 0x10;
 inline constexpr int32_t kSequenceDeltaPost = 0x20;
+inline constexpr int32_t kSequenceRealtime = 0x100;
+inline constexpr int32_t kSequenceHidden = 0x400;
+inline constexpr int32_t kSequenceOverride = 0x800;  // a placeholder: "$declaresequence"
+inline constexpr int32_t kSequenceWorldSpace = 0x4000;
+// A sequence's fade times when the QC states none.
+inline constexpr float kDefaultSequenceFade = 0.2f;
 
 struct EventRecord {
   float cycle;

@@ -76,7 +76,9 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   qc.Printf("$modelname \"%s\"\n", std::string(model.ModelName()).c_str());
   auto stopHere = [&] { return params.stopRequested && params.stopRequested(); };
   if (model.Header().bodyPartCount != 0 && !stopHere()) ExportMeshes(context, counted, qc);
-  if (model.Header().sequenceCount != 0 && !stopHere()) WriteDecompiledQc(context, qc);
+  // Also for a model without sequences: its materials, hit boxes and the rest are still needed,
+  // and the compiler wants a sequence.
+  if (!stopHere()) WriteDecompiledQc(context, qc);
   if (!stopHere()) ExportCollisionModel(context, qc);
   if (stopHere()) {
     result.stopped = true;

@@ -1,5 +1,7 @@
 #include "decompiler/mesh/ExportMeshes.h"
 
+#include <cstring>
+
 #include "common/Format.h"
 #include "common/Paths.h"
 #include "decompiler/anim/AnimationWorkers.h"
@@ -7,6 +9,7 @@
 #include "decompiler/flex/FlexControllers.h"
 #include "decompiler/flex/FlexFile.h"
 #include "decompiler/loader/LoadedModel.h"
+#include "decompiler/mesh/LodBlocks.h"
 #include "decompiler/mesh/MeshNames.h"
 #include "decompiler/mesh/SmdMeshWriter.h"
 
@@ -18,7 +21,14 @@ class MeshExport {
   MeshExport(DecompileContext& context, Prompts& prompts, TextWriter& qc)
       : ctx_(context), model_(context.model), prompts_(prompts), qc_(qc) {}
 
+  // Every body part, then the detail and shadow levels of all of them.
   void Run() {
+    ExportBodyParts();
+    qc_.Write(lods_.Text());
+  }
+
+ private:
+  void ExportBodyParts() {
     if (model_.StripHeader().version > kMaxStripFileVersion) {
       prompts_.Tell("Unknown vertex file format", "Vertex File Error", PromptIcon::Error);
       return;
@@ -43,7 +53,6 @@ class MeshExport {
     }
   }
 
- private:
   // False when the export has to end.
   bool ExportBodyPart(const Rec<BodyPartRecord>& bodyPart,
                       const Rec<StripBodyPartRecord>& stripBodyPart) {
@@ -52,36 +61,67 @@ class MeshExport {
     Result<RecordArray<StripModelRecord>> stripModels = model_.StripModels(stripBodyPart);
     if (!stripModels) return Damaged(stripModels.error());
     std::string bodyPartName(model_.BodyPartName(bodyPart));
+    // A body part of several models is a body group: one "studio" line per model, "blank" for
+    // a model without meshes (it has no file).
+    const bool group = models->size() > 1;
+    if (group) qc_.Write(BodyGroupText(bodyPartName, *models));
     for (int64_t m = 0; m < models->size(); ++m) {
+      if (group && IsBlank((*models)[m])) continue;
       Result<Rec<StripModelRecord>> stripModel = stripModels->At(m);
       if (!stripModel) return Damaged("strip file: " + stripModel.error());
       Result<RecordArray<StripLodRecord>> lods = model_.StripLods(*stripModel);
       if (!lods) return Damaged(lods.error());
       for (int64_t l = 0; l < lods->size(); ++l)
-        if (!ExportLevel(bodyPartName, (*models)[m], (*lods)[l], static_cast<int>(l))) return false;
+        if (!ExportLevel(bodyPartName, (*models)[m], (*lods)[l], static_cast<int>(l), !group))
+          return false;
     }
     return true;
   }
 
+  static bool IsBlank(const Rec<ModelRecord>& model) { return model->meshCount == 0; }
+
+  static std::string ModelName(const Rec<ModelRecord>& model) {
+    return std::string(model->name, strnlen(model->name, sizeof model->name));
+  }
+
+  static std::string BodyGroupText(const std::string& name,
+                                   const RecordArray<ModelRecord>& models) {
+    std::string text = "$bodygroup \"" + name + "\"\n{\n";
+    for (const Rec<ModelRecord>& m : models)
+      text += IsBlank(m)
+                  ? std::string("  blank\n")
+                  : "  studio \"" + LodFileNamesFor(SmdNameForModel(ModelName(m)), 0).file + "\"\n";
+    return text + "}\n\n";
+  }
+
   bool ExportLevel(const std::string& bodyPartName, const Rec<ModelRecord>& modelRecord,
-                   const Rec<StripLodRecord>& lod, int level) {
-    std::string smdName =
-        SmdNameForModel(std::string_view(modelRecord->name, strnlen(modelRecord->name, 64)));
+                   const Rec<StripLodRecord>& lod, int level, bool modelLine) {
+    std::string smdName = SmdNameForModel(ModelName(modelRecord));
     LodFileNames full = LodFileNamesFor(smdName, 0);
     LodFileNames names = level == 0 ? full : LodFileNamesFor(smdName, level);
     if (level == 0) {
-      if (!WriteModelLine(bodyPartName, modelRecord, full.file)) return false;
+      if (modelLine && !WriteModelLine(bodyPartName, modelRecord, full.file)) return false;
     } else {
-      qc_.Write(LodBlockText(lod->switchPoint, full.stem, names.stem));
+      lods_.Add(level, lod->switchPoint, full.stem, names.stem);
     }
     return WriteSmd(modelRecord, lod, names.file);
   }
 
-  // "$model" and, for a model with eyes or a file with mouths, its flex block in braces.
+  // A model with flexes of its own: its vertex animations need the flex block of "$model".
+  bool HasFlexes(const Rec<ModelRecord>& modelRecord) const {
+    Result<RecordArray<MeshRecord>> meshes = model_.Meshes(modelRecord);
+    if (!meshes) return false;
+    for (const Rec<MeshRecord>& mesh : *meshes)
+      if (mesh->flexCount > 0) return true;
+    return false;
+  }
+
+  // "$model" and, for a model with eyes or flexes or a file with mouths, its flex block in braces.
   bool WriteModelLine(const std::string& bodyPartName, const Rec<ModelRecord>& modelRecord,
                       const std::string& file) {
     qc_.Printf("$model \"%s\" \"%s\"", bodyPartName.c_str(), file.c_str());
-    if (modelRecord->eyeballCount != 0 || model_.Header().mouthCount != 0) {
+    if (modelRecord->eyeballCount != 0 || model_.Header().mouthCount != 0 ||
+        HasFlexes(modelRecord)) {
       qc_.Write(" {\n");
       FlexTables tables;
       tables.vtaName = ExpressionsVtaName(flexFilesWritten_++);
@@ -139,6 +179,7 @@ class MeshExport {
   Prompts& prompts_;
   TextWriter& qc_;
   int flexFilesWritten_ = 0;
+  LodBlocks lods_;
 };
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "decompiler/mesh/MeshNames.h"
 
-#include "common/Format.h"
 #include "common/Paths.h"
-#include "decompiler/SmdNumbers.h"
 
 namespace kw {
 
@@ -27,14 +25,6 @@ LodFileNames LodFileNamesFor(std::string_view smdName, int level) {
   names.file = ContainedRelativePath(relative);
   names.stem = WithoutExtension(names.file);
   return names;
-}
-
-std::string LodBlockText(float switchPoint, std::string_view stem, std::string_view lodStem) {
-  std::string s(stem), l(lodStem);
-  if (switchPoint == -1.0f)
-    return StrPrintf("$shadowlod\n{\n  replacemodel \"%s\" \"%s\"\n}\n", s.c_str(), l.c_str());
-  return StrPrintf("$lod %d\n {\n  replacemodel \"%s\" \"%s\"\n}\n", TruncateToInt(switchPoint),
-                   s.c_str(), l.c_str());
 }
 
 }  // namespace kw

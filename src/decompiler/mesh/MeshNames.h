@@ -23,7 +23,4 @@ struct LodFileNames {
 // to the output folder; empty file when nothing of the name is left.
 LodFileNames LodFileNamesFor(std::string_view smdName, int level);
 
-// "$lod %d\n {\n  replacemodel ..." or "$shadowlod\n{\n  replacemodel ..." for a level above 0.
-std::string LodBlockText(float switchPoint, std::string_view stem, std::string_view lodStem);
-
 }  // namespace kw

@@ -54,8 +54,15 @@ int ParentBone(const StudioVertex& v, int links) {
   return bone;
 }
 
+// How the vertex lines are written: with or without their weight links, and v as 0 - v (what
+// the compiler turns into 1 + v) or as 1 - v (what it turns back into v).
+struct VertexLineStyle {
+  bool withWeights = true;
+  bool exactUv = false;
+};
+
 // One vertex line with its "\r\n" at `p` (room for kMaxVertexLine); gives the end.
-char* FormatVertexLine(char* p, const StudioVertex& v, bool withWeights) {
+char* FormatVertexLine(char* p, const StudioVertex& v, VertexLineStyle style) {
   // boneCount is 1 to 3 in a sound file; the record has room for three links only.
   int links = v.boneCount > 3 ? 3 : v.boneCount;
   p = FormatInt(p, ParentBone(v, links));
@@ -66,8 +73,9 @@ char* FormatVertexLine(char* p, const StudioVertex& v, bool withWeights) {
   p = FormatSpacedNumber(p, v.normal.y);
   p = FormatSpacedNumber(p, v.normal.z);
   p = FormatSpacedNumber(p, v.texCoord[0]);
-  p = FormatSpacedNumber(p, 0.0f - v.texCoord[1]);  // 0 - v: a v of 0 stays "0.000000"
-  if (withWeights) {
+  // 0 - v: a v of 0 stays "0.000000"
+  p = FormatSpacedNumber(p, (style.exactUv ? 1.0f : 0.0f) - v.texCoord[1]);
+  if (style.withWeights) {
     *p++ = ' ';
     p = FormatInt(p, links);
     for (int k = 0; k < links; ++k) {
@@ -92,7 +100,7 @@ struct StripGroupTables {
   RecordArray<uint16_t> indices;
   const VertexSpan& meshVertices;
   std::string materialLine;  // "<material>.tga\r\n", before each triangle
-  bool withWeights;
+  VertexLineStyle style;
 };
 
 // The lines of corners [from, to) of a triangle-list strip, appended to `lines`; stops at the
@@ -118,7 +126,7 @@ MeshWriteResult AppendCorners(const StripGroupTables& group, const StripRecord& 
       return Damaged(why ? std::string("vertex file: a vertex is missing") : why.error());
     }
     if (j % 3 == 0) lines.Append(group.materialLine);
-    lines.Commit(FormatVertexLine(lines.Room(kMaxVertexLine), *v, group.withWeights));
+    lines.Commit(FormatVertexLine(lines.Room(kMaxVertexLine), *v, group.style));
   }
   return {};
 }
@@ -158,7 +166,8 @@ MeshWriteResult AppendStrip(const StripGroupTables& group, const StripRecord& st
 // The triangle lists of one strip group; strips of triangle-strip kind are skipped.
 MeshWriteResult AppendStripGroup(const LoadedModel& model, const Rec<StripGroupRecord>& group,
                                  const VertexSpan& meshVertices, std::string_view material,
-                                 bool withWeights, AnimationWorkers* workers, LineBuffer& lines) {
+                                 VertexLineStyle style, AnimationWorkers* workers,
+                                 LineBuffer& lines) {
   Result<RecordArray<StripRecord>> strips = model.Strips(group);
   if (!strips) return Damaged(strips.error());
   Result<RecordArray<StripVertex>> stripVertices = model.StripVertices(group);
@@ -166,8 +175,7 @@ MeshWriteResult AppendStripGroup(const LoadedModel& model, const Rec<StripGroupR
   Result<RecordArray<uint16_t>> indices = model.StripIndices(group);
   if (!indices) return Damaged(indices.error());
   const StripGroupTables tables{
-      model,      *stripVertices, *indices, meshVertices, std::string(material) + ".tga\r\n",
-      withWeights};
+      model, *stripVertices, *indices, meshVertices, std::string(material) + ".tga\r\n", style};
   for (Rec<StripRecord> strip : *strips) {
     if (strip->flags & kStripIsTriangleStrip) continue;
     if (strip->indexCount < 0) return Damaged("strip file: a strip has a negative index count");
@@ -178,7 +186,7 @@ MeshWriteResult AppendStripGroup(const LoadedModel& model, const Rec<StripGroupR
 }
 
 MeshWriteResult AppendTriangles(const LoadedModel& model, const Rec<ModelRecord>& modelRecord,
-                                const Rec<StripLodRecord>& lod, bool withWeights,
+                                const Rec<StripLodRecord>& lod, VertexLineStyle style,
                                 AnimationWorkers* workers, LineBuffer& lines) {
   Result<RecordArray<MeshRecord>> meshes = model.Meshes(modelRecord);
   if (!meshes) return Damaged(meshes.error());
@@ -196,7 +204,7 @@ MeshWriteResult AppendTriangles(const LoadedModel& model, const Rec<ModelRecord>
     if (!meshVertices) return {MeshWriteEnd::NoVertexData, meshVertices.error()};
     for (Rec<StripGroupRecord> group : *groups) {
       MeshWriteResult r =
-          AppendStripGroup(model, group, *meshVertices, material, withWeights, workers, lines);
+          AppendStripGroup(model, group, *meshVertices, material, style, workers, lines);
       if (r.end != MeshWriteEnd::Complete) return r;
     }
   }
@@ -249,8 +257,9 @@ MeshWriteResult WriteMeshSmd(const LoadedModel& model, const Rec<ModelRecord>& m
   text.append("end\r\ntriangles\r\n");
   out.WriteRaw(text);
   LineBuffer lines(out);
-  bool withWeights = (options & kDecompileNoWeights) == 0;
-  MeshWriteResult r = AppendTriangles(model, modelRecord, lod, withWeights, workers, lines);
+  const VertexLineStyle style{(options & kDecompileNoWeights) == 0,
+                              (options & kDecompileExactFrames) != 0};
+  MeshWriteResult r = AppendTriangles(model, modelRecord, lod, style, workers, lines);
   if (r.end != MeshWriteEnd::Complete) return r;
   lines.Append("end\r\n");
   return r;

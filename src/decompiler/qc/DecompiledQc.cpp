@@ -1,14 +1,14 @@
 // WriteDecompiledQc: the sections in the order the model compiler expects them.
 #include "decompiler/qc/DecompiledQc.h"
 
+#include "decompiler/anim/SequenceAnimations.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/qc/QcSections.h"
 
 namespace kw {
 
 void WriteDecompiledQc(DecompileContext& context, TextWriter& qc) {
-  // The job calls this only for a model with sequences; one without gets none of these lines.
-  if (context.model.Header().sequenceCount == 0) return;
+  qc::WriteDefineBones(context, qc);
   qc::WritePoseParameters(context, qc);
   qc::WriteMaterialDirectories(context, qc);
   qc::WriteSkinFamilies(context, qc);
@@ -25,6 +25,8 @@ void WriteDecompiledQc(DecompileContext& context, TextWriter& qc) {
   else
     for (int64_t s = 0; s < sequences->size(); ++s)
       qc::WriteSequence(context, qc, static_cast<int>(s));
+  if (sequences && sequences->size() == 0) qc::WriteBindPoseSequence(context, qc);
+  WriteRemainingAnimations(context, qc);
   qc::WriteIkChains(context, qc);
 }
 

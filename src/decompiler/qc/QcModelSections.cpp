@@ -33,6 +33,28 @@ void WritePosition(TextWriter& qc, const char* command, const Vec3f& v) {
 
 }  // namespace
 
+void WriteDefineBones(DecompileContext& context, TextWriter& qc) {
+  const LoadedModel& model = context.model;
+  Result<RecordArray<BoneRecord>> bones = model.Bones();
+  if (!Usable(context, bones)) return;
+  // The compiler keeps only the bones that vertices use, unless they are defined: every bone is,
+  // at its stored position and rotation. It reads the angles in degrees as (y, z, x) of the stored
+  // radians; the fix-up that follows is none.
+  constexpr double kDegrees = 57.29577951308232;
+  std::string text;
+  for (int64_t i = 0; i < bones->size(); ++i) {
+    const Rec<BoneRecord> bone = (*bones)[i];
+    const BoneRecord& b = *bone;
+    text += StrPrintf("$definebone \"%s\" \"%s\" %f %f %f %f %f %f 0 0 0 0 0 0\n",
+                      std::string(model.BoneName(i)).c_str(),
+                      b.parent >= 0 ? std::string(model.BoneName(b.parent)).c_str() : "",
+                      Num(b.position.x), Num(b.position.y), Num(b.position.z),
+                      Num(b.rotation.y) * kDegrees, Num(b.rotation.z) * kDegrees,
+                      Num(b.rotation.x) * kDegrees);
+  }
+  qc.Write(text);
+}
+
 void WritePoseParameters(DecompileContext& context, TextWriter& qc) {
   const LoadedModel& model = context.model;
   Result<RecordArray<PoseParameterRecord>> params = model.PoseParameters();
@@ -41,7 +63,8 @@ void WritePoseParameters(DecompileContext& context, TextWriter& qc) {
     std::string line =
         StrPrintf("$poseparameter %s %2.2f %2.2f",
                   std::string(model.NameOf(p, p->nameOffset)).c_str(), Num(p->start), Num(p->end));
-    line += p->loop != 0.0f ? StrPrintf(" %2.2f\n", Num(p->loop)) : std::string("\n");
+    // Without the keyword the compiler takes no wrap: a full turn would stop at its ends.
+    line += p->loop != 0.0f ? StrPrintf(" loop %2.2f\n", Num(p->loop)) : std::string("\n");
     qc.Write(line);
   }
 }
@@ -65,21 +88,13 @@ void WriteSkinFamilies(DecompileContext& context, TextWriter& qc) {
                           std::to_string(references) + " entries lies outside the file");
     return;
   }
+  // Every column of every family: a family replaces any of the references, not only the first
+  // ones.
   std::string text = "$texturegroup skinfamilies\n{\n";
-  if (families == references) {
-    for (int64_t f = 0; f < families; ++f)
-      text += "\t{ \"" + TextureOfSkin(model, f, 0) + ".vmt\" }\n";
-  } else {
-    // Each family lists its first ceil(R / F) textures.
-    const int64_t perFamily = (references + families - 1) / families;
-    for (int64_t f = 0; f < families; ++f) {
-      text += "\t{";
-      for (int64_t r = 0; r < perFamily; ++r) {
-        if (r > 0) text += ' ';
-        text += "\"" + TextureOfSkin(model, f, r) + ".vmt\"\n";
-      }
-      text += "}\n ";
-    }
+  for (int64_t f = 0; f < families; ++f) {
+    text += "\t{";
+    for (int64_t r = 0; r < references; ++r) text += " \"" + TextureOfSkin(model, f, r) + ".vmt\"";
+    text += " }\n";
   }
   text += "}\n";
   qc.Write(text);
@@ -149,7 +164,11 @@ void WriteKeyValues(DecompileContext& context, TextWriter& qc) {
 
 void WriteEyeAndIllumPositions(DecompileContext& context, TextWriter& qc) {
   WritePosition(qc, "$eyeposition", context.model.Header().eyePosition);
-  WritePosition(qc, "$illumposition", context.model.Header().illumPosition);
+  // The compiler turns the stated position by 90 degrees about z, so the stored one is written
+  // turned back; a model without the command gets one computed from its bounds, so a stored
+  // 0 0 0 is one the model asked for and is written too.
+  const Vec3f& illum = context.model.Header().illumPosition;
+  qc.Printf("$illumposition %2.3f %2.3f %2.3f\n", Num(illum.y), Num(0.0f - illum.x), Num(illum.z));
 }
 
 void WriteIkChains(DecompileContext& context, TextWriter& qc) {

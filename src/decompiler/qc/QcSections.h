@@ -13,6 +13,7 @@ inline double Num(float v) {
   return static_cast<double>(Printable(v));
 }
 
+void WriteDefineBones(DecompileContext& context, TextWriter& qc);
 void WritePoseParameters(DecompileContext& context, TextWriter& qc);
 void WriteMaterialDirectories(DecompileContext& context, TextWriter& qc);
 void WriteSkinFamilies(DecompileContext& context, TextWriter& qc);
@@ -23,6 +24,8 @@ void WriteSurfaceProp(DecompileContext& context, TextWriter& qc);
 void WriteKeyValues(DecompileContext& context, TextWriter& qc);
 void WriteEyeAndIllumPositions(DecompileContext& context, TextWriter& qc);
 void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence);
+// For a model without sequences of its own: the compiler needs one, an idle of the bind pose.
+void WriteBindPoseSequence(DecompileContext& context, TextWriter& qc);
 void WriteIkChains(DecompileContext& context, TextWriter& qc);
 
 }  // namespace kw::qc

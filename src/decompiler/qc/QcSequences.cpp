@@ -1,6 +1,7 @@
 // The "$sequence" lines: the sequence's animation files and "$animation" lines first, then its
 // options, events and blend grid.
 #include "common/Format.h"
+#include "decompiler/anim/AnimationSmd.h"
 #include "decompiler/anim/SequenceAnimations.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/qc/QcSections.h"
@@ -31,14 +32,14 @@ void AppendNodes(const LoadedModel& model, const SequenceRecord& s, std::string&
 
 // " {\n" and one line per event; the brace is closed here unless blends follow.
 void AppendEvents(DecompileContext& context, const Rec<SequenceRecord>& seq, int sequence,
-                  std::string& text) {
+                  bool openBrace, std::string& text) {
   const LoadedModel& model = context.model;
   Result<RecordArray<EventRecord>> events = model.Events(seq);
   if (!events) {
     context.ReportProblem(events.error());
     return;
   }
-  text += " {\n";
+  if (openBrace) text += " {\n";
   const int last = SequenceLastFrame(model, sequence);
   for (const Rec<EventRecord>& event : *events) {
     text += "  { event";
@@ -66,40 +67,62 @@ void AppendEvents(DecompileContext& context, const Rec<SequenceRecord>& seq, int
   if (seq->blendCount <= 1) text += "}\n";
 }
 
-void AppendBlends(DecompileContext& context, TextWriter& qc, const Rec<SequenceRecord>& seq,
-                  bool braceOpen, const std::string& deltaName, std::string& text) {
+// "  blend" for each axis of the grid with the sequence's own range (a reversed range stays
+// reversed), over the pose parameter of that axis.
+void AppendBlendAxis(const LoadedModel& model, int32_t param, float start, float end,
+                     std::string& text) {
+  if (param < 0) return;
+  Result<RecordArray<PoseParameterRecord>> params = model.PoseParameters();
+  Rec<PoseParameterRecord> p = params ? (*params)[param] : Rec<PoseParameterRecord>();
+  text += StrPrintf("  blend %s %f %f\n", std::string(model.NameOf(p, p->nameOffset)).c_str(),
+                    Num(start), Num(end));
+}
+
+// The grid: its cells row by row, as the compiler fills its grid from the list, then
+// "blendwidth" (the width of a row) and the axes.
+void AppendBlends(DecompileContext& context, const Rec<SequenceRecord>& seq, std::string& text) {
   const LoadedModel& model = context.model;
   const SequenceRecord& s = *seq;
-  if (!braceOpen) text += " {\n";
-  text += "  blendwidth ";
-  AppendInt(text, s.blendCount);
-  text += '\n';
-  if (s.paramIndex0 >= 0) {
-    Result<RecordArray<PoseParameterRecord>> params = model.PoseParameters();
-    Rec<PoseParameterRecord> p = params ? (*params)[s.paramIndex0] : Rec<PoseParameterRecord>();
-    text += StrPrintf("  blend %s %f %f\n", std::string(model.NameOf(p, p->nameOffset)).c_str(),
-                      Num(p->start), Num(p->end));
-  }
-  if (s.flags & (kSequenceDelta | kSequenceDeltaPost)) text += "  delta\n";
-  if (s.flags & kSequenceAutoplay) text += "  autoplay\n";
-
   Result<SequenceGrid> grid = SequenceGridOf(context, seq);
   if (!grid) context.ReportProblem(grid.error());
-  // The animation files are written while the line grows, so the QC text so far goes out first.
-  qc.Write(text);
-  text.clear();
-  for (int64_t x = 0; grid && x < grid->columns; ++x) {
-    for (int64_t y = 0; y < grid->rows; ++y) {
+  for (int64_t y = 0; grid && y < grid->rows; ++y) {
+    for (int64_t x = 0; x < grid->columns; ++x) {
       Result<int> animation = model.SequenceAnimation(seq, x, y);
       if (!animation) {
         context.ReportProblem(animation.error());
         continue;
       }
       text += ' ';
-      text += WriteAnimationFile(context, *animation, deltaName);
+      text += AnimationReference(context, *animation);
     }
   }
-  text += "\n}";
+  text += "\n  blendwidth ";
+  AppendInt(text, grid ? grid->columns : s.blendCount);
+  text += '\n';
+  AppendBlendAxis(model, s.paramIndex0, s.paramStart0, s.paramEnd0, text);
+  AppendBlendAxis(model, s.paramIndex1, s.paramStart1, s.paramEnd1, text);
+}
+
+// The flags and options the compiled sequence holds beyond loop, activity and fps.
+void AppendFlags(const SequenceRecord& s, std::string& text) {
+  // "delta" also makes the sequence a post one; a delta applied before the others is
+  // "predelta".
+  const bool delta = (s.flags & kSequenceDelta) != 0, post = (s.flags & kSequencePost) != 0;
+  if (delta) text += post ? " delta" : " predelta";
+  if (post && !delta) text += " post";
+  static constexpr struct {
+    int32_t flag;
+    const char* option;
+  } kOptions[] = {{kSequenceAutoplay, " autoplay"},
+                  {kSequenceSnap, " snap"},
+                  {kSequenceRealtime, " realtime"},
+                  {kSequenceHidden, " hidden"},
+                  {kSequenceWorldSpace, " worldspace"}};
+  for (const auto& o : kOptions)
+    if (s.flags & o.flag) text += o.option;
+  if (s.fadeInTime != kDefaultSequenceFade) text += StrPrintf(" fadein %2.3f", Num(s.fadeInTime));
+  if (s.fadeOutTime != kDefaultSequenceFade)
+    text += StrPrintf(" fadeout %2.3f", Num(s.fadeOutTime));
 }
 
 }  // namespace
@@ -114,38 +137,65 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   const Rec<SequenceRecord>& seq = *record;
   const SequenceRecord& s = *seq;
   const std::string_view label = model.SequenceLabel(seq);
+  // A placeholder that a model including this one fills in: a name with no animation of its own.
+  if ((s.flags & kSequenceOverride) && (s.groupSize0 <= 0 || s.groupSize1 <= 0) && !label.empty()) {
+    qc.Write("$declaresequence \"" + std::string(label) + "\"\n");
+    return;
+  }
 
   Result<int> first = model.SequenceAnimation(seq, 0, 0);
   Result<Rec<AnimationRecord>> a0 =
       first ? model.Animation(*first) : Result<Rec<AnimationRecord>>(Fail(first.error()));
   const std::string_view a0Name = a0 ? model.AnimationName(*a0) : std::string_view();
-  const std::string_view animName = WithoutAt(a0Name);
-  const bool inlineSequence = (!a0Name.empty() && a0Name.front() == '@') || animName == label;
+  const bool inlineSequence =
+      (!a0Name.empty() && a0Name.front() == '@') || WithoutAt(a0Name) == label;
+  const bool blended = s.blendCount > 1;
 
   const std::string deltaName = WriteSequenceAnimations(context, qc, sequence);
 
-  std::string text = "$sequence ";
-  text += label;
-  text += " \"";
-  text += animName;
-  text += '"';
-  if (s.flags & kSequenceLooping) text += " loop";
+  std::string options;
+  if (s.flags & kSequenceLooping) options += " loop";
   const std::string_view activity = model.NameOf(seq, s.activityNameOffset);
   if (s.activityWeight != 0 && !activity.empty()) {
-    text += ' ';
-    text += activity;
-    text += ' ';
-    AppendInt(text, s.activityWeight);
+    options += ' ';
+    options += activity;
+    options += ' ';
+    AppendInt(options, s.activityWeight);
   }
   const float fps = SequenceFps(model, sequence);
-  if (fps != 0.0f) text += StrPrintf(" fps %2.2f", Num(fps));
+  if (fps != 0.0f) options += StrPrintf(" fps %2.2f", Num(fps));
+  AppendFlags(s, options);
   if (inlineSequence && a0 && ((*a0)->flags & kAnimationDelta))
-    text += " subtract " + deltaName + " 0";
-  AppendNodes(model, s, text);
-  if (s.eventCount != 0) AppendEvents(context, seq, sequence, text);
-  if (s.blendCount > 1) AppendBlends(context, qc, seq, s.eventCount != 0, deltaName, text);
+    options += " subtract " + deltaName + " 0";
+  AppendNodes(model, s, options);
+
+  std::string text = "$sequence ";
+  text += label;
+  if (blended) {
+    // The compiler takes the first word after the name for an animation, and its options apply
+    // to animations already named: a blended sequence names its animations in the grid only,
+    // first, and states its options after it.
+    text += " {\n";
+    AppendBlends(context, seq, text);
+    if (!options.empty()) text += "  " + options.substr(1) + "\n";
+    if (s.eventCount != 0) AppendEvents(context, seq, sequence, false, text);
+    text += "}";
+  } else {
+    text += " \"";
+    text += first ? AnimationReference(context, *first) : std::string(WithoutAt(a0Name));
+    text += '"';
+    text += options;
+    if (s.eventCount != 0) AppendEvents(context, seq, sequence, true, text);
+  }
   text += '\n';
   qc.Write(text);
+}
+
+void WriteBindPoseSequence(DecompileContext& context, TextWriter& qc) {
+  const std::optional<std::string> written = WriteOutputFile(
+      context, kBindPoseName, [&](TextWriter& file) { return WriteBindPoseSmd(context, file); });
+  const std::string name = written ? written->substr(0, written->find_last_of('.')) : "";
+  qc.Write("$sequence idle \"" + name + "\" fps 30\n");
 }
 
 }  // namespace kw::qc

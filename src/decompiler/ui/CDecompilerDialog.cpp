@@ -98,6 +98,8 @@ void CDecompilerDialog::BuildControls() {
   noWeightsCheck_->setObjectName("noWeightsCheck");
   keepRotationsCheck_ = new QCheckBox("Do not fix rotations on animations", this);
   keepRotationsCheck_->setObjectName("keepRotationsCheck");
+  exactFramesCheck_ = new QCheckBox("Write exact frames and texture coordinates", this);
+  exactFramesCheck_->setObjectName("exactFramesCheck");
 
   extractButton_ = new QPushButton("Extract", this);
   extractButton_->setObjectName("extractButton");
@@ -114,6 +116,7 @@ void CDecompilerDialog::BuildControls() {
   layout->addWidget(outputGroup);
   layout->addWidget(noWeightsCheck_);
   layout->addWidget(keepRotationsCheck_);
+  layout->addWidget(exactFramesCheck_);
   layout->addLayout(actionRow);
   layout->addStretch(1);
 
@@ -132,6 +135,7 @@ void CDecompilerDialog::LoadSettings() {
       settings::kHollowcast, settings::kCheckBoxSettings, settings::kDefaultCheckBoxSettings));
   noWeightsCheck_->setChecked(checks.noWeights);
   keepRotationsCheck_->setChecked(checks.keepRotations);
+  exactFramesCheck_->setChecked(checks.exactFrames);
 }
 
 void CDecompilerDialog::HandleDrop(const QStringList& files, const QPoint& pointInPage) {
@@ -189,7 +193,8 @@ std::string CDecompilerDialog::PrepareOutputFolder() {
 }
 
 void CDecompilerDialog::Extract() {
-  DecompileChecks checks{noWeightsCheck_->isChecked(), keepRotationsCheck_->isChecked()};
+  DecompileChecks checks{noWeightsCheck_->isChecked(), keepRotationsCheck_->isChecked(),
+                         exactFramesCheck_->isChecked()};
   context_.settings.WriteProfileInt(settings::kHollowcast, settings::kCheckBoxSettings,
                                     CheckBoxSettingsFromChecks(checks));
   DecompileJobParams params;

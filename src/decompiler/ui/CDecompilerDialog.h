@@ -64,6 +64,7 @@ class CDecompilerDialog : public TabPage {
   QAbstractButton* browseOutputButton_ = nullptr;
   QCheckBox* noWeightsCheck_ = nullptr;
   QCheckBox* keepRotationsCheck_ = nullptr;
+  QCheckBox* exactFramesCheck_ = nullptr;
   QPushButton* extractButton_ = nullptr;
   QLabel* statusLabel_ = nullptr;
   CDecompilerStatus* status_ = nullptr;

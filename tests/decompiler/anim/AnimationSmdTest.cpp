@@ -112,6 +112,28 @@ TEST(WriteAnimationSmd, TimeKPlusOneHoldsFrameK) {
   EXPECT_EQ(text.find("time 4"), std::string::npos);
 }
 
+TEST(WriteAnimationSmd, ExactOptionWritesFrameKAtTimeK) {
+  ModelDescription d = TwoBones();
+  MdlAnimation walk = Animation("walk", 3);
+  MdlBoneAnim r;
+  r.bone = 1;
+  r.positionStreams =
+      test::MdlAxisStreams{test::StreamOf({10, 20, 30}), std::nullopt, std::nullopt};
+  walk.data.bones = {r};
+  d.animations = {walk};
+  DecompileFixture f(d, kDecompileKeepRotations | kDecompileExactFrames);
+  ASSERT_TRUE(f.ok());
+  const std::string text = WriteToString(f, 0);
+  for (const char* block : {"time 0\n  0 1.500000 0.000000 0.000000 0.000000 0.000000 0.000000\n"
+                            "  1 10.000000 0.000000 2.000000",
+                            "time 1\n  0 1.500000 0.000000 0.000000 0.000000 0.000000 0.000000\n"
+                            "  1 20.000000 0.000000 2.000000",
+                            "time 2\n  0 1.500000 0.000000 0.000000 0.000000 0.000000 0.000000\n"
+                            "  1 30.000000 0.000000 2.000000"})
+    EXPECT_NE(text.find(Crlf(block)), std::string::npos) << block;
+  EXPECT_EQ(text.find("time 3"), std::string::npos);
+}
+
 struct RootCase {
   const char* what;
   int options;
@@ -145,20 +167,26 @@ INSTANTIATE_TEST_SUITE_P(
                              "  0 10.000000 0.000000 0.000000 0.000000 0.000000 0.000000"}),
     test::CaseName());
 
-TEST(WriteDeltaReferenceSmd, WritesTheDefaultPoseTwiceWithoutTurningRoots) {
+TEST(WriteDeltaReferenceSmd, WritesTheDefaultPoseTwiceWithRootsTurnedLikeTheAnimations) {
+  // The compiler turns the roots of the reference back as it does the animations'; a reference
+  // left unturned made every delta animation come back turned by 90 degrees.
   ModelDescription d = TwoBones();
   d.bones[1].quaternion = {0, 0, std::sqrt(0.5f), std::sqrt(0.5f)};
-  DecompileFixture f(d);
-  ASSERT_TRUE(f.ok());
-  std::string text;
-  TextWriter writer(&text);
-  ASSERT_TRUE(WriteDeltaReferenceSmd(f.context(), writer));
-  const std::string block =
-      "  0 1.500000 0.000000 0.000000 0.000000 0.000000 0.000000\n"
-      "  1 0.000000 0.000000 2.000000 0.000000 0.000000 1.570796\n";
-  EXPECT_EQ(text, Crlf("version 1\nnodes\n  0 \"root\" -1\n  1 \"child\" 0\nend\nskeleton\n"
-                       "time 0\n" +
-                       block + "time 1\n" + block + "end\n"));
+  for (int options : {0, kDecompileKeepRotations}) {
+    DecompileFixture f(d, options);
+    ASSERT_TRUE(f.ok());
+    std::string text;
+    TextWriter writer(&text);
+    ASSERT_TRUE(WriteDeltaReferenceSmd(f.context(), writer));
+    const std::string block =
+        std::string(options == 0 ? "  0 0.000000 -1.500000 0.000000 0.000000 0.000000 -1.570796\n"
+                                 : "  0 1.500000 0.000000 0.000000 0.000000 0.000000 0.000000\n") +
+        "  1 0.000000 0.000000 2.000000 0.000000 0.000000 1.570796\n";
+    EXPECT_EQ(text, Crlf("version 1\nnodes\n  0 \"root\" -1\n  1 \"child\" 0\nend\nskeleton\n"
+                         "time 0\n" +
+                         block + "time 1\n" + block + "end\n"))
+        << options;
+  }
 }
 
 TEST(WriteSequenceAnimations, InlineAndPlainAnimations) {

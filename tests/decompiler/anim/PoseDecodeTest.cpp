@@ -340,7 +340,7 @@ TEST(FixRootRotation, TurnsRootBonesByYaw270AndLeavesChildren) {
   EXPECT_EQ(pose.rotations[1], (Quaternion{0, 0, 0, 1}));
 }
 
-TEST(ApplyDeltaToBindPose, AppliesTheDeltaInTheBonesOwnFrame) {
+TEST(ApplyDeltaToBindPose, TurnsInTheBonesFrameAndMovesInTheParents) {
   BoneRecord bone{};
   const float s = std::sqrt(0.5f);
   bone.quaternion = {0, 0, s, s};  // yaw 90
@@ -351,8 +351,9 @@ TEST(ApplyDeltaToBindPose, AppliesTheDeltaInTheBonesOwnFrame) {
   pose.positions[0] = {1, 0, 0};
   pose.rotations[0] = EulerRadiansToQuaternion({0, 0, 10 * kDegreesToRadians});
   ApplyDeltaToBindPose(bones, pose);
-  // The delta's x axis is the bone's y axis.
-  ExpectNear(pose.positions[0], {0, 1, 5}, "position");
+  // The compiler made the delta as animation minus reference: the offset is added as it is,
+  // not turned by the bone's rotation (that was off by up to 13 units on real models).
+  ExpectNear(pose.positions[0], {1, 0, 5}, "position");
   ExpectNear(QuaternionToEulerRadians(pose.rotations[0]), {0, 0, 100 * kDegreesToRadians},
              "rotation: yaw 90 + 10");
 }

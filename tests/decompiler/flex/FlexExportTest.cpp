@@ -26,16 +26,19 @@ ModelDescription FlexedFace() {
   d.bones = {MdlBone{.name = "root", .position = {1, 2, 3}, .poseToBone = poseToBone},
              MdlBone{.name = "child", .parent = 0}};
   d.textures = {{"skin"}, {"iris"}};
-  d.flexDescs = {"eye_lower", "eye_upper", "smileL", "smileR", "open", "helper"};
+  // "blink" is named like a controller but has no flex of its own.
+  d.flexDescs = {"eye_lower", "eye_upper", "smileL", "smileR", "open", "helper", "blink"};
   d.flexControllers = {{.type = "default", .name = "jaw", .min = 0, .max = 1},
                        {.type = "eyelid", .name = "blink", .min = -1, .max = 2}};
   d.flexRules = {{.flex = 5, .ops = {Controller(1)}},
                  {.flex = 4, .ops = {Controller(0), Constant(0.5f), Multiply()}},
-                 {.flex = 3, .ops = {Controller(0)}}};
+                 {.flex = 3, .ops = {Controller(0)}},
+                 {.flex = 6, .ops = {Controller(1)}}};
   d.mouths = {{.bone = 0, .forward = {0, 1, 0}, .flexDesc = 4}};
   MdlMesh mesh;
   mesh.vertices = {MakeVertex({0, 0, 0}), MakeVertex({1, 0, 0}), MakeVertex({0, 1, 0})};
   mesh.triangles = {{0, 1, 2}};
+  mesh.materialType = kMeshMaterialEyeball;  // the mesh of eyeball 0: its material is the eye's
   mesh.flexes = {{.flexDesc = 2, .flexPair = 3, .vertAnims = {{.index = 1, .delta = {1, 0, 0}}}},
                  {.flexDesc = 4, .vertAnims = {{.index = 2, .delta = {0, 0, 0.5f}}}}};
   MdlEyeball eye;
@@ -63,18 +66,20 @@ TEST(FlexExport, WritesTheModelsFlexBlockInsideItsBraces) {
           "          flexpair \"smile\" 1.0 frame 3\n"
           "          flex \"open\" frame 4\n"
           "     }\n"
-          "     eyeball righteye root 1.500 2.000 63.000 eyeball_r 2.000  0.000 iris 2.000\n"
-          "      eyelid  upper_right \"hollowcast_expressions.vta\" lowerer 2 0.100000 neutral 0 "
+          "     eyeball righteye root 1.500 2.000 63.000 skin 2.000  0.000 iris 2.000\n"
+          "      eyelid  eye_upper \"hollowcast_expressions.vta\" lowerer 2 0.100000 neutral 0 "
           "0.200000 raiser 2 0.300000 split 0.1 eyeball righteye\n"
-          "      eyelid  lower_right \"hollowcast_expressions.vta\" lowerer 1 -0.100000 neutral 0 "
+          "      eyelid  eye_lower \"hollowcast_expressions.vta\" lowerer 1 -0.100000 neutral 0 "
           "-0.200000 raiser 1 -0.300000  split 0.1 eyeball righteye\n"
           "     mouth 0 \"open\"  root 0.000 1.000 0.000\n"
-          "     flexcontroller default jaw \"range\" 0.000 1.000\n"
-          "     flexcontroller eyelid blink \"range\" -1.000 2.000\n"
+          "     flexcontroller default \"range\" 0.000 1.000 jaw\n"
+          "     flexcontroller eyelid \"range\" -1.000 2.000 blink\n"
           "    localvar helper\n"
           "    %helper =  blink\n"
           "    %open = ( jaw *  0.500)\n"
           "    %smileR =  jaw\n"
+          "    localvar blink\n"
+          "    %blink =  blink\n"
           "}\n\n")),
       std::string::npos)
       << run.Qc();
@@ -151,7 +156,7 @@ TEST(FlexExport, SecondAndThirdEyeballsAreLeftEyes) {
   EXPECT_EQ(right, 1u);
   EXPECT_EQ(left, 2u);
   // Two eyeballs sharing lid descriptors use up two frames each: the lids keep the last.
-  EXPECT_NE(qc.find("upper_left \"hollowcast_expressions.vta\" lowerer 6 "), std::string::npos)
+  EXPECT_NE(qc.find("eye_upper \"hollowcast_expressions.vta\" lowerer 6 "), std::string::npos)
       << qc;
 }
 
@@ -170,6 +175,70 @@ TEST(FlexExport, EachFlexedModelWritesAVtaOfItsOwn) {
                                "     flexfile \"hollowcast_expressions_2.vta\" {\n     }\n")),
             std::string::npos)
       << run.Qc();
+}
+
+TEST(FlexExport, ALidDescriptorWithMeshFlexesIsWrittenOnceAsItsEyelid) {
+  // The lower lid's descriptor also has mesh flexes: a "flex" line of it as well made the
+  // compiler define the flex twice. Its deltas go under the lid's own frame.
+  ModelDescription d = FlexedFace();
+  d.bodyParts[0].models[0].meshes[0].flexes.push_back(
+      {.flexDesc = 0, .vertAnims = {{.index = 0, .delta = {0, 0, 1}}}});
+  DecompileRun run(d);
+  const std::string qc = run.Qc();
+  EXPECT_EQ(qc.find("flex \"eye_lower\""), std::string::npos) << qc;
+  EXPECT_NE(qc.find("eyelid  eye_lower \"hollowcast_expressions.vta\" lowerer 1 "),
+            std::string::npos)
+      << qc;
+  EXPECT_NE(run.File("hollowcast_expressions.vta")
+                .find(Crlf("time 1 // eye_lower\n    0 0.000000 0.000000 1.000000 ")),
+            std::string::npos);
+}
+
+TEST(FlexExport, RulesWithMinMaxAndNegationAreWrittenAsFunctions) {
+  // A real face's "%lower_lip_active = max(...)" came out as "Bad stack".
+  ModelDescription d = FlexedFace();
+  d.flexRules = {{.flex = 5,
+                  .ops = {Controller(0),
+                          Controller(1),
+                          {.op = kFlexOpMax},
+                          {.op = kFlexOpNegate},
+                          Constant(1),
+                          {.op = kFlexOpMin}}}};
+  DecompileRun run(d);
+  EXPECT_NE(run.Qc().find(Crlf("    %helper =  min( -( max( jaw, blink)), 1.000)\n")),
+            std::string::npos)
+      << run.Qc();
+}
+
+TEST(FlexExport, TheDefaultDescriptorGetsItsDefaultFlexLine) {
+  // The compiler makes descriptor "default" from the flex file's rest frame only when told to.
+  ModelDescription d = FlexedFace();
+  d.flexDescs[5] = "default";
+  d.flexRules.clear();
+  DecompileRun run(d);
+  EXPECT_NE(run.Qc().find(Crlf("          flex \"open\" frame 4\n"
+                               "          defaultflex frame 0\n     }\n")),
+            std::string::npos)
+      << run.Qc();
+}
+
+TEST(FlexExport, FlexesWithoutEyesOrMouthsAreKept) {
+  // A face with no eyeball and no mouth still has its flexes, controllers and rules.
+  ModelDescription d = FlexedFace();
+  d.mouths.clear();
+  d.bodyParts[0].models[0].eyeballs.clear();
+  DecompileRun run(d);
+  const std::string qc = run.Qc();
+  EXPECT_NE(qc.find(Crlf("$model \"head\" \"face.smd\" {\n"
+                         "     flexfile \"hollowcast_expressions.vta\" {\n"
+                         "          flexpair \"smile\" 1.0 frame 1\n"
+                         "          flex \"open\" frame 2\n     }\n")),
+            std::string::npos)
+      << qc;
+  EXPECT_NE(qc.find("     flexcontroller default \"range\" 0.000 1.000 jaw\r\n"),
+            std::string::npos);
+  EXPECT_NE(qc.find("    %open = ( jaw *  0.500)\r\n"), std::string::npos);
+  EXPECT_NE(run.File("hollowcast_expressions.vta").find("time 2 // open"), std::string::npos);
 }
 
 TEST(FlexExport, AFlexFileThatCannotBeCreatedLeavesOutControllers) {

@@ -51,6 +51,21 @@ TEST(FlexRuleExpression, BuildsTheTextOfEachCase) {
       {"unknown operations ignored", {Op(99), Op(2, 0), Op(0)}, " jaw"},
       {"no operations", {}, ""},
       {"negative constant", {Constant(-0.25f)}, " -0.250"},
+      // The operations beyond the four arithmetic ones, as the compiler's functions; they gave
+      // "Bad stack" on real faces, which the compiler read as a controller named Bad.
+      {"max of two", {Op(2, 0), Op(2, 1), Op(kFlexOpMax)}, " max( jaw, smile)"},
+      {"min inside an operation",
+       {Constant(1), Op(2, 0), Op(2, 1), Op(kFlexOpMin), Op(5)},
+       "( 1.000 -  min( jaw, smile))"},
+      {"negation", {Op(2, 0), Op(kFlexOpNegate)}, " -( jaw)"},
+      {"negation alone", {Op(kFlexOpNegate)}, "BADSTACK"},
+      {"min on one operand", {Op(2, 0), Op(kFlexOpMin)}, " jaw"},
+      {"lower half of a two-way controller", {Op(kFlexOpTwoWay0, 1)}, " min(max(-smile, 0), 1)"},
+      {"upper half of a two-way controller", {Op(kFlexOpTwoWay1, 0)}, " min(max(jaw, 0), 1)"},
+      {"combination", {Op(2, 0), Op(2, 1), Op(3, 1), Op(kFlexOpCombo, 3)}, "( jaw * smile * %lip)"},
+      {"domination",
+       {Op(3, 0), Op(2, 0), Op(2, 1), Op(kFlexOpDominate, 2)},
+       "( %mouth_open * (1 - ( jaw * smile)))"},
   };
   for (const Case& c : cases) EXPECT_EQ(Expression(c.ops), c.text) << c.what;
 }

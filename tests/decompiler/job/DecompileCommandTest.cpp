@@ -94,6 +94,16 @@ TEST_F(DecompileCommand, OneModelWritesIntoTheFolderAndLogsToStderr) {
   EXPECT_NE(smd.find(" 1.000000 0.000000 0.000000\r\n"), std::string::npos) << smd;
 }
 
+TEST_F(DecompileCommand, ExactWritesVAsOneMinusV) {
+  std::string mdl = WriteModel(Small("body"), dir.File("in"), "gun");
+  std::string out = dir.File("out");
+  Outcome r = RunKilnworks({mdl, "-o", out, "--no-weights", "--exact"}, dir);
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  // Every vertex has v = 0: written 1 so that the compiler reads it back as 0.
+  std::string smd = ReadFile(out + "/body.smd");
+  EXPECT_NE(smd.find(" 1.000000 0.000000 1.000000\r\n"), std::string::npos) << smd;
+}
+
 TEST_F(DecompileCommand, SeveralModelsWriteEachIntoAFolderOfItsName) {
   std::string a = WriteModel(Small("alpha"), dir.File("in"), "first");
   std::string b = WriteModel(Small("beta"), dir.File("in"), "second");

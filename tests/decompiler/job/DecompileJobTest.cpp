@@ -32,7 +32,8 @@ TEST(DecompileJob, LogsEachStepAndEndsWithTheCompletionLine) {
   EXPECT_EQ(run.Log(), "Loaded model " + run.mdlPath + "\r\nLoaded Vertices " +
                            run.dir.File("model.dx90.vtx") + "\r\nCreating " + run.out() +
                            "/hollowcast.qc\r\nCreating " + run.out() +
-                           "/body.smd\r\n\r\nCompleted Dumping Model!\r\n");
+                           "/body.smd\r\nCreating hollowcast_idle.smd\r\n"
+                           "\r\nCompleted Dumping Model!\r\n");
   EXPECT_EQ(std::filesystem::current_path(), before);  // files land without a change of folder
 }
 
@@ -112,11 +113,16 @@ TEST(DecompileJob, AModelWithoutBodyPartsNeedsNoStripFile) {
   EXPECT_TRUE(run.Exists("idle.smd"));
 }
 
-TEST(DecompileJob, AModelWithoutSequencesGetsMeshLinesOnly) {
-  DecompileRun run(SmallModel());
-  EXPECT_EQ(run.Qc().find("$sequence"), std::string::npos);
-  EXPECT_EQ(run.Qc().find("$surfaceprop"), std::string::npos);
-  EXPECT_NE(run.Qc().find("$model \"body\" \"body.smd\""), std::string::npos);
+TEST(DecompileJob, AModelWithoutSequencesKeepsItsSectionsAndGetsAnIdle) {
+  ModelDescription d = SmallModel();
+  d.cdTextures = {"models/props/"};
+  DecompileRun run(d);
+  const std::string qc = run.Qc();
+  EXPECT_NE(qc.find("$model \"body\" \"body.smd\""), std::string::npos);
+  EXPECT_NE(qc.find(Crlf("$cdmaterials \"models/props/\"\n")), std::string::npos) << qc;
+  EXPECT_NE(qc.find(Crlf("$surfaceprop \"default\"\n")), std::string::npos) << qc;
+  EXPECT_NE(qc.find(Crlf("$sequence idle \"hollowcast_idle\" fps 30\n")), std::string::npos) << qc;
+  EXPECT_TRUE(run.Exists("hollowcast_idle.smd"));
 }
 
 TEST(DecompileOptions, CheckBoxesStoredValuesAndJobBits) {
@@ -130,6 +136,10 @@ TEST(DecompileOptions, CheckBoxesStoredValuesAndJobBits) {
   EXPECT_EQ(CheckBoxSettingsFromChecks({false, true}), 4);
   EXPECT_EQ(JobOptionsFromChecks({true, true}), 3);
   EXPECT_EQ(JobOptionsFromChecks({false, true}), kDecompileKeepRotations);
+  EXPECT_TRUE(ChecksFromCheckBoxSettings(8).exactFrames);
+  EXPECT_FALSE(ChecksFromCheckBoxSettings(7).exactFrames);
+  EXPECT_EQ(CheckBoxSettingsFromChecks({false, false, true}), 8);
+  EXPECT_EQ(JobOptionsFromChecks({false, false, true}), kDecompileExactFrames);
 }
 
 }  // namespace

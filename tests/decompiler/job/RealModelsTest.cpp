@@ -45,6 +45,8 @@ std::set<std::string> FilesNamedByQc(const std::string& qc) {
   static const std::regex animation(R"re(^\$animation (\S+) "([^"]*)")re");
   static const std::regex sequence(R"re(^\$sequence \S+ "([^"]*)")re");
   static const std::regex quotedVta(R"re("([^"]*\.vta)")re");
+  static const std::regex studio(R"re(^  studio "([^"]*)")re");
+  static const std::regex blended(R"re(^\$sequence \S+ \{$)re");
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (std::regex_search(line, m, model)) files.insert(m[1]);
@@ -56,13 +58,15 @@ std::set<std::string> FilesNamedByQc(const std::string& qc) {
     if (std::regex_search(line, m, sequence) && !animations.count(m[1]))
       files.insert(WithSmd(m[1]));
     if (std::regex_search(line, m, quotedVta)) files.insert(m[1]);
-    // A blend grid: "  blendwidth", its option lines, then one line of " name name ...".
-    if (line.rfind("  blendwidth ", 0) == 0) {
+    if (std::regex_search(line, m, studio)) files.insert(m[1]);
+    // A blend grid: "$sequence name {", then one line of " name name ...".
+    if (std::regex_search(line, m, blended)) {
       inBlendHeader = true;
-    } else if (inBlendHeader && line.rfind("  ", 0) != 0) {
+    } else if (inBlendHeader) {
       inBlendHeader = false;
       std::istringstream names(line);
-      for (std::string name; names >> name;) files.insert(WithSmd(name));
+      for (std::string name; names >> name;)
+        if (!animations.count(name)) files.insert(WithSmd(name));
     }
   }
   return files;

@@ -48,9 +48,13 @@ TEST(ExportMeshes, WritesTheReferenceSmdAndItsModelLine) {
                  "1 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 1.000000 -0.750000 2 1 "
                  "0.500000 0 0.500000\n"
                  "end\n"));
-  EXPECT_EQ(run.Qc(),
-            Crlf("$cd \"" + run.out() +
-                 "\"\n$modelname \"test/model.mdl\"\n$model \"studio\" \"body.smd\"\n\n"));
+  EXPECT_EQ(
+      run.Qc().rfind(Crlf("$cd \"" + run.out() +
+                          "\"\n$modelname \"test/model.mdl\"\n$model \"studio\" \"body.smd\"\n\n"
+                          "$definebone"),
+                     0),
+      0u)
+      << run.Qc();
   EXPECT_NE(run.Log().find("Creating " + run.out() + "/body.smd\r\n"), std::string::npos);
 }
 
@@ -62,6 +66,18 @@ TEST(ExportMeshes, UnweightedOptionEndsEachVertexAfterItsTextureCoordinates) {
                  "0 0.000000 0.000000 0.000000 0.000000 0.000000 1.000000 0.250000 -0.500000\n"
                  "0 0.000000 1.000000 0.000000 0.000000 0.000000 1.000000 0.000000 0.000000\n"
                  "1 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 1.000000 -0.750000\n"
+                 "end\n"));
+}
+
+TEST(ExportMeshes, ExactOptionWritesVAsOneMinusV) {
+  // The compiler reads v back as 1 - v: 0.5 must be written 0.5, 0.75 as 0.25, 0 as 1.
+  DecompileRun run(OneTriangle(), kDecompileExactFrames | kDecompileNoWeights);
+  EXPECT_EQ(run.File("body.smd"),
+            Crlf(std::string(kOneTriangleHead) +
+                 "skin.tga\n"
+                 "0 0.000000 0.000000 0.000000 0.000000 0.000000 1.000000 0.250000 0.500000\n"
+                 "0 0.000000 1.000000 0.000000 0.000000 0.000000 1.000000 0.000000 1.000000\n"
+                 "1 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 1.000000 0.250000\n"
                  "end\n"));
 }
 
@@ -99,7 +115,9 @@ TEST(ExportMeshes, SkipsTriangleStripsAndKeepsTriangleLists) {
   EXPECT_EQ(std::count(triangles.begin(), triangles.end(), '\n'), 5) << triangles;
 }
 
-TEST(ExportMeshes, LevelsOfDetailGetFilesAndBlocks) {
+TEST(ExportMeshes, LevelsOfDetailOfAllModelsShareOneBlockPerLevel) {
+  // Two body parts of three levels each: the compiler refuses a second "$shadowlod" and more
+  // than eight "$lod" blocks, so each level is one block naming both models, shadow last.
   ModelDescription d = OneTriangle();
   MdlModel& model = d.bodyParts[0].models[0];
   MdlStripGroup group{.meshVertices = {0, 1, 2}, .indices = {0, 1, 2}};
@@ -107,15 +125,19 @@ TEST(ExportMeshes, LevelsOfDetailGetFilesAndBlocks) {
   model.lods = {lod, lod, lod};
   model.lods[1].switchPoint = 12.7f;
   model.lods[2].switchPoint = -1.0f;
+  MdlBodyPart head{.name = "head", .models = {model}};
+  head.models[0].name = "head";
+  d.bodyParts.push_back(head);
   DecompileRun run(d);
-  EXPECT_TRUE(run.Exists("body.smd"));
-  EXPECT_TRUE(run.Exists("lod1_body.smd"));
-  EXPECT_TRUE(run.Exists("lod2_body.smd"));
+  for (const char* file : {"body.smd", "lod1_body.smd", "lod2_body.smd", "lod1_head.smd"})
+    EXPECT_TRUE(run.Exists(file)) << file;
   EXPECT_EQ(run.File("lod1_body.smd"), run.File("body.smd"));
   std::string qc = run.Qc();
-  EXPECT_NE(qc.find(Crlf("$model \"studio\" \"body.smd\"\n\n"
-                         "$lod 12\n {\n  replacemodel \"body\" \"lod1_body\"\n}\n"
-                         "$shadowlod\n{\n  replacemodel \"body\" \"lod2_body\"\n}\n")),
+  EXPECT_NE(qc.find(Crlf("$model \"studio\" \"body.smd\"\n\n$model \"head\" \"head.smd\"\n\n"
+                         "$lod 12\n {\n  replacemodel \"body\" \"lod1_body\"\n"
+                         "  replacemodel \"head\" \"lod1_head\"\n}\n"
+                         "$shadowlod\n{\n  replacemodel \"body\" \"lod2_body\"\n"
+                         "  replacemodel \"head\" \"lod2_head\"\n}\n")),
             std::string::npos)
       << qc;
 }
@@ -140,22 +162,27 @@ TEST(ExportMeshes, ModelNamesBecomeFileNamesInsideTheOutputFolder) {
   }
 }
 
-TEST(ExportMeshes, EveryModelOfEveryBodyPartIsExported) {
+TEST(ExportMeshes, BodyPartsOfSeveralModelsBecomeBodyGroups) {
+  // "studio" holds body, arms and a blank model; "head" holds one model. Each submodel as a
+  // "$model" line would make a body part of its own.
   ModelDescription d = OneTriangle();
   MdlModel second = d.bodyParts[0].models[0];
   second.name = "arms";
   d.bodyParts[0].models.push_back(second);
+  d.bodyParts[0].models.push_back(MdlModel{.name = "blank"});
   MdlBodyPart head{.name = "head", .models = {d.bodyParts[0].models[0]}};
   head.models[0].name = "head";
   d.bodyParts.push_back(head);
   DecompileRun run(d);
-  EXPECT_NE(
-      run.Qc().find(Crlf("$model \"studio\" \"body.smd\"\n\n$model \"studio\" \"arms.smd\"\n\n"
-                         "$model \"head\" \"head.smd\"\n\n")),
-      std::string::npos)
+  EXPECT_NE(run.Qc().find(Crlf("$bodygroup \"studio\"\n{\n  studio \"body.smd\"\n"
+                               "  studio \"arms.smd\"\n  blank\n}\n\n"
+                               "$model \"head\" \"head.smd\"\n\n")),
+            std::string::npos)
       << run.Qc();
+  EXPECT_TRUE(run.Exists("body.smd"));
   EXPECT_TRUE(run.Exists("arms.smd"));
   EXPECT_TRUE(run.Exists("head.smd"));
+  EXPECT_FALSE(run.Exists("blank.smd"));
 }
 
 TEST(ExportMeshes, UnknownStripFileVersionExportsNothing) {
@@ -172,9 +199,9 @@ TEST(ExportMeshes, UnknownStripFileVersionExportsNothing) {
 
 TEST(ExportMeshes, AnSmdThatCannotBeCreatedEndsTheExport) {
   ModelDescription d = OneTriangle();
-  MdlModel second = d.bodyParts[0].models[0];
-  second.name = "arms";
-  d.bodyParts[0].models.push_back(second);
+  MdlBodyPart arms = d.bodyParts[0];
+  arms.models[0].name = "arms";
+  d.bodyParts.push_back(arms);
   DecompileRun run;
   run.Write(d);
   std::filesystem::create_directories(run.OutPath("body.smd"));  // a folder in the way

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "decompiler/mesh/LodBlocks.h"
 #include "decompiler/mesh/MeshNames.h"
 
 namespace kw {
@@ -46,15 +47,35 @@ TEST(LodFileNamesFor, NamesEachLevelInsideTheOutputFolder) {
   }
 }
 
-TEST(LodBlockText, ShadowLevelAndTruncatedSwitchPoints) {
-  EXPECT_EQ(LodBlockText(-1.0f, "body", "lod1_body"),
-            "$shadowlod\n{\n  replacemodel \"body\" \"lod1_body\"\n}\n");
-  EXPECT_EQ(LodBlockText(12.7f, "body", "lod2_body"),
-            "$lod 12\n {\n  replacemodel \"body\" \"lod2_body\"\n}\n");
-  EXPECT_EQ(LodBlockText(-2.5f, "b", "l"), "$lod -2\n {\n  replacemodel \"b\" \"l\"\n}\n");
-  // Values no integer holds do not reach an undefined conversion.
-  EXPECT_EQ(LodBlockText(std::nanf(""), "b", "l"), "$lod 0\n {\n  replacemodel \"b\" \"l\"\n}\n");
-  EXPECT_EQ(LodBlockText(1e20f, "b", "l"), "$lod 2147483647\n {\n  replacemodel \"b\" \"l\"\n}\n");
+TEST(LodBlocks, OneBlockPerLevelForAllModelsAndOneShadowLevelLast) {
+  // Two models of three levels each, the last the shadow level: the compiler takes at most eight
+  // "$lod" blocks and one "$shadowlod", after them.
+  LodBlocks lods;
+  for (const char* stem : {"body", "head"}) {
+    lods.Add(1, 12.7f, stem, std::string("lod1_") + stem);
+    lods.Add(2, 30.0f, stem, std::string("lod2_") + stem);
+    lods.Add(3, -1.0f, stem, std::string("lod3_") + stem);
+  }
+  EXPECT_EQ(lods.Text(),
+            "$lod 12\n {\n  replacemodel \"body\" \"lod1_body\"\n"
+            "  replacemodel \"head\" \"lod1_head\"\n}\n"
+            "$lod 30\n {\n  replacemodel \"body\" \"lod2_body\"\n"
+            "  replacemodel \"head\" \"lod2_head\"\n}\n"
+            "$shadowlod\n{\n  replacemodel \"body\" \"lod3_body\"\n"
+            "  replacemodel \"head\" \"lod3_head\"\n}\n");
+  EXPECT_EQ(LodBlocks().Text(), "");
+}
+
+TEST(LodBlocks, SwitchPointsNoIntegerHoldsAreClamped) {
+  const struct {
+    float switchPoint;
+    const char* head;
+  } cases[] = {{-2.5f, "$lod -2\n"}, {std::nanf(""), "$lod 0\n"}, {1e20f, "$lod 2147483647\n"}};
+  for (const auto& c : cases) {
+    LodBlocks lods;
+    lods.Add(1, c.switchPoint, "b", "l");
+    EXPECT_EQ(lods.Text(), std::string(c.head) + " {\n  replacemodel \"b\" \"l\"\n}\n");
+  }
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ ModelDescription WithOneSequence() {
   root.name = "root";
   child.name = "child";
   child.parent = 0;
+  child.position = {1, 2, 3};
+  child.rotation = {0.5f, 0.25f, -1};
   d.bones = {root, child};
   test::MdlAnimation idle;
   idle.name = "@idle";
@@ -60,8 +62,14 @@ TEST(WriteDecompiledQc, WritesEverySectionInOrder) {
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
 
-  EXPECT_EQ(Qc(f), Crlf("$poseparameter move_x 0.00 1.00\n"
-                        "$poseparameter yaw -180.00 180.00 360.00\n"
+  // Every bone is defined, so that the compiler keeps those no vertex uses; the angles are in
+  // degrees, in the order y, z, x of the stored radians.
+  EXPECT_EQ(Qc(f), Crlf("$definebone \"root\" \"\" 0.000000 0.000000 0.000000 0.000000 "
+                        "0.000000 0.000000 0 0 0 0 0 0\n"
+                        "$definebone \"child\" \"root\" 1.000000 2.000000 3.000000 14.323945 "
+                        "-57.295780 28.647890 0 0 0 0 0 0\n"
+                        "$poseparameter move_x 0.00 1.00\n"
+                        "$poseparameter yaw -180.00 180.00 loop 360.00\n"
                         "$cdmaterials \"models/test/\"\n"
                         "$hboxset \"default\"\n"
                         "$hbox 2 \"child\" -1.500  -2.000  -3.000  1.000  2.000  3.250\n"
@@ -70,19 +78,34 @@ TEST(WriteDecompiledQc, WritesEverySectionInOrder) {
                         "$surfaceprop \"metal\"\n"
                         "$keyvalues  { prop_data { } } \n"
                         "$eyeposition 0.000 0.000 64.000\n"
+                        "$illumposition 0.000 0.000 0.000\n"
                         "$sequence idle \"idle\" fps 30.00\n"
                         "$ikchain leg child knee  0.700 0.000 0.300\n"));
   EXPECT_TRUE(f.OutputExists("idle.smd"));
   EXPECT_EQ(f.Log(), "Creating idle.smd\r\n");
 }
 
-TEST(WriteDecompiledQc, AModelWithoutSequencesGetsNoLine) {
+TEST(WriteDecompiledQc, AModelWithoutSequencesGetsItsSectionsAndAnIdle) {
+  // The compiler needs a sequence, and the materials, hit boxes and the rest are the model's
+  // whether it has sequences or not.
   ModelDescription d;
   d.poseParameters = {{"move_x", 0, 0, 1, 0}};
   d.eyePosition = {0, 0, 64};
+  d.cdTextures = {"models/props/"};
+  d.hitboxSets = {{"default", {{0, 0, {-1, -1, -1}, {1, 1, 1}, ""}}}};
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
-  EXPECT_EQ(Qc(f), "");
+  EXPECT_EQ(Qc(f), Crlf("$definebone \"bone\" \"\" 0.000000 0.000000 0.000000 0.000000 "
+                        "0.000000 0.000000 0 0 0 0 0 0\n"
+                        "$poseparameter move_x 0.00 1.00\n"
+                        "$cdmaterials \"models/props/\"\n"
+                        "$hboxset \"default\"\n"
+                        "$hbox 0 \"bone\" -1.000  -1.000  -1.000  1.000  1.000  1.000\n"
+                        "$surfaceprop \"default\"\n"
+                        "$eyeposition 0.000 0.000 64.000\n"
+                        "$illumposition 0.000 0.000 0.000\n"
+                        "$sequence idle \"hollowcast_idle\" fps 30\n"));
+  EXPECT_TRUE(f.OutputExists("hollowcast_idle.smd"));
 }
 
 struct SkinCase {
@@ -115,18 +138,20 @@ INSTANTIATE_TEST_SUITE_P(
     Families, SkinFamilies,
     testing::Values(
         SkinCase{"one family", {{0, 1, 2}}, ""},
-        SkinCase{"families equal references: first texture each",
+        // Every reference of every family: a later family may replace any of them.
+        SkinCase{"families equal references",
                  {{0, 1}, {2, 1}},
-                 "$texturegroup skinfamilies\n{\n\t{ \"skin_a.vmt\" }\n\t{ \"skin_c.vmt\" }\n}\n"},
+                 "$texturegroup skinfamilies\n{\n\t{ \"skin_a.vmt\" \"skin_b.vmt\" }\n"
+                 "\t{ \"skin_c.vmt\" \"skin_b.vmt\" }\n}\n"},
         SkinCase{"three families over two references",
                  {{0, 1}, {2, 1}, {1, 0}},
+                 "$texturegroup skinfamilies\n{\n\t{ \"skin_a.vmt\" \"skin_b.vmt\" }\n"
+                 "\t{ \"skin_c.vmt\" \"skin_b.vmt\" }\n\t{ \"skin_b.vmt\" \"skin_a.vmt\" }\n}\n"},
+        SkinCase{"two families over three references",
+                 {{0, 1, 2}, {2, 1, 0}},
                  "$texturegroup skinfamilies\n{\n"
-                 "\t{\"skin_a.vmt\"\n}\n \t{\"skin_c.vmt\"\n}\n \t{\"skin_b.vmt\"\n}\n }\n"},
-        SkinCase{
-            "two families over three references",
-            {{0, 1, 2}, {2, 1, 0}},
-            "$texturegroup skinfamilies\n{\n"
-            "\t{\"skin_a.vmt\"\n \"skin_b.vmt\"\n}\n \t{\"skin_c.vmt\"\n \"skin_b.vmt\"\n}\n }\n"}),
+                 "\t{ \"skin_a.vmt\" \"skin_b.vmt\" \"skin_c.vmt\" }\n"
+                 "\t{ \"skin_c.vmt\" \"skin_b.vmt\" \"skin_a.vmt\" }\n}\n"}),
     test::CaseName());
 
 struct LineCase {
@@ -144,6 +169,7 @@ TEST_P(ConditionalLines, AppearAsStated) {
   ASSERT_TRUE(f.ok());
   const std::string qc = Qc(f);
   const size_t from = qc.find(Crlf("$surfaceprop \"default\"\n"));
+  // Found between the surface property and the sequences.
   const size_t to = qc.find("$sequence");
   ASSERT_NE(from, std::string::npos) << qc;
   ASSERT_NE(to, std::string::npos) << qc;
@@ -153,20 +179,24 @@ TEST_P(ConditionalLines, AppearAsStated) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ConditionalLines,
-    testing::Values(LineCase{"eye position at zero", [](ModelDescription&) {}, ""},
+    testing::Values(LineCase{"eye position at zero and an explicit illumination at zero",
+                             [](ModelDescription&) {}, "$illumposition 0.000 0.000 0.000\n"},
                     LineCase{"eye position",
                              [](ModelDescription& d) {
                                d.eyePosition = {0, 0, 64};
                              },
-                             "$eyeposition 0.000 0.000 64.000\n"},
-                    LineCase{"illumination position",
+                             "$eyeposition 0.000 0.000 64.000\n"
+                             "$illumposition 0.000 0.000 0.000\n"},
+                    // The compiler turns it by 90 degrees about z: (x, y, z) is written
+                    // (y, -x, z).
+                    LineCase{"illumination position turned back",
                              [](ModelDescription& d) {
-                               d.illumPosition = {-0.5f, 0, 0};
+                               d.illumPosition = {-0.5f, 2, 3};
                              },
-                             "$illumposition -0.500 0.000 0.000\n"},
+                             "$illumposition 2.000 0.500 3.000\n"},
                     LineCase{"key values without the stored name",
                              [](ModelDescription& d) { d.keyValues = "$keyvalues\n{\n}"; },
-                             "$keyvalues { }\n"}),
+                             "$keyvalues { }\n$illumposition 0.000 0.000 0.000\n"}),
     test::CaseName());
 
 TEST(WriteDecompiledQc, KeyValuesLongerThan2000BytesAreWrittenWhole) {

@@ -50,13 +50,13 @@ TEST_P(SequenceLines, AreWrittenAsExpected) {
   d.sequences = {c.sequence};
   d.nodeNames = c.nodeNames;
   d.surfaceProp = "x";
-  d.poseParameters = {{"move_x", 0, 0, 1, 0}};
+  d.poseParameters = {{"move_x", 0, 0, 1, 0}, {"move_y", 0, -90, 90, 0}};
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
   std::string text;
   TextWriter qc(&text);
   WriteDecompiledQc(f.context(), qc);
-  const std::string head = Crlf("$surfaceprop \"x\"\n");
+  const std::string head = Crlf("$surfaceprop \"x\"\n$illumposition 0.000 0.000 0.000\n");
   const size_t start = text.find(head);
   ASSERT_NE(start, std::string::npos) << text;
   EXPECT_EQ(text.substr(start + head.size()), Crlf(c.expected));
@@ -166,34 +166,84 @@ INSTANTIATE_TEST_SUITE_P(
                    s.groupSize0 = s.groupSize1 = 3;
                    s.paramIndex0 = 0;
                    s.paramEnd0 = 1;
+                   s.paramIndex1 = 1;
+                   s.paramStart1 = -45;
+                   s.paramEnd1 = 45;
                  }),
             "$animation a0 \"a0\" fps 30.000000\n$animation a3 \"a3\" fps 30.000000\n"
             "$animation a6 \"a6\" fps 30.000000\n$animation a1 \"a1\" fps 30.000000\n"
             "$animation a4 \"a4\" fps 30.000000\n$animation a7 \"a7\" fps 30.000000\n"
             "$animation a2 \"a2\" fps 30.000000\n$animation a5 \"a5\" fps 30.000000\n"
             "$animation a8 \"a8\" fps 30.000000\n"
-            "$sequence blend \"a0\" fps 30.00 {\n"
-            "  blendwidth 9\n"
+            "$sequence blend {\n"
+            " a0 a1 a2 a3 a4 a5 a6 a7 a8\n"
+            "  blendwidth 3\n"
             "  blend move_x 0.000000 1.000000\n"
-            " a0 a3 a6 a1 a4 a7 a2 a5 a8\n"
+            "  blend move_y -45.000000 45.000000\n"
+            "  fps 30.00\n"
             "}\n"},
+        SequenceCase{"blend range of the sequence, reversed",
+                     {Animation("@l"), Animation("@r")},
+                     With(Sequence("turn", {0, 1}),
+                          [](MdlSequence& s) {
+                            s.blendCount = 2;
+                            s.groupSize0 = 2;
+                            s.paramIndex0 = 0;
+                            s.paramStart0 = 1;
+                            s.paramEnd0 = 0.25f;
+                          }),
+                     "$sequence turn {\n"
+                     " l r\n"
+                     "  blendwidth 2\n"
+                     "  blend move_x 1.000000 0.250000\n"
+                     "  fps 30.00\n"
+                     "}\n"},
         SequenceCase{"blended delta with events and autoplay",
                      {Animation("@l", 11, kAnimationDelta), Animation("@r", 11, kAnimationDelta)},
                      With(Sequence("aim", {0, 1}),
                           [](MdlSequence& s) {
-                            s.flags = kSequenceDelta | kSequenceAutoplay;
+                            s.flags = kSequenceDelta | kSequencePost | kSequenceAutoplay;
                             s.blendCount = 2;
                             s.groupSize0 = 2;
                             s.events = {MdlEvent{0.5f, 7, 0, "", ""}};
                           }),
                      "$animation hollowcast_delta.smd \"hollowcast_delta.smd\" fps 30\n"
-                     "$sequence aim \"l\" fps 30.00 subtract hollowcast_delta.smd 0 {\n"
-                     "  { event 7 5 }\n"
-                     "  blendwidth 2\n"
-                     "  delta\n"
-                     "  autoplay\n"
+                     "$sequence aim {\n"
                      " l r\n"
-                     "}\n"}),
+                     "  blendwidth 2\n"
+                     "  fps 30.00 delta autoplay subtract hollowcast_delta.smd 0\n"
+                     "  { event 7 5 }\n"
+                     "}\n"},
+        SequenceCase{"every flag and fade the sequence holds",
+                     {Animation("@pose")},
+                     With(Sequence("pose"),
+                          [](MdlSequence& s) {
+                            s.flags = kSequenceSnap | kSequenceRealtime | kSequenceHidden |
+                                      kSequencePost | kSequenceWorldSpace;
+                            s.fadeInTime = 0.5f;
+                            s.fadeOutTime = 0;
+                          }),
+                     "$sequence pose \"pose\" fps 30.00 post snap realtime hidden worldspace "
+                     "fadein 0.500 fadeout 0.000\n"},
+        // "delta" makes a post sequence too: a delta without the post flag is "predelta".
+        SequenceCase{"inline delta without the post flag",
+                     {Animation("@aim", 1, kAnimationDelta)},
+                     With(Sequence("aim"), [](MdlSequence& s) { s.flags = kSequenceDelta; }),
+                     "$animation hollowcast_delta.smd \"hollowcast_delta.smd\" fps 30\n"
+                     "$sequence aim \"aim\" fps 30.00 predelta subtract hollowcast_delta.smd 0\n"},
+        SequenceCase{"placeholder for an including model",
+                     {Animation("@idle")},
+                     With(Sequence("reload", {}),
+                          [](MdlSequence& s) {
+                            s.flags = kSequenceOverride;
+                            s.groupSize0 = s.groupSize1 = s.blendCount = 0;
+                          }),
+                     // The animation no sequence names is kept all the same.
+                     "$declaresequence \"reload\"\n$animation @idle \"idle\" fps 30.000000\n"},
+        SequenceCase{"inline name leaving the folder names the file written",
+                     {Animation("@../x")},
+                     Sequence("x"),
+                     "$sequence x \"x\" fps 30.00\n"}),
     test::CaseName());
 
 TEST(SequenceLines, AnEmptyTableWritesTheAnimationItsSequenceNames) {
@@ -217,22 +267,28 @@ TEST(SequenceLines, AnEmptyTableWritesTheAnimationItsSequenceNames) {
   EXPECT_TRUE(f.OutputExists(name + ".smd")) << name;
 }
 
-TEST(SequenceBlends, GridFilesAreWrittenAndLogged) {
+TEST(SequenceAnimations, EachAnimationIsWrittenOnceWhateverUsesIt) {
+  // Two sequences and a grid share animations: the compiler refuses a second "$animation" of a
+  // name, and each file need be written once.
   ModelDescription d;
-  d.animations = {Animation("@l"), Animation("@r")};
-  MdlSequence s = Sequence("aim", {0, 1});
-  s.blendCount = 2;
-  s.groupSize0 = 2;
-  d.sequences = {s};
+  d.animations = {Animation("@l"), Animation("shared")};
+  MdlSequence grid = Sequence("aim", {0, 1});
+  grid.blendCount = 2;
+  grid.groupSize0 = 2;
+  d.sequences = {grid, Sequence("still", {1}), Sequence("left", {0})};
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
   std::string text;
   TextWriter qc(&text);
   WriteDecompiledQc(f.context(), qc);
   EXPECT_TRUE(f.OutputExists("l.smd"));
-  EXPECT_TRUE(f.OutputExists("r.smd"));
-  // Once for the sequence's animations, once for its blend grid.
-  EXPECT_EQ(f.Log(), "Creating l.smd\r\nCreating r.smd\r\nCreating l.smd\r\nCreating r.smd\r\n");
+  EXPECT_TRUE(f.OutputExists("shared.smd"));
+  EXPECT_EQ(f.Log(), "Creating l.smd\r\nCreating shared.smd\r\n");
+  const std::string sequences = text.substr(text.find("$animation"));
+  EXPECT_EQ(sequences, Crlf("$animation shared \"shared\" fps 30.000000\n"
+                            "$sequence aim {\n l shared\n  blendwidth 2\n  fps 30.00\n}\n"
+                            "$sequence still \"shared\" fps 30.00\n"
+                            "$sequence left \"l\" fps 30.00\n"));
 }
 
 }  // namespace

@@ -76,17 +76,20 @@ void CDecompilerDialogTest::startReadsTheSettings_data() {
   QTest::addColumn<int>("stored");
   QTest::addColumn<bool>("noWeights");
   QTest::addColumn<bool>("keepRotations");
-  QTest::newRow("default 1") << 1 << false << false;
-  QTest::newRow("2") << 2 << true << false;
-  QTest::newRow("4") << 4 << false << true;
-  QTest::newRow("6") << 6 << true << true;
-  QTest::newRow("other bits") << 9 << false << false;
+  QTest::addColumn<bool>("exactFrames");
+  QTest::newRow("default 1") << 1 << false << false << false;
+  QTest::newRow("2") << 2 << true << false << false;
+  QTest::newRow("4") << 4 << false << true << false;
+  QTest::newRow("6") << 6 << true << true << false;
+  QTest::newRow("8") << 8 << false << false << true;
+  QTest::newRow("other bits") << 17 << false << false << false;
 }
 
 void CDecompilerDialogTest::startReadsTheSettings() {
   QFETCH(int, stored);
   QFETCH(bool, noWeights);
   QFETCH(bool, keepRotations);
+  QFETCH(bool, exactFrames);
   PageWorld world;
   world.settings.WriteProfileInt(k::kHollowcast, k::kCheckBoxSettings, stored);
   world.settings.WriteProfileString(k::kHollowcast, k::kLastMdlFile, "/models/gun.mdl");
@@ -94,6 +97,7 @@ void CDecompilerDialogTest::startReadsTheSettings() {
   world.Start();
   QCOMPARE(world.Find<QCheckBox>("noWeightsCheck")->isChecked(), noWeights);
   QCOMPARE(world.Find<QCheckBox>("keepRotationsCheck")->isChecked(), keepRotations);
+  QCOMPARE(world.Find<QCheckBox>("exactFramesCheck")->isChecked(), exactFrames);
   QCOMPARE(world.ModelEdit()->text(), QString("/models/gun.mdl"));
   QCOMPARE(world.OutputEdit()->text(), QString("/out/gun"));
   QVERIFY(world.Find<QLabel>("statusLabel")->text().isEmpty());
