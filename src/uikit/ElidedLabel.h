@@ -1,5 +1,5 @@
 // ElidedLabel: a one-line label for a path that may be long. It never asks for more width than a
-// short text needs; what does not fit is left out in the middle ("/home/.../mod"), the whole text
+// short text needs; what does not fit is left out in the middle ("/games/.../mod"), the whole text
 // stays its text() and its tool tip.
 #pragma once
 

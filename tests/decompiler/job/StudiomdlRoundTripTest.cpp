@@ -2,10 +2,7 @@
 // compiled again with the studiomdl.exe of KILNWORKS_SDK, and the rebuilt model read back with
 // our own loader and compared with the original column by column. The table of findings is
 // printed; any difference fails, save the models whose round trip needs a capability we lack.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cctype>
 #include <cstdio>
@@ -17,9 +14,7 @@
 #include "decompiler/job/DecompileRun.h"
 #include "decompiler/job/RoundTripCompare.h"
 #include "decompiler/loader/ModelFiles.h"
-#include "tools/WindowsLauncher.h"
-
-extern char** environ;
+#include "support/RunProgram.h"
 
 namespace kw::test {
 namespace {
@@ -29,31 +24,6 @@ namespace fs = std::filesystem;
 // Models whose round trip cannot come back whole yet, and the capability each one lacks.
 const std::map<std::string, std::string> kMissingCapability = {};
 
-// Runs the program with its arguments (no shell), its output into `log`; the exit code or -1.
-int RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string& log) {
-  Result<LaunchPlan> plan = PlanLaunch(program, arguments, "");
-  if (!plan) return -1;
-  std::vector<std::string> argv = {plan->program};
-  argv.insert(argv.end(), plan->arguments.begin(), plan->arguments.end());
-  std::vector<char*> cargs;
-  for (std::string& a : argv) cargs.push_back(a.data());
-  cargs.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  pid_t pid;
-  int code = -1;
-  if (posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, cargs.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  return code;
-}
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -2,10 +2,7 @@
 // and QC block written from a collision file are compiled, and the .phy that comes out is read
 // back: the same solids, hulls, total and per-solid mass, constraints and collision pairs, and
 // the hulls where they were. Run on the two-solid fixture, a prop, and every real model's .phy.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -20,41 +17,14 @@
 #include "decompiler/phy/CollisionSkeleton.h"
 #include "decompiler/phy/CollisionSmd.h"
 #include "decompiler/phy/PhyReader.h"
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
-#include "tools/WindowsLauncher.h"
-
-extern char** environ;
 
 namespace kw::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the program with its arguments (no shell), its output into `log`; the exit code or -1.
-int RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string& log) {
-  Result<LaunchPlan> plan = PlanLaunch(program, arguments, "");
-  if (!plan) return -1;
-  std::vector<std::string> argv = {plan->program};
-  argv.insert(argv.end(), plan->arguments.begin(), plan->arguments.end());
-  std::vector<char*> cargs;
-  for (std::string& a : argv) cargs.push_back(a.data());
-  cargs.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  pid_t pid;
-  int code = -1;
-  if (posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, cargs.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  return code;
-}
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
