@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +50,10 @@ struct DecompileContext {
   // Records the job could not read or files it could not write; a job with any of them still
   // writes what it can, but is not reported as a clean success.
   int problemsReported = 0;
+
+  // Asked before each animation file: true when the job is to stop (the rest is skipped).
+  std::function<bool()> stopRequested;
+  bool StopRequested() const { return stopRequested && stopRequested(); }
 
   void AppendLog(std::string_view text) { log.AppendLog(text); }
   // A damaged record or a failed write: the reason goes to the log on a line of its own.

@@ -69,6 +69,7 @@ std::string WriteAnimationFile(DecompileContext& context, int animation,
   }
   const std::string name(WithoutAt(context.model.AnimationName(*record)));
   const std::string fileName = name + std::string(kSmdExtension);
+  if (context.StopRequested()) return name;
   if (Status room = ReserveAnimationOutput(context, animation); !room) {
     context.ReportProblem(room.error());
     return name;

@@ -72,6 +72,7 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   log.AppendLog(StrPrintf("Creating %s\r\n", qcPath.c_str()));
 
   DecompileContext context{model, params.mdlPath, params.outputDirectory, params.options, log};
+  context.stopRequested = params.stopRequested;
   qc.Printf("$cd \"%s\"\n", params.outputDirectory.c_str());
   qc.Printf("$modelname \"%s\"\n", std::string(model.ModelName()).c_str());
   auto stopHere = [&] { return params.stopRequested && params.stopRequested(); };

@@ -113,6 +113,28 @@ TEST(DecompileJob, AModelWithoutBodyPartsNeedsNoStripFile) {
   EXPECT_TRUE(run.Exists("idle.smd"));
 }
 
+// A stop is honoured between animation files: the files not yet written are skipped, and the
+// QC, which would name them, is not left behind (an earlier one would stay whole).
+TEST(DecompileJob, AStopSkipsTheAnimationsStillToComeAndWritesNoQc) {
+  ModelDescription d;
+  d.bones = {MdlBone{.name = "root"}};
+  for (const char* name : {"a1", "a2", "a3", "a4"}) {
+    d.animations.push_back(MdlAnimation{.name = name, .frameCount = 2});
+    d.sequences.push_back(MdlSequence{.label = name});
+  }
+  DecompileRun run;
+  run.Write(d);
+  int asked = 0;
+  DecompileJobParams params{run.mdlPath, run.out(), 0, [&] { return ++asked > 2; }};
+  DecompileJobResult result = RunDecompileJob(params, run.log, run.prompts);
+  EXPECT_TRUE(result.stopped);
+  EXPECT_FALSE(result.Succeeded());
+  EXPECT_TRUE(run.Exists("a1.smd"));
+  EXPECT_FALSE(run.Exists("a4.smd"));
+  EXPECT_FALSE(run.Exists("hollowcast.qc"));
+  EXPECT_EQ(run.Log().find("Completed Dumping Model!"), std::string::npos);
+}
+
 TEST(DecompileJob, AModelWithoutSequencesKeepsItsSectionsAndGetsAnIdle) {
   ModelDescription d = SmallModel();
   d.cdTextures = {"models/props/"};
