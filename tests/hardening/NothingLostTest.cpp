@@ -123,13 +123,6 @@ ModelDescription ThreeStripModel() {
   return d;
 }
 
-std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder))
-    files[entry.path().filename().string()] = ReadFile(entry.path().string());
-  return files;
-}
-
 TEST(NothingLost, DecompileKilledLeavesTheEarlierDecompileWhole) {
   const char* kilnworks = std::getenv("KW_KILNWORKS");
   if (!kilnworks || !fs::exists(kilnworks)) GTEST_SKIP() << "KW_KILNWORKS names no program";

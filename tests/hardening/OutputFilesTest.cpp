@@ -38,13 +38,6 @@ ModelDescription StripModel(int triangles) {
   return d;
 }
 
-std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder))
-    files[entry.path().filename().string()] = ReadFile(entry.path().string());
-  return files;
-}
-
 TEST(OutputFiles, ALinkUnderAnOutputNameIsReplacedAndItsTargetKept) {
   for (const char* name : {"hollowcast.qc", "body.smd"}) {
     DecompileRun run(StripModel(8));
