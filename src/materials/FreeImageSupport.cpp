@@ -85,14 +85,19 @@ bool TgaHeaderIsSafe(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   const size_t got = std::fread(h, 1, sizeof h, file);
+  const long fileSize = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
   std::fclose(file);
   if (got != sizeof h) return false;
-  const unsigned mapType = h[1], imageType = h[2], mapLength = h[5] | (h[6] << 8);
+  const unsigned idLength = h[0], mapType = h[1], imageType = h[2], mapLength = h[5] | (h[6] << 8);
   const unsigned entryBits = h[7], pixelBits = h[16];
   if (mapType > 1) return false;
   if (mapType == 1 && (mapLength == 0 ||
                        (entryBits != 15 && entryBits != 16 && entryBits != 24 && entryBits != 32)))
     return false;
+  // The reader sizes its buffer by what follows the identification field and the colour map:
+  // when they run past the end of the file, that size is negative and the reader crashes.
+  const long mapBytes = mapType == 1 ? static_cast<long>(mapLength) * ((entryBits + 7) / 8) : 0;
+  if (fileSize < static_cast<long>(sizeof h) + static_cast<long>(idLength) + mapBytes) return false;
   switch (imageType) {
     case 1:
     case 2:

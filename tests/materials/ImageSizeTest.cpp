@@ -153,6 +153,11 @@ TEST(ImageBombs, TgaHeadersFreeImageCannotTakeAreRefused) {
       {"map of 0 entries", header({{1, 1}, {7, 24}})},
       {"image type 4", header({{2, 4}})},
       {"pixels of 7 bits", header({{16, 7}})},
+      // Found by the image fuzz target: an identification field of 16 bytes in an 18-byte file
+      // made FreeImage's run-length reader allocate a negative size and crash.
+      {"identification field past the end",
+       std::string("\x10\x00\x0a\x20\x40\x00\x00\x00\xff\xda\x08\x40\x00\x30\x03\x00\x20\x08", 18)},
+      {"colour map past the end", header({{1, 1}, {5, 0}, {6, 1}, {7, 24}})},
   };
   for (const auto& [what, bytes] : cases) {
     TempDir dir;
