@@ -1,0 +1,156 @@
+// IK rules of animations, IK locks (autoplay and per sequence), and the layers and key values of
+// sequences, as the options and commands the compiler reads them from.
+#include <algorithm>
+#include <cmath>
+
+#include "common/Format.h"
+#include "decompiler/loader/LoadedModel.h"
+#include "decompiler/qc/QcRigging.h"
+#include "decompiler/qc/QcSections.h"
+
+namespace kw::qc {
+namespace {
+
+std::string ChainName(const LoadedModel& model, int32_t chain) {
+  Result<RecordArray<IkChainRecord>> chains = model.IkChains();
+  if (!chains) return std::string();
+  const Rec<IkChainRecord> c = (*chains)[chain];
+  return std::string(model.NameOf(c, c->nameOffset));
+}
+
+std::string SequenceName(const LoadedModel& model, int32_t sequence) {
+  Result<RecordArray<SequenceRecord>> sequences = model.Sequences();
+  if (!sequences || sequence < 0 || sequence >= sequences->size()) return std::string();
+  return std::string(model.SequenceLabel((*sequences)[sequence]));
+}
+
+// A cycle as the frame the compiler divided by the last frame number: it reads whole frames.
+int64_t FrameOf(float cycle, int32_t frameCount) {
+  const double last = std::max(frameCount - 1, 1);
+  return std::llround(static_cast<double>(Num(cycle)) * last);
+}
+
+int32_t FirstFrameCount(const LoadedModel& model, const Rec<SequenceRecord>& seq) {
+  Result<int> first = model.SequenceAnimation(seq, 0, 0);
+  Result<Rec<AnimationRecord>> anim =
+      first ? model.Animation(*first) : Result<Rec<AnimationRecord>>(Fail(first.error()));
+  return anim ? (*anim)->frameCount : 1;
+}
+
+}  // namespace
+
+std::string AnimationIkRuleOptions(DecompileContext& context, const Rec<AnimationRecord>& anim) {
+  const LoadedModel& model = context.model;
+  Result<IkRuleTable> table = model.IkRules(anim);
+  if (!table) {
+    context.ReportProblem(table.error());
+    return std::string();
+  }
+  std::string text;
+  const int32_t frames = anim->frameCount;
+  for (const Rec<IkRuleRecord>& rule : table->rules) {
+    const IkRuleRecord& r = *rule;
+    std::string type;
+    switch (r.type) {
+      case kIkSelf:
+        type = "touch \"" + std::string(model.BoneName(r.bone)) + "\"";
+        break;
+      case kIkWorld:
+        type = "world";
+        break;
+      case kIkGround:
+        type = "footstep";
+        break;
+      case kIkRelease:
+        type = "release";
+        break;
+      case kIkAttachment:
+        type = "attachment \"" + std::string(table->AttachmentName(rule)) + "\"";
+        break;
+      case kIkUnlatch:
+        type = "unlatch";
+        break;
+      default:
+        context.ReportProblem("animation \"" + std::string(model.AnimationName(anim)) +
+                              "\": an IK rule of the unknown type " + std::to_string(r.type));
+        continue;
+    }
+    text += " ikrule \"" + ChainName(model, r.chain) + "\" " + type;
+    text += StrPrintf(" range %lld %lld %lld %lld", static_cast<long long>(FrameOf(r.start, frames)),
+                      static_cast<long long>(FrameOf(r.peak, frames)),
+                      static_cast<long long>(FrameOf(r.tail, frames)),
+                      static_cast<long long>(FrameOf(r.end, frames)));
+    if (r.type == kIkGround)
+      text += StrPrintf(" contact %lld", static_cast<long long>(FrameOf(r.contact, frames)));
+    text += StrPrintf(" height %f radius %f floor %f", Num(r.height), Num(r.radius), Num(r.floor));
+    if (r.slot != r.chain) text += StrPrintf(" target %d", r.slot);
+  }
+  return text;
+}
+
+void WriteIkAutoPlayLocks(DecompileContext& context, TextWriter& qc) {
+  Result<RecordArray<IkLockRecord>> locks = context.model.IkAutoPlayLocks();
+  if (!locks) {
+    context.ReportProblem(locks.error());
+    return;
+  }
+  for (const Rec<IkLockRecord>& lock : *locks)
+    qc.Printf("$ikautoplaylock \"%s\" %f %f\n", ChainName(context.model, lock->chain).c_str(),
+              Num(lock->positionWeight), Num(lock->localRotationWeight));
+}
+
+std::string SequenceRiggingOptions(DecompileContext& context, const Rec<SequenceRecord>& seq) {
+  const LoadedModel& model = context.model;
+  std::string text;
+  Result<RecordArray<IkLockRecord>> locks = model.IkLocks(seq);
+  if (!locks)
+    context.ReportProblem(locks.error());
+  else
+    for (const Rec<IkLockRecord>& lock : *locks)
+      text += StrPrintf(" iklock \"%s\" %f %f", ChainName(model, lock->chain).c_str(),
+                        Num(lock->positionWeight), Num(lock->localRotationWeight));
+
+  Result<RecordArray<AutoLayerRecord>> layers = model.AutoLayers(seq);
+  if (!layers) context.ReportProblem(layers.error());
+  const int32_t frames = FirstFrameCount(model, seq);
+  for (int64_t i = 0; layers && i < layers->size(); ++i) {
+    const AutoLayerRecord l = (*layers)[i].data;
+    const std::string name = SequenceName(model, l.sequence);
+    const bool ranged = l.start != 0.0f || l.peak != 0.0f || l.tail != 0.0f || l.end != 0.0f;
+    if (!ranged && (l.flags & ~kLayerPost) == 0) {
+      text += " addlayer \"" + name + "\"";
+      continue;
+    }
+    text += " blendlayer \"" + name + "\"";
+    // Pose-driven layers keep pose values, the others cycles of this sequence.
+    if (l.flags & kLayerPose)
+      text += StrPrintf(" %f %f %f %f", Num(l.start), Num(l.peak), Num(l.tail), Num(l.end));
+    else
+      text += StrPrintf(" %lld %lld %lld %lld", static_cast<long long>(FrameOf(l.start, frames)),
+                        static_cast<long long>(FrameOf(l.peak, frames)),
+                        static_cast<long long>(FrameOf(l.tail, frames)),
+                        static_cast<long long>(FrameOf(l.end, frames)));
+    if (l.flags & kLayerCrossFade) text += " xfade";
+    if (l.flags & kLayerSpline) text += " spline";
+    if (l.flags & kLayerNoBlend) text += " noblend";
+    if (l.flags & kLayerLocal) text += " local";
+    if (l.flags & kLayerPose) {
+      Result<RecordArray<PoseParameterRecord>> params = model.PoseParameters();
+      const Rec<PoseParameterRecord> p = params ? (*params)[l.pose] : Rec<PoseParameterRecord>();
+      text += " poseparameter \"" + std::string(model.NameOf(p, p->nameOffset)) + "\"";
+    }
+  }
+
+  Result<std::optional<std::string_view>> keyValues = model.SequenceKeyValueText(seq);
+  if (!keyValues) {
+    context.ReportProblem(keyValues.error());
+  } else if (keyValues->has_value()) {
+    std::string block(**keyValues);
+    std::replace(block.begin(), block.end(), '\n', ' ');
+    std::replace(block.begin(), block.end(), '\r', ' ');
+    text += " keyvalues { " + block + " }";
+  }
+  return text;
+}
+
+}  // namespace kw::qc
