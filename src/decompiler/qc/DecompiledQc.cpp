@@ -21,6 +21,10 @@ void WriteDecompiledQc(DecompileContext& context, TextWriter& qc) {
   qc::WriteEyeAndIllumPositions(context, qc);
   qc::WriteModelFlags(context, qc);
   qc::WriteModelBoxes(context, qc);
+  // The compiler looks chains up when it reads an IK rule or lock: they come before the
+  // sequences and animations that name them.
+  qc::WriteIkChains(context, qc);
+  qc::WriteIkAutoPlayLocks(context, qc);
   // The sequence table was checked against the file, so the count is one the file backs.
   Result<RecordArray<SequenceRecord>> sequences = context.model.Sequences();
   if (!sequences)
@@ -30,8 +34,6 @@ void WriteDecompiledQc(DecompileContext& context, TextWriter& qc) {
       qc::WriteSequence(context, qc, static_cast<int>(s));
   if (sequences && sequences->size() == 0) qc::WriteBindPoseSequence(context, qc);
   WriteRemainingAnimations(context, qc);
-  qc::WriteIkChains(context, qc);
-  qc::WriteIkAutoPlayLocks(context, qc);
   qc::WriteProceduralBones(context, qc);
 }
 
