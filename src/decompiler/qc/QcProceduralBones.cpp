@@ -63,9 +63,21 @@ std::string JiggleBlock(std::string_view bone, const JiggleBoneRecord& j) {
   return text;
 }
 
+// A bone as the rules file names it. The compiler finds a bone of the rules file by its name
+// after the first '.' ("ValveBiped.Bip01_L_Knee" is "Bip01_L_Knee" there): the full name of such
+// a bone is never found, and the rule is dropped.
+std::string RuleName(std::string_view name) {
+  const size_t dot = name.find('.');
+  return std::string(dot == std::string_view::npos ? name : name.substr(dot + 1));
+}
+
+std::string RuleBone(const LoadedModel& model, int64_t bone) {
+  return RuleName(model.BoneName(bone));
+}
+
 std::string ParentName(const LoadedModel& model, int64_t bone) {
   Result<Rec<BoneRecord>> b = model.Bone(bone);
-  return b && (*b)->parent >= 0 ? std::string(model.BoneName((*b)->parent)) : std::string();
+  return b && (*b)->parent >= 0 ? RuleBone(model, (*b)->parent) : std::string();
 }
 
 std::string Vec(const Vec3f& v) {
@@ -86,9 +98,9 @@ Result<std::string> QuatInterpRule(const LoadedModel& model, int64_t bone,
   Result<RecordArray<QuatInterpTriggerRecord>> triggers = model.QuatInterpTriggers(*rule);
   if (!triggers) return Fail(triggers.error());
   const int64_t control = (*rule)->control;
-  std::string text = "<helper> " + std::string(model.BoneName(bone)) + " " +
-                     ParentName(model, bone) + " " + ParentName(model, control) + " " +
-                     std::string(model.BoneName(control)) + "\n<basepos> 0 0 0\n";
+  std::string text = "<helper> " + RuleBone(model, bone) + " " + ParentName(model, bone) + " " +
+                     ParentName(model, control) + " " + RuleBone(model, control) +
+                     "\n<basepos> 0 0 0\n";
   for (const Rec<QuatInterpTriggerRecord>& t : *triggers) {
     const double tolerance =
         t->inverseTolerance != 0.0f ? 57.29577951308232 / Num(t->inverseTolerance) : 0.0;
@@ -111,10 +123,10 @@ Result<std::string> AimAtRule(const LoadedModel& model, int64_t bone,
     if (!a) return Fail(a.error());
     target = std::string(model.NameOf(*a, (*a)->nameOffset));
   } else {
-    target = std::string(model.BoneName((*rule)->aim));
+    target = RuleBone(model, (*rule)->aim);
   }
-  return "<aimconstraint> " + std::string(model.BoneName(bone)) + " " +
-         std::string(model.BoneName((*rule)->parent)) + " " + target + "\n<aimvector> " +
+  return "<aimconstraint> " + RuleBone(model, bone) + " " + RuleBone(model, (*rule)->parent) +
+         " " + target + "\n<aimvector> " +
          Vec((*rule)->aimVector) + "\n<upvector> " + Vec((*rule)->upVector) + "\n<basepos> " +
          Vec((*rule)->basePosition) + "\n";
 }
