@@ -39,7 +39,7 @@ void WriteAnimationLine(DecompileContext& context, TextWriter& qc, const Rec<Ani
   if (anim->flags & kAnimationLooping) line += " loop";
   line += " fps ";
   AppendFixed(line, Printable(anim->fps), 6);
-  line += qc::AnimationIkRuleOptions(context, anim);
+  line += qc::AnimationRiggingOptions(context, anim);
   if (IsDelta(anim)) line += " subtract " + context.deltaReferenceName + " 0\n";
   line += '\n';
   qc.Write(line);

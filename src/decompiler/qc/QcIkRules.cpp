@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/Format.h"
+#include "decompiler/anim/RootMotion.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/qc/QcRigging.h"
 #include "decompiler/qc/QcSections.h"
@@ -39,14 +40,18 @@ int32_t FirstFrameCount(const LoadedModel& model, const Rec<SequenceRecord>& seq
 
 }  // namespace
 
-std::string AnimationIkRuleOptions(DecompileContext& context, const Rec<AnimationRecord>& anim) {
+std::string AnimationRiggingOptions(DecompileContext& context, const Rec<AnimationRecord>& anim) {
   const LoadedModel& model = context.model;
+  std::string text;
+  if (Result<RecordArray<MovementRecord>> moves = model.Movements(anim); !moves)
+    context.ReportProblem(moves.error());
+  else
+    text += MotionOptions(LoadRootMotion(model, anim));
   Result<IkRuleTable> table = model.IkRules(anim);
   if (!table) {
     context.ReportProblem(table.error());
-    return std::string();
+    return text;
   }
-  std::string text;
   const int32_t frames = anim->frameCount;
   for (const Rec<IkRuleRecord>& rule : table->rules) {
     const IkRuleRecord& r = *rule;

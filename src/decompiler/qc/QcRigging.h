@@ -25,9 +25,9 @@ void WriteProceduralBones(DecompileContext& context, TextWriter& qc);
 // "$ikautoplaylock" lines.
 void WriteIkAutoPlayLocks(DecompileContext& context, TextWriter& qc);
 
-// " ikrule ..." options of an animation (for its "$animation" line, or the "$sequence" line
+// The motion extraction (" LX LY ...") and " ikrule ..." options of an animation (for its "$animation" line, or the "$sequence" line
 // of an inline animation); "" when it has none.
-std::string AnimationIkRuleOptions(DecompileContext& context, const Rec<AnimationRecord>& anim);
+std::string AnimationRiggingOptions(DecompileContext& context, const Rec<AnimationRecord>& anim);
 // " iklock", " addlayer"/" blendlayer" and " keyvalues { ... }" options of a sequence.
 std::string SequenceRiggingOptions(DecompileContext& context, const Rec<SequenceRecord>& seq);
 

@@ -169,9 +169,10 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   if (inlineSequence && a0 && ((*a0)->flags & kAnimationDelta))
     options += " subtract " + deltaName + " 0";
   AppendNodes(model, s, options);
-  // An inline animation has no "$animation" line: its IK rules go with the sequence.
+  // An inline animation has no "$animation" line: its motion and IK rules go with the
+  // sequence.
   if (!blended && a0 && !a0Name.empty() && a0Name.front() == '@')
-    options += AnimationIkRuleOptions(context, *a0);
+    options += AnimationRiggingOptions(context, *a0);
   options += SequenceRiggingOptions(context, seq);
 
   std::string text = "$sequence ";

@@ -372,6 +372,11 @@ TEST(QcIkRules, DamagedTablesAreReportedAndTheRestWritten) {
        },
        "model file: key values of a sequence (1000000 x 1 bytes)", " addlayer \"idle\""},
       {[](std::vector<uint8_t>& m) {
+         test::Patch<int32_t>(m, FirstAnimation(m) + offsetof(AnimationRecord, movementCount),
+                              1000000);
+       },
+       "model file: movement table of an animation (1000000 x 44 bytes)", "$sequence idle"},
+      {[](std::vector<uint8_t>& m) {
          test::Patch<int32_t>(m, offsetof(StudioHeader, ikAutoPlayLockOffset), -8);
        },
        "model file: IK autoplay lock table at offset -8", "$sequence idle"},
@@ -391,6 +396,57 @@ TEST(QcIkRules, DamagedTablesAreReportedAndTheRestWritten) {
     EXPECT_EQ(f.context().problemsReported, 1) << c.logged << "\n" << f.Log();
     EXPECT_THAT(qc, HasSubstr(c.stillWritten)) << c.logged;
     EXPECT_THAT(qc, HasSubstr("$ikchain rhand")) << c.logged;
+  }
+}
+
+TEST(QcMotion, ExtractedMotionIsPutBackIntoTheRootAndNamedOnTheAnimation) {
+  // 11 frames whose root moved 100 along x, 50 along y and turned 90 degrees: frame 5 is half
+  // way. The child follows its parent and is written as stored.
+  ModelDescription d = TwoBones(11);
+  d.bones[1].position = {1, 0, 0};
+  d.animations[0].name = "walk";
+  MovementRecord move{};
+  move.endFrame = 10;
+  move.motionFlags = kMotionLX | kMotionLY | kMotionLZR;
+  move.position = {100, 50, 0};
+  move.angle = 90;
+  d.animations[0].movements = {move};
+  DecompileFixture f(d, kDecompileExactFrames | kDecompileKeepRotations);
+  ASSERT_TRUE(f.ok());
+  const std::string qc = Qc(f);
+  EXPECT_THAT(qc, HasSubstr("$animation walk \"walk\" fps 30.000000 LX LY LZR\r\n"));
+  const std::string smd = f.Output("walk.smd");
+  EXPECT_EQ(Between(smd, "time 0\r\n", "time 1\r\n"),
+            Crlf("time 0\n  0 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000\n"
+                 "  1 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000\n"));
+  EXPECT_EQ(Between(smd, "time 5\r\n", "time 6\r\n"),
+            Crlf("time 5\n  0 50.000000 25.000000 0.000000 0.000000 0.000000 0.785398\n"
+                 "  1 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000\n"));
+  EXPECT_THAT(smd, HasSubstr(Crlf("time 10\n  0 100.000000 50.000000 0.000000 0.000000 "
+                                  "0.000000 1.570796\n")));
+  EXPECT_EQ(f.context().problemsReported, 0);
+}
+
+TEST(QcMotion, PiecesFollowEachOtherAndTheLastHolds) {
+  // Two pieces: 0..4 to x 40, then 4..10 to x 100; an inline animation takes the options on
+  // its sequence.
+  ModelDescription d = TwoBones(13);
+  MovementRecord first{}, second{};
+  first.endFrame = 4;
+  first.motionFlags = second.motionFlags = kMotionLX;
+  first.position = {40, 0, 0};
+  second.endFrame = 10;
+  second.position = {100, 0, 0};
+  d.animations[0].movements = {first, second};
+  DecompileFixture f(d, kDecompileExactFrames | kDecompileKeepRotations);
+  ASSERT_TRUE(f.ok());
+  EXPECT_THAT(Qc(f), HasSubstr("$sequence idle \"idle\" fps 30.00 LX\r\n"));
+  const std::string smd = f.Output("idle.smd");
+  for (auto [frame, x] : {std::pair{2, "20.000000"}, std::pair{4, "40.000000"},
+                          std::pair{7, "70.000000"}, std::pair{12, "100.000000"}}) {
+    EXPECT_THAT(Between(smd, "time " + std::to_string(frame) + "\r\n", "  1 "),
+                HasSubstr(std::string("  0 ") + x + " 0.000000 0.000000"))
+        << frame;
   }
 }
 
