@@ -43,8 +43,6 @@ void AddRootMotion(const RootMotion& motion, int frame, std::span<const BoneReco
 }
 
 std::string MotionOptions(const RootMotion& motion) {
-  int32_t flags = 0;
-  for (const MovementRecord& piece : motion.pieces) flags |= piece.motionFlags;
   static constexpr struct {
     int32_t flag;
     const char* option;
@@ -52,9 +50,14 @@ std::string MotionOptions(const RootMotion& motion) {
                   {kMotionXR, " XR"},   {kMotionYR, " YR"},   {kMotionZR, " ZR"},
                   {kMotionLX, " LX"},   {kMotionLY, " LY"},   {kMotionLZ, " LZ"},
                   {kMotionLXR, " LXR"}, {kMotionLYR, " LYR"}, {kMotionLZR, " LZR"}};
+  // One "walkframe" per piece, with the frame it ends on: the options alone make the compiler
+  // end its one piece at frame 1 and take the whole motion out of every later frame.
   std::string text;
-  for (const auto& o : kOptions)
-    if (flags & o.flag) text += o.option;
+  for (const MovementRecord& piece : motion.pieces) {
+    text += " walkframe " + std::to_string(piece.endFrame);
+    for (const auto& o : kOptions)
+      if (piece.motionFlags & o.flag) text += o.option;
+  }
   return text;
 }
 

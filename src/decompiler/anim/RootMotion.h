@@ -27,7 +27,7 @@ RootMotion LoadRootMotion(const LoadedModel& model, const Rec<AnimationRecord>& 
 void AddRootMotion(const RootMotion& motion, int frame, std::span<const BoneRecord> bones,
                    Pose& pose);
 
-// " LX LY ..." for the motion bits of the pieces; "" for none.
+// " walkframe <end> LX LY ..." for each piece; "" for none.
 std::string MotionOptions(const RootMotion& motion);
 
 }  // namespace kw

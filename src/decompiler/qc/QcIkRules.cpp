@@ -150,10 +150,15 @@ std::string SequenceRiggingOptions(DecompileContext& context, const Rec<Sequence
   if (!keyValues) {
     context.ReportProblem(keyValues.error());
   } else if (keyValues->has_value()) {
+    // The compiler stores the block as "mdlkeyvalue" and the braced text it was given; a text
+    // without that name is taken for the inside of the block.
     std::string block(**keyValues);
+    constexpr std::string_view kStoredName = "mdlkeyvalue";
+    const bool named = block.compare(0, kStoredName.size(), kStoredName) == 0;
+    if (named) block.erase(0, kStoredName.size());
     std::replace(block.begin(), block.end(), '\n', ' ');
     std::replace(block.begin(), block.end(), '\r', ' ');
-    text += " keyvalues { " + block + " }";
+    text += named ? " keyvalues" + block : " keyvalues { " + block + " }";
   }
   return text;
 }

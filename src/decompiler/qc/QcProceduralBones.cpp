@@ -1,6 +1,6 @@
 // Procedural bones: a "$jigglebone" block per jiggle bone with every value its rule holds, and
-// the quaternion interpolation and aim-at rules as a rules file named by "$proceduralbones".
-// The compiler has no QC form for axis interpolation rules; such a bone is named in the log.
+// the quaternion interpolation rules as a rules file named by "$proceduralbones". Axis
+// interpolation (no QC form) and aim-at rules (which the compiler refuses) are named in the log.
 #include "common/Format.h"
 #include "decompiler/anim/AnimationSmd.h"
 #include "decompiler/loader/LoadedModel.h"
@@ -110,27 +110,6 @@ Result<std::string> QuatInterpRule(const LoadedModel& model, int64_t bone,
   return text;
 }
 
-// "<aimconstraint>" with the bone, its parent and the bone or attachment it aims at.
-Result<std::string> AimAtRule(const LoadedModel& model, int64_t bone,
-                              const Rec<BoneRecord>& record) {
-  Result<Rec<AimAtBoneRecord>> rule = model.AimAtBone(record);
-  if (!rule) return Fail(rule.error());
-  std::string target;
-  if (record->procType == kProcAimAtAttachment) {
-    Result<RecordArray<AttachmentRecord>> attachments = model.Attachments();
-    if (!attachments) return Fail(attachments.error());
-    Result<Rec<AttachmentRecord>> a = attachments->At((*rule)->aim);
-    if (!a) return Fail(a.error());
-    target = std::string(model.NameOf(*a, (*a)->nameOffset));
-  } else {
-    target = RuleBone(model, (*rule)->aim);
-  }
-  return "<aimconstraint> " + RuleBone(model, bone) + " " + RuleBone(model, (*rule)->parent) +
-         " " + target + "\n<aimvector> " +
-         Vec((*rule)->aimVector) + "\n<upvector> " + Vec((*rule)->upVector) + "\n<basepos> " +
-         Vec((*rule)->basePosition) + "\n";
-}
-
 }  // namespace
 
 void WriteProceduralBones(DecompileContext& context, TextWriter& qc) {
@@ -161,8 +140,11 @@ void WriteProceduralBones(DecompileContext& context, TextWriter& qc) {
         break;
       case kProcAimAtBone:
       case kProcAimAtAttachment:
-        rule = AimAtRule(model, i, bone);
-        break;
+        // studiomdl 2013 reads "<aimconstraint>" but finds none of the model's bones as its
+        // target and refuses the whole model: the rule is left out rather than the model lost.
+        context.AppendLog("bone \"" + std::string(name) +
+                          "\": aim-at rules are refused by the compiler; not written\r\n");
+        continue;
       case kProcAxisInterp:
         context.AppendLog("bone \"" + std::string(name) +
                           "\": axis interpolation rules have no QC form; not written\r\n");

@@ -12,7 +12,7 @@
 
 namespace kw::qc {
 
-// The file the quaternion interpolation and aim-at rules are written to, beside the QC.
+// The file the quaternion interpolation rules are written to, beside the QC.
 inline constexpr std::string_view kProceduralBonesName = "procedural_bones.vrd";
 
 // "$staticprop", "$opaque", ... one line per flag the compiler sets from a QC command, and
@@ -25,7 +25,7 @@ void WriteProceduralBones(DecompileContext& context, TextWriter& qc);
 // "$ikautoplaylock" lines.
 void WriteIkAutoPlayLocks(DecompileContext& context, TextWriter& qc);
 
-// The motion extraction (" LX LY ...") and " ikrule ..." options of an animation (for its "$animation" line, or the "$sequence" line
+// The motion extraction (" walkframe 10 LX LY ...") and " ikrule ..." options of an animation (for its "$animation" line, or the "$sequence" line
 // of an inline animation); "" when it has none.
 std::string AnimationRiggingOptions(DecompileContext& context, const Rec<AnimationRecord>& anim);
 // " iklock", " addlayer"/" blendlayer" and " keyvalues { ... }" options of a sequence.

@@ -165,7 +165,7 @@ TEST(QcProceduralBones, JiggleBlocksCarryEveryValueOfTheRule) {
   EXPECT_FALSE(g.OutputExists("procedural_bones.vrd"));
 }
 
-TEST(QcProceduralBones, HelperAndAimRulesGoToTheRulesFile) {
+TEST(QcProceduralBones, HelperRulesGoToTheRulesFileTheOthersToTheLog) {
   ModelDescription d = TwoBones();
   MdlBone helper, aim, axis;
   // The rules file names bones by what follows their first '.', as the compiler finds them.
@@ -193,9 +193,8 @@ TEST(QcProceduralBones, HelperAndAimRulesGoToTheRulesFile) {
   EXPECT_EQ(f.Output("procedural_bones.vrd"),
             Crlf("<helper> elbow_helper root root tail\n<basepos> 0 0 0\n"
                  "<trigger> 90.000004 0.000000 0.000000 90.000009 0.000000 0.000000 0.000000 "
-                 "1.000000 2.000000 3.000000\n"
-                 "<aimconstraint> eye_aim root tail\n<aimvector> 1.000000 0.000000 0.000000\n"
-                 "<upvector> 0.000000 0.000000 1.000000\n<basepos> 4.000000 5.000000 6.000000\n"));
+                 "1.000000 2.000000 3.000000\n"));
+  EXPECT_THAT(f.Log(), HasSubstr("bone \"eye_aim\": aim-at rules are refused by the compiler"));
   // The compiler has no QC form for axis interpolation: the bone is named, nothing written.
   EXPECT_THAT(f.Log(), HasSubstr("bone \"axis_helper\": axis interpolation rules have no QC form"));
   EXPECT_EQ(f.context().problemsReported, 0);
@@ -414,7 +413,7 @@ TEST(QcMotion, ExtractedMotionIsPutBackIntoTheRootAndNamedOnTheAnimation) {
   DecompileFixture f(d, kDecompileExactFrames | kDecompileKeepRotations);
   ASSERT_TRUE(f.ok());
   const std::string qc = Qc(f);
-  EXPECT_THAT(qc, HasSubstr("$animation walk \"walk\" fps 30.000000 LX LY LZR\r\n"));
+  EXPECT_THAT(qc, HasSubstr("$animation walk \"walk\" fps 30.000000 walkframe 10 LX LY LZR\r\n"));
   const std::string smd = f.Output("walk.smd");
   EXPECT_EQ(Between(smd, "time 0\r\n", "time 1\r\n"),
             Crlf("time 0\n  0 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000\n"
@@ -440,7 +439,7 @@ TEST(QcMotion, PiecesFollowEachOtherAndTheLastHolds) {
   d.animations[0].movements = {first, second};
   DecompileFixture f(d, kDecompileExactFrames | kDecompileKeepRotations);
   ASSERT_TRUE(f.ok());
-  EXPECT_THAT(Qc(f), HasSubstr("$sequence idle \"idle\" fps 30.00 LX\r\n"));
+  EXPECT_THAT(Qc(f), HasSubstr("$sequence idle \"idle\" fps 30.00 walkframe 4 LX walkframe 10 LX\r\n"));
   const std::string smd = f.Output("idle.smd");
   for (auto [frame, x] : {std::pair{2, "20.000000"}, std::pair{4, "40.000000"},
                           std::pair{7, "70.000000"}, std::pair{12, "100.000000"}}) {
