@@ -2,6 +2,7 @@
 // sequences, as the options and commands the compiler reads them from.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "common/Format.h"
 #include "decompiler/anim/RootMotion.h"
@@ -12,11 +13,19 @@
 namespace kw::qc {
 namespace {
 
-std::string ChainName(const LoadedModel& model, int32_t chain) {
+// The chain's name when the QC has a "$ikchain" line for it (chains of three links); the
+// compiler refuses a rule or lock that names any other.
+std::optional<std::string> WrittenChain(const LoadedModel& model, int32_t chain) {
   Result<RecordArray<IkChainRecord>> chains = model.IkChains();
-  if (!chains) return std::string();
+  if (!chains || chain < 0 || chain >= chains->size()) return std::nullopt;
   const Rec<IkChainRecord> c = (*chains)[chain];
+  if (c->linkCount != 3) return std::nullopt;
   return std::string(model.NameOf(c, c->nameOffset));
+}
+
+void LogUnwrittenChain(DecompileContext& context, std::string_view owner, int32_t chain) {
+  context.AppendLog(std::string(owner) + ": an IK rule or lock on chain " + std::to_string(chain) +
+                    ", which has no \"$ikchain\" line; not written\r\n");
 }
 
 std::string SequenceName(const LoadedModel& model, int32_t sequence) {
@@ -80,7 +89,13 @@ std::string AnimationRiggingOptions(DecompileContext& context, const Rec<Animati
                               "\": an IK rule of the unknown type " + std::to_string(r.type));
         continue;
     }
-    text += " ikrule \"" + ChainName(model, r.chain) + "\" " + type;
+    const std::optional<std::string> chain = WrittenChain(model, r.chain);
+    if (!chain) {
+      LogUnwrittenChain(context, "animation \"" + std::string(model.AnimationName(anim)) + "\"",
+                        r.chain);
+      continue;
+    }
+    text += " ikrule \"" + *chain + "\" " + type;
     text += StrPrintf(" range %lld %lld %lld %lld", static_cast<long long>(FrameOf(r.start, frames)),
                       static_cast<long long>(FrameOf(r.peak, frames)),
                       static_cast<long long>(FrameOf(r.tail, frames)),
@@ -99,9 +114,15 @@ void WriteIkAutoPlayLocks(DecompileContext& context, TextWriter& qc) {
     context.ReportProblem(locks.error());
     return;
   }
-  for (const Rec<IkLockRecord>& lock : *locks)
-    qc.Printf("$ikautoplaylock \"%s\" %f %f\n", ChainName(context.model, lock->chain).c_str(),
-              Num(lock->positionWeight), Num(lock->localRotationWeight));
+  for (const Rec<IkLockRecord>& lock : *locks) {
+    const std::optional<std::string> chain = WrittenChain(context.model, lock->chain);
+    if (!chain) {
+      LogUnwrittenChain(context, "$ikautoplaylock", lock->chain);
+      continue;
+    }
+    qc.Printf("$ikautoplaylock \"%s\" %f %f\n", chain->c_str(), Num(lock->positionWeight),
+              Num(lock->localRotationWeight));
+  }
 }
 
 std::string SequenceRiggingOptions(DecompileContext& context, const Rec<SequenceRecord>& seq) {
@@ -111,9 +132,16 @@ std::string SequenceRiggingOptions(DecompileContext& context, const Rec<Sequence
   if (!locks)
     context.ReportProblem(locks.error());
   else
-    for (const Rec<IkLockRecord>& lock : *locks)
-      text += StrPrintf(" iklock \"%s\" %f %f", ChainName(model, lock->chain).c_str(),
-                        Num(lock->positionWeight), Num(lock->localRotationWeight));
+    for (const Rec<IkLockRecord>& lock : *locks) {
+      const std::optional<std::string> chain = WrittenChain(model, lock->chain);
+      if (!chain) {
+        LogUnwrittenChain(context, "sequence \"" + std::string(model.SequenceLabel(seq)) + "\"",
+                          lock->chain);
+        continue;
+      }
+      text += StrPrintf(" iklock \"%s\" %f %f", chain->c_str(), Num(lock->positionWeight),
+                        Num(lock->localRotationWeight));
+    }
 
   Result<RecordArray<AutoLayerRecord>> layers = model.AutoLayers(seq);
   if (!layers) context.ReportProblem(layers.error());

@@ -296,6 +296,29 @@ TEST(QcIkRules, EachTypeWithItsRangeInFrames) {
   }
 }
 
+TEST(QcIkRules, RulesAndLocksOnAChainWithoutItsLineAreLeftOut) {
+  // Chain 2 has two links: it gets no "$ikchain" line, and the compiler would refuse the model
+  // over a rule or lock naming it.
+  ModelDescription d = WithChains(11);
+  d.ikChains.push_back({"arm", 0, {{0, {0, 0, 1}}, {1, {}}}});
+  IkRuleRecord onArm = Rule(kIkRelease, 0, 0, 1, 1);
+  onArm.chain = onArm.slot = 2;
+  d.animations[0].ikRules = {{onArm, ""}, {Rule(kIkRelease, 0, 0, 1, 1), ""}};
+  d.ikAutoPlayLocks = {IkLockRecord{2, 1, 1, 0, {}}};
+  d.sequences[0].ikLocks = {IkLockRecord{2, 1, 0, 0, {}}, IkLockRecord{7, 1, 0, 0, {}}};
+  DecompileFixture f(d);
+  ASSERT_TRUE(f.ok());
+  const std::string qc = Qc(f);
+  EXPECT_THAT(qc, Not(HasSubstr("arm")));
+  EXPECT_THAT(qc, Not(HasSubstr("iklock")));
+  EXPECT_THAT(qc, HasSubstr("$sequence idle \"idle\" fps 30.00 ikrule \"lfoot\" release range "
+                            "0 0 10 10"));
+  EXPECT_THAT(f.Log(), HasSubstr("animation \"@idle\": an IK rule or lock on chain 2, which has "
+                                 "no \"$ikchain\" line; not written"));
+  EXPECT_THAT(f.Log(), HasSubstr("$ikautoplaylock: an IK rule or lock on chain 2"));
+  EXPECT_THAT(f.Log(), HasSubstr("sequence \"idle\": an IK rule or lock on chain 7"));
+}
+
 TEST(QcIkRules, LocksLayersAndKeyValues) {
   ModelDescription d = WithChains(21);
   d.ikAutoPlayLocks = {IkLockRecord{1, 1.0f, 0.5f, 0, {}}, IkLockRecord{0, 0.25f, 0, 0, {}}};
