@@ -45,7 +45,10 @@ Result<Rec<AimAtBoneRecord>> LoadedModel::AimAtBone(const Rec<BoneRecord>& bone)
 Result<IkRuleTable> LoadedModel::IkRules(const Rec<AnimationRecord>& anim) const {
   IkRuleTable table;
   if (anim->ikRuleCount == 0) return table;
-  if (anim->ikRuleOffset != 0 || anim->animBlock <= 0) {
+  if (anim->ikRuleOffset == 0 && anim->animBlock <= 0)
+    return Fail("model file: animation \"" + std::string(AnimationName(anim)) + "\" states " +
+                std::to_string(anim->ikRuleCount) + " IK rules but no place for them");
+  if (anim->ikRuleOffset != 0) {
     table.file = modelFile_;
     Result<RecordArray<IkRuleRecord>> rules = modelFile_.Array<IkRuleRecord>(
         anim.At(anim->ikRuleOffset), anim->ikRuleCount, "IK rule table of an animation");

@@ -2,6 +2,8 @@
 // compiled again with the studiomdl.exe of KILNWORKS_SDK, and the rebuilt model read back with
 // our own loader and compared with the original column by column. The table of findings is
 // printed; any difference fails, save the models whose round trip needs a capability we lack.
+// A small written model holding every rigging record (jiggle and helper bones, IK rules and
+// locks, layers, key values, motion, flags, boxes) goes round the same way.
 #include <gtest/gtest.h>
 
 #include <cctype>

@@ -379,6 +379,11 @@ TEST(QcIkRules, DamagedTablesAreReportedAndTheRestWritten) {
        },
        "model file: IK rule table of an animation (1000000 x 152 bytes)", "$sequence idle"},
       {[](std::vector<uint8_t>& m) {
+         test::Patch<int32_t>(m, FirstAnimation(m) + offsetof(AnimationRecord, ikRuleOffset), 0);
+       },
+       "model file: animation \"@idle\" states 1 IK rules but no place for them",
+       "$sequence idle"},
+      {[](std::vector<uint8_t>& m) {
          test::Patch<int32_t>(m, FirstSequence(m) + offsetof(SequenceRecord, ikLockCount),
                               1000000);
        },
