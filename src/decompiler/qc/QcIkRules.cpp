@@ -6,6 +6,7 @@
 
 #include "common/Format.h"
 #include "decompiler/anim/RootMotion.h"
+#include "decompiler/anim/SequenceAnimations.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/qc/QcRigging.h"
 #include "decompiler/qc/QcSections.h"
@@ -106,6 +107,25 @@ std::string AnimationRiggingOptions(DecompileContext& context, const Rec<Animati
     if (r.slot != r.chain) text += StrPrintf(" target %d", r.slot);
   }
   return text;
+}
+
+void LogBlendedInlineRigging(DecompileContext& context, const Rec<SequenceRecord>& seq) {
+  const LoadedModel& model = context.model;
+  Result<SequenceGrid> grid = SequenceGridOf(context, seq);
+  if (!grid) return;  // the grid writer reports it
+  for (int64_t x = 0; x < grid->columns; ++x)
+    for (int64_t y = 0; y < grid->rows; ++y) {
+      Result<int> number = model.SequenceAnimation(seq, x, y);
+      Result<Rec<AnimationRecord>> anim =
+          number ? model.Animation(*number) : Result<Rec<AnimationRecord>>(Fail(number.error()));
+      if (!anim) continue;
+      const std::string_view name = model.AnimationName(*anim);
+      if (name.empty() || name.front() != '@') continue;
+      if ((*anim)->ikRuleCount != 0 || (*anim)->movementCount != 0)
+        context.AppendLog("sequence \"" + std::string(model.SequenceLabel(seq)) +
+                          "\": the IK rules and motion of its blended inline animation \"" +
+                          std::string(name) + "\" have no place in the QC; not written\r\n");
+    }
 }
 
 void WriteIkAutoPlayLocks(DecompileContext& context, TextWriter& qc) {

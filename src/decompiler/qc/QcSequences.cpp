@@ -173,6 +173,7 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   // sequence.
   if (!blended && a0 && !a0Name.empty() && a0Name.front() == '@')
     options += AnimationRiggingOptions(context, *a0);
+  if (blended) LogBlendedInlineRigging(context, seq);
   options += SequenceRiggingOptions(context, seq);
 
   std::string text = "$sequence ";

@@ -319,6 +319,33 @@ TEST(QcIkRules, RulesAndLocksOnAChainWithoutItsLineAreLeftOut) {
   EXPECT_THAT(f.Log(), HasSubstr("sequence \"idle\": an IK rule or lock on chain 7"));
 }
 
+TEST(QcIkRules, ABlendedSequenceNamesTheRulesOfItsInlineAnimationsInTheLog) {
+  ModelDescription d = WithChains(11);
+  MdlAnimation right = d.animations[0];
+  right.name = "@idle_right";
+  right.ikRules = {{Rule(kIkRelease, 0, 0, 1, 1), ""}};
+  MdlAnimation named = right;
+  named.name = "idle_named";  // has its own "$animation" line, which carries the rule
+  d.animations = {d.animations[0], right, named};
+  d.poseParameters = {{"aim_yaw", 0, -45, 45, 0}};
+  MdlSequence& s = d.sequences[0];
+  s.blendCount = 3;
+  s.groupSize0 = 3;
+  s.animations = {0, 1, 2};
+  s.paramIndex0 = 0;
+  s.paramStart0 = -45;
+  s.paramEnd0 = 45;
+  DecompileFixture f(d);
+  ASSERT_TRUE(f.ok());
+  const std::string qc = Qc(f);
+  EXPECT_THAT(f.Log(), HasSubstr("sequence \"idle\": the IK rules and motion of its blended "
+                                 "inline animation \"@idle_right\" have no place in the QC"));
+  EXPECT_THAT(f.Log(), Not(HasSubstr("\"@idle\" have")));
+  EXPECT_THAT(f.Log(), Not(HasSubstr("idle_named\" have")));
+  EXPECT_THAT(qc, HasSubstr("$animation idle_named \"idle_named\" fps 30.000000 ikrule \"lfoot\" "
+                            "release range 0 0 10 10"));
+}
+
 TEST(QcIkRules, LocksLayersAndKeyValues) {
   ModelDescription d = WithChains(21);
   d.ikAutoPlayLocks = {IkLockRecord{1, 1.0f, 0.5f, 0, {}}, IkLockRecord{0, 0.25f, 0, 0, {}}};
