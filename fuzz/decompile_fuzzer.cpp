@@ -1,6 +1,8 @@
 // Fuzz target: the whole decompile job over one model. The input starts with a small header —
 // one byte of job options, then the lengths of the model, strip and vertex file images as
-// little-endian u32 — and the rest after those three images is the animation block file. The
+// little-endian u32 — and the rest after those three images is the animation block file. With
+// the option byte's top bit set, that rest starts with a collision file (.phy): its length as a
+// little-endian u32, then its bytes, then the block file. The
 // images are written beside each other in a scratch folder (the block file under the name the
 // model asks for) and decompiled into an output folder there. Besides crashes and reads outside
 // an image it checks that nothing is written outside the output folder, that the output stays
@@ -27,6 +29,7 @@
 #include "decompiler/loader/ModelFiles.h"
 #include "support/RecordingPrompts.h"
 #include "support/modelwriter/ModelWriter.h"
+#include "support/modelwriter/PhyWriter.h"
 
 namespace {
 
@@ -41,8 +44,10 @@ constexpr uint64_t kOutputPerInputByte = 4096;
 
 struct Images {
   int options = 0;
-  std::string_view mdl, vtx, vvd, ani;
+  std::string_view mdl, vtx, vvd, ani, phy;
 };
+// The option byte's bit that says a collision file comes first in the rest.
+constexpr uint8_t kWithCollisionFile = 0x80;
 
 uint32_t ReadU32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -58,6 +63,12 @@ Images Split(const uint8_t* data, size_t size) {
     const size_t length = std::min<size_t>(ReadU32(data + 1 + 4 * i), rest.size());
     *parts[i] = rest.substr(0, length);
     rest.remove_prefix(length);
+  }
+  if ((data[0] & kWithCollisionFile) && rest.size() >= 4) {
+    const size_t length = std::min<size_t>(
+        ReadU32(reinterpret_cast<const uint8_t*>(rest.data())), rest.size() - 4);
+    images.phy = rest.substr(4, length);
+    rest.remove_prefix(4 + length);
   }
   images.ani = rest;
   return images;
@@ -94,6 +105,7 @@ void Lay(const Images& images, const fs::path& in, const fs::path& out) {
   WriteFile(in / "fuzz.mdl", images.mdl);
   if (!images.vtx.empty()) WriteFile(in / "fuzz.dx90.vtx", images.vtx);
   if (!images.vvd.empty()) WriteFile(in / "fuzz.vvd", images.vvd);
+  if (!images.phy.empty()) WriteFile(in / "fuzz.phy", images.phy);
   std::optional<std::string> block =
       kw::AnimBlockFilePath(in.string() + "/", StoredBlockName(images.mdl));
   if (block && !images.ani.empty()) {
@@ -267,6 +279,13 @@ std::string AsText(const std::vector<uint8_t>& bytes) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// The rest of an input that carries a collision file: its length, its bytes.
+std::string CollisionPart(const std::string& phy) {
+  std::string part;
+  for (int b = 0; b < 4; ++b) part.push_back(char((phy.size() >> (8 * b)) & 0xFF));
+  return part + phy;
+}
+
 int WriteSeeds(const std::string& folder) {
   int count = 0;
   for (const ModelDescription& d : WrittenSeeds()) {
@@ -274,6 +293,23 @@ int WriteSeeds(const std::string& folder) {
     const std::string seed =
         Header(count % 4, files.mdl.size(), files.vtx.size(), files.vvd.size()) +
         AsText(files.mdl) + AsText(files.vtx) + AsText(files.vvd) + AsText(files.ani);
+    kw::fuzz::WriteSeed(folder, "written" + std::to_string(count++), seed);
+  }
+  // The first model with a collision file of two boxes on its two bones and a constraint.
+  {
+    const ModelFileSet files = BuildModelFiles(WrittenSeeds()[0]);
+    PhyDescription phy;
+    phy.solids = {PhySolid{.hulls = {BoxHull({-1, -1, -1}, {1, 1, 1}, 1)}},
+                  PhySolid{.hulls = {BoxHull({0, 0, 0}, {2, 2, 2}, 2)}}};
+    phy.text =
+        "solid {\n\"index\" \"0\"\n\"name\" \"root\"\n\"mass\" \"5\"\n}\n"
+        "solid {\n\"index\" \"1\"\n\"name\" \"child\"\n\"parent\" \"root\"\n"
+        "\"mass\" \"2\"\n}\nragdollconstraint {\n\"parent\" \"0\"\n\"child\" \"1\"\n"
+        "\"xmin\" \"-10\"\n\"xmax\" \"10\"\n}\n";
+    const std::string seed =
+        Header(kWithCollisionFile, files.mdl.size(), files.vtx.size(), files.vvd.size()) +
+        AsText(files.mdl) + AsText(files.vtx) + AsText(files.vvd) +
+        CollisionPart(AsText(BuildPhyImage(phy)));
     kw::fuzz::WriteSeed(folder, "written" + std::to_string(count++), seed);
   }
   // The small real models: a bigger one (and what the fuzzer makes of it) takes close to the
@@ -285,8 +321,11 @@ int WriteSeeds(const std::string& folder) {
     if (mdl.empty()) continue;
     const std::string vtx = kw::fuzz::ReadSourceFile(base + ".dx90.vtx");
     const std::string vvd = kw::fuzz::ReadSourceFile(base + ".vvd");
-    kw::fuzz::WriteSeed(folder, "real" + std::to_string(count++),
-                        Header(0, mdl.size(), vtx.size(), vvd.size()) + mdl + vtx + vvd);
+    const std::string phy = kw::fuzz::ReadSourceFile(base + ".phy");
+    kw::fuzz::WriteSeed(
+        folder, "real" + std::to_string(count++),
+        Header(phy.empty() ? 0 : kWithCollisionFile, mdl.size(), vtx.size(), vvd.size()) + mdl +
+            vtx + vvd + (phy.empty() ? std::string() : CollisionPart(phy)));
   }
   return count;
 }

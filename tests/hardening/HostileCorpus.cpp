@@ -212,6 +212,46 @@ ModelDescription Blocks(int aniVersion) {
   return d;
 }
 
+// The records behind procedural bones, IK rules and locks, layers, sequence key values, motion
+// extraction, header flags and boxes.
+ModelDescription Rigging() {
+  ModelDescription d;
+  d.name = "corpus/rigging.mdl";
+  d.bones = Skeleton(4);
+  JiggleBoneRecord jiggle{};
+  jiggle.flags = kJiggleFlexible | kJiggleYawConstraint | kJiggleBaseSpring;
+  jiggle.length = 10;
+  d.bones[3].jiggle = jiggle;
+  QuatInterpTriggerRecord trigger{};
+  trigger.inverseTolerance = 0.5f;
+  trigger.trigger = trigger.rotation = {0, 0, 0, 1};
+  d.bones[2].quatInterp = MdlBone::QuatInterp{1, {trigger, trigger}};
+  d.ikChains = {{"leg", 0, {{0, {0, 1, 0}}, {1, {}}, {2, {}}}}};
+  d.ikAutoPlayLocks = {IkLockRecord{0, 1, 0.5f, 0, {}}};
+  d.attachments = {{.name = "grip", .bone = 1}};
+  d.flags = 0x4 | 0x10000;
+  d.hullAndViewBounds[3] = d.hullAndViewBounds[4] = d.hullAndViewBounds[5] = 8;
+  MdlAnimation walk{.name = "walk", .frameCount = 5};
+  IkRuleRecord footstep{};
+  footstep.type = kIkGround;
+  footstep.end = 1;
+  IkRuleRecord attach = footstep;
+  attach.type = kIkAttachment;
+  walk.ikRules = {{footstep, ""}, {attach, "grip"}};
+  MovementRecord move{};
+  move.endFrame = 4;
+  move.motionFlags = kMotionLX;
+  move.position = {10, 0, 0};
+  walk.movements = {move};
+  d.animations = {walk, MdlAnimation{.name = "@wave", .frameCount = 3}};
+  MdlSequence walkSeq{.label = "walk", .animations = {0}};
+  walkSeq.ikLocks = {IkLockRecord{0, 1, 0, 0, {}}};
+  walkSeq.layers = {AutoLayerRecord{1, 0, kLayerCrossFade, 0.25f, 0.5f, 0.5f, 0.75f}};
+  walkSeq.keyValues = "mdlkeyvalue\n{\ntags loop }\n";
+  d.sequences = {walkSeq, MdlSequence{.label = "wave", .animations = {1}}};
+  return d;
+}
+
 CorpusModel FromDescription(const std::string& name, const ModelDescription& d) {
   ModelFileSet images = BuildModelFiles(d);
   CorpusModel model{name, {{"mdl", name + ".mdl", images.mdl}}};
@@ -247,7 +287,7 @@ std::vector<CorpusModel> WrittenCorpus() {
 }
 
 std::vector<std::string> WrittenModelNames() {
-  return {"tables", "strips", "face", "anims", "blocks48", "blocks45"};
+  return {"tables", "strips", "face", "anims", "blocks48", "blocks45", "rigging"};
 }
 
 CorpusModel WrittenModel(const std::string& name) {
@@ -256,6 +296,7 @@ CorpusModel WrittenModel(const std::string& name) {
   if (name == "face") return FromDescription(name, FlexedFace());
   if (name == "anims") return FromDescription(name, Animations());
   if (name == "blocks48") return FromDescription(name, Blocks(48));
+  if (name == "rigging") return FromDescription(name, Rigging());
   return FromDescription(name, Blocks(45));
 }
 

@@ -11,6 +11,7 @@
 #include "decompiler/anim/AnimationWorkers.h"
 #include "decompiler/anim/BoneDecode.h"
 #include "decompiler/anim/Pose.h"
+#include "decompiler/anim/RootMotion.h"
 #include "decompiler/loader/LoadedModel.h"
 
 namespace kw {
@@ -102,6 +103,7 @@ struct FramePlan {
   Rec<AnimationRecord> anim;
   bool applyDelta = false;
   bool fixRoots = false;
+  RootMotion motion;  // put back into the root bones, frame by frame
   // Time blocks before frame 1: 1 for exact frames (time k holds frame k), else 2 (times 0 and
   // 1 both hold frame 0, time k + 1 frame k).
   int64_t lead = 1;
@@ -114,6 +116,7 @@ struct FramePlan {
         anim(a),
         applyDelta((a->flags & kAnimationDelta) != 0 && !deltaReferenceName.empty()),
         fixRoots((options & kDecompileKeepRotations) == 0),
+        motion(LoadRootMotion(m, a)),
         lead((options & kDecompileExactFrames) != 0 ? 0 : 1),
         blocksPerTask(std::max<int64_t>(
             kLinesPerTask / std::max<int64_t>(static_cast<int64_t>(bones.size()), 1), 1)) {}
@@ -142,6 +145,7 @@ struct FramePlan {
           DecodeAnimationPose(model, bones, anim, static_cast<int>(frame), pose, &cursors);
       if (!decoded && fault) fault = decoded;
       if (applyDelta) ApplyDeltaToBindPose(bones, pose);
+      AddRootMotion(motion, static_cast<int>(frame), bones, pose);
       if (fixRoots) FixRootRotation(bones, pose);
       for (size_t b = 0; b < pose.size(); ++b)
         AppendBoneLine(b, pose.positions[b], QuaternionToEulerRadians(pose.rotations[b]), text);

@@ -5,6 +5,7 @@
 #include "decompiler/anim/AnimationSmd.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/math/Math3d.h"
+#include "decompiler/qc/QcRigging.h"
 
 namespace kw {
 namespace {
@@ -38,6 +39,7 @@ void WriteAnimationLine(DecompileContext& context, TextWriter& qc, const Rec<Ani
   if (anim->flags & kAnimationLooping) line += " loop";
   line += " fps ";
   AppendFixed(line, Printable(anim->fps), 6);
+  line += qc::AnimationRiggingOptions(context, anim);
   if (IsDelta(anim)) line += " subtract " + context.deltaReferenceName + " 0\n";
   line += '\n';
   qc.Write(line);

@@ -15,6 +15,7 @@
 #include "decompiler/format/ByteReader.h"
 #include "decompiler/format/Half.h"
 #include "decompiler/format/ModelRecords.h"
+#include "decompiler/format/RigRecords.h"
 #include "decompiler/format/SequenceRecords.h"
 #include "decompiler/format/StripFile.h"
 #include "decompiler/format/StudioHeader.h"
@@ -68,6 +69,19 @@ struct AnimationData {
 struct AnimBlockData {
   ByteReader file;
   int64_t pos = 0;  // the block's first byte in the block file
+};
+
+// An animation's IK rules and the file they lie in (the model or the animation block file).
+struct IkRuleTable {
+  ByteReader file;
+  RecordArray<IkRuleRecord> rules;
+  // The name the rule's attachment offset leads to; empty when it has none or it is outside.
+  std::string_view AttachmentName(const Rec<IkRuleRecord>& rule) const {
+    if (rule.pos < 0 || rule->attachmentNameOffset == 0) return {};
+    Result<std::string_view> name =
+        file.ReadName(rule.pos + rule->attachmentNameOffset, "attachment name of an IK rule");
+    return name ? *name : std::string_view();
+  }
 };
 
 // The strip group stride chosen for a strip file, and whether it read consistently.
@@ -155,6 +169,23 @@ struct LoadedModel {
   Result<std::optional<std::string_view>> KeyValueText() const;
   // Entry `entry` (0-based) of the node name table; the table has nodeCount entries.
   Result<std::string_view> NodeName(int64_t entry) const;
+
+  // --- procedural bones, IK rules and locks, layers, movements (LoadedModelRigging.cpp) ---
+  // The bone's rule of the given procType, read at its procOffset.
+  Result<Rec<JiggleBoneRecord>> JiggleBone(const Rec<BoneRecord>& bone) const;
+  Result<Rec<QuatInterpBoneRecord>> QuatInterpBone(const Rec<BoneRecord>& bone) const;
+  Result<RecordArray<QuatInterpTriggerRecord>> QuatInterpTriggers(
+      const Rec<QuatInterpBoneRecord>& rule) const;
+  Result<Rec<AimAtBoneRecord>> AimAtBone(const Rec<BoneRecord>& bone) const;
+  // The animation's IK rules: in the model file, or in its block of the animation block file.
+  Result<IkRuleTable> IkRules(const Rec<AnimationRecord>& anim) const;
+  Result<RecordArray<IkLockRecord>> IkAutoPlayLocks() const;
+  Result<RecordArray<IkLockRecord>> IkLocks(const Rec<SequenceRecord>& seq) const;
+  Result<RecordArray<AutoLayerRecord>> AutoLayers(const Rec<SequenceRecord>& seq) const;
+  // The sequence's key-value text, or nothing when its keyValueSize is 0.
+  Result<std::optional<std::string_view>> SequenceKeyValueText(
+      const Rec<SequenceRecord>& seq) const;
+  Result<RecordArray<MovementRecord>> Movements(const Rec<AnimationRecord>& anim) const;
 
   // --- animations and sequences ---
   Result<RecordArray<AnimationRecord>> Animations() const;

@@ -3,6 +3,7 @@
 
 #include "decompiler/anim/SequenceAnimations.h"
 #include "decompiler/loader/LoadedModel.h"
+#include "decompiler/qc/QcRigging.h"
 #include "decompiler/qc/QcSections.h"
 
 namespace kw {
@@ -18,6 +19,12 @@ void WriteDecompiledQc(DecompileContext& context, TextWriter& qc) {
   qc::WriteSurfaceProp(context, qc);
   qc::WriteKeyValues(context, qc);
   qc::WriteEyeAndIllumPositions(context, qc);
+  qc::WriteModelFlags(context, qc);
+  qc::WriteModelBoxes(context, qc);
+  // The compiler looks chains up when it reads an IK rule or lock: they come before the
+  // sequences and animations that name them.
+  qc::WriteIkChains(context, qc);
+  qc::WriteIkAutoPlayLocks(context, qc);
   // The sequence table was checked against the file, so the count is one the file backs.
   Result<RecordArray<SequenceRecord>> sequences = context.model.Sequences();
   if (!sequences)
@@ -27,7 +34,7 @@ void WriteDecompiledQc(DecompileContext& context, TextWriter& qc) {
       qc::WriteSequence(context, qc, static_cast<int>(s));
   if (sequences && sequences->size() == 0) qc::WriteBindPoseSequence(context, qc);
   WriteRemainingAnimations(context, qc);
-  qc::WriteIkChains(context, qc);
+  qc::WriteProceduralBones(context, qc);
 }
 
 }  // namespace kw

@@ -4,6 +4,7 @@
 #include "decompiler/anim/AnimationSmd.h"
 #include "decompiler/anim/SequenceAnimations.h"
 #include "decompiler/loader/LoadedModel.h"
+#include "decompiler/qc/QcRigging.h"
 #include "decompiler/qc/QcSections.h"
 #include "decompiler/qc/SequenceTiming.h"
 
@@ -168,6 +169,12 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   if (inlineSequence && a0 && ((*a0)->flags & kAnimationDelta))
     options += " subtract " + deltaName + " 0";
   AppendNodes(model, s, options);
+  // An inline animation has no "$animation" line: its motion and IK rules go with the
+  // sequence.
+  if (!blended && a0 && !a0Name.empty() && a0Name.front() == '@')
+    options += AnimationRiggingOptions(context, *a0);
+  if (blended) LogBlendedInlineRigging(context, seq);
+  options += SequenceRiggingOptions(context, seq);
 
   std::string text = "$sequence ";
   text += label;

@@ -380,7 +380,16 @@ std::vector<RoundTripFinding> CompareRoundTrip(const LoadedModel& original,
           {"hit boxes", Hitboxes(a, b)},
           {"flexes", Flexes(a, b)},
           {"eyeballs", Eyeballs(a, b)},
-          {"frames", AnimationFrames(a, b)}};
+          {"frames", AnimationFrames(a, b)},
+          {"collision", CollisionSolids(a, b)},
+          {"mass", CollisionMass(a, b)},
+          {"procedural", ProceduralBones(a, b)},
+          {"ik rules", IkRules(a, b)},
+          {"ik locks", IkLocks(a, b)},
+          {"boxes", HullBoxes(a, b)},
+          {"flags", HeaderFlags(a, b)},
+          {"motion", MotionExtraction(a, b)},
+          {"layers", LayersAndKeyValues(a, b)}};
 }
 
 }  // namespace kw::test

@@ -66,4 +66,15 @@ inline std::map<std::string, int> BoneIndex(const LoadedModel& m) {
 // Every frame of every animation of the original against the rebuilt one, bone by bone.
 std::string AnimationFrames(const LoadedModel& a, const LoadedModel& b);
 
+// The columns of RoundTripRigging.cpp.
+std::string CollisionSolids(const LoadedModel& a, const LoadedModel& b);
+std::string CollisionMass(const LoadedModel& a, const LoadedModel& b);
+std::string ProceduralBones(const LoadedModel& a, const LoadedModel& b);
+std::string IkRules(const LoadedModel& a, const LoadedModel& b);
+std::string IkLocks(const LoadedModel& a, const LoadedModel& b);
+std::string HullBoxes(const LoadedModel& a, const LoadedModel& b);
+std::string HeaderFlags(const LoadedModel& a, const LoadedModel& b);
+std::string MotionExtraction(const LoadedModel& a, const LoadedModel& b);
+std::string LayersAndKeyValues(const LoadedModel& a, const LoadedModel& b);
+
 }  // namespace kw::test::roundtrip

@@ -2,6 +2,8 @@
 // compiled again with the studiomdl.exe of KILNWORKS_SDK, and the rebuilt model read back with
 // our own loader and compared with the original column by column. The table of findings is
 // printed; any difference fails, save the models whose round trip needs a capability we lack.
+// A small written model holding every rigging record (jiggle and helper bones, IK rules and
+// locks, layers, key values, motion, flags, boxes) goes round the same way.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -15,6 +17,7 @@
 #include "decompiler/job/RoundTripCompare.h"
 #include "decompiler/loader/ModelFiles.h"
 #include "support/RunProgram.h"
+#include "support/modelwriter/ModelWriter.h"
 
 namespace kw::test {
 namespace {
@@ -153,6 +156,136 @@ TEST(StudiomdlRoundTrip, RebuiltModelsMatchTheOriginals) {
     GTEST_SKIP() << skipped.size()
                  << " model(s) not compared: the capability they need is "
                     "missing (listed above)";
+}
+
+// A small model holding one of each record the QC gives back beyond meshes and sequences:
+// header flags and boxes, a jiggle bone, a helper bone, an IK chain with a
+// footstep and a touch rule, an autoplay lock and a sequence lock, an added and a blended layer,
+// sequence key values and a motion-extracted walk.
+ModelDescription RiggedFixture() {
+  ModelDescription d;
+  d.name = "kwtest/rigged.mdl";
+  d.textures = {{"skin"}};
+  d.cdTextures = {"models/kwtest/"};
+  MdlMesh mesh;
+  mesh.vertices = {MakeVertex({0, 0, 0}, {0, 0, 1}, 0, 0, {{0, 1.0f}}),
+                   MakeVertex({10, 0, 0}, {0, 0, 1}, 1, 0, {{4, 1.0f}}),
+                   MakeVertex({0, 10, 0}, {0, 0, 1}, 0, 1, {{5, 1.0f}}),
+                   MakeVertex({0, 0, 10}, {0, 0, 1}, 1, 1, {{3, 1.0f}})};
+  mesh.triangles = {{0, 1, 2}, {0, 2, 3}};
+  d.bodyParts = {MdlBodyPart{.models = {MdlModel{.name = "body", .meshes = {mesh}}}}};
+  auto bone = [](const char* name, int parent, Vec3f at) {
+    MdlBone b;
+    b.name = name;
+    b.parent = parent;
+    b.position = at;
+    return b;
+  };
+  d.bones = {bone("root", -1, {0, 0, 0}),  bone("thigh", 0, {0, 0, 40}),
+             bone("knee", 1, {0, 0, -20}), bone("foot", 2, {0, 0, -20}),
+             bone("tail", 0, {-5, 0, 30}), bone("hip_helper", 0, {0, 0, 40})};
+  JiggleBoneRecord j{};
+  j.flags = kJiggleFlexible | kJiggleYawConstraint | kJiggleLengthConstraint | kJiggleBaseSpring;
+  j.length = 12;
+  j.tipMass = 1;
+  j.yawStiffness = j.pitchStiffness = 50;
+  j.yawDamping = j.pitchDamping = 4;
+  j.alongStiffness = 100;
+  j.minYaw = -0.5f;
+  j.maxYaw = 0.5f;
+  j.yawFriction = 0.25f;
+  j.baseStiffness = 80;
+  j.baseDamping = 6;
+  j.baseMass = 2;
+  j.baseMinLeft = -3;
+  j.baseMaxLeft = 3;
+  d.bones[4].jiggle = j;
+  QuatInterpTriggerRecord t{};
+  t.inverseTolerance = 1.0f / 1.5707964f;
+  t.trigger = {0, 0, 0, 1};
+  t.rotation = {0, 0, 0, 1};
+  t.position = {0, 0, 40};
+  QuatInterpTriggerRecord turned = t;
+  turned.trigger = {0, 0.7071068f, 0, 0.7071068f};
+  turned.rotation = {0, 0.3826834f, 0, 0.9238795f};
+  d.bones[5].quatInterp = MdlBone::QuatInterp{1, {t, turned}};
+  d.ikChains = {{"lfoot", 0, {{1, {0, 1, 0}}, {2, {}}, {3, {}}}}};
+  d.ikAutoPlayLocks = {IkLockRecord{0, 1.0f, 0.5f, 0, {}}};
+  d.hitboxSets = {{"default", {{0, 0, {-8, -8, 0}, {8, 8, 40}, ""}}}};
+  d.flags = 0x4 | 0x800 | 0x1000 | 0x2000 | 0x10000 | 0x20000;
+  d.constDirectionalLightDot = 128;
+  const float boxes[12] = {-16, -16, 0, 16, 16, 72, -20, -20, -1, 20, 20, 80};
+  std::copy(boxes, boxes + 12, d.hullAndViewBounds);
+
+  MdlAnimation idle, walk, wave;
+  idle.name = "@idle";
+  idle.frameCount = 11;
+  IkRuleRecord footstep{};
+  footstep.type = kIkGround;
+  footstep.start = 0;
+  footstep.peak = 0.2f;
+  footstep.tail = 0.8f;
+  footstep.end = 1;
+  footstep.contact = 0.5f;
+  footstep.height = 2;
+  footstep.radius = 3;
+  idle.ikRules = {{footstep, ""}};
+  walk.name = "walk_anim";
+  walk.frameCount = 11;
+  MovementRecord move{};
+  move.endFrame = 10;
+  move.motionFlags = kMotionLX | kMotionLY;
+  move.position = {100, 20, 0};
+  walk.movements = {move};
+  IkRuleRecord touch{};
+  touch.type = kIkSelf;
+  touch.bone = 4;
+  touch.tail = touch.end = 1;
+  walk.ikRules = {{touch, ""}};
+  wave.name = "@wave";
+  wave.frameCount = 11;
+  d.animations = {idle, walk, wave};
+  MdlSequence s0, s1, s2;
+  s0.label = "idle";
+  s0.animations = {0};
+  s0.ikLocks = {IkLockRecord{0, 1.0f, 0.0f, 0, {}}};
+  s0.layers = {AutoLayerRecord{2, 0, 0, 0, 0, 0, 0}};
+  s0.keyValues = "mdlkeyvalue\n{\ntags loop }\n";
+  s1.label = "walk";
+  s1.animations = {1};
+  s1.layers = {AutoLayerRecord{2, 0, kLayerCrossFade, 0.2f, 0.4f, 0.6f, 0.8f}};
+  s2.label = "wave";
+  s2.animations = {2};
+  d.sequences = {s0, s1, s2};
+  return d;
+}
+
+TEST(StudiomdlRoundTrip, FixtureWithEveryRiggingRecordComesBackTheSame) {
+  const char* sdk = std::getenv("KILNWORKS_SDK");
+  const char* game = std::getenv("KILNWORKS_GAME");
+  if (!sdk || !game)
+    GTEST_SKIP() << "set KILNWORKS_SDK and KILNWORKS_GAME to compile the decompiled fixture";
+  const std::string studiomdl = (fs::path(sdk) / "studiomdl.exe").string();
+  DecompileRun run;
+  run.Write(RiggedFixture());
+  run.Run(kDecompileExactFrames);
+  Result<LoadedModel> original = LoadModel(run.mdlPath);
+  ASSERT_TRUE(original) << original.error();
+  const fs::path ownGame = fs::path(run.dir.File("game"));
+  fs::create_directories(ownGame);
+  fs::copy_file(fs::path(game) / "gameinfo.txt", ownGame / "gameinfo.txt");
+  const std::string logPath = run.OutPath("studiomdl.log");
+  const int code = RunProgram(
+      studiomdl, {"-game", ownGame.string(), "-nop4", run.OutPath("hollowcast.qc")}, logPath);
+  if (fs::exists(ownGame / "models")) LowerCaseNames(ownGame / "models");
+  const fs::path rebuiltPath = ownGame / "models" / "kwtest" / "rigged.mdl";
+  ASSERT_EQ(code, 0) << ErrorLines(ReadFile(logPath)) << "\n" << run.Qc();
+  Result<LoadedModel> rebuilt = LoadModel(rebuiltPath.string());
+  ASSERT_TRUE(rebuilt) << rebuilt.error();
+  RoundTripRow row{"rigged fixture", "yes", CompareRoundTrip(*original, *rebuilt)};
+  PrintTable({row});
+  for (const RoundTripFinding& f : row.findings)
+    EXPECT_EQ(f.difference, "") << f.column << "\n" << run.Qc();
 }
 
 }  // namespace

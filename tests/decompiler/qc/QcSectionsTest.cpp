@@ -79,8 +79,8 @@ TEST(WriteDecompiledQc, WritesEverySectionInOrder) {
                         "$keyvalues  { prop_data { } } \n"
                         "$eyeposition 0.000 0.000 64.000\n"
                         "$illumposition 0.000 0.000 0.000\n"
-                        "$sequence idle \"idle\" fps 30.00\n"
-                        "$ikchain leg child knee  0.700 0.000 0.300\n"));
+                        "$ikchain leg child knee  0.700 0.000 0.300\n"
+                        "$sequence idle \"idle\" fps 30.00\n"));
   EXPECT_TRUE(f.OutputExists("idle.smd"));
   EXPECT_EQ(f.Log(), "Creating idle.smd\r\n");
 }

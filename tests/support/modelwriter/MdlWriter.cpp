@@ -316,6 +316,7 @@ std::vector<uint8_t> BuildMdlImage(const ModelDescription& d, const AnimBlocks& 
   AppendBodyParts(mdl, d);
   AppendFlexTables(mdl, d);
   AppendRigging(mdl, d);
+  AppendRiggingExtras(mdl, d);
   int64_t records = Table<AnimBlockRecord>(mdl, blockRecords.size(), HDR(animBlockCount),
                                            HDR(animBlockOffset), 0);
   for (size_t i = 0; i < blockRecords.size(); ++i)

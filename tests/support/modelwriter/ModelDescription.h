@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "decompiler/format/ModelRecords.h"
+#include "decompiler/format/RigRecords.h"
 #include "decompiler/format/SequenceRecords.h"
 #include "decompiler/format/StripFile.h"
 #include "decompiler/format/VertexFile.h"
@@ -29,6 +30,16 @@ struct MdlBone {
   Matrix3x4f poseToBone = kIdentity3x4;
   Quat4f alignment{0, 0, 0, 1};
   int32_t flags = 0;
+  // A procedural rule (at most one; written by MdlRiggingWriter.cpp).
+  std::optional<JiggleBoneRecord> jiggle;
+  struct QuatInterp {
+    int32_t control = 0;
+    std::vector<QuatInterpTriggerRecord> triggers;
+  };
+  std::optional<QuatInterp> quatInterp;
+  std::optional<AimAtBoneRecord> aimAt;  // kProcAimAtBone, or aimAtAttachment
+  bool aimAtAttachment = false;
+  int32_t procType = 0;  // a type without a rule of its own (e.g. kProcAxisInterp); 0: none
 };
 
 // --- meshes, strips, flexes ---
@@ -146,6 +157,13 @@ struct MdlAnimation {
   std::vector<MdlAnimData> sections;  // frameCount / sectionFrames + 2 entries when split
   int16_t zeroFrameSpan = 0, zeroFrameCount = 0;
   int32_t zeroFrameOffset = 0;
+  // IK rules (attachmentNameOffset is filled from the name) and movement records.
+  struct IkRule {
+    IkRuleRecord record{};
+    std::string attachment;
+  };
+  std::vector<IkRule> ikRules;
+  std::vector<MovementRecord> movements;
 };
 
 struct MdlEvent {
@@ -170,6 +188,9 @@ struct MdlSequence {
   float fadeInTime = 0.2f, fadeOutTime = 0.2f;
   int32_t entryNode = 0, exitNode = 0, nodeFlags = 0;
   std::vector<float> poseKeys;  // empty: no pose key table
+  std::vector<IkLockRecord> ikLocks;
+  std::vector<AutoLayerRecord> layers;
+  std::optional<std::string> keyValues;  // stored with a terminating zero
 };
 
 // --- the rest ---
@@ -283,6 +304,10 @@ struct ModelDescription {
   std::optional<std::string> keyValues;  // stored with a terminating zero
   std::vector<MdlIncludeModel> includeModels;
   std::string animBlockName;  // e.g. "models/test.ani"; empty: no block file named
+  int32_t flags = 0;
+  float hullAndViewBounds[12] = {};  // hull min, max, then view min, max
+  uint8_t constDirectionalLightDot = 0;
+  std::vector<IkLockRecord> ikAutoPlayLocks;
 
   VvdOptions vvd;
   VtxOptions vtx;

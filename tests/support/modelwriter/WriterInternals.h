@@ -38,6 +38,9 @@ std::vector<uint8_t> BuildMdlImage(const ModelDescription& d, const AnimBlocks& 
 class Blob;
 void AppendAnimations(Blob& mdl, const ModelDescription& d, const AnimBlocks& blocks);
 void AppendSequences(Blob& mdl, const ModelDescription& d);
+// Header flags and boxes, procedural bone rules, IK rules and locks, movements, layers and
+// sequence key values, over the bone, animation and sequence tables already appended.
+void AppendRiggingExtras(Blob& mdl, const ModelDescription& d);
 
 std::vector<uint8_t> BuildVvdImage(const ModelDescription& d);
 std::vector<uint8_t> BuildVtxImage(const ModelDescription& d);

@@ -1,0 +1,33 @@
+// The motion the compiler took out of an animation's root bones ("LX", "LY", ... on the
+// animation): kept as movement records, put back into the frames here so that the same options
+// extract the same movement again when the animation is compiled.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "decompiler/anim/Pose.h"
+#include "decompiler/format/RigRecords.h"
+#include "decompiler/loader/LoadedModel.h"
+
+namespace kw {
+
+struct RootMotion {
+  std::vector<MovementRecord> pieces;  // in frame order, positions and angles cumulative
+  bool empty() const { return pieces.empty(); }
+};
+
+// The animation's movement records (none when its table cannot be read: the QC writer reports
+// that table when it writes the options).
+RootMotion LoadRootMotion(const LoadedModel& model, const Rec<AnimationRecord>& anim);
+
+// Adds the motion of `frame` to every root bone of the pose: the movement's position, and its
+// turn (degrees about z), each taken straight from the end of the piece before.
+void AddRootMotion(const RootMotion& motion, int frame, std::span<const BoneRecord> bones,
+                   Pose& pose);
+
+// " walkframe <end> LX LY ..." for each piece; "" for none.
+std::string MotionOptions(const RootMotion& motion);
+
+}  // namespace kw
