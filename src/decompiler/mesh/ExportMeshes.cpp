@@ -4,7 +4,7 @@
 
 #include "common/Format.h"
 #include "common/Paths.h"
-#include "decompiler/anim/AnimationWorkers.h"
+#include "decompiler/work/WorkerPool.h"
 #include "decompiler/flex/EyesAndMouths.h"
 #include "decompiler/flex/FlexControllers.h"
 #include "decompiler/flex/FlexFile.h"
