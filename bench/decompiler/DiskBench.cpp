@@ -9,6 +9,7 @@
 // `kilnworks --version`. Figures only, no verdict.
 //
 //   decompile_disk_bench [--pairs N] [--jobs N] [--only NAME]
+//   decompile_disk_bench --write-model DIR   (writes the generated model there and ends)
 // Environment: KW_SHARED_MODELS (the models folder), KW_BENCH_DISK (a folder on the disk),
 // KW_KILNWORKS (the program).
 #include <fcntl.h>
@@ -274,6 +275,11 @@ int main(int argc, char** argv) {
     if (a == "--pairs") s.pairs = std::max(1, std::atoi(argv[i + 1]));
     else if (a == "--jobs") s.jobs = argv[i + 1];
     else if (a == "--only") s.only = argv[i + 1];
+    else if (a == "--write-model") {
+      std::printf("%s\n", kw::test::WriteModel(kw::bench::SharedAnimationModel(), argv[i + 1],
+                                                "shared").c_str());
+      return 0;
+    }
   }
   const fs::path tmpfs = fs::path("/dev/shm") / ("kw-disk-bench-" + std::to_string(getpid()));
   const fs::path disk =

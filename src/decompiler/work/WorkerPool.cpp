@@ -174,11 +174,14 @@ unsigned WorkerPool::DefaultHelpers() {
   return cores <= 1 ? 0 : std::min(cores - 1, 7u);
 }
 
+unsigned JobHelperThreads(const DecompileContext& context) {
+  if (DebugOutputEnabled()) return 0;
+  return context.threads == 0 ? WorkerPool::DefaultHelpers() : context.threads - 1;
+}
+
 WorkerPool* JobWorkers(DecompileContext& context) {
-  if (DebugOutputEnabled()) return nullptr;
   if (!context.workerPool) {
-    const unsigned helpers =
-        context.threads == 0 ? WorkerPool::DefaultHelpers() : context.threads - 1;
+    const unsigned helpers = JobHelperThreads(context);
     if (helpers == 0) return nullptr;
     context.workerPool = std::make_shared<WorkerPool>(helpers);
   }

@@ -61,6 +61,10 @@ class WorkerPool {
 // only when one thread decodes, or when there would be no helper.
 WorkerPool* JobWorkers(DecompileContext& context);
 
+// Threads a job may start besides its own for files written ahead: context.threads - 1
+// (DefaultHelpers() when it is 0), and none while debug lines are on.
+unsigned JobHelperThreads(const DecompileContext& context);
+
 // RunInOrder on the pool, or on the calling thread alone when there is none (nothing is
 // prepared then).
 size_t RunInOrder(WorkerPool* workers, size_t count,
