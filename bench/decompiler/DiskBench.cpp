@@ -147,7 +147,9 @@ class Launcher {
 
 Launcher* g_launcher = nullptr;
 
-ChildRun RunChild(const std::vector<std::string>& argv) { return g_launcher->Run(argv); }
+ChildRun RunChild(const std::vector<std::string>& argv) {
+  return g_launcher->Run(argv);
+}
 
 struct OutputFile {
   std::string relative;
@@ -180,8 +182,8 @@ double RawWrite(const std::vector<OutputFile>& files, const fs::path& folder) {
       std::fprintf(stderr, "raw write: %s\n", file.error().c_str());
       std::exit(1);
     }
-    const bool whole = std::fwrite(f.bytes.data(), 1, f.bytes.size(), file->File()) ==
-                       f.bytes.size();
+    const bool whole =
+        std::fwrite(f.bytes.data(), 1, f.bytes.size(), file->File()) == f.bytes.size();
     if (!file->Commit(whole)) std::exit(1);
   }
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -272,27 +274,29 @@ int main(int argc, char** argv) {
   s.kilnworks = Env("KW_KILNWORKS", KW_KILNWORKS_BINARY);
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
-    if (a == "--pairs") s.pairs = std::max(1, std::atoi(argv[i + 1]));
-    else if (a == "--jobs") s.jobs = argv[i + 1];
-    else if (a == "--only") s.only = argv[i + 1];
+    if (a == "--pairs")
+      s.pairs = std::max(1, std::atoi(argv[i + 1]));
+    else if (a == "--jobs")
+      s.jobs = argv[i + 1];
+    else if (a == "--only")
+      s.only = argv[i + 1];
     else if (a == "--write-model") {
-      std::printf("%s\n", kw::test::WriteModel(kw::bench::SharedAnimationModel(), argv[i + 1],
-                                                "shared").c_str());
+      std::printf(
+          "%s\n",
+          kw::test::WriteModel(kw::bench::SharedAnimationModel(), argv[i + 1], "shared").c_str());
       return 0;
     }
   }
   const fs::path tmpfs = fs::path("/dev/shm") / ("kw-disk-bench-" + std::to_string(getpid()));
-  const fs::path disk =
-      fs::path(Env("KW_BENCH_DISK", KW_BENCH_DISK_DEFAULT)) / ("kw-disk-bench-" +
-                                                                std::to_string(getpid()));
+  const fs::path disk = fs::path(Env("KW_BENCH_DISK", KW_BENCH_DISK_DEFAULT)) /
+                        ("kw-disk-bench-" + std::to_string(getpid()));
   fs::create_directories(tmpfs / "model");
   fs::create_directories(disk);
 
   std::vector<Model> models;
   {
-    Model generated{"generated_shared",
-                    kw::test::WriteModel(kw::bench::SharedAnimationModel(),
-                                         (tmpfs / "model").string(), "shared")};
+    Model generated{"generated_shared", kw::test::WriteModel(kw::bench::SharedAnimationModel(),
+                                                             (tmpfs / "model").string(), "shared")};
     generated.inputBytes = InputBytes(generated.mdl);
     models.push_back(generated);
   }
@@ -310,15 +314,17 @@ int main(int argc, char** argv) {
   }
 
   const ChildRun version = RunChild({s.kilnworks, "--version"});
-  std::printf("cores online %ld, in this process's affinity mask %d; %d pairs per figure%s%s\n",
-              sysconf(_SC_NPROCESSORS_ONLN), [] {
-                cpu_set_t set;
-                return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : -1;
-              }(),
-              s.pairs, s.jobs.empty() ? "" : ", --jobs ", s.jobs.c_str());
+  std::printf(
+      "cores online %ld, in this process's affinity mask %d; %d pairs per figure%s%s\n",
+      sysconf(_SC_NPROCESSORS_ONLN),
+      [] {
+        cpu_set_t set;
+        return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : -1;
+      }(),
+      s.pairs, s.jobs.empty() ? "" : ", --jobs ", s.jobs.c_str());
   std::printf("kilnworks --version: peak resident %.1f MB\n\n", version.maxRssKb / 1024.0);
-  std::printf("%-32s %8s %8s | %9s %9s %6s | %9s %9s %6s | %9s\n", "model", "input MB",
-              "out MB", "tmpfs dec", "raw", "ratio", "disk dec", "raw", "ratio", "peak MB");
+  std::printf("%-32s %8s %8s | %9s %9s %6s | %9s %9s %6s | %9s\n", "model", "input MB", "out MB",
+              "tmpfs dec", "raw", "ratio", "disk dec", "raw", "ratio", "peak MB");
 
   const Model* smallest = nullptr;
   uint64_t smallestOut = ~0ull;
@@ -350,10 +356,11 @@ int main(int argc, char** argv) {
       a.push_back(RunChild(DecompileArgs(s, smallest->mdl, out)).seconds);
       b.push_back(RunChild({s.kilnworks, "--version"}).seconds);
     }
-    std::printf("\nsmall model %s (%.2f MB out, tmpfs): decompile %.1f ms, --version %.1f ms, "
-                "ratio %.2f\n",
-                smallest->name.c_str(), smallestOut / 1e6, Median(a) * 1e3, Median(b) * 1e3,
-                Median(a) / Median(b));
+    std::printf(
+        "\nsmall model %s (%.2f MB out, tmpfs): decompile %.1f ms, --version %.1f ms, "
+        "ratio %.2f\n",
+        smallest->name.c_str(), smallestOut / 1e6, Median(a) * 1e3, Median(b) * 1e3,
+        Median(a) / Median(b));
   }
   fs::remove_all(tmpfs);
   fs::remove_all(disk);

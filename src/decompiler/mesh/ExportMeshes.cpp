@@ -74,7 +74,8 @@ class MeshFileList {
     return true;
   }
 
-  // What the strips of the level hold; a table it cannot read counts nothing (the writer reports it).
+  // What the strips of the level hold; a table it cannot read counts nothing (the writer says
+  // why when it comes to it).
   uint64_t Corners(const Rec<StripLodRecord>& lod) const {
     uint64_t corners = 0;
     Result<RecordArray<StripMeshRecord>> meshes = model_.StripMeshes(lod);
