@@ -2,11 +2,13 @@
 // texts over in order, a bounded few ahead, and ends where consume says; and the animation file
 // written by several threads is byte for byte the one a single thread writes.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/DebugOutput.h"
@@ -263,6 +265,28 @@ TEST(WriteSequenceAnimations, FilesPreparedAheadEqualSingleThreadOnes) {
     EXPECT_TRUE(threaded.Output(file) == single.Output(file)) << file << " differs";
   }
   EXPECT_NE(threaded.Output("aim.smd").find("time 120\r\n"), std::string::npos);
+}
+
+// The pool follows the affinity mask (what taskset and container limits set), not the machine's
+// core count: a thread narrowed to one core starts no helper.
+TEST(WorkerPool, HelpersFollowTheAffinityMask) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(WorkerPool::UsableCores(), static_cast<unsigned>(CPU_COUNT(&all)));
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  unsigned cores = 0, helpers = 99;
+  std::thread narrowed([&] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0) return;
+    cores = WorkerPool::UsableCores();
+    helpers = WorkerPool::DefaultHelpers();
+  });
+  narrowed.join();
+  EXPECT_EQ(cores, 1u);
+  EXPECT_EQ(helpers, 0u);
 }
 
 }  // namespace
