@@ -3,7 +3,9 @@
 // disk of the build folder, runs by turns (A B A B ...):
 //   A  `kilnworks decompile MODEL -o OUT` as a child process;
 //   B  a raw write of the same files with the same bytes into a folder of the same file system,
-//      each through a temporary renamed over the file of the run before, as the decompile does.
+//      each through a temporary renamed over the file of the run before, as the decompile does,
+//      from memory in this process: the ratio charges the decompile with the program's start
+//      and its reading of the model, which the raw write does not pay.
 // Prints the median of each, their ratio and the ratio of every pair; the decompile's peak
 // resident memory beside the model's input files; then a small model against
 // `kilnworks --version`. Figures only, no verdict.
