@@ -122,4 +122,27 @@ ModelDescription LargeModel() {
   return d;
 }
 
+ModelDescription SharedAnimationModel() {
+  ModelDescription d = LargeModel();
+  d.name = "bench/shared.mdl";
+  d.poseParameters = {MdlPoseParameter{.name = "move_x"}};
+  for (int a = 0; a < 2 * kAnimations; ++a) {
+    MdlSequence seq;
+    seq.label = "blend_" + std::to_string(a);
+    seq.blendCount = 2;
+    seq.groupSize0 = 2;
+    seq.animations = {int16_t(a % kAnimations), int16_t((a * 7 + 3) % kAnimations)};
+    seq.paramIndex0 = 0;
+    seq.paramEnd0 = 1.0f;
+    d.sequences.push_back(seq);
+  }
+  for (int a = 0; a < kAnimations; ++a) {
+    MdlSequence seq;
+    seq.label = "gesture_" + std::to_string(a);
+    seq.animations = {int16_t((a * 13) % kAnimations)};
+    d.sequences.push_back(seq);
+  }
+  return d;
+}
+
 }  // namespace kw::bench

@@ -8,4 +8,9 @@ namespace kw::bench {
 
 test::ModelDescription LargeModel();
 
+// The large model with sequences that share their animations, as character models do: besides
+// one sequence per animation, twice as many blends of two of them and gestures that name an
+// animation again, so that the same animation is met by several sequences.
+test::ModelDescription SharedAnimationModel();
+
 }  // namespace kw::bench

@@ -1,15 +1,24 @@
 // Throughput of the SMD tools on a generated reference SMD of about 200 MB (KW_BENCH_SMD_MB to
 // change it): ReadSmdSummary and the material replacement against plain line-by-line reading of
-// the same file. The file is written once into a scratch folder and removed at the end.
+// the same file. The file is written once into a scratch folder and removed at the end. After the
+// Google Benchmark figures, each tool and its plain counterpart run by turns (A B A B): the SMD
+// summary as `smd-info` makes it against a POSIX getline loop, the material replacement against a
+// plain copy of the file through a temporary renamed over it; medians and ratios are printed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "common/Format.h"
+#include "common/ReplacingFile.h"
 #include "common/TextWriter.h"
+#include "smdtools/SmdInfo.h"
 #include "smdtools/SmdMaterialReplace.h"
 #include "smdtools/SmdSummary.h"
 
@@ -121,9 +130,82 @@ void MaterialReplacement(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * file.size());
 }
 
+// What a plain program does to read the file line by line.
+uint64_t GetlineLoop(const std::string& path) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  char* line = nullptr;
+  size_t capacity = 0;
+  uint64_t lines = 0;
+  while (::getline(&line, &capacity, in) != -1) ++lines;
+  std::free(line);
+  std::fclose(in);
+  return lines;
+}
+
+// What a plain program does to rewrite the file: a copy through a temporary renamed over it.
+void PlainCopy(const std::string& path) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  Result<ReplacingFile> out = ReplacingFile::Create(path);
+  if (!in || !out) std::abort();
+  std::vector<char> block(1 << 16);
+  bool whole = true;
+  for (size_t n; (n = std::fread(block.data(), 1, block.size(), in)) > 0;)
+    whole = whole && std::fwrite(block.data(), 1, n, out->File()) == n;
+  std::fclose(in);
+  if (!out->Commit(whole)) std::abort();
+}
+
+double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void Alternate(const char* what, const std::function<void()>& tool, const char* plainName,
+               const std::function<void()>& plain) {
+  std::vector<double> a, b;
+  for (int i = 0; i < 5; ++i) {
+    a.push_back(Seconds(tool));
+    b.push_back(Seconds(plain));
+  }
+  std::printf("%-22s %8.1f ms | %-16s %8.1f ms | ratio %.2f\n", what, Median(a) * 1e3, plainName,
+              Median(b) * 1e3, Median(a) / Median(b));
+}
+
+void AlternatedFigures() {
+  const ReferenceFile& file = Reference();
+  std::printf("\n%.0f MB reference SMD, runs by turns, medians of 5:\n", file.size() / 1e6);
+  Alternate(
+      "smd-info summary", [&] { benchmark::DoNotOptimize(DescribeReferenceSmd(file.path())); },
+      "getline loop", [&] { benchmark::DoNotOptimize(GetlineLoop(file.path())); });
+  bool forth = true;
+  Alternate(
+      "smd-replace", [&] {
+        SmdReplaceResult r =
+            ReplaceInSmdFile(file.path(), forth ? "metal" : "steel", forth ? "steel" : "metal");
+        if (r.failure != SmdReplaceFailure::None) std::abort();
+        forth = !forth;
+      },
+      "plain copy", [&] { PlainCopy(file.path()); });
+}
+
 BENCHMARK(PlainLineReading)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(SummaryReading)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(MaterialReplacement)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 }  // namespace kw
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  kw::AlternatedFigures();
+  return 0;
+}

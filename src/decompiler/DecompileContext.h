@@ -17,7 +17,7 @@
 namespace kw {
 
 struct LoadedModel;
-class AnimationWorkers;
+class WorkerPool;
 
 // Job option bits.
 inline constexpr int kDecompileNoWeights = 1;      // "Dump Old Unweighted SMD's"
@@ -45,7 +45,10 @@ struct DecompileContext {
   int64_t animationBoneLinesWritten = 0;
   // Threads that share out the frames of the animation files; made on first use, ended with
   // the job.
-  std::shared_ptr<AnimationWorkers> animationWorkers;
+  std::shared_ptr<WorkerPool> workerPool;
+  // Threads the pool may use, the job's own included (0: one per core of the process's
+  // affinity mask, at most 8).
+  unsigned threads = 0;
 
   // Records the job could not read or files it could not write; a job with any of them still
   // writes what it can, but is not reported as a clean success.

@@ -25,8 +25,11 @@ const std::vector<Command>& Commands() {
        "Write the QC of a model project and compile it with studiomdl", RunCompileCommand},
       {"compile-qc", "FILE.qc [--sdk DIR] [--game DIR]", "Compile an existing QC with studiomdl",
        RunCompileQcCommand},
-      {"decompile", "MODEL.mdl [MORE.mdl ...] -o DIR [--no-weights] [--keep-rotations]",
-       "Decompile models into QC, SMD and VTA files", RunDecompileCommand},
+      {"decompile",
+       "MODEL.mdl [MORE.mdl ...] -o DIR [--no-weights] [--keep-rotations] [--exact] [--jobs N]",
+       "Decompile models into QC, SMD and VTA files; --jobs N writes with N threads (default: "
+       "one per usable core, at most 8)",
+       RunDecompileCommand},
       {"tga", "IMAGE [MORE ...] -o DIR [--alpha IMAGE]",
        "Convert images to TGAs with power-of-two sides", RunTgaCommand},
       {"vtex", "IMAGE [MORE ...] [--materials DIR] [--shader NAME] [--normal IMAGE] [--glow IMAGE]",

@@ -1,7 +1,10 @@
 // `kilnworks decompile MODEL.mdl [MORE.mdl ...] -o DIR [--no-weights] [--keep-rotations]
-// [--exact]`: the Model Decompile tab without a window. One model writes into DIR; several write
-// each into DIR/<model base name>/. The job's log goes to stderr as it grows.
+// [--exact] [--jobs N]`: the Model Decompile tab without a window. One model writes into DIR;
+// several write each into DIR/<model base name>/. The job's log goes to stderr as it grows.
+// --jobs sets the threads that write the files (default: one per core the process may run on,
+// at most 8).
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -20,12 +23,16 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: kilnworks decompile MODEL.mdl [MORE.mdl ...] -o DIR [--no-weights] "
-    "[--keep-rotations] [--exact]\n";
+    "[--keep-rotations] [--exact] [--jobs N]\n";
+
+// More threads than this only wait on each other.
+constexpr long kMaxJobs = 64;
 
 struct DecompileArguments {
   std::vector<std::string> models;
   std::string outputDirectory;
   int options = 0;
+  unsigned threads = 0;  // 0: the job's default
 };
 
 // Empty error text on success.
@@ -44,6 +51,14 @@ std::string ParseArguments(const std::vector<std::string>& args, DecompileArgume
       out.options |= kDecompileKeepRotations;
     } else if (a == "--exact") {
       out.options |= kDecompileExactFrames;
+    } else if (a == "--jobs" || a == "-j") {
+      if (i + 1 >= args.size()) return a + " needs a number of threads";
+      const std::string& n = args[++i];
+      char* end = nullptr;
+      const long jobs = std::strtol(n.c_str(), &end, 10);
+      if (n.empty() || *end != '\0' || jobs < 1 || jobs > kMaxJobs)
+        return a + " takes a number from 1 to " + std::to_string(kMaxJobs) + ", not " + n;
+      out.threads = static_cast<unsigned>(jobs);
     } else if (a.size() > 1 && a[0] == '-') {
       return "unknown option " + a;
     } else if (a.empty()) {
@@ -66,11 +81,13 @@ std::string ParseArguments(const std::vector<std::string>& args, DecompileArgume
   return {};
 }
 
-bool DecompileOne(const std::string& model, const std::string& outputDirectory, int options) {
+bool DecompileOne(const std::string& model, const std::string& outputDirectory,
+                  const DecompileArguments& parsed) {
   if (!MakeOutputFolder(outputDirectory, "decompile")) return false;
   ConsolePrompts prompts;
   JobVerdict verdict = RunConsoleJob(
-      DecompileWork(DecompileJobParams{model, outputDirectory, options, {}}), prompts, stderr);
+      DecompileWork(DecompileJobParams{model, outputDirectory, parsed.options, {}, parsed.threads}),
+      prompts, stderr);
   return verdict.Succeeded();
 }
 
@@ -88,7 +105,7 @@ int RunDecompileCommand(const std::vector<std::string>& args) {
     std::string folder = parsed.outputDirectory;
     if (parsed.models.size() > 1)
       folder = JoinPath(folder, std::string(StripExtension(FileNamePart(model))));
-    if (!DecompileOne(model, folder, parsed.options)) allSucceeded = false;
+    if (!DecompileOne(model, folder, parsed)) allSucceeded = false;
   }
   return allSucceeded ? kExitOk : kExitFailed;
 }

@@ -2,7 +2,6 @@
 #include "decompiler/anim/AnimValue.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace kw {
 namespace {
@@ -14,15 +13,6 @@ struct RunHeader {
 static_assert(sizeof(RunHeader) == 2);
 
 constexpr int64_t kCellSize = 2;
-
-// The value of T at pos when the image holds it (the reader's own bounds check); the decoders
-// read a few words per value, so the plain check and copy beat building a Result for each.
-template <class T>
-bool ReadInside(const ByteReader& image, int64_t pos, T& out) {
-  if (!image.Contains(pos, 1, sizeof(T))) return false;
-  std::memcpy(&out, image.bytes().data() + pos, sizeof(T));
-  return true;
-}
 
 float WFromRadicand(float radicand) {
   if (!(radicand > 0.0f)) return 0.0f;  // also catches a NaN radicand
@@ -42,18 +32,20 @@ float DecodeAnimValue(const ByteReader& image, int64_t streamPos, int frame, flo
     run = cursor->run;
     k -= cursor->firstFrame;
   }
+  // The decoder reads a few words per value: a cursor, not a Result for each.
+  ByteCursor read(image);
   RunHeader header;
-  bool inside = ReadInside(image, run, header);
+  bool inside = read.ReadInto(run, header);
   // Each step moves at least one cell forward, so the walk ends at the end of the image at the
   // latest, whatever the frame number.
   while (inside && header.runLength <= k) {
     k -= header.runLength;
     run += (static_cast<int64_t>(header.storedCount) + 1) * kCellSize;
-    inside = ReadInside(image, run, header);
+    inside = read.ReadInto(run, header);
     if (inside && header.runLength == 0) return 0.0f;
   }
   if (!inside) {
-    if (fault) fault->Note(image.OutOfRange("animation value run", run, 1, sizeof(RunHeader)));
+    if (fault) fault->Note(read.Error("animation value run"));
     return 0.0f;
   }
   if (cursor) *cursor = {imageData, streamPos, run, (frame < 0 ? 0 : frame) - k};
@@ -62,8 +54,8 @@ float DecodeAnimValue(const ByteReader& image, int64_t streamPos, int frame, flo
   const int64_t cell = k < header.storedCount ? k : header.storedCount - 1;
   const int64_t valuePos = run + (cell + 1) * kCellSize;
   int16_t value;
-  if (!ReadInside(image, valuePos, value)) {
-    if (fault) fault->Note(image.OutOfRange("animation value", valuePos, 1, sizeof value));
+  if (!read.ReadInto(valuePos, value)) {
+    if (fault) fault->Note(read.Error("animation value"));
     return 0.0f;
   }
   return static_cast<float>(value) * scale;

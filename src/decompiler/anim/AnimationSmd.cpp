@@ -8,7 +8,7 @@
 
 #include "common/Format.h"
 #include "decompiler/SmdNumbers.h"
-#include "decompiler/anim/AnimationWorkers.h"
+#include "decompiler/work/WorkerPool.h"
 #include "decompiler/anim/BoneDecode.h"
 #include "decompiler/anim/Pose.h"
 #include "decompiler/anim/RootMotion.h"
@@ -191,7 +191,7 @@ Status WriteAnimationSmd(DecompileContext& context, TextWriter& file, int animat
   file.Write(text);
 
   const FramePlan plan(model, std::move(*bones), *record, deltaReferenceName, context.options);
-  AnimationWorkers* workers = JobWorkers(context);
+  WorkerPool* workers = JobWorkers(context);
   // The helpers format the next tasks while this thread writes the text of the one before, and
   // go on into the file expected next while this one is closed and the next opened.
   const std::optional<TextStream::Run> next =

@@ -2,7 +2,6 @@
 // part first (a packed quaternion or a stream pointer), then the position part.
 #include "decompiler/anim/BoneDecode.h"
 
-#include <cstring>
 
 #include "decompiler/format/Half.h"
 
@@ -21,14 +20,13 @@ int64_t DataPos(const Rec<BoneAnimRecord>& record) {
 Vector3 DecodeStreams(const ByteReader& image, int64_t pointerPos, int frame, const Vec3f& scale,
                       DecodeFault* fault, AnimValueCursor* cursors) {
   Vector3 out;
-  // Read without a Result: this runs for every bone of every frame.
-  AnimValuePointer pointer;
-  if (!image.Contains(pointerPos, 1, sizeof pointer)) {
-    if (fault)
-      fault->Note(image.OutOfRange("animation value pointer", pointerPos, 1, sizeof pointer));
+  // Read through a cursor, not a Result: this runs for every bone of every frame.
+  ByteCursor read(image);
+  const auto pointer = read.Read<AnimValuePointer>(pointerPos);
+  if (!read.ok()) {
+    if (fault) fault->Note(read.Error("animation value pointer"));
     return out;
   }
-  std::memcpy(&pointer, image.bytes().data() + pointerPos, sizeof pointer);
   const Vector3 scales = ToVector(scale);
   for (int j = 0; j < 3; ++j) {
     const int16_t offset = pointer.offset[j];

@@ -1,7 +1,6 @@
 // Decoding a whole frame: walks the animation's chain of bone records alongside the bones.
 #include "decompiler/anim/Pose.h"
 
-#include <cstring>
 
 #include "common/DebugOutput.h"
 #include "common/Format.h"
@@ -21,18 +20,18 @@ void DebugDefault(size_t bone) {
   DebugOutput(StrPrintf("Using default value on bone %d", static_cast<int>(bone)));
 }
 
-// The record after `record` in the chain, or none (pos -1). Read without a Result: this runs for
-// every bone of every frame.
+// The record after `record` in the chain, or none (pos -1). Read through a cursor, not a Result:
+// this runs for every bone of every frame.
 Rec<BoneAnimRecord> NextRecord(const ByteReader& file, const Rec<BoneAnimRecord>& record,
                                DecodeFault& fault) {
   if (record->nextOffset == 0) return {};
+  ByteCursor read(file);
   Rec<BoneAnimRecord> next;
   next.pos = record.pos + record->nextOffset;
-  if (!file.Contains(next.pos, 1, sizeof next.data)) {
-    fault.Note(file.OutOfRange("bone animation record", next.pos, 1, sizeof next.data));
+  if (!read.ReadInto(next.pos, next.data)) {
+    fault.Note(read.Error("bone animation record"));
     return {};
   }
-  std::memcpy(&next.data, file.bytes().data() + next.pos, sizeof next.data);
   return next;
 }
 

@@ -5,7 +5,7 @@
 
 #include "common/Format.h"
 #include "decompiler/SmdNumbers.h"
-#include "decompiler/mesh/SmdMeshWriter.h"
+#include "decompiler/SmdSkeleton.h"
 
 namespace kw {
 namespace {

@@ -183,6 +183,67 @@ class ByteReader {
   const char* label_ = "file";
 };
 
+// Many reads, one check: for the loops that read a few values per frame or per record, where a
+// Result per value costs more than the value. Every read is bounds-checked like the reader's
+// own; one that does not fit gives a zeroed value and is remembered (the first such read stays,
+// later ones are zeroed too). The caller asks ok() once after the reads it needs together, and
+// Error() names the first that did not fit in the reader's words.
+class ByteCursor {
+ public:
+  explicit ByteCursor(const ByteReader& reader)
+      : data_(reader.bytes().data()), reader_(&reader) {}
+
+  bool ok() const { return failedSize_ == 0; }
+
+  template <class T>
+  T Read(int64_t pos) {
+    T value{};
+    ReadInto(pos, value);
+    return value;
+  }
+  // The value at pos into out (zeroed when it does not fit); true when it fits.
+  template <class T>
+  bool ReadInto(int64_t pos, T& out) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (!reader_->Contains(pos, 1, sizeof(T))) {
+      Fault(pos, 1, sizeof(T));
+      out = T{};
+      return false;
+    }
+    std::memcpy(&out, data_ + pos, sizeof(T));
+    return true;
+  }
+  // count elements of elementSize bytes from pos into out (nothing copied when they do not fit);
+  // true when they fit.
+  bool CopyOut(int64_t pos, int64_t count, int64_t elementSize, void* out) {
+    if (!reader_->Contains(pos, count, elementSize)) {
+      Fault(pos, count, elementSize);
+      return false;
+    }
+    std::memcpy(out, data_ + pos, static_cast<size_t>(count * elementSize));
+    return true;
+  }
+
+  // The first read that did not fit, named by `what` (a string with its position and size).
+  std::string Error(std::string_view what) const {
+    return reader_->OutOfRange(what, failedPos_, failedCount_, failedSize_);
+  }
+
+ private:
+  void Fault(int64_t pos, int64_t count, int64_t elementSize) {
+    if (!ok()) return;
+    failedPos_ = pos;
+    failedCount_ = count;
+    failedSize_ = elementSize > 0 ? elementSize : 1;
+  }
+
+  const uint8_t* data_;
+  const ByteReader* reader_;
+  int64_t failedPos_ = 0;
+  int64_t failedCount_ = 0;
+  int64_t failedSize_ = 0;  // 0 while every read fitted
+};
+
 template <class T>
 Rec<T> RecordArray<T>::operator[](int64_t i) const {
   Rec<T> r;

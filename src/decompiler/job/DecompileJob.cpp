@@ -73,6 +73,7 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
 
   DecompileContext context{model, params.mdlPath, params.outputDirectory, params.options, log};
   context.stopRequested = params.stopRequested;
+  context.threads = params.threads;
   qc.Printf("$cd \"%s\"\n", params.outputDirectory.c_str());
   qc.Printf("$modelname \"%s\"\n", std::string(model.ModelName()).c_str());
   auto stopHere = [&] { return params.stopRequested && params.stopRequested(); };

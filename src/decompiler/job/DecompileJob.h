@@ -18,6 +18,9 @@ struct DecompileJobParams {
   int options = 0;  // kDecompileNoWeights | kDecompileKeepRotations
   // Asked between the steps of the job; true ends it there (the files written so far stay).
   std::function<bool()> stopRequested;
+  // Threads that write the job's files, the job's own included; 0 for one per core the process
+  // may run on (at most 8), 1 for the job's thread alone.
+  unsigned threads = 0;
 };
 
 struct DecompileJobResult {

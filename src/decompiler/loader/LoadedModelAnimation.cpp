@@ -1,6 +1,5 @@
 // Locating an animation's per-bone data: long animations are split into sections, and the data
 // of a section lies in the model file or in a block of the animation block file.
-#include <cstring>
 #include <string>
 
 #include "common/Paths.h"
@@ -32,7 +31,9 @@ Result<const AnimBlockFileImage*> LoadedModel::AnimBlockFile() const {
     if (image) {
       AnimBlockFileImage file;
       file.path = path;
-      if (image->size() >= 8) std::memcpy(&file.originalVersion, image->data() + 4, 4);
+      Result<int32_t> version =
+          ByteReader(*image, "animation block file").Read<int32_t>(4, "version");
+      if (version) file.originalVersion = *version;
       Status converted = ConvertAnimBlockFile(*image);
       if (converted) {
         file.image = std::move(*image);

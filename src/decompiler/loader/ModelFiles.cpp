@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "common/Paths.h"
@@ -79,7 +78,9 @@ std::optional<std::string> AnimBlockFilePath(std::string_view modelDirectory,
 }
 
 Result<LoadedModel> MakeLoadedModel(ModelImages images) {
-  if (images.model.size() < sizeof(StudioHeader))
+  Result<StudioHeader> header =
+      ByteReader(images.model, "model file").Read<StudioHeader>(0, "header");
+  if (!header)
     return Fail("Unable to load model\n" + images.mdlPath + ": the file holds " +
                 std::to_string(images.model.size()) + " bytes, too few for a model header");
   LoadedModel m;
@@ -87,20 +88,22 @@ Result<LoadedModel> MakeLoadedModel(ModelImages images) {
   m.modelDirectory_ = ModelDirectoryOf(images.mdlPath);
   m.modelImage_ = std::move(images.model);
   m.modelFile_ = ByteReader(m.modelImage_, "model file");
-  std::memcpy(&m.header_, m.modelImage_.data(), sizeof m.header_);
+  m.header_ = *header;
   m.caches_->givenVertexImage = std::move(images.vertex);
   m.caches_->givenAnimBlockImage = std::move(images.animBlock);
 
   if (m.header_.bodyPartCount != 0) {
     m.stripPath_ = images.stripPath;
     if (!images.strip) return Fail(std::string(kNoVertices) + images.stripPath);
-    if (images.strip->size() < sizeof(StripFileHeader))
+    Result<StripFileHeader> stripHeader =
+        ByteReader(*images.strip, "strip file").Read<StripFileHeader>(0, "header");
+    if (!stripHeader)
       return Fail(std::string(kNoVertices) + images.stripPath + "\nstrip file: the file holds " +
                   std::to_string(images.strip->size()) + " bytes, too few for its header");
     m.hasStripFile_ = true;
     m.stripImage_ = std::move(*images.strip);
     m.stripFile_ = ByteReader(m.stripImage_, "strip file");
-    std::memcpy(&m.stripHeader_, m.stripImage_.data(), sizeof m.stripHeader_);
+    m.stripHeader_ = *stripHeader;
     // A strip file of a later format is reported by the mesh export; its layout is not checked.
     if (m.stripHeader_.version <= kMaxStripFileVersion) {
       m.stripLayout_ = ChooseStripGroupLayout(m.stripFile_, m.stripHeader_, m.header_.bodyPartCount,
@@ -122,9 +125,10 @@ Result<LoadedModel> LoadModel(const std::string& mdlPath) {
   ModelImages images;
   images.mdlPath = mdlPath;
   images.model = std::move(*model);
-  int32_t bodyPartCount = 0;
-  if (images.model.size() >= sizeof(StudioHeader))
-    std::memcpy(&bodyPartCount, images.model.data() + offsetof(StudioHeader, bodyPartCount), 4);
+  // A file too short for a header is refused by MakeLoadedModel; it needs no strip file here.
+  Result<StudioHeader> header =
+      ByteReader(images.model, "model file").Read<StudioHeader>(0, "header");
+  const int32_t bodyPartCount = header ? header->bodyPartCount : 0;
   if (bodyPartCount != 0) {
     Result<std::string> stripPath = FindStripFile(mdlPath);
     if (!stripPath) return Fail(stripPath.error());

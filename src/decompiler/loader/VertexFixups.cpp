@@ -40,7 +40,8 @@ Result<std::vector<uint8_t>> GatherFixedUpVertices(const std::vector<uint8_t>& i
   // The gathered array must fit where the stored one was: the new image has the file's length.
   const int64_t room = (size - h.vertexDataOffset) / static_cast<int64_t>(sizeof(StudioVertex));
   std::vector<uint8_t> out(image.size(), 0);
-  std::memcpy(out.data(), image.data(), static_cast<size_t>(h.vertexDataOffset));
+  ByteCursor read(reader);
+  read.CopyOut(0, h.vertexDataOffset, 1, out.data());
   int64_t count = 0;
   for (int64_t i = 0; i < fixups->size(); ++i) {
     const VertexFixupRecord f = (*fixups)[i].data;
@@ -53,12 +54,13 @@ Result<std::vector<uint8_t>> GatherFixedUpVertices(const std::vector<uint8_t>& i
                                  ", outside the " + std::to_string(stored) + " stored vertices"));
     if (count + f.vertexCount > room)
       return Fail(FixupError(path, i, "gathers more vertices than the file holds"));
-    std::memcpy(
-        out.data() + h.vertexDataOffset + count * sizeof(StudioVertex),
-        image.data() + h.vertexDataOffset + int64_t{f.sourceVertexId} * sizeof(StudioVertex),
-        static_cast<size_t>(f.vertexCount) * sizeof(StudioVertex));
+    const int64_t vertexSize = sizeof(StudioVertex);
+    read.CopyOut(h.vertexDataOffset + int64_t{f.sourceVertexId} * vertexSize, f.vertexCount,
+                 vertexSize, out.data() + h.vertexDataOffset + count * vertexSize);
     count += f.vertexCount;
   }
+  // The checks above keep every run inside the stored vertices; the cursor is the last word.
+  if (!read.ok()) return Fail(read.Error("fixed-up vertices"));
   const int32_t noFixups = 0;
   std::memcpy(out.data() + offsetof(VertexFileHeader, fixupCount), &noFixups, sizeof noFixups);
   *gathered = count;
@@ -68,12 +70,14 @@ Result<std::vector<uint8_t>> GatherFixedUpVertices(const std::vector<uint8_t>& i
 }  // namespace
 
 Result<VertexFileImage> ApplyVertexFixups(std::vector<uint8_t> image, std::string path) {
-  if (image.size() < sizeof(VertexFileHeader))
+  Result<VertexFileHeader> header =
+      ByteReader(image, kVertexFileLabel).Read<VertexFileHeader>(0, "header");
+  if (!header)
     return Fail("vertex file " + path + ": the file holds " + std::to_string(image.size()) +
                 " bytes, too few for its header");
   VertexFileImage file;
   file.path = std::move(path);
-  std::memcpy(&file.header, image.data(), sizeof file.header);
+  file.header = *header;
   file.hasIdentifier = std::memcmp(file.header.id, kVertexFileId, 4) == 0;
   if (!file.hasIdentifier || file.header.vertexDataOffset == 0) {
     // Not a usable vertex file: the vertex lookups say so when a mesh asks.

@@ -1,10 +1,13 @@
 #include "decompiler/mesh/ExportMeshes.h"
 
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "common/Format.h"
 #include "common/Paths.h"
-#include "decompiler/anim/AnimationWorkers.h"
+#include "decompiler/work/WorkerPool.h"
 #include "decompiler/flex/EyesAndMouths.h"
 #include "decompiler/flex/FlexControllers.h"
 #include "decompiler/flex/FlexFile.h"
@@ -12,9 +15,87 @@
 #include "decompiler/mesh/LodBlocks.h"
 #include "decompiler/mesh/MeshNames.h"
 #include "decompiler/mesh/SmdMeshWriter.h"
+#include "decompiler/work/TasksAhead.h"
 
 namespace kw {
 namespace {
+
+// One reference or LOD SMD, written to its temporary ahead of its turn; the export renames it
+// into place (or reports why it is not there) when its turn comes.
+struct MeshFile {
+  Rec<ModelRecord> model;
+  Rec<StripLodRecord> lod;
+  std::string file;
+  uint64_t corners = 0;  // the triangle corners of its strips: the size of its work
+  // Made by the task:
+  std::unique_ptr<TextWriter> writer;  // none when the file could not be created
+  MeshWriteResult result;
+};
+
+// The mesh files of the export in the order it writes them, found by the same walk without its
+// side effects. The walk stops at the first record it cannot read: the export stops there too.
+class MeshFileList {
+ public:
+  explicit MeshFileList(const LoadedModel& model) : model_(model) {}
+
+  std::vector<MeshFile> Collect() {
+    std::vector<MeshFile> files;
+    if (model_.StripHeader().version > kMaxStripFileVersion) return files;
+    Result<RecordArray<BodyPartRecord>> bodyParts = model_.BodyParts();
+    Result<RecordArray<StripBodyPartRecord>> stripBodyParts = model_.StripBodyParts();
+    if (!bodyParts || !stripBodyParts) return files;
+    for (int64_t b = 0; b < bodyParts->size(); ++b) {
+      Result<Rec<StripBodyPartRecord>> stripBodyPart = stripBodyParts->At(b);
+      if (!stripBodyPart || !CollectBodyPart((*bodyParts)[b], *stripBodyPart, files)) break;
+    }
+    return files;
+  }
+
+ private:
+  bool CollectBodyPart(const Rec<BodyPartRecord>& bodyPart,
+                       const Rec<StripBodyPartRecord>& stripBodyPart, std::vector<MeshFile>& out) {
+    Result<RecordArray<ModelRecord>> models = model_.Models(bodyPart);
+    Result<RecordArray<StripModelRecord>> stripModels = model_.StripModels(stripBodyPart);
+    if (!models || !stripModels) return false;
+    const bool group = models->size() > 1;
+    for (int64_t m = 0; m < models->size(); ++m) {
+      const Rec<ModelRecord> model = (*models)[m];
+      if (group && model->meshCount == 0) continue;
+      Result<Rec<StripModelRecord>> stripModel = stripModels->At(m);
+      if (!stripModel) return false;
+      Result<RecordArray<StripLodRecord>> lods = model_.StripLods(*stripModel);
+      if (!lods) return false;
+      const std::string smdName = SmdNameForModel(
+          std::string(model->name, strnlen(model->name, sizeof model->name)));
+      for (int64_t l = 0; l < lods->size(); ++l)
+        out.push_back({model, (*lods)[l], LodFileNamesFor(smdName, static_cast<int>(l)).file,
+                       Corners((*lods)[l]), nullptr, {}});
+    }
+    return true;
+  }
+
+  // What the strips of the level hold; a table it cannot read counts nothing (the writer says
+  // why when it comes to it).
+  uint64_t Corners(const Rec<StripLodRecord>& lod) const {
+    uint64_t corners = 0;
+    Result<RecordArray<StripMeshRecord>> meshes = model_.StripMeshes(lod);
+    if (!meshes) return 0;
+    for (const Rec<StripMeshRecord>& mesh : *meshes) {
+      Result<RecordArray<StripGroupRecord>> groups = model_.StripGroups(mesh);
+      if (!groups) continue;
+      for (const Rec<StripGroupRecord>& group : *groups) {
+        Result<RecordArray<StripRecord>> strips = model_.Strips(group);
+        if (!strips) continue;
+        for (const Rec<StripRecord>& strip : *strips)
+          if (!(strip->flags & kStripIsTriangleStrip) && strip->indexCount > 0)
+            corners += static_cast<uint64_t>(strip->indexCount);
+      }
+    }
+    return corners;
+  }
+
+  const LoadedModel& model_;
+};
 
 class MeshExport {
  public:
@@ -23,11 +104,61 @@ class MeshExport {
 
   // Every body part, then the detail and shadow levels of all of them.
   void Run() {
+    StartMeshFiles();
     ExportBodyParts();
+    ahead_.reset();  // the files the export did not come to are not written
     qc_.Write(lods_.Text());
   }
 
  private:
+  // With more than one mesh file and helpers to spare, the files are formatted and written to
+  // their temporaries side by side, the largest first, a task per file; a file with a large
+  // share of the corners also gets threads of its own that format its triangles a few hundred
+  // corners per task, in proportion to that share. A single file is shared out that way on the
+  // job's pool. The helpers read the model only: its vertex file, loaded on first use, is loaded
+  // here first.
+  void StartMeshFiles() {
+    const unsigned helpers = JobHelperThreads(ctx_);
+    if (helpers == 0) return;
+    files_ = MeshFileList(model_).Collect();
+    if (files_.size() < 2) {
+      files_.clear();
+      return;
+    }
+    (void)model_.VertexFile();
+    uint64_t total = 0;
+    for (const MeshFile& f : files_) total += f.corners;
+    std::vector<std::function<void()>> tasks;
+    std::vector<uint64_t> weights;
+    for (MeshFile& f : files_) {
+      const double share = total ? static_cast<double>(f.corners) / static_cast<double>(total) : 0;
+      const unsigned threads = static_cast<unsigned>(share * (helpers + 1) + 0.5);
+      tasks.push_back([this, &f, threads] { WriteAhead(f, threads > 1 ? threads - 1 : 0); });
+      weights.push_back(f.corners);
+    }
+    ahead_ = std::make_unique<TasksAhead>(std::move(tasks), weights, helpers);
+  }
+
+  void WriteAhead(MeshFile& f, unsigned ownHelpers) const {
+    if (f.file.empty()) return;
+    Result<std::unique_ptr<TextWriter>> smd = ctx_.CreateOutputFile(f.file);
+    if (!smd) return;
+    f.writer = std::move(*smd);
+    std::unique_ptr<WorkerPool> pool =
+        ownHelpers ? std::make_unique<WorkerPool>(ownHelpers) : nullptr;
+    f.result = WriteMeshSmd(model_, f.model, f.lod, ctx_.options, *f.writer, pool.get());
+  }
+
+  // The file written ahead for this turn of the export, or none (the file is then written now).
+  MeshFile* FileAhead(const Rec<ModelRecord>& modelRecord, const Rec<StripLodRecord>& lod,
+                      const std::string& file) {
+    if (!ahead_ || nextFile_ >= files_.size()) return nullptr;
+    MeshFile& f = files_[nextFile_];
+    if (f.model.pos != modelRecord.pos || f.lod.pos != lod.pos || f.file != file) return nullptr;
+    ahead_->Await(nextFile_++);
+    return &f;
+  }
+
   void ExportBodyParts() {
     if (model_.StripHeader().version > kMaxStripFileVersion) {
       prompts_.Tell("Unknown vertex file format", "Vertex File Error", PromptIcon::Error);
@@ -143,16 +274,20 @@ class MeshExport {
   bool WriteSmd(const Rec<ModelRecord>& modelRecord, const Rec<StripLodRecord>& lod,
                 const std::string& file) {
     std::string path = JoinPath(ctx_.outputDirectory, file);
+    MeshFile* ahead = FileAhead(modelRecord, lod, file);
     Result<std::unique_ptr<TextWriter>> smd =
-        file.empty() ? Result<std::unique_ptr<TextWriter>>(Fail("no name"))
-                     : ctx_.CreateOutputFile(file);
+        ahead ? (ahead->writer ? Result<std::unique_ptr<TextWriter>>(std::move(ahead->writer))
+                               : Result<std::unique_ptr<TextWriter>>(Fail("not created")))
+        : file.empty() ? Result<std::unique_ptr<TextWriter>>(Fail("no name"))
+                       : ctx_.CreateOutputFile(file);
     if (!smd) {
       prompts_.Tell(StrPrintf("Error opening %s\n", path.c_str()), "File Error", PromptIcon::Error);
       return false;
     }
     ctx_.AppendLog(StrPrintf("Creating %s\r\n", path.c_str()));
     MeshWriteResult r =
-        WriteMeshSmd(model_, modelRecord, lod, ctx_.options, **smd, JobWorkers(ctx_));
+        ahead ? std::move(ahead->result)
+              : WriteMeshSmd(model_, modelRecord, lod, ctx_.options, **smd, JobWorkers(ctx_));
     Status closed = (*smd)->Close();
     if (r.end == MeshWriteEnd::NoVertexData) {
       // No box for this: the SMD ends where the vertices were needed; the log says why.
@@ -180,6 +315,11 @@ class MeshExport {
   TextWriter& qc_;
   int flexFilesWritten_ = 0;
   LodBlocks lods_;
+  // The mesh files written ahead, and the next the export comes to; the tasks end before the
+  // files they write into go.
+  std::vector<MeshFile> files_;
+  size_t nextFile_ = 0;
+  std::unique_ptr<TasksAhead> ahead_;
 };
 
 }  // namespace

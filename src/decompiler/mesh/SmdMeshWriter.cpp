@@ -4,7 +4,8 @@
 #include "common/TextWriter.h"
 #include "decompiler/DecompileContext.h"
 #include "decompiler/SmdNumbers.h"
-#include "decompiler/anim/AnimationWorkers.h"
+#include "decompiler/SmdSkeleton.h"
+#include "decompiler/work/WorkerPool.h"
 
 namespace kw {
 namespace {
@@ -142,7 +143,7 @@ int64_t CornersToVisit(const StripRecord& strip, int64_t indexTableSize) {
 // The lines of one strip, formatted by the job's workers a few hundred corners per task and
 // written in order up to the first corner that fails.
 MeshWriteResult AppendStrip(const StripGroupTables& group, const StripRecord& strip,
-                            AnimationWorkers* workers, LineBuffer& lines) {
+                            WorkerPool* workers, LineBuffer& lines) {
   const int64_t corners = CornersToVisit(strip, group.indices.size());
   const size_t tasks = static_cast<size_t>((corners + kCornersPerTask - 1) / kCornersPerTask);
   MeshWriteResult end;
@@ -166,7 +167,7 @@ MeshWriteResult AppendStrip(const StripGroupTables& group, const StripRecord& st
 // The triangle lists of one strip group; strips of triangle-strip kind are skipped.
 MeshWriteResult AppendStripGroup(const LoadedModel& model, const Rec<StripGroupRecord>& group,
                                  const VertexSpan& meshVertices, std::string_view material,
-                                 VertexLineStyle style, AnimationWorkers* workers,
+                                 VertexLineStyle style, WorkerPool* workers,
                                  LineBuffer& lines) {
   Result<RecordArray<StripRecord>> strips = model.Strips(group);
   if (!strips) return Damaged(strips.error());
@@ -187,7 +188,7 @@ MeshWriteResult AppendStripGroup(const LoadedModel& model, const Rec<StripGroupR
 
 MeshWriteResult AppendTriangles(const LoadedModel& model, const Rec<ModelRecord>& modelRecord,
                                 const Rec<StripLodRecord>& lod, VertexLineStyle style,
-                                AnimationWorkers* workers, LineBuffer& lines) {
+                                WorkerPool* workers, LineBuffer& lines) {
   Result<RecordArray<MeshRecord>> meshes = model.Meshes(modelRecord);
   if (!meshes) return Damaged(meshes.error());
   Result<RecordArray<StripMeshRecord>> stripMeshes = model.StripMeshes(lod);
@@ -213,43 +214,9 @@ MeshWriteResult AppendTriangles(const LoadedModel& model, const Rec<ModelRecord>
 
 }  // namespace
 
-Status AppendBoneNodes(const LoadedModel& model, std::string& out) {
-  Result<RecordArray<BoneRecord>> bones = model.Bones();
-  if (!bones) return Fail(bones.error());
-  for (int64_t i = 0; i < bones->size(); ++i) {
-    Rec<BoneRecord> bone = (*bones)[i];
-    out.append("  ");
-    AppendInt(out, i);
-    out.append(" \"");
-    out.append(model.NameOf(bone, bone->nameOffset));
-    out.append("\" ");
-    AppendInt(out, bone->parent);
-    out.append("\r\n");
-  }
-  return Ok();
-}
-
-Status AppendRestPose(const LoadedModel& model, std::string& out) {
-  Result<RecordArray<BoneRecord>> bones = model.Bones();
-  if (!bones) return Fail(bones.error());
-  for (int64_t i = 0; i < bones->size(); ++i) {
-    Rec<BoneRecord> bone = (*bones)[i];
-    out.append("  ");
-    AppendInt(out, i);
-    AppendSpacedNumber(out, bone->position.x);
-    AppendSpacedNumber(out, bone->position.y);
-    AppendSpacedNumber(out, bone->position.z);
-    AppendSpacedNumber(out, bone->rotation.x);
-    AppendSpacedNumber(out, bone->rotation.y);
-    AppendSpacedNumber(out, bone->rotation.z);
-    out.append("\r\n");
-  }
-  return Ok();
-}
-
 MeshWriteResult WriteMeshSmd(const LoadedModel& model, const Rec<ModelRecord>& modelRecord,
                              const Rec<StripLodRecord>& lod, int options, TextWriter& out,
-                             AnimationWorkers* workers) {
+                             WorkerPool* workers) {
   std::string text = "version 1\r\nnodes\r\n";
   if (Status s = AppendBoneNodes(model, text); !s) return Damaged(s.error());
   text.append("end\r\nskeleton\r\ntime 0\r\n");

@@ -9,7 +9,7 @@
 namespace kw {
 
 class TextWriter;
-class AnimationWorkers;
+class WorkerPool;
 
 // How writing a mesh SMD ended: it ran to "end", or stopped at a vertex when the vertex file is
 // unusable (no message is shown for that), or at a record the files cannot back.
@@ -25,11 +25,6 @@ struct MeshWriteResult {
 // file is the same either way.
 MeshWriteResult WriteMeshSmd(const LoadedModel& model, const Rec<ModelRecord>& modelRecord,
                              const Rec<StripLodRecord>& lod, int options, TextWriter& out,
-                             AnimationWorkers* workers = nullptr);
-
-// The skeleton part shared with the flex file: "nodes" with one line per bone and the bones'
-// rest pose ("  %d %2.6f ..." per bone) without the "time" line. Appended to `out`.
-Status AppendBoneNodes(const LoadedModel& model, std::string& out);
-Status AppendRestPose(const LoadedModel& model, std::string& out);
+                             WorkerPool* workers = nullptr);
 
 }  // namespace kw

@@ -72,6 +72,11 @@ TEST_F(DecompileCommand, BadArgumentsExitWithTwo) {
       {"model.mdl", "-o", dir.str(), "--fast"},
       {"model.mdl", "-o", dir.str(), "-o", dir.str()},
       {"a/same.mdl", "b/same.mdl", "-o", dir.str()},
+      {"model.mdl", "-o", dir.str(), "--jobs"},
+      {"model.mdl", "-o", dir.str(), "--jobs", "0"},
+      {"model.mdl", "-o", dir.str(), "--jobs", "-3"},
+      {"model.mdl", "-o", dir.str(), "--jobs", "4x"},
+      {"model.mdl", "-o", dir.str(), "-j", "65"},
   };
   for (const auto& args : cases) {
     Outcome r = RunKilnworks(args, dir);
@@ -102,6 +107,25 @@ TEST_F(DecompileCommand, ExactWritesVAsOneMinusV) {
   // Every vertex has v = 0: written 1 so that the compiler reads it back as 0.
   std::string smd = ReadFile(out + "/body.smd");
   EXPECT_NE(smd.find(" 1.000000 0.000000 1.000000\r\n"), std::string::npos) << smd;
+}
+
+// The thread count changes who writes, never what is written.
+TEST_F(DecompileCommand, JobsGivesTheSameFilesWhateverTheCount) {
+  std::string mdl = WriteModel(Small("body"), dir.File("in"), "gun");
+  std::vector<std::string> qcs, smds;
+  for (const char* jobs : {"1", "3", "64"}) {
+    std::string out = dir.File(std::string("out") + jobs);
+    Outcome r = RunKilnworks({mdl, "-o", out, "--jobs", jobs}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    qcs.push_back(ReadFile(out + "/hollowcast.qc"));
+    smds.push_back(ReadFile(out + "/body.smd"));
+  }
+  for (size_t i = 1; i < smds.size(); ++i) {
+    EXPECT_FALSE(smds[i].empty());
+    EXPECT_EQ(smds[i], smds[0]);
+    // The QC names its own folder on the "$cd" line; the rest is the same.
+    EXPECT_EQ(qcs[i].substr(qcs[i].find('\n')), qcs[0].substr(qcs[0].find('\n')));
+  }
 }
 
 TEST_F(DecompileCommand, SeveralModelsWriteEachIntoAFolderOfItsName) {

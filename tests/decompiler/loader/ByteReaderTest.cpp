@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -107,6 +108,49 @@ TEST(ByteReader, ReadsNamesUpToTheirTerminatorOnly) {
   EXPECT_THAT(open.error(), HasSubstr("not terminated"));
   EXPECT_FALSE(r.ReadName(5, "bone name").ok());
   EXPECT_FALSE(r.ReadName(-2, "bone name").ok());
+}
+
+// The cursor: reads that fit give the image's values; the first that does not is kept (later
+// ones are zeroed too but do not replace it), and its message is the reader's own.
+TEST(ByteCursor, KeepsTheFirstReadThatDoesNotFit) {
+  std::vector<uint8_t> image = Bytes(8);
+  ByteReader r(image, "model file");
+  ByteCursor c(r);
+  EXPECT_EQ(c.Read<uint16_t>(6), 0x0706u);
+  EXPECT_TRUE(c.ok());
+  uint32_t v = 0xFFFFFFFFu;
+  EXPECT_FALSE(c.ReadInto(5, v));
+  EXPECT_EQ(v, 0u);
+  EXPECT_FALSE(c.ok());
+  EXPECT_EQ(c.Read<uint32_t>(-4), 0u);
+  EXPECT_EQ(c.Read<uint8_t>(std::numeric_limits<int64_t>::max()), 0u);
+  EXPECT_EQ(c.Read<uint16_t>(0), 0x0100u);  // a read that fits still reads after a fault
+  EXPECT_FALSE(c.ok());
+  EXPECT_EQ(c.Error("a bone record"), r.OutOfRange("a bone record", 5, 1, 4));
+}
+
+TEST(ByteCursor, CopiesRunsThatFitAndNothingOfOthers) {
+  std::vector<uint8_t> image = Bytes(16);
+  ByteReader r(image, "vertex file");
+  struct Case {
+    int64_t pos, count, size;
+    bool fits;
+  };
+  for (const Case& k : {Case{0, 4, 4, true}, Case{12, 2, 2, true}, Case{12, 3, 2, false},
+                        Case{-1, 1, 1, false}, Case{4, std::numeric_limits<int64_t>::max(), 4,
+                                                     false}}) {
+    ByteCursor c(r);
+    std::vector<uint8_t> out(32, 0xAA);
+    EXPECT_EQ(c.CopyOut(k.pos, k.count, k.size, out.data()), k.fits) << k.pos << " " << k.count;
+    EXPECT_EQ(c.ok(), k.fits);
+    if (k.fits) {
+      EXPECT_TRUE(std::equal(out.begin(), out.begin() + k.count * k.size, image.begin() + k.pos));
+      EXPECT_EQ(out[size_t(k.count * k.size)], 0xAA);
+    } else {
+      EXPECT_EQ(out, std::vector<uint8_t>(32, 0xAA));
+      EXPECT_EQ(c.Error("vertices"), r.OutOfRange("vertices", k.pos, k.count, k.size));
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <utility>
 
 #include "common/DebugOutput.h"
 #include "decompiler/job/DecompileRun.h"
@@ -289,6 +293,63 @@ TEST(ExportMeshes, ThreadedTrianglesEqualSingleThreadOnes) {
       // The corners are taken 0, 2, 1: the bad third corner is the triangle's second line.
       EXPECT_EQ(lines, 11 + badTriangle * 4 + 2) << threaded.prompts.prompts[0].text;
     }
+  }
+}
+
+// Every file of the output folder by name, with its bytes.
+std::map<std::string, std::string> FolderFiles(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) {
+      std::ifstream in(e.path(), std::ios::binary);
+      files[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  return files;
+}
+
+// Three body parts of two levels each are six mesh files, written side by side and renamed into
+// place in the export's order: files, log and boxes equal those of a single thread (debug lines
+// on), also when a file fails part-way (the files after it never appear), and no temporary is
+// left behind.
+TEST(ExportMeshes, MeshFilesWrittenSideBySideEqualSingleThreadOnes) {
+  for (int badPart : {-1, 0, 1, 2}) {
+    ModelDescription d = LargeGrid(-1);
+    d.bodyParts.clear();
+    for (int p = 0; p < 3; ++p) {
+      MdlBodyPart part = LargeGrid(p == badPart ? 700 : -1).bodyParts[0];
+      part.name = "part" + std::to_string(p);
+      part.models[0].name = "model" + std::to_string(p);
+      part.models[0].lods.push_back(part.models[0].lods[0]);
+      part.models[0].lods[1].switchPoint = 10.0f;
+      d.bodyParts.push_back(part);
+    }
+    DecompileRun threaded(d);
+    SetDebugSink([](std::string_view) {});
+    DecompileRun single(d);
+    SetDebugSink(nullptr);
+    SCOPED_TRACE("bad body part " + std::to_string(badPart));
+    // The log and the QC's "$cd" line name the folders of the runs, which differ.
+    auto withoutFolder = [](const DecompileRun& run, std::string text) {
+      const std::string folder = std::filesystem::path(run.out()).parent_path().string();
+      for (size_t at; (at = text.find(folder)) != std::string::npos;)
+        text.replace(at, folder.size(), "FOLDER");
+      return text;
+    };
+    std::map<std::string, std::string> files = FolderFiles(threaded.out());
+    std::map<std::string, std::string> singleFiles = FolderFiles(single.out());
+    files["hollowcast.qc"] = withoutFolder(threaded, files["hollowcast.qc"]);
+    singleFiles["hollowcast.qc"] = withoutFolder(single, singleFiles["hollowcast.qc"]);
+    EXPECT_TRUE(files == singleFiles);
+    EXPECT_EQ(withoutFolder(threaded, threaded.Log()), withoutFolder(single, single.Log()));
+    ASSERT_EQ(threaded.prompts.prompts.size(), single.prompts.prompts.size());
+    EXPECT_EQ(threaded.prompts.prompts.size(), badPart < 0 ? 0u : 1u);
+    for (const auto& [name, bytes] : files)
+      EXPECT_EQ(name.find(".kwtmp"), std::string::npos) << name;
+    // The files of the body parts after the bad one are not there.
+    for (int p = 0; p < 3; ++p)
+      EXPECT_EQ(files.count("model" + std::to_string(p) + ".smd") == 1,
+                badPart < 0 || p <= badPart)
+          << p;
   }
 }
 

@@ -2,7 +2,9 @@
 // in it. A run returns once its tasks have ended, without waiting for the helpers to leave it;
 // what a late helper still reads is shared with it, and it finds no task left to start (or, in
 // the text stream, goes on with a prepared run).
-#include "decompiler/anim/AnimationWorkers.h"
+#include "decompiler/work/WorkerPool.h"
+
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -26,7 +28,7 @@ constexpr std::chrono::microseconds kLookForNextRun{500};
 
 }  // namespace
 
-struct AnimationWorkers::State {
+struct WorkerPool::State {
   std::mutex mutex;
   std::condition_variable wake;
   // What a helper does in the current run; shared, so that a helper still leaving a run that
@@ -86,7 +88,7 @@ struct AnimationWorkers::State {
 
 // One Run: tasks are taken from a shared counter; the caller returns once every task has ended.
 // A helper that comes late finds no task left and touches nothing of the caller's.
-struct AnimationWorkers::Batch {
+struct WorkerPool::Batch {
   const std::function<void(size_t)>& task;
   const size_t count;
   std::atomic<size_t> next{0};
@@ -111,13 +113,13 @@ struct AnimationWorkers::Batch {
   }
 };
 
-AnimationWorkers::AnimationWorkers(unsigned threads) : state_(std::make_unique<State>()) {
+WorkerPool::WorkerPool(unsigned threads) : state_(std::make_unique<State>()) {
   state_->stream = std::make_shared<TextStream>((threads + 1) * kTextsAheadPerThread);
   for (unsigned i = 0; i < threads; ++i)
     state_->threads.emplace_back([s = state_.get()] { s->HelperLoop(); });
 }
 
-AnimationWorkers::~AnimationWorkers() {
+WorkerPool::~WorkerPool() {
   state_->stream->Drop();  // a prepared run that was never asked for
   {
     std::lock_guard lock(state_->mutex);
@@ -127,11 +129,11 @@ AnimationWorkers::~AnimationWorkers() {
   for (std::thread& t : state_->threads) t.join();
 }
 
-unsigned AnimationWorkers::Size() const {
+unsigned WorkerPool::Size() const {
   return static_cast<unsigned>(state_->threads.size()) + 1;
 }
 
-void AnimationWorkers::Run(size_t count, const std::function<void(size_t)>& task) {
+void WorkerPool::Run(size_t count, const std::function<void(size_t)>& task) {
   state_->stream->Drop();  // helpers waiting in a prepared run come to this one
   auto batch = std::make_shared<Batch>(count, task);
   state_->Start([batch] { batch->Work(); });
@@ -140,7 +142,7 @@ void AnimationWorkers::Run(size_t count, const std::function<void(size_t)>& task
   state_->End();
 }
 
-size_t AnimationWorkers::RunInOrder(size_t count, const ProduceText& produce,
+size_t WorkerPool::RunInOrder(size_t count, const ProduceText& produce,
                                     const ConsumeText& consume) {
   // The caller's function, not owned: every task of this run ends before the call returns.
   const TextStream::Run run{
@@ -148,7 +150,7 @@ size_t AnimationWorkers::RunInOrder(size_t count, const ProduceText& produce,
   return RunInOrder(run, consume, nullptr);
 }
 
-size_t AnimationWorkers::RunInOrder(const TextStream::Run& run, const ConsumeText& consume,
+size_t WorkerPool::RunInOrder(const TextStream::Run& run, const ConsumeText& consume,
                                     const TextStream::Run* prepare) {
   std::shared_ptr<TextStream> stream = state_->stream;
   state_->Start([stream] { stream->Help(); });
@@ -157,24 +159,38 @@ size_t AnimationWorkers::RunInOrder(const TextStream::Run& run, const ConsumeTex
   return consumed;
 }
 
-unsigned AnimationWorkers::DefaultHelpers() {
-  const unsigned cores = std::thread::hardware_concurrency();
+unsigned WorkerPool::UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return static_cast<unsigned>(count);
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+unsigned WorkerPool::DefaultHelpers() {
+  const unsigned cores = UsableCores();
   return cores <= 1 ? 0 : std::min(cores - 1, 7u);
 }
 
-AnimationWorkers* JobWorkers(DecompileContext& context) {
-  if (DebugOutputEnabled()) return nullptr;
-  if (!context.animationWorkers) {
-    const unsigned helpers = AnimationWorkers::DefaultHelpers();
-    if (helpers == 0) return nullptr;
-    context.animationWorkers = std::make_shared<AnimationWorkers>(helpers);
-  }
-  return context.animationWorkers.get();
+unsigned JobHelperThreads(const DecompileContext& context) {
+  if (DebugOutputEnabled()) return 0;
+  return context.threads == 0 ? WorkerPool::DefaultHelpers() : context.threads - 1;
 }
 
-size_t RunInOrder(AnimationWorkers* workers, size_t count,
-                  const AnimationWorkers::ProduceText& produce,
-                  const AnimationWorkers::ConsumeText& consume) {
+WorkerPool* JobWorkers(DecompileContext& context) {
+  if (!context.workerPool) {
+    const unsigned helpers = JobHelperThreads(context);
+    if (helpers == 0) return nullptr;
+    context.workerPool = std::make_shared<WorkerPool>(helpers);
+  }
+  return context.workerPool.get();
+}
+
+size_t RunInOrder(WorkerPool* workers, size_t count,
+                  const WorkerPool::ProduceText& produce,
+                  const WorkerPool::ConsumeText& consume) {
   if (workers) return workers->RunInOrder(count, produce, consume);
   TextBlock text;
   for (size_t i = 0; i < count; ++i) {
@@ -185,8 +201,8 @@ size_t RunInOrder(AnimationWorkers* workers, size_t count,
   return count;
 }
 
-size_t RunInOrder(AnimationWorkers* workers, const TextStream::Run& run,
-                  const AnimationWorkers::ConsumeText& consume, const TextStream::Run* prepare) {
+size_t RunInOrder(WorkerPool* workers, const TextStream::Run& run,
+                  const WorkerPool::ConsumeText& consume, const TextStream::Run* prepare) {
   if (workers) return workers->RunInOrder(run, consume, prepare);
   return RunInOrder(nullptr, run.count, *run.produce, consume);
 }

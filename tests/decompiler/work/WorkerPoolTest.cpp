@@ -2,24 +2,26 @@
 // texts over in order, a bounded few ahead, and ends where consume says; and the animation file
 // written by several threads is byte for byte the one a single thread writes.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/DebugOutput.h"
 #include "decompiler/anim/AnimationSmd.h"
-#include "decompiler/anim/AnimationWorkers.h"
+#include "decompiler/work/WorkerPool.h"
 #include "decompiler/anim/DecompileFixture.h"
 #include "decompiler/anim/SequenceAnimations.h"
 
 namespace kw {
 namespace {
 
-TEST(AnimationWorkers, EveryTaskRunsOncePerRun) {
-  AnimationWorkers workers(3);
+TEST(WorkerPool, EveryTaskRunsOncePerRun) {
+  WorkerPool workers(3);
   EXPECT_EQ(workers.Size(), 4u);
   for (size_t count : {0u, 1u, 2u, 7u, 64u, 1000u, 3u}) {
     std::vector<std::atomic<int>> runs(count);
@@ -29,8 +31,8 @@ TEST(AnimationWorkers, EveryTaskRunsOncePerRun) {
   }
 }
 
-TEST(AnimationWorkers, WithoutHelpersTheCallerRunsEverything) {
-  AnimationWorkers workers(0);
+TEST(WorkerPool, WithoutHelpersTheCallerRunsEverything) {
+  WorkerPool workers(0);
   int sum = 0;  // no helper thread: no data race on a plain int
   workers.Run(10, [&](size_t i) { sum += static_cast<int>(i); });
   EXPECT_EQ(sum, 45);
@@ -43,7 +45,7 @@ struct OrderedRun {
   std::atomic<size_t> made{0};
   size_t mostAhead = 0;
 
-  size_t Run(AnimationWorkers* workers, size_t count, size_t endAfter = SIZE_MAX) {
+  size_t Run(WorkerPool* workers, size_t count, size_t endAfter = SIZE_MAX) {
     return RunInOrder(
         workers, count,
         [&](size_t i, TextBlock& text) {
@@ -61,9 +63,9 @@ struct OrderedRun {
   }
 };
 
-TEST(AnimationWorkers, RunInOrderConsumesEveryTextInOrder) {
-  AnimationWorkers workers(3);
-  for (AnimationWorkers* pool : {&workers, static_cast<AnimationWorkers*>(nullptr)}) {
+TEST(WorkerPool, RunInOrderConsumesEveryTextInOrder) {
+  WorkerPool workers(3);
+  for (WorkerPool* pool : {&workers, static_cast<WorkerPool*>(nullptr)}) {
     for (size_t count : {0u, 1u, 2u, 7u, 64u, 1000u, 3u}) {
       OrderedRun run;
       EXPECT_EQ(run.Run(pool, count), count);
@@ -78,8 +80,8 @@ TEST(AnimationWorkers, RunInOrderConsumesEveryTextInOrder) {
   }
 }
 
-TEST(AnimationWorkers, RunInOrderEndsWhereConsumeSaysSo) {
-  AnimationWorkers workers(3);
+TEST(WorkerPool, RunInOrderEndsWhereConsumeSaysSo) {
+  WorkerPool workers(3);
   for (size_t endAfter : {1u, 2u, 17u, 500u}) {
     OrderedRun run;
     EXPECT_EQ(run.Run(&workers, 1000, endAfter), endAfter);
@@ -113,7 +115,7 @@ struct CountedRun {
 };
 
 // Consumes a whole run, checking that every text and problem comes in order.
-size_t ConsumeChecked(AnimationWorkers& workers, const CountedRun& r, const std::string& name,
+size_t ConsumeChecked(WorkerPool& workers, const CountedRun& r, const std::string& name,
                       const TextStream::Run* prepare) {
   size_t expected = 0;
   return workers.RunInOrder(
@@ -127,16 +129,16 @@ size_t ConsumeChecked(AnimationWorkers& workers, const CountedRun& r, const std:
       prepare);
 }
 
-TEST(AnimationWorkers, APreparedRunIsTakenUpUnderItsKey) {
-  AnimationWorkers workers(3);
+TEST(WorkerPool, APreparedRunIsTakenUpUnderItsKey) {
+  WorkerPool workers(3);
   CountedRun first(40, 1, "a"), second(500, 2, "b");
   EXPECT_EQ(ConsumeChecked(workers, first, "a", &second.run), 40u);
   EXPECT_EQ(ConsumeChecked(workers, second, "b", nullptr), 500u);
   for (size_t i = 0; i < 500; ++i) ASSERT_EQ(second.calls[i].load(), 1) << "task " << i;
 }
 
-TEST(AnimationWorkers, APreparedRunAskedForUnderAnotherKeyIsDropped) {
-  AnimationWorkers workers(3);
+TEST(WorkerPool, APreparedRunAskedForUnderAnotherKeyIsDropped) {
+  WorkerPool workers(3);
   CountedRun first(40, 1, "a"), guessed(500, 2, "b"), asked(500, 3, "c");
   EXPECT_EQ(ConsumeChecked(workers, first, "a", &guessed.run), 40u);
   EXPECT_EQ(ConsumeChecked(workers, asked, "c", nullptr), 500u);  // the same count, another key
@@ -146,10 +148,10 @@ TEST(AnimationWorkers, APreparedRunAskedForUnderAnotherKeyIsDropped) {
   EXPECT_EQ(ConsumeChecked(workers, guessed, "b", nullptr), 500u);
 }
 
-TEST(AnimationWorkers, APreparedRunNeverAskedForEndsWithThePool) {
+TEST(WorkerPool, APreparedRunNeverAskedForEndsWithThePool) {
   CountedRun huge(size_t{1} << 40, 1, "h");  // far more than may ever be made ahead
   {
-    AnimationWorkers workers(3);
+    WorkerPool workers(3);
     CountedRun first(40, 2, "a");
     EXPECT_EQ(ConsumeChecked(workers, first, "a", &huge.run), 40u);
   }
@@ -204,8 +206,8 @@ TEST(WriteAnimationSmd, SeveralThreadsWriteWhatOneThreadWrites) {
   std::string many;
   TextWriter manyWriter(&many);
   ASSERT_TRUE(WriteAnimationSmd(threaded.context(), manyWriter, 0, {}));
-  if (AnimationWorkers::DefaultHelpers() > 0) {
-    EXPECT_NE(threaded.context().animationWorkers, nullptr);
+  if (WorkerPool::DefaultHelpers() > 0) {
+    EXPECT_NE(threaded.context().workerPool, nullptr);
   }
 
   // With debug lines on, one thread decodes (so the lines keep frame order).
@@ -219,7 +221,7 @@ TEST(WriteAnimationSmd, SeveralThreadsWriteWhatOneThreadWrites) {
   SetDebugSink(nullptr);
   ASSERT_TRUE(written);
   EXPECT_EQ(debugLines, 701u * 12u);
-  EXPECT_EQ(single.context().animationWorkers, nullptr);
+  EXPECT_EQ(single.context().workerPool, nullptr);
 
   EXPECT_EQ(many.size(), one.size());
   EXPECT_TRUE(many == one) << "the threaded file differs from the single-thread one";
@@ -263,6 +265,28 @@ TEST(WriteSequenceAnimations, FilesPreparedAheadEqualSingleThreadOnes) {
     EXPECT_TRUE(threaded.Output(file) == single.Output(file)) << file << " differs";
   }
   EXPECT_NE(threaded.Output("aim.smd").find("time 120\r\n"), std::string::npos);
+}
+
+// The pool follows the affinity mask (what taskset and container limits set), not the machine's
+// core count: a thread narrowed to one core starts no helper.
+TEST(WorkerPool, HelpersFollowTheAffinityMask) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(WorkerPool::UsableCores(), static_cast<unsigned>(CPU_COUNT(&all)));
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  unsigned cores = 0, helpers = 99;
+  std::thread narrowed([&] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0) return;
+    cores = WorkerPool::UsableCores();
+    helpers = WorkerPool::DefaultHelpers();
+  });
+  narrowed.join();
+  EXPECT_EQ(cores, 1u);
+  EXPECT_EQ(helpers, 0u);
 }
 
 }  // namespace

@@ -9,19 +9,19 @@
 #include <string>
 
 #include "decompiler/SmdNumbers.h"
-#include "decompiler/anim/TextStream.h"
+#include "decompiler/work/TextStream.h"
 
 namespace kw {
 
 struct DecompileContext;
 
-class AnimationWorkers {
+class WorkerPool {
  public:
   // `threads` helpers besides the calling thread.
-  explicit AnimationWorkers(unsigned threads);
-  ~AnimationWorkers();
-  AnimationWorkers(const AnimationWorkers&) = delete;
-  AnimationWorkers& operator=(const AnimationWorkers&) = delete;
+  explicit WorkerPool(unsigned threads);
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
 
   // Threads that take part in Run, the caller included.
   unsigned Size() const;
@@ -44,8 +44,11 @@ class AnimationWorkers {
   size_t RunInOrder(const TextStream::Run& run, const ConsumeText& consume,
                     const TextStream::Run* prepare);
 
-  // Helpers for a machine: one fewer than its cores, at most 7 (none when it has one core).
+  // Helpers for this process: one fewer than the cores it may run on (its affinity mask, which
+  // taskset and container limits narrow), at most 7; none with one core.
   static unsigned DefaultHelpers();
+  // The cores of the process's affinity mask (the machine's when the mask cannot be read).
+  static unsigned UsableCores();
 
  private:
   struct State;
@@ -53,16 +56,21 @@ class AnimationWorkers {
   std::unique_ptr<State> state_;
 };
 
-// The job's pool, made on first use; none (the caller does everything) while debug lines are on,
-// since they keep their order only when one thread decodes, or on a machine with one core.
-AnimationWorkers* JobWorkers(DecompileContext& context);
+// The job's pool, made on first use with context.threads - 1 helpers (DefaultHelpers() when it is
+// 0); none (the caller does everything) while debug lines are on, since they keep their order
+// only when one thread decodes, or when there would be no helper.
+WorkerPool* JobWorkers(DecompileContext& context);
+
+// Threads a job may start besides its own for files written ahead: context.threads - 1
+// (DefaultHelpers() when it is 0), and none while debug lines are on.
+unsigned JobHelperThreads(const DecompileContext& context);
 
 // RunInOrder on the pool, or on the calling thread alone when there is none (nothing is
 // prepared then).
-size_t RunInOrder(AnimationWorkers* workers, size_t count,
-                  const AnimationWorkers::ProduceText& produce,
-                  const AnimationWorkers::ConsumeText& consume);
-size_t RunInOrder(AnimationWorkers* workers, const TextStream::Run& run,
-                  const AnimationWorkers::ConsumeText& consume, const TextStream::Run* prepare);
+size_t RunInOrder(WorkerPool* workers, size_t count,
+                  const WorkerPool::ProduceText& produce,
+                  const WorkerPool::ConsumeText& consume);
+size_t RunInOrder(WorkerPool* workers, const TextStream::Run& run,
+                  const WorkerPool::ConsumeText& consume, const TextStream::Run* prepare);
 
 }  // namespace kw

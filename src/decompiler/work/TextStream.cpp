@@ -2,7 +2,7 @@
 // beyond the last consumed one, so the text of task i lives in slot i % window; a run is a
 // segment of those numbers. Dropping moves every number not yet consumed out of reach, so a
 // slot never holds a text that a later task of the same number could be taken for.
-#include "decompiler/anim/TextStream.h"
+#include "decompiler/work/TextStream.h"
 
 namespace kw {
 
