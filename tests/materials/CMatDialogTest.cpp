@@ -18,11 +18,11 @@
 #include "materials/ui/CEnvmapDialog.h"
 #include "materials/ui/CMatDialog.h"
 #include "materials/ui/CVtexStatusDialog.h"
-#include "materials/ui/FileFilter.h"
 #include "support/SharedPageObjects.h"
 #include "support/TempDir.h"
 #include "support/WaitForJobs.h"
 #include "support/fake-tools/FakeToolRecord.h"
+#include "uikit/FileDialogs.h"
 
 namespace kw {
 namespace {

@@ -9,7 +9,7 @@
 #include "PageTestSupport.h"
 #include "common/SettingsKeys.h"
 #include "qccompile/ui/CQCCompileDialog.h"
-#include "qccompile/ui/PageWidgets.h"
+#include "uikit/PageWidgets.h"
 #include "support/TempDir.h"
 #include "support/WaitForJobs.h"
 #include "support/fake-tools/FakeToolRecord.h"

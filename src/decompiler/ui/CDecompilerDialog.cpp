@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,17 +21,12 @@
 #include "decompiler/ui/DecompilerBanner.h"
 #include "tools/Job.h"
 #include "uikit/ImageButton.h"
+#include "uikit/FileDialogs.h"
 #include "uikit/JobButton.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 namespace {
-
-std::string Utf8(const QString& s) {
-  return s.toUtf8().toStdString();
-}
-QString FromUtf8(const std::string& s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 QString ApplicationTitle() {
   QString name = QCoreApplication::applicationName();
@@ -46,12 +40,8 @@ QString DefaultOutputDirectory() {
 }  // namespace
 
 CDecompilerDialog::CDecompilerDialog(PageContext& context, QWidget* parent)
-    : TabPage(parent), context_(context) {
+    : TabPage(parent), context_(context), fileDialogs_(&DefaultFileDialogs()) {
   setObjectName("CDecompilerDialog");
-  chooseModelFile_ = [](QWidget* owner, const QString& title, const QString& start,
-                        const QString& filter) {
-    return QFileDialog::getOpenFileName(owner, title, start, filter);
-  };
   pickFolder_ = PlatformFolderPicker(this);
   BuildControls();
   status_ = new CDecompilerStatus(this);
@@ -127,10 +117,10 @@ void CDecompilerDialog::BuildControls() {
 void CDecompilerDialog::LoadSettings() {
   SettingsStore& settings = context_.settings;
   statusLabel_->clear();
-  outputEdit_->setText(FromUtf8(settings.GetProfileString(
-      settings::kHollowcast, settings::kOutputDirectory, Utf8(DefaultOutputDirectory()))));
+  outputEdit_->setText(Q(settings.GetProfileString(
+      settings::kHollowcast, settings::kOutputDirectory, S(DefaultOutputDirectory()))));
   modelEdit_->setText(
-      FromUtf8(settings.GetProfileString(settings::kHollowcast, settings::kLastMdlFile)));
+      Q(settings.GetProfileString(settings::kHollowcast, settings::kLastMdlFile)));
   DecompileChecks checks = ChecksFromCheckBoxSettings(settings.GetProfileInt(
       settings::kHollowcast, settings::kCheckBoxSettings, settings::kDefaultCheckBoxSettings));
   noWeightsCheck_->setChecked(checks.noWeights);
@@ -140,53 +130,53 @@ void CDecompilerDialog::LoadSettings() {
 
 void CDecompilerDialog::HandleDrop(const QStringList& files, const QPoint& pointInPage) {
   if (files.isEmpty()) return;
-  QRect editRect(modelEdit_->mapTo(this, QPoint(0, 0)), modelEdit_->size());
-  if (!editRect.contains(pointInPage)) return;
+  if (!DropHits(modelEdit_, this, pointInPage)) return;
   modelEdit_->setText(files.first());
   context_.settings.WriteProfileString(settings::kHollowcast, settings::kLastMdlFile,
-                                       Utf8(files.first()));
+                                       S(files.first()));
 }
 
 void CDecompilerDialog::BrowseModel() {
   SettingsStore& settings = context_.settings;
   modelEdit_->setText(
-      FromUtf8(settings.GetProfileString(settings::kHollowcast, settings::kLastMdlFile)));
-  QString chosen =
-      chooseModelFile_(this, "Name of MDL File", modelEdit_->text(), "MDL Files (*.mdl)");
-  if (!chosen.isEmpty()) {
-    modelEdit_->setText(chosen);
-    settings.WriteProfileString(settings::kHollowcast, settings::kLastMdlFile, Utf8(chosen));
+      Q(settings.GetProfileString(settings::kHollowcast, settings::kLastMdlFile)));
+  FileDialogRequest request{"MDL Files (*.mdl)|*.mdl|", "Name of MDL File",
+                            ProposedName(modelEdit_->text())};
+  std::optional<QString> chosen = fileDialogs_->OpenFile(this, request);
+  if (chosen && !chosen->isEmpty()) {
+    modelEdit_->setText(*chosen);
+    settings.WriteProfileString(settings::kHollowcast, settings::kLastMdlFile, S(*chosen));
   } else if (modelEdit_->text().isEmpty()) {
-    context_.prompts.Tell("No MDL File Selected!", Utf8(ApplicationTitle()), PromptIcon::None);
+    context_.prompts.Tell("No MDL File Selected!", S(ApplicationTitle()), PromptIcon::None);
   }
 }
 
 void CDecompilerDialog::BrowseOutput() {
   std::string chosen;
-  if (pickFolder_(Utf8(outputEdit_->text()), "Name of Output Directory", chosen)) {
-    outputEdit_->setText(FromUtf8(chosen));
+  if (pickFolder_(S(outputEdit_->text()), "Name of Output Directory", chosen)) {
+    outputEdit_->setText(Q(chosen));
     context_.settings.WriteProfileString(settings::kHollowcast, settings::kOutputDirectory, chosen);
   } else if (outputEdit_->text().isEmpty()) {
-    context_.prompts.Tell("No Output Folder Selected!", Utf8(ApplicationTitle()), PromptIcon::None);
+    context_.prompts.Tell("No Output Folder Selected!", S(ApplicationTitle()), PromptIcon::None);
   }
 }
 
 std::string CDecompilerDialog::PrepareOutputFolder() {
   QString folder = outputEdit_->text().trimmed();
   if (folder.isEmpty()) {
-    context_.prompts.Tell("No Output Folder Selected!", Utf8(ApplicationTitle()), PromptIcon::None);
+    context_.prompts.Tell("No Output Folder Selected!", S(ApplicationTitle()), PromptIcon::None);
     return {};
   }
   if (QDir::isRelativePath(folder)) {
     folder = QDir::cleanPath(QDir::home().absoluteFilePath(folder));
     outputEdit_->setText(folder);
   }
-  std::string path = Utf8(folder);
+  std::string path = S(folder);
   std::error_code error;
   std::filesystem::create_directories(path, error);
   if (!std::filesystem::is_directory(path, error)) {
     context_.prompts.Tell("Unable to create the output folder \"" + path + "\"",
-                          Utf8(ApplicationTitle()), PromptIcon::Error);
+                          S(ApplicationTitle()), PromptIcon::Error);
     return {};
   }
   return path;
@@ -198,7 +188,7 @@ void CDecompilerDialog::Extract() {
   context_.settings.WriteProfileInt(settings::kHollowcast, settings::kCheckBoxSettings,
                                     CheckBoxSettingsFromChecks(checks));
   DecompileJobParams params;
-  params.mdlPath = Utf8(modelEdit_->text());
+  params.mdlPath = S(modelEdit_->text());
   params.outputDirectory = PrepareOutputFolder();
   if (params.outputDirectory.empty()) return;
   params.options = JobOptionsFromChecks(checks);

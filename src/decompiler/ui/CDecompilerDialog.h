@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <memory>
 
 #include "uikit/CFolderDialog.h"
@@ -20,6 +19,7 @@ class QPushButton;
 namespace kw {
 
 class CDecompilerStatus;
+class FileDialogs;
 class Job;
 struct JobVerdict;
 
@@ -29,11 +29,8 @@ class CDecompilerDialog : public TabPage {
   CDecompilerDialog(PageContext& context, QWidget* parent = nullptr);
   ~CDecompilerDialog() override;
 
-  // (parent, title, start path, filter) -> chosen file, empty on cancel.
-  using FileChooser =
-      std::function<QString(QWidget*, const QString&, const QString&, const QString&)>;
   // The platform's dialogs by default; tests put their own in.
-  void SetModelFileChooser(FileChooser chooser) { chooseModelFile_ = std::move(chooser); }
+  void SetFileDialogs(FileDialogs& dialogs) { fileDialogs_ = &dialogs; }
   void SetFolderPicker(FolderPicker picker) { pickFolder_ = std::move(picker); }
 
   void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;
@@ -69,7 +66,7 @@ class CDecompilerDialog : public TabPage {
   QLabel* statusLabel_ = nullptr;
   CDecompilerStatus* status_ = nullptr;
 
-  FileChooser chooseModelFile_;
+  FileDialogs* fileDialogs_;
   FolderPicker pickFolder_;
 
   Job* job_ = nullptr;  // a child of the page

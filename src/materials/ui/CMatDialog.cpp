@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -22,11 +21,12 @@
 #include "materials/MaterialCompile.h"
 #include "materials/ui/CEnvmapDialog.h"
 #include "materials/ui/CVtexStatusDialog.h"
-#include "materials/ui/FileFilter.h"
 #include "modelcompile/ModelOptions.h"
 #include "tools/Job.h"
+#include "uikit/FileDialogs.h"
 #include "uikit/ImageButton.h"
 #include "uikit/JobButton.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 namespace {
@@ -44,7 +44,10 @@ enum MaterialColumn { kFilenameColumn = 0, kTypeColumn = 1, kSizeColumn = 2 };
 // The log window as the vtex job sees it: created on first use, then emptied, centred over the
 // page and shown for every job.
 CMatDialog::CMatDialog(PageContext& context, QWidget* parent)
-    : TabPage(parent), context_(context), job_(new Job(context.prompts, this)) {
+    : TabPage(parent),
+      context_(context),
+      job_(new Job(context.prompts, this)),
+      fileDialogs_(&DefaultFileDialogs()) {
   setObjectName("CMatDialog");
   BuildControls();
   ConnectControls();
@@ -191,8 +194,9 @@ void CMatDialog::ShowEnvmapSettings() {
   envmap_->raise();
 }
 
-QRect CMatDialog::RectInPage(const QWidget* widget) const {
-  return QRect(widget->mapTo(this, QPoint(0, 0)), widget->size());
+void CMatDialog::SetFileDialogs(FileDialogs& dialogs) {
+  fileDialogs_ = &dialogs;
+  envmap_->SetFileDialogs(dialogs);
 }
 
 // Each test stands on its own: a point may feed the environment map window and a field at once.
@@ -200,11 +204,11 @@ void CMatDialog::HandleDrop(const QStringList& files, const QPoint& pointInPage)
   if (files.isEmpty()) return;
   QRect envmapRect(mapFromGlobal(envmap_->frameGeometry().topLeft()),
                    envmap_->frameGeometry().size());
-  if (envmap_->placed() && envmapRect.contains(pointInPage))
+  if (envmap_->placed() && DropHitsRect(envmapRect, pointInPage))
     envmap_->HandleDrop(files, mapToGlobal(pointInPage));
-  if (RectInPage(normalMap_).contains(pointInPage)) normalMap_->setText(files.first());
-  if (RectInPage(glowMap_).contains(pointInPage)) glowMap_->setText(files.first());
-  if (RectInPage(list_).contains(pointInPage)) {
+  if (DropHits(normalMap_, this, pointInPage)) normalMap_->setText(files.first());
+  if (DropHits(glowMap_, this, pointInPage)) glowMap_->setText(files.first());
+  if (DropHits(list_, this, pointInPage)) {
     for (const QString& file : files) {
       bool listed = false;
       for (const QString& row : materialRows())
@@ -219,21 +223,15 @@ void CMatDialog::HandleDrop(const QStringList& files, const QPoint& pointInPage)
 
 void CMatDialog::BrowseMapInto(QCheckBox* gate, QLineEdit* field, const QString& title) {
   if (!gate->isChecked()) return;
-  QFileDialog dialog(this, title);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters(QtNameFilters(kMapFilter));
-  QString current = field->text().left(1023);
-  if (!current.isEmpty()) dialog.selectFile(current);
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-    field->setText(dialog.selectedFiles().first());
+  FileDialogRequest request{kMapFilter, title, ProposedName(field->text())};
+  if (std::optional<QString> chosen = fileDialogs_->OpenFile(this, request))
+    field->setText(*chosen);
 }
 
 void CMatDialog::AddWithFileDialog() {
-  QFileDialog dialog(this, "Name of TGA File");
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters(QtNameFilters(kMaterialFilter));
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-    AddMaterialFile(dialog.selectedFiles().first());
+  FileDialogRequest request{kMaterialFilter, "Name of TGA File", {}};
+  if (std::optional<QString> chosen = fileDialogs_->OpenFile(this, request))
+    AddMaterialFile(*chosen);
 }
 
 void CMatDialog::ClearSelected() {

@@ -22,6 +22,7 @@ class QTreeWidget;
 namespace kw {
 
 class CEnvmapDialog;
+class FileDialogs;
 class CVtexStatusDialog;
 class Job;
 class ImageButton;
@@ -46,6 +47,10 @@ class CMatDialog : public TabPage {
   QString materialDirectory() const;
   QStringList materialRows() const;
 
+  // The platform's dialogs by default; tests put their own in (the environment map window's
+  // too).
+  void SetFileDialogs(FileDialogs& dialogs);
+
   CEnvmapDialog* envmapDialog() const { return envmap_; }
   // Null until the first job has shown it.
   CVtexStatusDialog* statusDialog() const { return status_; }
@@ -59,7 +64,6 @@ class CMatDialog : public TabPage {
   void ConnectControls();
   void ReadSettings();
   void ResizeColumns();
-  QRect RectInPage(const QWidget* widget) const;
 
   void OnHasNormalMapClicked();
   void OnHasGlowMapClicked();
@@ -98,6 +102,7 @@ class CMatDialog : public TabPage {
   CVtexStatusDialog* status_ = nullptr;
   bool statusWindowCreated_ = false;
   Job* job_ = nullptr;  // a child of the page
+  FileDialogs* fileDialogs_;
 };
 
 }  // namespace kw

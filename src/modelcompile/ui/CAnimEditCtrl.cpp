@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 
-#include "qccompile/ui/PageWidgets.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 

@@ -14,8 +14,8 @@
 
 #include "modelcompile/ui/CEventDlg.h"
 #include "modelcompile/ui/CSeqCmdDlg.h"
-#include "qccompile/ui/FileDialogs.h"
-#include "qccompile/ui/PageWidgets.h"
+#include "uikit/FileDialogs.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 namespace {

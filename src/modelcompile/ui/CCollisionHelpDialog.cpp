@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "common/Shell.h"
-#include "qccompile/ui/PageWidgets.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 

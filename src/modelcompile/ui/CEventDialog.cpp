@@ -3,7 +3,7 @@
 
 #include <QLineEdit>
 
-#include "qccompile/ui/PageWidgets.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 

@@ -4,7 +4,7 @@
 #include <QTreeWidget>
 
 #include "modelcompile/ui/CEventDialog.h"
-#include "qccompile/ui/PageWidgets.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 namespace {

@@ -10,8 +10,8 @@
 #include <QMimeData>
 #include <QVBoxLayout>
 
-#include "qccompile/ui/FileDialogs.h"
-#include "qccompile/ui/PageWidgets.h"
+#include "uikit/FileDialogs.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 

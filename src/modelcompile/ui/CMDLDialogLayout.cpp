@@ -14,7 +14,7 @@
 
 #include "modelcompile/ModelProject.h"
 #include "modelcompile/ui/CMDLDialog.h"
-#include "qccompile/ui/PageWidgets.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 namespace {

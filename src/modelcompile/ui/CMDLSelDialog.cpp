@@ -9,7 +9,7 @@
 #include "modelcompile/ui/CMDLDialog.h"
 #include "modelcompile/ui/CStudiomdlOptionsDialog.h"
 #include "qccompile/ui/CQCCompileDialog.h"
-#include "qccompile/ui/PageWidgets.h"
+#include "uikit/PageWidgets.h"
 #include "uikit/FixedWidthTabWidget.h"
 
 namespace kw {

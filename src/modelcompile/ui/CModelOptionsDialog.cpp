@@ -22,7 +22,7 @@
 #include "modelcompile/ui/CSkinDlg.h"
 #include "modelcompile/ui/CSurfacePropHelpDialog.h"
 #include "modelcompile/ui/ItemRules.h"
-#include "qccompile/ui/PageWidgets.h"
+#include "uikit/PageWidgets.h"
 #include "uikit/FixedWidthTabWidget.h"
 
 namespace kw {

@@ -9,7 +9,7 @@
 #include <QMimeData>
 #include <QVBoxLayout>
 
-#include "qccompile/ui/PageWidgets.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 

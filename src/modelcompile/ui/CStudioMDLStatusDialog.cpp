@@ -4,7 +4,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "qccompile/ui/PageWidgets.h"
+#include "uikit/PageWidgets.h"
 #include "uikit/JobLogView.h"
 
 namespace kw {

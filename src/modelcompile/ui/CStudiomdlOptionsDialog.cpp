@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "modelcompile/ModelOptions.h"
-#include "qccompile/ui/PageWidgets.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 

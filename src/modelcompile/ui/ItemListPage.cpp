@@ -11,7 +11,7 @@
 
 #include "common/Prompts.h"
 #include "modelcompile/ui/ItemRules.h"
-#include "qccompile/ui/PageWidgets.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 

@@ -10,7 +10,7 @@
 #include "modelcompile/ModelProject.h"
 #include "modelcompile/ui/ItemListPage.h"
 #include "modelcompile/ui/ItemRules.h"
-#include "qccompile/ui/PageWidgets.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 

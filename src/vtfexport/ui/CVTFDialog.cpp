@@ -1,7 +1,6 @@
 // The VTF Export page: fields, browse dialogs, drops and Extract.
 #include "vtfexport/ui/CVTFDialog.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,11 +12,12 @@
 
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
-#include "materials/ui/FileFilter.h"
 #include "tools/Job.h"
+#include "uikit/FileDialogs.h"
 #include "uikit/ImageButton.h"
 #include "uikit/JobButton.h"
 #include "uikit/JobLogView.h"
+#include "uikit/PageWidgets.h"
 #include "vtfexport/VtfExport.h"
 
 namespace kw {
@@ -27,7 +27,8 @@ constexpr const char* kInputFilter = "VTF Files (*.vtf)|*.vtf|";
 constexpr const char* kOutputFilter =
     "TGA/VMT Files (*.tga,*.vmt)|*.tga;*.vmt|All Files "
     "(*.tga,*.jpg,*.gif,*.bmp,*.vmt,*.png)|*.tga;*.jpg;*.gif;*.bmp;*.png;*.vmt|";
-constexpr int kProposedNameLimit = 259;
+// This page proposes shorter names than the others.
+constexpr int kVtfProposedNameLimit = 259;
 
 QLineEdit* NewEdit(QWidget* parent, const char* name) {
   auto* edit = new QLineEdit(parent);
@@ -37,7 +38,8 @@ QLineEdit* NewEdit(QWidget* parent, const char* name) {
 
 }  // namespace
 
-CVTFDialog::CVTFDialog(PageContext& context, QWidget* parent) : TabPage(parent), context_(context) {
+CVTFDialog::CVTFDialog(PageContext& context, QWidget* parent)
+    : TabPage(parent), context_(context), fileDialogs_(&DefaultFileDialogs()) {
   setObjectName("CVTFDialog");
   BuildControls();
   const SettingsStore& store = context_.settings;
@@ -108,13 +110,11 @@ void CVTFDialog::SetDefaultOutputName(const QString& inputPath) {
 }
 
 void CVTFDialog::BrowseInput() {
-  QFileDialog dialog(this, "Name of Input File");
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters(QtNameFilters(kInputFilter));
-  QString current = input_->text().left(kProposedNameLimit);
-  if (!current.isEmpty()) dialog.selectFile(current);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  QString chosen = dialog.selectedFiles().first();
+  FileDialogRequest request{kInputFilter, "Name of Input File",
+                            ProposedName(input_->text(), kVtfProposedNameLimit)};
+  std::optional<QString> picked = fileDialogs_->OpenFile(this, request);
+  if (!picked) return;
+  QString chosen = *picked;
   input_->setText(chosen);
   context_.settings.WriteProfileString(settings::kKilnworks, settings::kVtfExportFile,
                                        chosen.toStdString());
@@ -122,32 +122,24 @@ void CVTFDialog::BrowseInput() {
 }
 
 void CVTFDialog::BrowseOutput() {
-  QFileDialog dialog(this, "Name of TGA or VMT Output File");
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters(QtNameFilters(kOutputFilter));
-  QString current = output_->text().left(kProposedNameLimit);
-  if (!current.isEmpty())
-    dialog.selectFile(current);
-  else
-    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  QString chosen = dialog.selectedFiles().first();
+  FileDialogRequest request{kOutputFilter, "Name of TGA or VMT Output File",
+                            ProposedName(output_->text(), kVtfProposedNameLimit)};
+  request.confirmOverwrite = true;
+  request.startFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  std::optional<QString> picked = fileDialogs_->SaveFile(this, request);
+  if (!picked) return;
+  QString chosen = *picked;
   output_->setText(chosen);
   context_.settings.WriteProfileString(settings::kKilnworks, settings::kTgaExportFile,
                                        chosen.toStdString());
 }
 
-QRect CVTFDialog::RectInPage(const QWidget* widget) const {
-  return QRect(widget->mapTo(this, QPoint(0, 0)), widget->size());
-}
-
 void CVTFDialog::HandleDrop(const QStringList& files, const QPoint& pointInPage) {
   if (files.isEmpty()) return;
-  if (RectInPage(input_).contains(pointInPage)) {
+  if (DropHits(input_, this, pointInPage)) {
     input_->setText(files.first());
     SetDefaultOutputName(files.first());
-  } else if (RectInPage(output_).contains(pointInPage)) {
+  } else if (DropHits(output_, this, pointInPage)) {
     output_->setText(files.first());
   }
 }

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace kw {
 
+class FileDialogs;
 class ImageButton;
 class Job;
 class JobLogView;
@@ -32,6 +33,9 @@ class CVTFDialog : public TabPage {
   // The output field becomes the input with its extension replaced by "tga"; the name is stored.
   void SetDefaultOutputName(const QString& inputPath);
 
+  // The platform's dialogs by default; tests put their own in.
+  void SetFileDialogs(FileDialogs& dialogs) { fileDialogs_ = &dialogs; }
+
   // The output box's text exactly as made ("\r\n" line ends).
   const std::string& outputText() const;
 
@@ -40,7 +44,6 @@ class CVTFDialog : public TabPage {
   void BrowseInput();
   void BrowseOutput();
   void StartExtract();
-  QRect RectInPage(const QWidget* widget) const;
 
   PageContext& context_;
   QLineEdit* input_ = nullptr;
@@ -50,6 +53,7 @@ class CVTFDialog : public TabPage {
   QPushButton* extract_ = nullptr;
   JobLogView* outputBox_ = nullptr;
   Job* job_ = nullptr;  // a child of the page
+  FileDialogs* fileDialogs_;
 };
 
 }  // namespace kw

@@ -12,7 +12,7 @@
 #include "common/SettingsKeys.h"
 #include "modelcompile/ui/CMDLDialog.h"
 #include "modelcompile/ui/CStudioMDLStatusDialog.h"
-#include "qccompile/ui/PageWidgets.h"
+#include "uikit/PageWidgets.h"
 #include "support/ProcessWatch.h"
 #include "support/TempDir.h"
 #include "support/WaitForJobs.h"

@@ -1,8 +1,9 @@
-// Small pieces every model and QC page uses: control ids on widgets, image buttons, the drop
-// hit-test, text conversion and fitting the columns of a report list.
+// Small pieces every page uses: control ids on widgets, image buttons, the one drop hit-test rule,
+// text conversion and fitting the columns of a report list.
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -24,9 +25,17 @@ int ControlIdOf(const QWidget* widget);
 QAbstractButton* MakeImageButton(const QString& caption, int id, const QString& objectName,
                                  QWidget* parent);
 
-// True when pointInPage (in page's coordinates) lies inside control's rectangle, edges included.
-// The enabled state does not matter.
+// The drop rule of every page: a point hits a target's rectangle when it lies inside it or on any
+// of its edges, the far ones included (x from left to left + width, y from top to top + height),
+// so a drop one pixel past a field's last column still lands in it.
+bool DropHitsRect(const QRect& target, const QPoint& point);
+
+// The rule on a control of a page: pointInPage (in page's coordinates) against the control's
+// rectangle there. The enabled state does not matter. page must be an ancestor of control.
 bool DropHits(const QWidget* control, const QWidget* page, const QPoint& pointInPage);
+
+// The rule on a control of a window of its own, the point taken on the screen.
+bool DropHitsOnScreen(const QWidget* control, const QPoint& globalPoint);
 
 // The local file paths of a drop, in order.
 QStringList DroppedFiles(const QMimeData* mime);

@@ -1,5 +1,5 @@
 // Control ids, image buttons, drop hit-testing and list helpers shared by the pages.
-#include "qccompile/ui/PageWidgets.h"
+#include "uikit/PageWidgets.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -27,11 +27,19 @@ QAbstractButton* MakeImageButton(const QString& caption, int id, const QString& 
   return button;
 }
 
+bool DropHitsRect(const QRect& target, const QPoint& point) {
+  // QRect::right() is left + width - 1, so the far edges are computed from the size.
+  int x = point.x(), y = point.y();
+  return x >= target.x() && x <= target.x() + target.width() && y >= target.y() &&
+         y <= target.y() + target.height();
+}
+
 bool DropHits(const QWidget* control, const QWidget* page, const QPoint& pointInPage) {
-  QPoint topLeft = control->mapTo(page, QPoint(0, 0));
-  int x = pointInPage.x(), y = pointInPage.y();
-  return x >= topLeft.x() && x <= topLeft.x() + control->width() && y >= topLeft.y() &&
-         y <= topLeft.y() + control->height();
+  return DropHitsRect(QRect(control->mapTo(page, QPoint(0, 0)), control->size()), pointInPage);
+}
+
+bool DropHitsOnScreen(const QWidget* control, const QPoint& globalPoint) {
+  return DropHitsRect(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()), globalPoint);
 }
 
 QStringList DroppedFiles(const QMimeData* mime) {

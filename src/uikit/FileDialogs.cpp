@@ -1,9 +1,8 @@
 // QFileDialog behind the FileDialogs interface, and the conversion of our filter texts.
-#include "qccompile/ui/FileDialogs.h"
+#include "uikit/FileDialogs.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStringList>
 
 namespace kw {
 namespace {
@@ -12,16 +11,20 @@ std::optional<QString> RunDialog(QWidget* parent, const FileDialogRequest& reque
                                  QFileDialog::AcceptMode mode) {
   QFileDialog dialog(parent, request.title);
   dialog.setAcceptMode(mode);
-  dialog.setNameFilter(QtFilterFromWindowsFilter(request.filter));
-  if (mode == QFileDialog::AcceptOpen)
+  dialog.setNameFilters(QtNameFilters(request.filter));
+  if (mode == QFileDialog::AcceptOpen) {
     dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  else
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);  // an existing file is simply replaced
+  } else {
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  }
   if (!request.proposed.isEmpty()) {
     QFileInfo proposed(request.proposed);
     if (proposed.isAbsolute() || request.proposed.contains('/'))
       dialog.setDirectory(proposed.absolutePath());
     dialog.selectFile(proposed.fileName());
+  } else if (!request.startFolder.isEmpty()) {
+    dialog.setDirectory(request.startFolder);
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
@@ -42,24 +45,22 @@ FileDialogs& DefaultFileDialogs() {
   return dialogs;
 }
 
-QString QtFilterFromWindowsFilter(const QString& windowsFilter) {
-  QStringList parts = windowsFilter.split('|');
+QStringList QtNameFilters(const QString& pairedFilter) {
+  QStringList parts = pairedFilter.split('|');
   QStringList entries;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     const QString& name = parts[i];
     if (name.isEmpty()) continue;
-    QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
-    QString qtPatterns = patterns.join(' ');
-    if (name.endsWith("(" + qtPatterns + ")"))
-      entries << name;
-    else
-      entries << name + " (" + qtPatterns + ")";
+    // Qt reads the patterns from the last parenthesised list, so the name keeps its own text
+    // ("(*.tga,*lst)" included) and the real patterns follow it.
+    QString qtPatterns = "(" + parts[i + 1].split(';', Qt::SkipEmptyParts).join(' ') + ")";
+    entries << (name.endsWith(qtPatterns) ? name : name + ' ' + qtPatterns);
   }
-  return entries.join(";;");
+  return entries;
 }
 
-QString ProposedName(const QString& fieldText) {
-  return fieldText.left(1023);
+QString ProposedName(const QString& fieldText, int limit) {
+  return fieldText.left(limit);
 }
 
 }  // namespace kw
