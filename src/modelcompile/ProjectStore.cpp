@@ -282,7 +282,8 @@ bool LoadProjectFile(const std::string& path, ModelProject& project, ModelOption
   if (Status read = loaded.Load(path); !read) {
     std::string text = StrPrintf("Unable to read project file %s", path.c_str());
     // A file that was read but refused says why; one that cannot be read needs no more words.
-    if (read.error().rfind("Unable to", 0) != 0) text += "\n" + read.error();
+    if (read.kind() != ErrorKind::NotFound && read.kind() != ErrorKind::Unreadable)
+      text += "\n" + read.error();
     prompts.Tell(text, "Error", PromptIcon::Error);
     return false;
   }

@@ -17,7 +17,7 @@ int RunSmdInfoCommand(const std::vector<std::string>& args) {
   SmdInfo info = DescribeReferenceSmd(args[0]);
   std::string text = TerminalText(info.text);
   std::fwrite(text.data(), 1, text.size(), stdout);
-  return info.text.rfind("Unable to open ", 0) == 0 ? kExitFailed : kExitOk;
+  return info.failure ? kExitFailed : kExitOk;
 }
 
 }  // namespace kw::cli
