@@ -1,4 +1,5 @@
-// CAshfordDlg: the program's only top-level window. It shows the game directory, holds the four
+// CAshfordDlg: the main window (not a dialog box).
+// The program's only top-level window. It shows the game directory, holds the four
 // tab pages, routes files dropped anywhere on it to the current page, opens the maker's help and
 // update pages, shows the About box, and on closing asks the pages to store their settings.
 #pragma once

@@ -3,7 +3,7 @@
 
 #include "decompiler/ui/CDecompilerDialog.h"
 #include "materials/ui/CMatDialog.h"
-#include "modelcompile/ui/CMDLSelDialog.h"
+#include "modelcompile/ui/container/CMDLSelDialog.h"
 #include "vtfexport/ui/CVTFDialog.h"
 
 namespace kw {

@@ -1,3 +1,4 @@
+// MainWindowPages: factories of the main window's four tab pages.
 // The four pages of the main window, made by factories so that tests can put recording pages in
 // their place. Index order is the tab order.
 #pragma once

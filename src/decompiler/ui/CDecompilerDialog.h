@@ -1,4 +1,5 @@
-// CDecompilerDialog: the Model Decompile tab. The person picks a compiled model and an output
+// CDecompilerDialog: tab page of the main window (Model Decompile), not a dialog.
+// The Model Decompile tab. The person picks a compiled model and an output
 // folder, sets the two options and presses "Extract"; the decompile runs as a job while the
 // status window shows its log live. One job at a time: while one runs, Extract is its Stop.
 #pragma once

@@ -1,4 +1,5 @@
-// CEnvmapDialog: the "EnvMap Dialog" window holding the environment map values of the material
+// CEnvmapDialog: modeless window of the material page.
+// The "EnvMap Dialog" window holding the environment map values of the material
 // page: three alpha mask boxes, contrast, saturation, tint and the specular map. Modeless, owned
 // by the page for the whole run; OK, Escape and the close box only hide it.
 #pragma once

@@ -1,4 +1,5 @@
-// CMatDialog: the Material Compile page. The person collects images in a list, sets the shader
+// CMatDialog: tab page of the main window (Material Compile), not a dialog.
+// The Material Compile page. The person collects images in a list, sets the shader
 // and the material options, and compiles: one vtex job per row, each shown in the "VTEX Log
 // Dialog" window. Every change of its compiled material directory is announced, so that the main
 // window can copy it into the model compile page.

@@ -1,3 +1,4 @@
+// CQCCompileDialog: sub-page "Compile w/Existing QC" of the Model Compile tab.
 // The "Compile w/Existing QC" page: names a QC file (typed, browsed for or dropped on its field),
 // opens it in its editor, and compiles it with studiomdl, showing the command line and the tool's
 // output in its own output box.

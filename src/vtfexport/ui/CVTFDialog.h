@@ -1,4 +1,5 @@
-// CVTFDialog: the VTF Export page. The person names a compiled texture and an output file and
+// CVTFDialog: tab page of the main window (VTF Export), not a dialog.
+// The VTF Export page. The person names a compiled texture and an output file and
 // presses Extract: vtf2tga.exe writes a TGA beside the output name, which is then converted when
 // the name asks for another format. The tool's whole output and the conversion line are shown.
 #pragma once

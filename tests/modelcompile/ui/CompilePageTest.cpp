@@ -10,8 +10,8 @@
 
 #include "PageTestSupport.h"
 #include "common/SettingsKeys.h"
-#include "modelcompile/ui/CMDLDialog.h"
-#include "modelcompile/ui/CStudioMDLStatusDialog.h"
+#include "modelcompile/ui/compilepage/CMDLDialog.h"
+#include "modelcompile/ui/compilepage/CStudioMDLStatusDialog.h"
 #include "uikit/PageWidgets.h"
 #include "support/ProcessWatch.h"
 #include "support/TempDir.h"

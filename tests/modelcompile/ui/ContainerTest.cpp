@@ -8,8 +8,8 @@
 #include "PageTestSupport.h"
 #include "common/SettingsKeys.h"
 #include "modelcompile/StudiomdlFlags.h"
-#include "modelcompile/ui/CMDLDialog.h"
-#include "modelcompile/ui/CMDLSelDialog.h"
+#include "modelcompile/ui/compilepage/CMDLDialog.h"
+#include "modelcompile/ui/container/CMDLSelDialog.h"
 #include "qccompile/ui/CQCCompileDialog.h"
 
 namespace kw::test {

@@ -9,7 +9,7 @@
 #include "PageTestSupport.h"
 #include "common/SettingsKeys.h"
 #include "modelcompile/QcGenerator.h"
-#include "modelcompile/ui/CModelOptionsDialog.h"
+#include "modelcompile/ui/modeloptions/CModelOptionsDialog.h"
 #include "support/TempDir.h"
 
 namespace kw::test {

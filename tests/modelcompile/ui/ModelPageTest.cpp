@@ -8,7 +8,7 @@
 
 #include "PageTestSupport.h"
 #include "common/SettingsKeys.h"
-#include "modelcompile/ui/CMDLDialog.h"
+#include "modelcompile/ui/compilepage/CMDLDialog.h"
 #include "support/TempDir.h"
 
 namespace kw::test {
