@@ -58,7 +58,7 @@ CAshfordDlg::CAshfordDlg(PageContext& context, const MainWindowPages& pages,
   BuildControls();
   ShowGameDirectory();
   CreatePages(pages);
-  int tab = context_.settings.GetProfileInt(settings::kKilnworks, settings::kTabSelect, 0);
+  int tab = context_.settings.Get(settings::kTabSelect);
   if (tab >= 0 && tab < kPageCount) tabs_->setCurrentIndex(tab);
   // Drops on any control of this window (a text field takes file drops itself otherwise) come
   // through here first.
@@ -143,7 +143,7 @@ int CAshfordDlg::CurrentTab() const {
 
 void CAshfordDlg::ShowGameDirectory() {
   gameDirectoryLabel_->setText(QString::fromStdString(
-      context_.settings.GetProfileString(settings::kKilnworks, settings::kGameDirectory)));
+      context_.settings.Get(settings::kGameDirectory)));
 }
 
 void CAshfordDlg::Configure() {
@@ -214,8 +214,7 @@ void CAshfordDlg::StoreAndClose() {
   // The decompile page stores its own settings when it runs.
   for (int index : {kModelCompilePage, kMaterialPage, kVtfExportPage})
     pages_[static_cast<size_t>(index)]->StoreSettings();
-  context_.settings.WriteProfileInt(settings::kKilnworks, settings::kTabSelect,
-                                    tabs_->currentIndex());
+  context_.settings.Set(settings::kTabSelect, tabs_->currentIndex());
   done(QDialog::Rejected);
 }
 

@@ -20,7 +20,7 @@ int RunCompileQcCommand(const std::vector<std::string>& args) {
   std::unique_ptr<SettingsStore> settings = OpenModelCompileSettings(*parsed);
   ConsolePrompts prompts;
   // The page remembers the QC file when a compile starts.
-  settings->WriteProfileString(settings::kKilnworks, settings::kQcFile, parsed->file);
+  settings->Set(settings::kQcFile, parsed->file);
   std::optional<JobWork> work = PrepareQcCompile(*settings, prompts, parsed->file);
   if (!work) return kExitFailed;
   JobVerdict verdict = RunConsoleJob(*work, prompts, stdout);

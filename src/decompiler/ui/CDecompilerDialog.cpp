@@ -120,9 +120,8 @@ void CDecompilerDialog::LoadSettings() {
   outputEdit_->setText(Q(settings.GetProfileString(
       settings::kHollowcast, settings::kOutputDirectory, S(DefaultOutputDirectory()))));
   modelEdit_->setText(
-      Q(settings.GetProfileString(settings::kHollowcast, settings::kLastMdlFile)));
-  DecompileChecks checks = ChecksFromCheckBoxSettings(settings.GetProfileInt(
-      settings::kHollowcast, settings::kCheckBoxSettings, settings::kDefaultCheckBoxSettings));
+      Q(settings.Get(settings::kLastMdlFile)));
+  DecompileChecks checks = ChecksFromCheckBoxSettings(settings.Get(settings::kCheckBoxSettings));
   noWeightsCheck_->setChecked(checks.noWeights);
   keepRotationsCheck_->setChecked(checks.keepRotations);
   exactFramesCheck_->setChecked(checks.exactFrames);
@@ -132,20 +131,19 @@ void CDecompilerDialog::HandleDrop(const QStringList& files, const QPoint& point
   if (files.isEmpty()) return;
   if (!DropHits(modelEdit_, this, pointInPage)) return;
   modelEdit_->setText(files.first());
-  context_.settings.WriteProfileString(settings::kHollowcast, settings::kLastMdlFile,
-                                       S(files.first()));
+  context_.settings.Set(settings::kLastMdlFile, S(files.first()));
 }
 
 void CDecompilerDialog::BrowseModel() {
   SettingsStore& settings = context_.settings;
   modelEdit_->setText(
-      Q(settings.GetProfileString(settings::kHollowcast, settings::kLastMdlFile)));
+      Q(settings.Get(settings::kLastMdlFile)));
   FileDialogRequest request{"MDL Files (*.mdl)|*.mdl|", "Name of MDL File",
                             ProposedName(modelEdit_->text())};
   std::optional<QString> chosen = fileDialogs_->OpenFile(this, request);
   if (chosen && !chosen->isEmpty()) {
     modelEdit_->setText(*chosen);
-    settings.WriteProfileString(settings::kHollowcast, settings::kLastMdlFile, S(*chosen));
+    settings.Set(settings::kLastMdlFile, S(*chosen));
   } else if (modelEdit_->text().isEmpty()) {
     context_.prompts.Tell("No MDL File Selected!", S(ApplicationTitle()), PromptIcon::None);
   }
@@ -155,7 +153,7 @@ void CDecompilerDialog::BrowseOutput() {
   std::string chosen;
   if (pickFolder_(S(outputEdit_->text()), "Name of Output Directory", chosen)) {
     outputEdit_->setText(Q(chosen));
-    context_.settings.WriteProfileString(settings::kHollowcast, settings::kOutputDirectory, chosen);
+    context_.settings.Set(settings::kOutputDirectory, chosen);
   } else if (outputEdit_->text().isEmpty()) {
     context_.prompts.Tell("No Output Folder Selected!", S(ApplicationTitle()), PromptIcon::None);
   }
@@ -185,8 +183,7 @@ std::string CDecompilerDialog::PrepareOutputFolder() {
 void CDecompilerDialog::Extract() {
   DecompileChecks checks{noWeightsCheck_->isChecked(), keepRotationsCheck_->isChecked(),
                          exactFramesCheck_->isChecked()};
-  context_.settings.WriteProfileInt(settings::kHollowcast, settings::kCheckBoxSettings,
-                                    CheckBoxSettingsFromChecks(checks));
+  context_.settings.Set(settings::kCheckBoxSettings, CheckBoxSettingsFromChecks(checks));
   DecompileJobParams params;
   params.mdlPath = S(modelEdit_->text());
   params.outputDirectory = PrepareOutputFolder();

@@ -112,9 +112,9 @@ void CMatDialog::ReadSettings() {
 
 void CMatDialog::LoadMaterialList() {
   const SettingsStore& store = context_.settings;
-  for (std::string_view key :
+  for (const settings::TextSetting& key :
        {settings::kMaterial0, settings::kMaterial1, settings::kMaterial2, settings::kMaterial3}) {
-    QString path = QString::fromStdString(store.GetProfileString(settings::kKilnworks, key));
+    QString path = QString::fromStdString(store.Get(key));
     if (!path.isEmpty() && QFileInfo::exists(path)) AddMaterialFile(path);
   }
   ResizeColumns();

@@ -65,7 +65,7 @@ CQCCompileDialog::CQCCompileDialog(PageContext& context, QWidget* parent)
   layout->addLayout(progressRow);
   layout->addWidget(outputBox_, 1);
 
-  qcFile_->setText(Q(context_.settings.GetProfileString(settings::kKilnworks, settings::kQcFile)));
+  qcFile_->setText(Q(context_.settings.Get(settings::kQcFile)));
   connect(browse_, &QAbstractButton::clicked, this, &CQCCompileDialog::Browse);
   connect(editQc_, &QAbstractButton::clicked, this, &CQCCompileDialog::EditQc);
   job_ = new Job(context_.prompts, this);
@@ -79,7 +79,7 @@ CQCCompileDialog::~CQCCompileDialog() {
 }
 
 void CQCCompileDialog::StoreQcFileSetting() {
-  context_.settings.WriteProfileString(settings::kKilnworks, settings::kQcFile, S(qcFile_->text()));
+  context_.settings.Set(settings::kQcFile, S(qcFile_->text()));
 }
 
 void CQCCompileDialog::HandleDrop(const QStringList& files, const QPoint& pointInPage) {

@@ -44,9 +44,9 @@ CVTFDialog::CVTFDialog(PageContext& context, QWidget* parent)
   BuildControls();
   const SettingsStore& store = context_.settings;
   input_->setText(QString::fromStdString(
-      store.GetProfileString(settings::kKilnworks, settings::kVtfExportFile)));
+      store.Get(settings::kVtfExportFile)));
   output_->setText(QString::fromStdString(
-      store.GetProfileString(settings::kKilnworks, settings::kTgaExportFile)));
+      store.Get(settings::kTgaExportFile)));
 }
 
 void CVTFDialog::BuildControls() {
@@ -97,16 +97,14 @@ void CVTFDialog::BuildControls() {
 }
 
 void CVTFDialog::StoreVtfSettings() {
-  context_.settings.WriteProfileString(settings::kKilnworks, settings::kVtfExportFile,
-                                       input_->text().toStdString());
-  context_.settings.WriteProfileString(settings::kKilnworks, settings::kTgaExportFile,
-                                       output_->text().toStdString());
+  context_.settings.Set(settings::kVtfExportFile, input_->text().toStdString());
+  context_.settings.Set(settings::kTgaExportFile, output_->text().toStdString());
 }
 
 void CVTFDialog::SetDefaultOutputName(const QString& inputPath) {
   std::string name = DefaultOutputName(inputPath.toStdString());
   output_->setText(QString::fromStdString(name));
-  context_.settings.WriteProfileString(settings::kKilnworks, settings::kTgaExportFile, name);
+  context_.settings.Set(settings::kTgaExportFile, name);
 }
 
 void CVTFDialog::BrowseInput() {
@@ -116,8 +114,7 @@ void CVTFDialog::BrowseInput() {
   if (!picked) return;
   QString chosen = *picked;
   input_->setText(chosen);
-  context_.settings.WriteProfileString(settings::kKilnworks, settings::kVtfExportFile,
-                                       chosen.toStdString());
+  context_.settings.Set(settings::kVtfExportFile, chosen.toStdString());
   SetDefaultOutputName(chosen);
 }
 
@@ -130,8 +127,7 @@ void CVTFDialog::BrowseOutput() {
   if (!picked) return;
   QString chosen = *picked;
   output_->setText(chosen);
-  context_.settings.WriteProfileString(settings::kKilnworks, settings::kTgaExportFile,
-                                       chosen.toStdString());
+  context_.settings.Set(settings::kTgaExportFile, chosen.toStdString());
 }
 
 void CVTFDialog::HandleDrop(const QStringList& files, const QPoint& pointInPage) {

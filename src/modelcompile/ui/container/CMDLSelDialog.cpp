@@ -32,7 +32,7 @@ CMDLSelDialog::CMDLSelDialog(PageContext& context, QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(tabs_);
   SelectCompileMode(
-      context_.settings.GetProfileInt(settings::kKilnworks, settings::kCompileMode, kCompileModel));
+      context_.settings.Get(settings::kCompileMode));
   connect(studiomdlOptions_, &QPushButton::clicked, this, &CMDLSelDialog::OpenStudiomdlOptions);
 }
 
@@ -61,7 +61,7 @@ void CMDLSelDialog::HandleDrop(const QStringList& files, const QPoint& pointInPa
 }
 
 void CMDLSelDialog::StoreSettings() {
-  context_.settings.WriteProfileInt(settings::kKilnworks, settings::kCompileMode, CompileMode());
+  context_.settings.Set(settings::kCompileMode, CompileMode());
   modelPage_->StoreSettings();
   qcPage_->StoreQcFileSetting();
 }

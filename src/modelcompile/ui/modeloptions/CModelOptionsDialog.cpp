@@ -79,7 +79,7 @@ CModelOptionsDialog::CModelOptionsDialog(ModelOptions& options, ModelItemLists& 
   tabs_->addTab(new CMdlLODDlg(prompts, fileDialogs, lists, tabs_), "LOD's");
   tabs_->addTab(new CSkinDlg(prompts, lists, tabs_), "Skins");
   tabs_->addTab(new CMdlQCCmdDlg(prompts, lists, tabs_), "Additional Commands");
-  int selected = settings.GetProfileInt(settings::kKilnworks, settings::kTabSelect, 0);
+  int selected = settings.Get(settings::kTabSelect);
   if (selected >= 0 && selected < tabs_->count()) tabs_->setCurrentIndex(selected);
 
   auto* buttons = new QDialogButtonBox(this);
