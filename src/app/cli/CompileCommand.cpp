@@ -12,9 +12,9 @@
 namespace kw::cli {
 
 int RunCompileCommand(const std::vector<std::string>& args) {
-  const char* usage = "kilnworks compile PROJECT.sc [--sdk DIR] [--game DIR] [--materials DIR]";
+  const std::string usage = UsageOf("compile");
   std::optional<ModelCompileArgs> parsed =
-      ParseModelCompileArgs(args, {"sdk", "game", "materials"}, usage);
+      ParseModelCompileArgs(args, {"sdk", "game", "materials"}, usage.c_str());
   if (!parsed) return kExitUsage;
   ModelCompileSession session;
   if (!OpenModelProject(*parsed, session)) return kExitFailed;

@@ -14,8 +14,9 @@
 namespace kw::cli {
 
 int RunCompileQcCommand(const std::vector<std::string>& args) {
-  const char* usage = "kilnworks compile-qc FILE.qc [--sdk DIR] [--game DIR]";
-  std::optional<ModelCompileArgs> parsed = ParseModelCompileArgs(args, {"sdk", "game"}, usage);
+  const std::string usage = UsageOf("compile-qc");
+  std::optional<ModelCompileArgs> parsed =
+      ParseModelCompileArgs(args, {"sdk", "game"}, usage.c_str());
   if (!parsed) return kExitUsage;
   std::unique_ptr<SettingsStore> settings = OpenModelCompileSettings(*parsed);
   ConsolePrompts prompts;

@@ -11,8 +11,9 @@
 namespace kw::cli {
 
 int RunQcCommand(const std::vector<std::string>& args) {
-  const char* usage = "kilnworks qc PROJECT.sc [--materials DIR]";
-  std::optional<ModelCompileArgs> parsed = ParseModelCompileArgs(args, {"materials"}, usage);
+  const std::string usage = UsageOf("qc");
+  std::optional<ModelCompileArgs> parsed =
+      ParseModelCompileArgs(args, {"materials"}, usage.c_str());
   if (!parsed) return kExitUsage;
   ModelCompileSession session;
   if (!OpenModelProject(*parsed, session)) return kExitFailed;

@@ -11,7 +11,7 @@ namespace kw::cli {
 
 int RunSmdInfoCommand(const std::vector<std::string>& args) {
   if (args.size() != 1 || args[0].empty()) {
-    std::fprintf(stderr, "Usage: kilnworks smd-info FILE.smd\n");
+    PrintUsage("smd-info");
     return kExitUsage;
   }
   SmdInfo info = DescribeReferenceSmd(args[0]);
