@@ -12,7 +12,6 @@
 #include "app/QtSettingsStore.h"
 #include "app/QtShell.h"
 #include "app/ScreenshotTour.h"
-#include "common/ToolOutputSink.h"
 #include "modelcompile/IniDocument.h"
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"
@@ -37,15 +36,13 @@ int CAshfordApp::Run(int argc, char** argv) {
       name,
       [&prompts](const std::string& text) { prompts.Tell(text, "Settings", PromptIcon::Warning); });
   QtShell shell(*settings, prompts);
-  ToolOutputSink toolOutput;
   ModelProject project;
   ModelItemLists itemLists;
   IniDocument projectDocument;
   // The shared model options are filled before the pages are made, so that a page reading them
   // as it starts sees the stored values.
   ModelOptions modelOptions = ReadModelOptionsSettings(*settings);
-  PageContext context{*settings,    prompts, shell,     toolOutput,
-                      modelOptions, project, itemLists, projectDocument};
+  PageContext context{*settings, prompts, shell, modelOptions, project, itemLists, projectDocument};
   {
     CAshfordDlg window(context, StandardPages(), name);
     StartScreenshotTourIfAsked(window);

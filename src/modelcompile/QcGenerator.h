@@ -11,7 +11,6 @@ class IniDocument;
 class ModelItemLists;
 class Prompts;
 class SettingsStore;
-class ToolOutputSink;
 struct ModelOptions;
 struct ModelProject;
 
@@ -24,7 +23,6 @@ struct ModelCompileContext {
   SettingsStore& settings;
   IniDocument& document;
   Prompts& prompts;
-  ToolOutputSink& toolOutput;
 };
 
 // The reference SMD with slashes, its file name's extension replaced by "qc"; a file name

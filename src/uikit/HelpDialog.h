@@ -13,7 +13,7 @@ class HelpDialog : public QDialog {
   HelpDialog(const QString& title, const QString& objectName, QWidget* parent);
 
  protected:
-  // A read-only multi-line field holding text ("\r\n" line ends as the system writes them).
+  // A read-only multi-line field holding text with "\r\n" line ends.
   void AddTextField(const QString& text);
   void AddStaticText(const QString& text, const QString& objectName);
   QVBoxLayout* body() const { return body_; }

@@ -7,7 +7,6 @@ namespace kw {
 class SettingsStore;
 class Prompts;
 class Shell;
-class ToolOutputSink;
 struct ModelOptions;
 struct ModelProject;
 class ModelItemLists;
@@ -17,7 +16,6 @@ struct PageContext {
   SettingsStore& settings;
   Prompts& prompts;
   Shell& shell;
-  ToolOutputSink& toolOutput;
   ModelOptions& modelOptions;
   ModelProject& project;
   ModelItemLists& itemLists;

@@ -40,7 +40,7 @@ bool DropHitsOnScreen(const QWidget* control, const QPoint& globalPoint);
 // The local file paths of a drop, in order.
 QStringList DroppedFiles(const QMimeData* mime);
 
-// Text of the system (8-bit, UTF-8 here) to and from Qt.
+// Our 8-bit text (UTF-8) to and from Qt.
 inline QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }

@@ -128,14 +128,12 @@ class QcCompilePageTest : public QObject {
     PageWorld world;
     world.settings.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory, "C:\\no\\sdk");
     CQCCompileDialog page(world.context);
-    world.toolOutput.SetTarget(nullptr);
     Click(&page, "compileButton");
     QCOMPARE(world.prompts.Texts(),
              std::vector<std::string>{"Command C:/no/sdk/studiomdl.exe not found.\r\nPlease set "
                                       "correct HL2 SDK path using configure button"});
     QCOMPARE(world.prompts.prompts[0].title, std::string("STUDIOMDL ERROR"));
     QCOMPARE(page.OutputText(), std::string());
-    QVERIFY(world.toolOutput.Target() != nullptr);  // the page took the tool output
   }
 };
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "common/SettingsStore.h"
-#include "common/ToolOutputSink.h"
 #include "modelcompile/IniDocument.h"
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"
@@ -17,13 +16,11 @@ struct SharedPageObjects {
   MemorySettingsStore settings;
   RecordingPrompts prompts;
   RecordingShell shell;
-  ToolOutputSink toolOutput;
   ModelOptions modelOptions;
   ModelProject project;
   ModelItemLists itemLists;
   IniDocument document;
-  PageContext context{settings,     prompts, shell,     toolOutput,
-                      modelOptions, project, itemLists, document};
+  PageContext context{settings, prompts, shell, modelOptions, project, itemLists, document};
 };
 
 }  // namespace kw::test

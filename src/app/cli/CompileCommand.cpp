@@ -21,7 +21,6 @@ int RunCompileCommand(const std::vector<std::string>& args) {
   ModelCompileContext context = session.Context();
   std::string generationLog;
   std::optional<PreparedModelCompile> prepared = PrepareModelCompile(context, generationLog);
-  session.toolOutput.SetTarget(nullptr);
   if (!prepared) return kExitFailed;
   JobVerdict verdict = RunConsoleJob(prepared->work, session.prompts, stdout);
   return verdict.Succeeded() ? kExitOk : kExitFailed;

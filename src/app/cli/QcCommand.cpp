@@ -21,7 +21,6 @@ int RunQcCommand(const std::vector<std::string>& args) {
   std::string statusLog;
   std::string qcPath;
   if (!GenerateQc(context, statusLog, qcPath)) return kExitFailed;
-  session.toolOutput.SetTarget(nullptr);
   std::printf("%s\n", qcPath.c_str());
   return kExitOk;
 }

@@ -17,7 +17,6 @@
 #include "common/Prompts.h"
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
-#include "common/ToolOutputSink.h"
 #include "materials/MaterialCompile.h"
 #include "materials/ui/CEnvmapDialog.h"
 #include "materials/ui/CVtexStatusDialog.h"
@@ -262,13 +261,7 @@ void CMatDialog::StartCompile() {
     window.StartJob();
     window.ShowOver(this);
   }
-  // The progress lines also reach the tool-output text of whichever page has made its text the
-  // target, on this thread.
-  auto toSink = [this](std::string_view line) {
-    QMetaObject::invokeMethod(
-        this, [this, text = std::string(line)] { context_.toolOutput.Append(text); });
-  };
-  job_->Start(MaterialCompileWork(std::move(values), LocateVtex(context_.settings), toSink));
+  job_->Start(MaterialCompileWork(std::move(values), LocateVtex(context_.settings)));
 }
 
 }  // namespace kw

@@ -14,7 +14,6 @@
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "common/Shell.h"
-#include "common/ToolOutputSink.h"
 #include "modelcompile/StudiomdlRun.h"
 #include "uikit/FileDialogs.h"
 #include "uikit/PageWidgets.h"
@@ -74,9 +73,7 @@ CQCCompileDialog::CQCCompileDialog(PageContext& context, QWidget* parent)
   compileButton_ = new JobButton(compile_, *job_, [this] { StartCompile(); });
 }
 
-CQCCompileDialog::~CQCCompileDialog() {
-  if (context_.toolOutput.Target() == &output_) context_.toolOutput.SetTarget(nullptr);
-}
+CQCCompileDialog::~CQCCompileDialog() = default;
 
 void CQCCompileDialog::StoreQcFileSetting() {
   context_.settings.Set(settings::kQcFile, S(qcFile_->text()));
@@ -102,7 +99,6 @@ void CQCCompileDialog::EditQc() {
 }
 
 void CQCCompileDialog::StartCompile() {
-  context_.toolOutput.SetTarget(&output_);
   output_.clear();
   outputBox_->SetLogText(output_);
   StoreQcFileSetting();

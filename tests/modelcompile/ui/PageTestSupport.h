@@ -16,7 +16,6 @@
 
 #include "common/SettingsStore.h"
 #include "common/Shell.h"
-#include "common/ToolOutputSink.h"
 #include "modelcompile/IniDocument.h"
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"

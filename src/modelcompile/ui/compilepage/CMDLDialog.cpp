@@ -12,7 +12,6 @@
 #include "common/Prompts.h"
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
-#include "common/ToolOutputSink.h"
 #include "modelcompile/ModelCompile.h"
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"
@@ -48,10 +47,7 @@ CMDLDialog::CMDLDialog(PageContext& context, QWidget* parent)
   LoadFromSettings();
 }
 
-CMDLDialog::~CMDLDialog() {
-  // The sink must not keep pointing at a text that is gone.
-  if (context_.toolOutput.Target() == &statusLog_) context_.toolOutput.SetTarget(nullptr);
-}
+CMDLDialog::~CMDLDialog() = default;
 
 void CMDLDialog::ConnectHandlers() {
   connect(referenceBrowse_, &QAbstractButton::clicked, this, &CMDLDialog::BrowseReference);
@@ -287,8 +283,7 @@ void CMDLDialog::ViewModel() {
 void CMDLDialog::StartCompile() {
   ReadControls();
   ModelCompileContext compile{context_.project,   context_.modelOptions,    context_.itemLists,
-                              context_.settings,  context_.projectDocument, context_.prompts,
-                              context_.toolOutput};
+                              context_.settings,  context_.projectDocument, context_.prompts};
   std::optional<PreparedModelCompile> prepared = PrepareModelCompile(compile, statusLog_);
   if (!prepared) return;
   // The window shows the run from its command line on (its log keeps the text, not the page);
