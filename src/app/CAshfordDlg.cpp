@@ -26,7 +26,7 @@
 #include "uikit/FixedWidthTabWidget.h"
 #include "uikit/ImageButton.h"
 #include "uikit/PageScrollArea.h"
-#include "uikit/PageContext.h"
+#include "app/AppObjects.h"
 #include "uikit/TabPage.h"
 
 namespace kw {
@@ -47,7 +47,7 @@ QStringList LocalFiles(const QMimeData* data) {
 
 }  // namespace
 
-CAshfordDlg::CAshfordDlg(PageContext& context, const MainWindowPages& pages,
+CAshfordDlg::CAshfordDlg(AppObjects& context, const MainWindowPages& pages,
                          QString applicationTitle, QWidget* parent)
     : QDialog(parent), context_(context), applicationTitle_(std::move(applicationTitle)) {
   setObjectName("CAshfordDlg");

@@ -29,7 +29,7 @@ class CAshfordDlg : public QDialog {
   Q_OBJECT
  public:
   // applicationTitle titles the boxes that have no title of their own.
-  CAshfordDlg(PageContext& context, const MainWindowPages& pages, QString applicationTitle,
+  CAshfordDlg(AppObjects& context, const MainWindowPages& pages, QString applicationTitle,
               QWidget* parent = nullptr);
   ~CAshfordDlg() override;
 
@@ -60,7 +60,7 @@ class CAshfordDlg : public QDialog {
   void ShowAbout();
   void StoreAndClose();
 
-  PageContext& context_;
+  AppObjects& context_;
   QString applicationTitle_;
   FolderPicker folderPicker_;
   QLabel* gameDirectoryLabel_ = nullptr;

@@ -16,7 +16,7 @@
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"
 #include "uikit/ImageButton.h"
-#include "uikit/PageContext.h"
+#include "app/AppObjects.h"
 
 namespace kw {
 
@@ -42,7 +42,7 @@ int CAshfordApp::Run(int argc, char** argv) {
   // The shared model options are filled before the pages are made, so that a page reading them
   // as it starts sees the stored values.
   ModelOptions modelOptions = ReadModelOptionsSettings(*settings);
-  PageContext context{*settings, prompts, shell, modelOptions, project, itemLists, projectDocument};
+  AppObjects context{*settings, prompts, shell, modelOptions, project, itemLists, projectDocument};
   {
     CAshfordDlg window(context, StandardPages(), name);
     StartScreenshotTourIfAsked(window);

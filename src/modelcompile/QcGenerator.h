@@ -15,7 +15,7 @@ struct ModelOptions;
 struct ModelProject;
 
 // Everything a model compile reads or writes, by reference. The page builds it from its
-// PageContext; the command line from its own objects.
+// ModelPageContext; the command line from its own objects.
 struct ModelCompileContext {
   ModelProject& project;
   ModelOptions& options;

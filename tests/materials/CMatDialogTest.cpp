@@ -35,7 +35,7 @@ struct PageWorld : test::SharedPageObjects {
   std::unique_ptr<CMatDialog> page;
 
   CMatDialog& Start() {
-    page = std::make_unique<CMatDialog>(context);
+    page = std::make_unique<CMatDialog>(settings, prompts, modelOptions);
     page->resize(1000, 640);
     page->show();
     return *page;

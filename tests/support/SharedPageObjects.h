@@ -1,5 +1,6 @@
-// The objects the application owns for the whole run and hands to every page, held by one test:
-// derive a page test's world from it and pass `context` to the page.
+// The objects the application owns for the whole run, held by one test: derive a page test's
+// world from it and pass a page what it uses (`settings`, `prompts`, ...; `modelContext` for the
+// model compile pages, `context` for the main window).
 #pragma once
 
 #include "common/SettingsStore.h"
@@ -8,7 +9,7 @@
 #include "modelcompile/ModelProject.h"
 #include "support/RecordingPrompts.h"
 #include "support/RecordingShell.h"
-#include "uikit/PageContext.h"
+#include "app/AppObjects.h"
 
 namespace kw::test {
 
@@ -20,7 +21,8 @@ struct SharedPageObjects {
   ModelProject project;
   ModelItemLists itemLists;
   IniDocument document;
-  PageContext context{settings, prompts, shell, modelOptions, project, itemLists, document};
+  AppObjects context{settings, prompts, shell, modelOptions, project, itemLists, document};
+  ModelPageContext modelContext = context.ModelPages();
 };
 
 }  // namespace kw::test

@@ -25,7 +25,7 @@ struct PageWorld : test::SharedPageObjects {
   std::unique_ptr<CVTFDialog> page;
 
   CVTFDialog& Start() {
-    page = std::make_unique<CVTFDialog>(context);
+    page = std::make_unique<CVTFDialog>(settings, prompts);
     page->resize(800, 500);
     page->show();
     return *page;

@@ -39,14 +39,14 @@ QString DefaultOutputDirectory() {
 
 }  // namespace
 
-CDecompilerDialog::CDecompilerDialog(PageContext& context, QWidget* parent)
-    : TabPage(parent), context_(context), fileDialogs_(&DefaultFileDialogs()) {
+CDecompilerDialog::CDecompilerDialog(SettingsStore& settings, Prompts& prompts, QWidget* parent)
+    : TabPage(parent), settings_(settings), prompts_(prompts), fileDialogs_(&DefaultFileDialogs()) {
   setObjectName("CDecompilerDialog");
   pickFolder_ = PlatformFolderPicker(this);
   BuildControls();
   status_ = new CDecompilerStatus(this);
   status_->hide();
-  job_ = new Job(context_.prompts, this);
+  job_ = new Job(prompts_, this);
   new JobButton(extractButton_, *job_, [this] { Extract(); });
   connect(job_, &Job::Output, status_,
           [this](const std::string& text) { status_->AppendLog(text); });
@@ -115,7 +115,7 @@ void CDecompilerDialog::BuildControls() {
 }
 
 void CDecompilerDialog::LoadSettings() {
-  SettingsStore& settings = context_.settings;
+  SettingsStore& settings = settings_;
   statusLabel_->clear();
   outputEdit_->setText(Q(settings.GetProfileString(
       settings::kHollowcast, settings::kOutputDirectory, S(DefaultOutputDirectory()))));
@@ -131,11 +131,11 @@ void CDecompilerDialog::HandleDrop(const QStringList& files, const QPoint& point
   if (files.isEmpty()) return;
   if (!DropHits(modelEdit_, this, pointInPage)) return;
   modelEdit_->setText(files.first());
-  context_.settings.Set(settings::kLastMdlFile, S(files.first()));
+  settings_.Set(settings::kLastMdlFile, S(files.first()));
 }
 
 void CDecompilerDialog::BrowseModel() {
-  SettingsStore& settings = context_.settings;
+  SettingsStore& settings = settings_;
   modelEdit_->setText(
       Q(settings.Get(settings::kLastMdlFile)));
   FileDialogRequest request{"MDL Files (*.mdl)|*.mdl|", "Name of MDL File",
@@ -145,7 +145,7 @@ void CDecompilerDialog::BrowseModel() {
     modelEdit_->setText(*chosen);
     settings.Set(settings::kLastMdlFile, S(*chosen));
   } else if (modelEdit_->text().isEmpty()) {
-    context_.prompts.Tell("No MDL File Selected!", S(ApplicationTitle()), PromptIcon::None);
+    prompts_.Tell("No MDL File Selected!", S(ApplicationTitle()), PromptIcon::None);
   }
 }
 
@@ -153,16 +153,16 @@ void CDecompilerDialog::BrowseOutput() {
   std::string chosen;
   if (pickFolder_(S(outputEdit_->text()), "Name of Output Directory", chosen)) {
     outputEdit_->setText(Q(chosen));
-    context_.settings.Set(settings::kOutputDirectory, chosen);
+    settings_.Set(settings::kOutputDirectory, chosen);
   } else if (outputEdit_->text().isEmpty()) {
-    context_.prompts.Tell("No Output Folder Selected!", S(ApplicationTitle()), PromptIcon::None);
+    prompts_.Tell("No Output Folder Selected!", S(ApplicationTitle()), PromptIcon::None);
   }
 }
 
 std::string CDecompilerDialog::PrepareOutputFolder() {
   QString folder = outputEdit_->text().trimmed();
   if (folder.isEmpty()) {
-    context_.prompts.Tell("No Output Folder Selected!", S(ApplicationTitle()), PromptIcon::None);
+    prompts_.Tell("No Output Folder Selected!", S(ApplicationTitle()), PromptIcon::None);
     return {};
   }
   if (QDir::isRelativePath(folder)) {
@@ -173,7 +173,7 @@ std::string CDecompilerDialog::PrepareOutputFolder() {
   std::error_code error;
   std::filesystem::create_directories(path, error);
   if (!std::filesystem::is_directory(path, error)) {
-    context_.prompts.Tell("Unable to create the output folder \"" + path + "\"",
+    prompts_.Tell("Unable to create the output folder \"" + path + "\"",
                           S(ApplicationTitle()), PromptIcon::Error);
     return {};
   }
@@ -183,7 +183,7 @@ std::string CDecompilerDialog::PrepareOutputFolder() {
 void CDecompilerDialog::Extract() {
   DecompileChecks checks{noWeightsCheck_->isChecked(), keepRotationsCheck_->isChecked(),
                          exactFramesCheck_->isChecked()};
-  context_.settings.Set(settings::kCheckBoxSettings, CheckBoxSettingsFromChecks(checks));
+  settings_.Set(settings::kCheckBoxSettings, CheckBoxSettingsFromChecks(checks));
   DecompileJobParams params;
   params.mdlPath = S(modelEdit_->text());
   params.outputDirectory = PrepareOutputFolder();

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "uikit/CFolderDialog.h"
-#include "uikit/PageContext.h"
 #include "uikit/TabPage.h"
 
 class QCheckBox;
@@ -19,6 +18,8 @@ class QPushButton;
 
 namespace kw {
 
+class SettingsStore;
+class Prompts;
 class CDecompilerStatus;
 class FileDialogs;
 class Job;
@@ -27,7 +28,7 @@ struct JobVerdict;
 class CDecompilerDialog : public TabPage {
   Q_OBJECT
  public:
-  CDecompilerDialog(PageContext& context, QWidget* parent = nullptr);
+  CDecompilerDialog(SettingsStore& settings, Prompts& prompts, QWidget* parent = nullptr);
   ~CDecompilerDialog() override;
 
   // The platform's dialogs by default; tests put their own in.
@@ -55,7 +56,8 @@ class CDecompilerDialog : public TabPage {
   std::string PrepareOutputFolder();
   void JobEnded(const JobVerdict& verdict);
 
-  PageContext& context_;
+  SettingsStore& settings_;
+  Prompts& prompts_;
   QLineEdit* modelEdit_ = nullptr;
   QLineEdit* outputEdit_ = nullptr;
   QAbstractButton* browseModelButton_ = nullptr;

@@ -42,10 +42,10 @@ enum MaterialColumn { kFilenameColumn = 0, kTypeColumn = 1, kSizeColumn = 2 };
 
 // The log window as the vtex job sees it: created on first use, then emptied, centred over the
 // page and shown for every job.
-CMatDialog::CMatDialog(PageContext& context, QWidget* parent)
+CMatDialog::CMatDialog(SettingsStore& settings, Prompts& prompts, ModelOptions& modelOptions, QWidget* parent)
     : TabPage(parent),
-      context_(context),
-      job_(new Job(context.prompts, this)),
+      settings_(settings), prompts_(prompts), modelOptions_(modelOptions),
+      job_(new Job(prompts, this)),
       fileDialogs_(&DefaultFileDialogs()) {
   setObjectName("CMatDialog");
   BuildControls();
@@ -62,10 +62,10 @@ void CMatDialog::ConnectControls() {
   connect(envMap_, &QCheckBox::clicked, this, &CMatDialog::OnEnvMapClicked);
   connect(envMapSettings_, &QPushButton::clicked, this, &CMatDialog::ShowEnvmapSettings);
   connect(modelsPrefix_, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) context_.modelOptions.materialsModelsPrefix = true;
+    if (on) modelOptions_.materialsModelsPrefix = true;
   });
   connect(mapPrefix_, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) context_.modelOptions.materialsModelsPrefix = false;
+    if (on) modelOptions_.materialsModelsPrefix = false;
   });
   connect(materialsDir_, &QLineEdit::textChanged, this, &CMatDialog::materialDirectoryChanged);
   connect(normalBrowse_, &QAbstractButton::clicked, this,
@@ -87,7 +87,7 @@ void CMatDialog::ConnectControls() {
 // The controls are read in the page's order; the environment map window is made (hidden) before
 // its values are filled.
 void CMatDialog::ReadSettings() {
-  const SettingsStore& store = context_.settings;
+  const SettingsStore& store = settings_;
   MaterialPageSettings values = ReadMaterialSettings(store);
   materialsDir_->setText(QString::fromStdString(values.materialsDir));
   (values.modelsPrefix ? modelsPrefix_ : mapPrefix_)->setChecked(true);
@@ -110,7 +110,7 @@ void CMatDialog::ReadSettings() {
 }
 
 void CMatDialog::LoadMaterialList() {
-  const SettingsStore& store = context_.settings;
+  const SettingsStore& store = settings_;
   for (const settings::TextSetting& key :
        {settings::kMaterial0, settings::kMaterial1, settings::kMaterial2, settings::kMaterial3}) {
     QString path = QString::fromStdString(store.Get(key));
@@ -137,14 +137,14 @@ void CMatDialog::ResizeColumns() {
 }
 
 void CMatDialog::StoreMaterialSettings() {
-  WriteMaterialSettings(context_.settings, CurrentValues());
+  WriteMaterialSettings(settings_, CurrentValues());
 }
 
 MaterialPageSettings CMatDialog::CurrentValues() const {
   MaterialPageSettings values;
   values.materialsDir = materialsDir_->text().toStdString();
   values.shader = shader_->currentText().toStdString();
-  values.modelsPrefix = context_.modelOptions.materialsModelsPrefix;
+  values.modelsPrefix = modelOptions_.materialsModelsPrefix;
   values.translucent = translucent_->isChecked();
   values.hasGlowMap = hasGlowMap_->isChecked();
   values.selfIllumTexture = selfIllumTexture_->isChecked();
@@ -236,7 +236,7 @@ void CMatDialog::AddWithFileDialog() {
 void CMatDialog::ClearSelected() {
   QList<QTreeWidgetItem*> selected = list_->selectedItems();
   if (selected.isEmpty()) {
-    context_.prompts.Tell("No items were selected!", "Warning", PromptIcon::Warning);
+    prompts_.Tell("No items were selected!", "Warning", PromptIcon::Warning);
     return;
   }
   qDeleteAll(selected);
@@ -255,13 +255,13 @@ CVtexStatusDialog& CMatDialog::EnsureStatusDialog() {
 void CMatDialog::StartCompile() {
   StoreMaterialSettings();
   MaterialPageSettings values = CurrentValues();
-  if (!ConfirmMaterialDirectory(values, context_.prompts)) return;
+  if (!ConfirmMaterialDirectory(values, prompts_)) return;
   if (!values.materials.empty()) {
     CVtexStatusDialog& window = EnsureStatusDialog();
     window.StartJob();
     window.ShowOver(this);
   }
-  job_->Start(MaterialCompileWork(std::move(values), LocateVtex(context_.settings)));
+  job_->Start(MaterialCompileWork(std::move(values), LocateVtex(settings_)));
 }
 
 }  // namespace kw

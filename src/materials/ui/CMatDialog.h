@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "materials/MaterialSettings.h"
-#include "uikit/PageContext.h"
 #include "uikit/TabPage.h"
 
 class QCheckBox;
@@ -22,6 +21,9 @@ class QTreeWidget;
 
 namespace kw {
 
+class SettingsStore;
+class Prompts;
+struct ModelOptions;
 class CEnvmapDialog;
 class FileDialogs;
 class CVtexStatusDialog;
@@ -31,7 +33,7 @@ class ImageButton;
 class CMatDialog : public TabPage {
   Q_OBJECT
  public:
-  CMatDialog(PageContext& context, QWidget* parent = nullptr);
+  CMatDialog(SettingsStore& settings, Prompts& prompts, ModelOptions& modelOptions, QWidget* parent = nullptr);
   ~CMatDialog() override;
 
   void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;
@@ -77,7 +79,9 @@ class CMatDialog : public TabPage {
   void StartCompile();
   CVtexStatusDialog& EnsureStatusDialog();
 
-  PageContext& context_;
+  SettingsStore& settings_;
+  Prompts& prompts_;
+  ModelOptions& modelOptions_;
   QComboBox* shader_ = nullptr;
   QCheckBox* translucent_ = nullptr;
   QCheckBox* hasNormalMap_ = nullptr;

@@ -38,11 +38,11 @@ QLineEdit* NewEdit(QWidget* parent, const char* name) {
 
 }  // namespace
 
-CVTFDialog::CVTFDialog(PageContext& context, QWidget* parent)
-    : TabPage(parent), context_(context), fileDialogs_(&DefaultFileDialogs()) {
+CVTFDialog::CVTFDialog(SettingsStore& settings, Prompts& prompts, QWidget* parent)
+    : TabPage(parent), settings_(settings), prompts_(prompts), fileDialogs_(&DefaultFileDialogs()) {
   setObjectName("CVTFDialog");
   BuildControls();
-  const SettingsStore& store = context_.settings;
+  const SettingsStore& store = settings_;
   input_->setText(QString::fromStdString(
       store.Get(settings::kVtfExportFile)));
   output_->setText(QString::fromStdString(
@@ -88,7 +88,7 @@ void CVTFDialog::BuildControls() {
 
   connect(inputBrowse_, &QAbstractButton::clicked, this, &CVTFDialog::BrowseInput);
   connect(outputBrowse_, &QAbstractButton::clicked, this, &CVTFDialog::BrowseOutput);
-  job_ = new Job(context_.prompts, this);
+  job_ = new Job(prompts_, this);
   new JobButton(extract_, *job_, [this] { StartExtract(); });
   connect(job_, &Job::Output, outputBox_,
           [this](const std::string& text) { outputBox_->AppendLogText(text); });
@@ -97,14 +97,14 @@ void CVTFDialog::BuildControls() {
 }
 
 void CVTFDialog::StoreVtfSettings() {
-  context_.settings.Set(settings::kVtfExportFile, input_->text().toStdString());
-  context_.settings.Set(settings::kTgaExportFile, output_->text().toStdString());
+  settings_.Set(settings::kVtfExportFile, input_->text().toStdString());
+  settings_.Set(settings::kTgaExportFile, output_->text().toStdString());
 }
 
 void CVTFDialog::SetDefaultOutputName(const QString& inputPath) {
   std::string name = DefaultOutputName(inputPath.toStdString());
   output_->setText(QString::fromStdString(name));
-  context_.settings.Set(settings::kTgaExportFile, name);
+  settings_.Set(settings::kTgaExportFile, name);
 }
 
 void CVTFDialog::BrowseInput() {
@@ -114,7 +114,7 @@ void CVTFDialog::BrowseInput() {
   if (!picked) return;
   QString chosen = *picked;
   input_->setText(chosen);
-  context_.settings.Set(settings::kVtfExportFile, chosen.toStdString());
+  settings_.Set(settings::kVtfExportFile, chosen.toStdString());
   SetDefaultOutputName(chosen);
 }
 
@@ -127,7 +127,7 @@ void CVTFDialog::BrowseOutput() {
   if (!picked) return;
   QString chosen = *picked;
   output_->setText(chosen);
-  context_.settings.Set(settings::kTgaExportFile, chosen.toStdString());
+  settings_.Set(settings::kTgaExportFile, chosen.toStdString());
 }
 
 void CVTFDialog::HandleDrop(const QStringList& files, const QPoint& pointInPage) {
@@ -148,7 +148,7 @@ const std::string& CVTFDialog::outputText() const {
 void CVTFDialog::StartExtract() {
   std::optional<VtfExportPlan> plan =
       PrepareVtfExport(input_->text().toStdString(), output_->text().toStdString(),
-                       context_.settings, context_.prompts);
+                       settings_, prompts_);
   if (!plan) return;
   outputBox_->SetLogText({});
   job_->Start(VtfExportWork(std::move(*plan)));

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "uikit/PageContext.h"
 #include "uikit/TabPage.h"
 
 class QLineEdit;
@@ -16,6 +15,8 @@ class QPushButton;
 
 namespace kw {
 
+class SettingsStore;
+class Prompts;
 class FileDialogs;
 class ImageButton;
 class Job;
@@ -24,7 +25,7 @@ class JobLogView;
 class CVTFDialog : public TabPage {
   Q_OBJECT
  public:
-  CVTFDialog(PageContext& context, QWidget* parent = nullptr);
+  CVTFDialog(SettingsStore& settings, Prompts& prompts, QWidget* parent = nullptr);
 
   void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;
   void StoreSettings() override { StoreVtfSettings(); }
@@ -46,7 +47,8 @@ class CVTFDialog : public TabPage {
   void BrowseOutput();
   void StartExtract();
 
-  PageContext& context_;
+  SettingsStore& settings_;
+  Prompts& prompts_;
   QLineEdit* input_ = nullptr;
   ImageButton* inputBrowse_ = nullptr;
   QLineEdit* output_ = nullptr;

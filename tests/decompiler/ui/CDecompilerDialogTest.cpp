@@ -29,7 +29,7 @@ struct PageWorld : test::SharedPageObjects {
   std::unique_ptr<CDecompilerDialog> page;
 
   CDecompilerDialog& Start() {
-    page = std::make_unique<CDecompilerDialog>(context);
+    page = std::make_unique<CDecompilerDialog>(settings, prompts);
     page->resize(640, 420);
     page->show();
     return *page;

@@ -18,7 +18,7 @@ class ModelPageTest : public QObject {
 
  private:
   struct Page {
-    explicit Page(PageWorld& world) : page(world.context) {
+    explicit Page(PageWorld& world) : page(world.modelContext) {
       page.SetFileDialogs(dialogs);
       page.resize(900, 720);
       page.show();

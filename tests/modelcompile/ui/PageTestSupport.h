@@ -21,7 +21,7 @@
 #include "modelcompile/ModelProject.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/SharedPageObjects.h"
-#include "uikit/PageContext.h"
+#include "modelcompile/ui/ModelPageContext.h"
 
 namespace kw::test {
 

@@ -38,7 +38,7 @@ constexpr const char* kProjectTitle = "Name of Config File";
 
 }  // namespace
 
-CMDLDialog::CMDLDialog(PageContext& context, QWidget* parent)
+CMDLDialog::CMDLDialog(const ModelPageContext& context, QWidget* parent)
     : TabPage(parent), context_(context), fileDialogs_(&DefaultFileDialogs()) {
   setObjectName("CMDLDialog");
   BuildControls();

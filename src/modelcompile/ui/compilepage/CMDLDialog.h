@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "uikit/PageContext.h"
+#include "modelcompile/ui/ModelPageContext.h"
 #include "uikit/TabPage.h"
 
 class QAbstractButton;
@@ -55,7 +55,7 @@ class CMDLDialog : public TabPage {
     kCompile = 6,
   };
 
-  CMDLDialog(PageContext& context, QWidget* parent = nullptr);
+  CMDLDialog(const ModelPageContext& context, QWidget* parent = nullptr);
   ~CMDLDialog() override;
 
   // Files dropped on the window; pointInPage is in this page's coordinates.
@@ -102,7 +102,7 @@ class CMDLDialog : public TabPage {
   void StartCompile();
   void CompileFinished(const JobVerdict& verdict);
 
-  PageContext& context_;
+  ModelPageContext context_;  // references only: copied, not owned
   FileDialogs* fileDialogs_;
   CStudioMDLStatusDialog* status_ = nullptr;  // created at the first compile
   std::string statusLog_;  // the status window's text, also the tool output target

@@ -14,14 +14,14 @@
 
 namespace kw {
 
-CMDLSelDialog::CMDLSelDialog(PageContext& context, QWidget* parent)
+CMDLSelDialog::CMDLSelDialog(const ModelPageContext& context, QWidget* parent)
     : TabPage(parent), context_(context) {
   setObjectName("CMDLSelDialog");
   tabs_ = new FixedWidthTabWidget(4, this);
   tabs_->setObjectName("compileModeTabs");
   SetControlId(tabs_, kModeTabs);
   modelPage_ = new CMDLDialog(context, tabs_);
-  qcPage_ = new CQCCompileDialog(context, tabs_);
+  qcPage_ = new CQCCompileDialog(context.settings, context.prompts, context.shell, tabs_);
   tabs_->addTab(modelPage_, "Compile Model");
   tabs_->addTab(qcPage_, "Compile w/Existing QC");
   studiomdlOptions_ = new QPushButton("StudioMdl Options", this);

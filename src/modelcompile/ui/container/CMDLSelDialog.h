@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "uikit/PageContext.h"
+#include "modelcompile/ui/ModelPageContext.h"
 #include "uikit/TabPage.h"
 
 class QPushButton;
@@ -26,7 +26,7 @@ class CMDLSelDialog : public TabPage {
   enum Mode { kCompileModel = 0, kCompileExistingQc = 1 };
 
   // Shows the page of the "Compile Mode" setting.
-  CMDLSelDialog(PageContext& context, QWidget* parent = nullptr);
+  CMDLSelDialog(const ModelPageContext& context, QWidget* parent = nullptr);
 
   // Hands a drop to the visible sub-page; pointInPage is in this page's coordinates.
   void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;
@@ -48,7 +48,7 @@ class CMDLSelDialog : public TabPage {
  private:
   void OpenStudiomdlOptions();
 
-  PageContext& context_;
+  ModelPageContext context_;  // references only: copied, not owned
   FixedWidthTabWidget* tabs_;
   QPushButton* studiomdlOptions_;
   CMDLDialog* modelPage_;

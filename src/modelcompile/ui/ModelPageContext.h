@@ -1,5 +1,7 @@
-// The objects that live for the whole run and that pages share. The application owns them all
-// and hands this bundle of references to every page; nothing is reached through globals.
+// ModelPageContext: what the model compile pages work on, by reference: the ports, the shared
+// model options and the model project with its item lists and project document. The application
+// owns every object for the whole run and builds this bundle for the Model Compile tab only; no
+// other page sees the model state.
 #pragma once
 
 namespace kw {
@@ -12,7 +14,7 @@ struct ModelProject;
 class ModelItemLists;
 class IniDocument;
 
-struct PageContext {
+struct ModelPageContext {
   SettingsStore& settings;
   Prompts& prompts;
   Shell& shell;
