@@ -9,10 +9,10 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/AppObjects.h"
 #include "app/CAboutDlg.h"
 #include "app/CGameConfigDialog.h"
 #include "app/CGameDirectoryHelpDialog.h"
@@ -26,7 +26,7 @@
 #include "uikit/FixedWidthTabWidget.h"
 #include "uikit/ImageButton.h"
 #include "uikit/PageScrollArea.h"
-#include "app/AppObjects.h"
+#include "uikit/PageWidgets.h"
 #include "uikit/TabPage.h"
 
 namespace kw {
@@ -38,12 +38,6 @@ QPushButton* Button(const QString& text, const QString& name, QWidget* parent) {
   return button;
 }
 
-QStringList LocalFiles(const QMimeData* data) {
-  QStringList files;
-  for (const QUrl& url : data->urls())
-    if (url.isLocalFile()) files.append(url.toLocalFile());
-  return files;
-}
 
 }  // namespace
 
@@ -185,7 +179,7 @@ bool CAshfordDlg::eventFilter(QObject* watched, QEvent* event) {
   auto* drop = static_cast<QDropEvent*>(event);
   if (!drop->mimeData() || !drop->mimeData()->hasUrls()) return false;
   if (type == QEvent::Drop)
-    RouteDrop(LocalFiles(drop->mimeData()), widget->mapTo(this, drop->position().toPoint()));
+    RouteDrop(DroppedFiles(drop->mimeData()), widget->mapTo(this, drop->position().toPoint()));
   drop->acceptProposedAction();
   return true;
 }

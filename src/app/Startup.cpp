@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <clocale>
 
+#include "app/AppObjects.h"
 #include "app/ApplicationName.h"
 #include "app/CAshfordDlg.h"
 #include "app/DebugCategory.h"
@@ -16,7 +17,6 @@
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"
 #include "uikit/ImageButton.h"
-#include "app/AppObjects.h"
 
 namespace kw {
 

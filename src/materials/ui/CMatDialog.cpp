@@ -132,8 +132,7 @@ void CMatDialog::AddMaterialFile(const QString& path) {
 }
 
 void CMatDialog::ResizeColumns() {
-  for (int column = 0; column < list_->columnCount(); ++column)
-    list_->resizeColumnToContents(column);
+  FitColumns(list_);
 }
 
 void CMatDialog::StoreMaterialSettings() {
