@@ -9,7 +9,6 @@
 #include "FuzzSupport.h"
 #include "common/Prompts.h"
 #include "common/SettingsStore.h"
-#include "common/ToolOutputSink.h"
 #include "modelcompile/IniDocument.h"
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"
@@ -99,13 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   kw::MemorySettingsStore settings;
   SilentPrompts prompts;
-  kw::ToolOutputSink toolOutput;
-  kw::ModelCompileContext context{project, options, lists, settings, document, prompts, toolOutput};
+  kw::ModelCompileContext context{project, options, lists, settings, document, prompts};
   std::string statusLog;
   std::string qcPath;
   if (kw::GenerateQc(context, statusLog, qcPath))
     Require(qcPath == scratch + "/ref.qc", "the QC is written beside the reference");
-  toolOutput.SetTarget(nullptr);
 
   for (const auto& entry : std::filesystem::directory_iterator(scratch)) {
     const std::string name = entry.path().filename().string();

@@ -1,4 +1,5 @@
-// CAboutDlg: the About box: our picture, the version, a line about the program, OK, and two
+// CAboutDlg: modal dialog, the About box.
+// The About box: our picture, the version, a line about the program, OK, and two
 // link lines (the maker's tools page and mail address) handed to the shell when clicked.
 #pragma once
 

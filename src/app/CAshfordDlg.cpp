@@ -9,10 +9,10 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/AppObjects.h"
 #include "app/CAboutDlg.h"
 #include "app/CGameConfigDialog.h"
 #include "app/CGameDirectoryHelpDialog.h"
@@ -26,7 +26,7 @@
 #include "uikit/FixedWidthTabWidget.h"
 #include "uikit/ImageButton.h"
 #include "uikit/PageScrollArea.h"
-#include "uikit/PageContext.h"
+#include "uikit/PageWidgets.h"
 #include "uikit/TabPage.h"
 
 namespace kw {
@@ -38,16 +38,10 @@ QPushButton* Button(const QString& text, const QString& name, QWidget* parent) {
   return button;
 }
 
-QStringList LocalFiles(const QMimeData* data) {
-  QStringList files;
-  for (const QUrl& url : data->urls())
-    if (url.isLocalFile()) files.append(url.toLocalFile());
-  return files;
-}
 
 }  // namespace
 
-CAshfordDlg::CAshfordDlg(PageContext& context, const MainWindowPages& pages,
+CAshfordDlg::CAshfordDlg(AppObjects& context, const MainWindowPages& pages,
                          QString applicationTitle, QWidget* parent)
     : QDialog(parent), context_(context), applicationTitle_(std::move(applicationTitle)) {
   setObjectName("CAshfordDlg");
@@ -58,7 +52,7 @@ CAshfordDlg::CAshfordDlg(PageContext& context, const MainWindowPages& pages,
   BuildControls();
   ShowGameDirectory();
   CreatePages(pages);
-  int tab = context_.settings.GetProfileInt(settings::kKilnworks, settings::kTabSelect, 0);
+  int tab = context_.settings.Get(settings::kTabSelect);
   if (tab >= 0 && tab < kPageCount) tabs_->setCurrentIndex(tab);
   // Drops on any control of this window (a text field takes file drops itself otherwise) come
   // through here first.
@@ -143,7 +137,7 @@ int CAshfordDlg::CurrentTab() const {
 
 void CAshfordDlg::ShowGameDirectory() {
   gameDirectoryLabel_->setText(QString::fromStdString(
-      context_.settings.GetProfileString(settings::kKilnworks, settings::kGameDirectory)));
+      context_.settings.Get(settings::kGameDirectory)));
 }
 
 void CAshfordDlg::Configure() {
@@ -185,7 +179,7 @@ bool CAshfordDlg::eventFilter(QObject* watched, QEvent* event) {
   auto* drop = static_cast<QDropEvent*>(event);
   if (!drop->mimeData() || !drop->mimeData()->hasUrls()) return false;
   if (type == QEvent::Drop)
-    RouteDrop(LocalFiles(drop->mimeData()), widget->mapTo(this, drop->position().toPoint()));
+    RouteDrop(DroppedFiles(drop->mimeData()), widget->mapTo(this, drop->position().toPoint()));
   drop->acceptProposedAction();
   return true;
 }
@@ -214,8 +208,7 @@ void CAshfordDlg::StoreAndClose() {
   // The decompile page stores its own settings when it runs.
   for (int index : {kModelCompilePage, kMaterialPage, kVtfExportPage})
     pages_[static_cast<size_t>(index)]->StoreSettings();
-  context_.settings.WriteProfileInt(settings::kKilnworks, settings::kTabSelect,
-                                    tabs_->currentIndex());
+  context_.settings.Set(settings::kTabSelect, tabs_->currentIndex());
   done(QDialog::Rejected);
 }
 

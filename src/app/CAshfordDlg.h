@@ -1,4 +1,5 @@
-// CAshfordDlg: the program's only top-level window. It shows the game directory, holds the four
+// CAshfordDlg: the main window (not a dialog box).
+// The program's only top-level window. It shows the game directory, holds the four
 // tab pages, routes files dropped anywhere on it to the current page, opens the maker's help and
 // update pages, shows the About box, and on closing asks the pages to store their settings.
 #pragma once
@@ -28,7 +29,7 @@ class CAshfordDlg : public QDialog {
   Q_OBJECT
  public:
   // applicationTitle titles the boxes that have no title of their own.
-  CAshfordDlg(PageContext& context, const MainWindowPages& pages, QString applicationTitle,
+  CAshfordDlg(AppObjects& context, const MainWindowPages& pages, QString applicationTitle,
               QWidget* parent = nullptr);
   ~CAshfordDlg() override;
 
@@ -59,7 +60,7 @@ class CAshfordDlg : public QDialog {
   void ShowAbout();
   void StoreAndClose();
 
-  PageContext& context_;
+  AppObjects& context_;
   QString applicationTitle_;
   FolderPicker folderPicker_;
   QLabel* gameDirectoryLabel_ = nullptr;

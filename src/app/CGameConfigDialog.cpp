@@ -59,32 +59,30 @@ CGameConfigDialog::CGameConfigDialog(SettingsStore& settings, QWidget* parent, F
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   sdkEdit_->setText(QString::fromStdString(
-      settings_.GetProfileString(settings::kKilnworks, settings::kSdkDirectory)));
+      settings_.Get(settings::kSdkDirectory)));
   gameEdit_->setText(QString::fromStdString(
-      settings_.GetProfileString(settings::kKilnworks, settings::kGameDirectory)));
+      settings_.Get(settings::kGameDirectory)));
 }
 
 void CGameConfigDialog::BrowseSdkDirectory() {
   std::string folder;
   if (!picker_("", "", folder)) return;
   sdkEdit_->setText(QString::fromStdString(folder));
-  settings_.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory, folder);
+  settings_.Set(settings::kSdkDirectory, folder);
 }
 
 void CGameConfigDialog::BrowseGameDirectory() {
-  std::string initial = settings_.GetProfileString(settings::kKilnworks, settings::kGameDirectory);
+  std::string initial = settings_.Get(settings::kGameDirectory);
   std::string folder;
   if (!picker_(initial, "", folder)) return;
   gameEdit_->setText(QString::fromStdString(folder));
-  settings_.WriteProfileString(settings::kKilnworks, settings::kGameDirectory, folder);
+  settings_.Set(settings::kGameDirectory, folder);
 }
 
 void CGameConfigDialog::accept() {
   SettingsSave save(settings_);
-  settings_.WriteProfileString(settings::kKilnworks, settings::kGameDirectory,
-                               gameEdit_->text().toStdString());
-  settings_.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory,
-                               sdkEdit_->text().toStdString());
+  settings_.Set(settings::kGameDirectory, gameEdit_->text().toStdString());
+  settings_.Set(settings::kSdkDirectory, sdkEdit_->text().toStdString());
   QDialog::accept();
 }
 

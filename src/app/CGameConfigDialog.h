@@ -1,4 +1,5 @@
-// CGameConfigDialog: the game directory and the SDK tools directory. A confirmed browse writes
+// CGameConfigDialog: modal dialog of the main window.
+// The game directory and the SDK tools directory. A confirmed browse writes
 // its folder to the settings at once (Cancel does not take it back); OK writes both fields as
 // typed. Nothing is checked: the tools are looked for only when a job runs.
 #pragma once

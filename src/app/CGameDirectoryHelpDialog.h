@@ -1,4 +1,5 @@
-// CGameDirectoryHelpDialog: a few words on what the game directory is, with an OK button.
+// CGameDirectoryHelpDialog: modal help dialog of the game configuration.
+// A few words on what the game directory is, with an OK button.
 #pragma once
 
 #include <QDialog>

@@ -1,26 +1,30 @@
 // The real pages behind the four tabs.
 #include "app/MainWindowPages.h"
 
+#include "app/AppObjects.h"
+
 #include "decompiler/ui/CDecompilerDialog.h"
 #include "materials/ui/CMatDialog.h"
-#include "modelcompile/ui/CMDLSelDialog.h"
+#include "modelcompile/ui/container/CMDLSelDialog.h"
 #include "vtfexport/ui/CVTFDialog.h"
 
 namespace kw {
 
 MainWindowPages StandardPages() {
   MainWindowPages pages;
-  pages.makers[kModelCompilePage] = [](PageContext& c, QWidget* p) -> TabPage* {
-    return new CMDLSelDialog(c, p);
+  // Each page gets what it uses: the model state reaches the Model Compile tab, and of it the
+  // material page only the model options whose materials prefix it sets.
+  pages.makers[kModelCompilePage] = [](AppObjects& a, QWidget* p) -> TabPage* {
+    return new CMDLSelDialog(a.ModelPages(), p);
   };
-  pages.makers[kMaterialPage] = [](PageContext& c, QWidget* p) -> TabPage* {
-    return new CMatDialog(c, p);
+  pages.makers[kMaterialPage] = [](AppObjects& a, QWidget* p) -> TabPage* {
+    return new CMatDialog(a.settings, a.prompts, a.modelOptions, p);
   };
-  pages.makers[kDecompilePage] = [](PageContext& c, QWidget* p) -> TabPage* {
-    return new CDecompilerDialog(c, p);
+  pages.makers[kDecompilePage] = [](AppObjects& a, QWidget* p) -> TabPage* {
+    return new CDecompilerDialog(a.settings, a.prompts, p);
   };
-  pages.makers[kVtfExportPage] = [](PageContext& c, QWidget* p) -> TabPage* {
-    return new CVTFDialog(c, p);
+  pages.makers[kVtfExportPage] = [](AppObjects& a, QWidget* p) -> TabPage* {
+    return new CVTFDialog(a.settings, a.prompts, p);
   };
   return pages;
 }

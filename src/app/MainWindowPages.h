@@ -1,3 +1,4 @@
+// MainWindowPages: factories of the main window's four tab pages.
 // The four pages of the main window, made by factories so that tests can put recording pages in
 // their place. Index order is the tab order.
 #pragma once
@@ -8,10 +9,10 @@
 
 namespace kw {
 
-struct PageContext;
+struct AppObjects;
 class TabPage;
 
-using PageMaker = std::function<TabPage*(PageContext& context, QWidget* parent)>;
+using PageMaker = std::function<TabPage*(AppObjects& objects, QWidget* parent)>;
 
 enum PageIndex { kModelCompilePage = 0, kMaterialPage = 1, kDecompilePage = 2, kVtfExportPage = 3 };
 inline constexpr int kPageCount = 4;

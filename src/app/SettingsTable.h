@@ -1,5 +1,6 @@
-// The complete table of the program's settings: every section and key with its type and default.
-// Pages read and write their own keys; this table is what a fresh profile means, in one place.
+// The complete table of the program's settings as a fresh profile holds them: every row of
+// settings::kAll (common/SettingsKeys.h, where each setting is declared once), with the one
+// default that is known only at run time, the decompile page's output folder, filled in.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/SettingsKeys.h"
+
 namespace kw {
 
-enum class SettingType { Text, Integer };
+using settings::SettingType;
 
 struct SettingDefinition {
   std::string_view section;
@@ -19,8 +22,7 @@ struct SettingDefinition {
   int32_t defaultInt = 0;   // for Integer
 };
 
-// In the order of the sections Kilnworks, then Hollowcast. The "OutputDirectory" default is the
-// person's documents folder, asked of the system when the table is built.
+// In the order of the sections Kilnworks, then Hollowcast.
 const std::vector<SettingDefinition>& SettingsTable();
 
 // The person's documents folder (the decompile page's first output directory).

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <clocale>
 
+#include "app/AppObjects.h"
 #include "app/ApplicationName.h"
 #include "app/CAshfordDlg.h"
 #include "app/DebugCategory.h"
@@ -12,12 +13,10 @@
 #include "app/QtSettingsStore.h"
 #include "app/QtShell.h"
 #include "app/ScreenshotTour.h"
-#include "common/ToolOutputSink.h"
 #include "modelcompile/IniDocument.h"
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"
 #include "uikit/ImageButton.h"
-#include "uikit/PageContext.h"
 
 namespace kw {
 
@@ -37,15 +36,13 @@ int CAshfordApp::Run(int argc, char** argv) {
       name,
       [&prompts](const std::string& text) { prompts.Tell(text, "Settings", PromptIcon::Warning); });
   QtShell shell(*settings, prompts);
-  ToolOutputSink toolOutput;
   ModelProject project;
   ModelItemLists itemLists;
   IniDocument projectDocument;
   // The shared model options are filled before the pages are made, so that a page reading them
   // as it starts sees the stored values.
   ModelOptions modelOptions = ReadModelOptionsSettings(*settings);
-  PageContext context{*settings,    prompts, shell,     toolOutput,
-                      modelOptions, project, itemLists, projectDocument};
+  AppObjects context{*settings, prompts, shell, modelOptions, project, itemLists, projectDocument};
   {
     CAshfordDlg window(context, StandardPages(), name);
     StartScreenshotTourIfAsked(window);

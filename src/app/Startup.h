@@ -1,4 +1,5 @@
-// CAshfordApp: start-up and exit of the window program. The registration switches end it at
+// CAshfordApp: the application object, start-up and exit (no window of its own).
+// Start-up and exit of the window program. The registration switches end it at
 // once; otherwise the settings are opened, the main window runs modally, and after it has closed
 // the model item lists and the project document are emptied.
 #pragma once

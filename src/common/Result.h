@@ -1,5 +1,6 @@
 // Result<T>: the value of a fallible operation or the reason it failed. No exceptions cross
-// components; callers test ok() and show error() in our own message.
+// components. A reason has a kind, which callers test to choose what to do (kind()), and a text,
+// which they show to the person (error()); no caller reads the text to tell failures apart.
 #pragma once
 
 #include <string>
@@ -8,11 +9,25 @@
 
 namespace kw {
 
+// What went wrong, for the code that must react to it.
+enum class ErrorKind {
+  Failed,      // nothing finer to say
+  NotFound,    // a named file or folder is not there
+  Unreadable,  // it is there, but could not be opened or read
+  Damaged,     // it was read, but its contents are not what they must be
+  Refused,     // a rule declined it (too large, unsafe, not allowed)
+  Io,          // writing, renaming or another call of the system failed
+  Companion,   // the file itself was read, but a file that goes with it (a model's strip file)
+               // is missing or unusable
+};
+
 struct Error {
+  ErrorKind kind = ErrorKind::Failed;
   std::string message;
 };
 
-inline Error Fail(std::string message) { return Error{std::move(message)}; }
+inline Error Fail(std::string message) { return Error{ErrorKind::Failed, std::move(message)}; }
+inline Error Fail(ErrorKind kind, std::string message) { return Error{kind, std::move(message)}; }
 
 template <class T>
 class [[nodiscard]] Result {
@@ -35,6 +50,9 @@ class [[nodiscard]] Result {
   T* operator->() { return &value(); }
 
   const std::string& error() const { return std::get<1>(state_).message; }
+  ErrorKind kind() const { return std::get<1>(state_).kind; }
+  // The whole reason, to hand on unchanged.
+  const Error& failure() const { return std::get<1>(state_); }
 
  private:
   std::variant<T, Error> state_;
@@ -44,15 +62,17 @@ template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
-  Result(Error error) : failed_(true), message_(std::move(error.message)) {}  // NOLINT
+  Result(Error error) : failed_(true), error_(std::move(error)) {}  // NOLINT
 
   bool ok() const { return !failed_; }
   explicit operator bool() const { return ok(); }
-  const std::string& error() const { return message_; }
+  const std::string& error() const { return error_.message; }
+  ErrorKind kind() const { return error_.kind; }
+  const Error& failure() const { return error_; }
 
  private:
   bool failed_ = false;
-  std::string message_;
+  Error error_;
 };
 
 using Status = Result<void>;

@@ -1,5 +1,8 @@
-// Every settings section and key of the program, with its default, declared once. Pages and jobs
-// read and write them through SettingsStore using these names.
+// Every setting of the program, declared once: its section, key, type and default, in the table
+// KW_SETTINGS below. The table makes a typed constant per setting (settings::kScale is a
+// TextSetting with the default "1.0"), which pages and jobs read and write through
+// SettingsStore::Get and Set, and the list of all settings (settings::kAll) that the settings
+// table of the application and its tests walk. Nobody names a default anywhere else.
 #pragma once
 
 #include <cstdint>
@@ -10,80 +13,112 @@ namespace kw::settings {
 inline constexpr std::string_view kKilnworks = "Kilnworks";
 inline constexpr std::string_view kHollowcast = "Hollowcast";
 
-// Section Kilnworks: directories and the main window.
-inline constexpr std::string_view kSdkDirectory = "SDKDirectory";
-inline constexpr std::string_view kGameDirectory = "GameDirectory";
-inline constexpr std::string_view kTabSelect = "TabSelect";       // int, 0
-inline constexpr std::string_view kCompileMode = "Compile Mode";  // int, 0
+enum class SettingType { Text, Integer };
 
-// Model options (main window start) and the model compile page.
-inline constexpr std::string_view kScale = "Scale";                        // text, "1.0"
-inline constexpr std::string_view kMass = "Mass";                          // text, "100.0"
-inline constexpr std::string_view kSurfaceProp = "SurfaceProp";            // text, "metal"
-inline constexpr std::string_view kPropPhysicsType = "PropPhysics Type";   // text, "metal.small"
-inline constexpr std::string_view kAdditionalQc = "Additional QC";         // text, empty
-inline constexpr std::string_view kStudioMdlOptions = "StudioMDLOptions";  // int, 0
-inline constexpr std::string_view kModelPath = "Model Path";               // int, 1
-inline constexpr std::string_view kModelFile = "Model File";
-inline constexpr std::string_view kReferenceSmd = "Reference SMD";
-inline constexpr std::string_view kCollisionSmd = "Collision SMD";
-inline constexpr std::string_view kConfigFile = "Config File";
-inline constexpr std::string_view kAnimSmdCheck = "Anim SMD Check";  // int, 0
-inline constexpr std::string_view kPhySmdCheck = "Phy SMD Check";    // int, 0
-inline constexpr std::string_view kPropType = "Prop Type";           // int, 0
+// A text setting. It also converts to its key, for code that lists keys.
+struct TextSetting {
+  std::string_view section;
+  std::string_view key;
+  std::string_view defaultValue;
+  constexpr operator std::string_view() const { return key; }  // NOLINT: implicit on purpose
+};
 
-// QC compile page.
-inline constexpr std::string_view kQcFile = "QC File";
+// A 32-bit integer setting.
+struct IntSetting {
+  std::string_view section;
+  std::string_view key;
+  int32_t defaultValue;
+  constexpr operator std::string_view() const { return key; }  // NOLINT: implicit on purpose
+};
 
-// Material compile page and the environment map window.
-inline constexpr std::string_view kMaterialsDir = "Materials DIR";
-inline constexpr std::string_view kShader = "Shader";              // text, "VertexLitGeneric"
-inline constexpr std::string_view kTransparency = "Transparency";  // int, 0
-inline constexpr std::string_view kSelfIllum = "SelfIllum";
-inline constexpr std::string_view kSelfIllumBaseAlpha = "SelfIllumBaseAlpha";
-inline constexpr std::string_view kHasNormal = "HasNormal";
-inline constexpr std::string_view kNormalMap = "Normal Map";
-inline constexpr std::string_view kGlowMap = "Glow Map";
-inline constexpr std::string_view kMaterial0 = "Material0";
-inline constexpr std::string_view kMaterial1 = "Material1";
-inline constexpr std::string_view kMaterial2 = "Material2";
-inline constexpr std::string_view kMaterial3 = "Material3";
-inline constexpr std::string_view kEnvMap = "EnvMap";  // int, 0
-inline constexpr std::string_view kEnvMapNormalMask = "EnvMapNormalMask";
-inline constexpr std::string_view kEnvMapIllumMask = "EnvMapIllumMask";
-inline constexpr std::string_view kEnvMapBaseMask = "EnvMapBaseMask";
-inline constexpr std::string_view kReplaceVmt = "ReplaceVmt";  // int, 0: keep an existing .vmt
-inline constexpr std::string_view kEnvmapContrast = "Envmap Contrast";
-inline constexpr std::string_view kEnvmapTint = "Envmap Tint";
-inline constexpr std::string_view kEnvmapSaturation = "Envmap Saturation";
-inline constexpr std::string_view kEnvmapSpecularMap = "Envmap SpecularMap";
+// TEXT(name, section, key, default) / INT(name, section, key, default), sections Kilnworks then
+// Hollowcast, grouped by the page that owns them.
+#define KW_SETTINGS(TEXT, INT)                                                                   \
+  /* Directories and the main window. */                                                        \
+  TEXT(kSdkDirectory, kKilnworks, "SDKDirectory", "")                                          \
+  TEXT(kGameDirectory, kKilnworks, "GameDirectory", "")                                        \
+  INT(kTabSelect, kKilnworks, "TabSelect", 0)                                                  \
+  INT(kCompileMode, kKilnworks, "Compile Mode", 0)                                             \
+  /* Model options (read at the main window's start) and the model compile page. */            \
+  TEXT(kScale, kKilnworks, "Scale", "1.0")                                                     \
+  TEXT(kMass, kKilnworks, "Mass", "100.0")                                                     \
+  TEXT(kSurfaceProp, kKilnworks, "SurfaceProp", "metal")                                       \
+  TEXT(kPropPhysicsType, kKilnworks, "PropPhysics Type", "metal.small")                        \
+  TEXT(kAdditionalQc, kKilnworks, "Additional QC", "")                                         \
+  INT(kStudioMdlOptions, kKilnworks, "StudioMDLOptions", 0)                                    \
+  INT(kModelPath, kKilnworks, "Model Path", 1)                                                 \
+  TEXT(kModelFile, kKilnworks, "Model File", "")                                               \
+  TEXT(kReferenceSmd, kKilnworks, "Reference SMD", "")                                         \
+  TEXT(kCollisionSmd, kKilnworks, "Collision SMD", "")                                         \
+  TEXT(kConfigFile, kKilnworks, "Config File", "")                                             \
+  INT(kAnimSmdCheck, kKilnworks, "Anim SMD Check", 0)                                          \
+  INT(kPhySmdCheck, kKilnworks, "Phy SMD Check", 0)                                            \
+  INT(kPropType, kKilnworks, "Prop Type", 0)                                                   \
+  /* The QC compile page. */                                                                    \
+  TEXT(kQcFile, kKilnworks, "QC File", "")                                                     \
+  /* The material compile page and its environment map window. */                               \
+  TEXT(kMaterialsDir, kKilnworks, "Materials DIR", "")                                         \
+  TEXT(kShader, kKilnworks, "Shader", "VertexLitGeneric")                                      \
+  INT(kTransparency, kKilnworks, "Transparency", 0)                                            \
+  INT(kSelfIllum, kKilnworks, "SelfIllum", 0)                                                  \
+  INT(kSelfIllumBaseAlpha, kKilnworks, "SelfIllumBaseAlpha", 0)                                \
+  INT(kHasNormal, kKilnworks, "HasNormal", 0)                                                  \
+  TEXT(kNormalMap, kKilnworks, "Normal Map", "")                                               \
+  TEXT(kGlowMap, kKilnworks, "Glow Map", "")                                                   \
+  TEXT(kMaterial0, kKilnworks, "Material0", "")                                                \
+  TEXT(kMaterial1, kKilnworks, "Material1", "")                                                \
+  TEXT(kMaterial2, kKilnworks, "Material2", "")                                                \
+  TEXT(kMaterial3, kKilnworks, "Material3", "")                                                \
+  INT(kEnvMap, kKilnworks, "EnvMap", 0)                                                        \
+  INT(kEnvMapNormalMask, kKilnworks, "EnvMapNormalMask", 0)                                    \
+  INT(kEnvMapIllumMask, kKilnworks, "EnvMapIllumMask", 0)                                      \
+  INT(kEnvMapBaseMask, kKilnworks, "EnvMapBaseMask", 0)                                        \
+  /* 0: an existing .vmt is kept. */                                                            \
+  INT(kReplaceVmt, kKilnworks, "ReplaceVmt", 0)                                                \
+  TEXT(kEnvmapContrast, kKilnworks, "Envmap Contrast", "")                                     \
+  TEXT(kEnvmapTint, kKilnworks, "Envmap Tint", "")                                             \
+  TEXT(kEnvmapSaturation, kKilnworks, "Envmap Saturation", "")                                 \
+  TEXT(kEnvmapSpecularMap, kKilnworks, "Envmap SpecularMap", "")                               \
+  /* The VTF export page. */                                                                    \
+  TEXT(kVtfExportFile, kKilnworks, "VTFExportFile", "")                                        \
+  TEXT(kTgaExportFile, kKilnworks, "TGAExportFile", "")                                        \
+  /* Launcher for Windows executables; empty means "wine". */                                   \
+  TEXT(kWindowsLauncher, kKilnworks, "WindowsLauncher", "")                                    \
+  /* The longest an SDK tool may run, in seconds, before it is stopped; 0: no limit. */         \
+  INT(kToolTimeLimit, kKilnworks, "ToolTimeLimit", 0)                                          \
+  /* The most pixels an image may make after the power-of-two rule; larger ones are refused */  \
+  /* before they are decoded. */                                                                \
+  INT(kMaxImagePixels, kKilnworks, "MaxImagePixels", 8192 * 8192)                              \
+  /* Section Hollowcast: the model decompile page. The output folder's default is the */        \
+  /* person's documents folder, known only at run time: the settings table and the page ask */ \
+  /* the system for it. */                                                                      \
+  TEXT(kLastMdlFile, kHollowcast, "LastMDLFile", "")                                           \
+  TEXT(kOutputDirectory, kHollowcast, "OutputDirectory", "")                                   \
+  INT(kCheckBoxSettings, kHollowcast, "CheckBoxSettings", 1)
 
-// VTF export page.
-inline constexpr std::string_view kVtfExportFile = "VTFExportFile";
-inline constexpr std::string_view kTgaExportFile = "TGAExportFile";
+#define KW_DECLARE_TEXT_SETTING(name, section, key, value) \
+  inline constexpr TextSetting name{section, key, value};
+#define KW_DECLARE_INT_SETTING(name, section, key, value) \
+  inline constexpr IntSetting name{section, key, value};
+KW_SETTINGS(KW_DECLARE_TEXT_SETTING, KW_DECLARE_INT_SETTING)
+#undef KW_DECLARE_TEXT_SETTING
+#undef KW_DECLARE_INT_SETTING
 
-// Section Hollowcast: the model decompile page.
-inline constexpr std::string_view kLastMdlFile = "LastMDLFile";
-inline constexpr std::string_view kOutputDirectory = "OutputDirectory";    // default: documents
-inline constexpr std::string_view kCheckBoxSettings = "CheckBoxSettings";  // int, 1
+// One row of the list of all settings.
+struct SettingRow {
+  std::string_view section;
+  std::string_view key;
+  SettingType type;
+  std::string_view defaultText;  // Text settings
+  int32_t defaultInt;            // Integer settings
+};
 
-// Launcher for Windows executables (an addition of the Linux port; empty means "wine").
-inline constexpr std::string_view kWindowsLauncher = "WindowsLauncher";
-// The longest an SDK tool may run, in seconds, before it is stopped (int; 0: no limit).
-inline constexpr std::string_view kToolTimeLimit = "ToolTimeLimit";
-
-// The most pixels an image may make after the power-of-two rule; larger images are refused
-// before they are decoded (an addition of the Linux port, like the launcher).
-inline constexpr std::string_view kMaxImagePixels = "MaxImagePixels";  // int, 8192 x 8192
-
-// Defaults that are not empty or 0.
-inline constexpr std::string_view kDefaultScale = "1.0";
-inline constexpr std::string_view kDefaultMass = "100.0";
-inline constexpr std::string_view kDefaultSurfaceProp = "metal";
-inline constexpr std::string_view kDefaultPropPhysicsType = "metal.small";
-inline constexpr std::string_view kDefaultShader = "VertexLitGeneric";
-inline constexpr int32_t kDefaultModelPath = 1;
-inline constexpr int32_t kDefaultCheckBoxSettings = 1;
-inline constexpr int32_t kDefaultMaxImagePixels = 8192 * 8192;
+#define KW_TEXT_SETTING_ROW(name, section, key, value) \
+  SettingRow{section, key, SettingType::Text, value, 0},
+#define KW_INT_SETTING_ROW(name, section, key, value) \
+  SettingRow{section, key, SettingType::Integer, {}, value},
+inline constexpr SettingRow kAll[] = {KW_SETTINGS(KW_TEXT_SETTING_ROW, KW_INT_SETTING_ROW)};
+#undef KW_TEXT_SETTING_ROW
+#undef KW_INT_SETTING_ROW
 
 }  // namespace kw::settings

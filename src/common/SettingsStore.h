@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "common/SettingsKeys.h"
+
 namespace kw {
 
 // The longest text a setting or a project value may hold. Paths, shader names and a few lines of
@@ -27,6 +29,21 @@ class SettingsStore {
   virtual void WriteProfileString(std::string_view section, std::string_view key,
                                   std::string_view value) = 0;
   virtual void WriteProfileInt(std::string_view section, std::string_view key, int32_t value) = 0;
+
+  // A declared setting (common/SettingsKeys.h), read with its own default or written in its own
+  // section. Every page and job goes through these; the four calls above are for the stores.
+  std::string Get(const settings::TextSetting& setting) const {
+    return GetProfileString(setting.section, setting.key, setting.defaultValue);
+  }
+  int32_t Get(const settings::IntSetting& setting) const {
+    return GetProfileInt(setting.section, setting.key, setting.defaultValue);
+  }
+  void Set(const settings::TextSetting& setting, std::string_view value) {
+    WriteProfileString(setting.section, setting.key, value);
+  }
+  void Set(const settings::IntSetting& setting, int32_t value) {
+    WriteProfileInt(setting.section, setting.key, value);
+  }
 
   // Writes between BeginSave() and the matching EndSave() reach the file together, once, at the
   // end (see SettingsSave); a store held in memory has nothing to do.

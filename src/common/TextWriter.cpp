@@ -28,7 +28,7 @@ TextWriter::~TextWriter() = default;
 
 Result<std::unique_ptr<TextWriter>> TextWriter::Create(const std::string& path, WriteMode) {
   Result<ReplacingFile> file = ReplacingFile::Create(path);
-  if (!file) return Fail(file.error());
+  if (!file) return file.failure();
   // The writer keeps its own buffer; a second one in stdio would only split and copy its writes.
   std::setvbuf(file->File(), nullptr, _IONBF, 0);
   return std::unique_ptr<TextWriter>(new TextWriter(std::move(*file), path));
@@ -99,7 +99,7 @@ Status TextWriter::Close() {
   if (failed_) {
     const int saved = writeErrno_ ? writeErrno_ : EIO;
     (void)replacing_.Commit(false);
-    return Fail(StrPrintf("Unable to write %s: %s", path_.c_str(), std::strerror(saved)));
+    return Fail(ErrorKind::Io, StrPrintf("Unable to write %s: %s", path_.c_str(), std::strerror(saved)));
   }
   Status committed = replacing_.Commit(true);
   if (!committed) failed_ = true;
@@ -108,16 +108,22 @@ Status TextWriter::Close() {
 
 Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
   auto writer = TextWriter::Create(path, WriteMode::Atomic);
-  if (!writer) return Fail(writer.error());
+  if (!writer) return writer.failure();
   (*writer)->WriteRaw(bytes);
   return (*writer)->Close();
 }
 
 Result<std::string> ReadWholeFile(const std::string& path) {
+  // A folder opens as a stream that reads as empty; it is no file to read.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    return Fail(ErrorKind::Unreadable, StrPrintf("Unable to open %s", path.c_str()));
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(StrPrintf("Unable to open %s", path.c_str()));
+  if (!in)
+    return Fail(std::filesystem::exists(path, ec) ? ErrorKind::Unreadable : ErrorKind::NotFound,
+                StrPrintf("Unable to open %s", path.c_str()));
   std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Fail(StrPrintf("Unable to read %s", path.c_str()));
+  if (in.bad()) return Fail(ErrorKind::Unreadable, StrPrintf("Unable to read %s", path.c_str()));
   return data;
 }
 

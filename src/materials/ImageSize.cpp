@@ -79,8 +79,7 @@ uint64_t TexturePixels(ImageSize size) {
 }
 
 ImageLimits ImageLimitsFromSettings(const SettingsStore& settings) {
-  int32_t value = settings.GetProfileInt(settings::kKilnworks, settings::kMaxImagePixels,
-                                         settings::kDefaultMaxImagePixels);
+  int32_t value = settings.Get(settings::kMaxImagePixels);
   ImageLimits limits;
   if (value > 0) limits.maxPixels = static_cast<uint64_t>(value);
   return limits;

@@ -30,7 +30,7 @@ uint64_t TexturePixels(ImageSize size);
 
 struct ImageLimits {
   // 8192 x 8192 by default, the largest texture the engine takes.
-  uint64_t maxPixels = settings::kDefaultMaxImagePixels;
+  uint64_t maxPixels = settings::kMaxImagePixels.defaultValue;
 };
 
 // The "MaxImagePixels" setting; a value of 0 or less stands for the default, so that a slip in

@@ -1,5 +1,5 @@
-// The material compile: one vtex job per list row, in list order, with progress lines for the
-// tool-output text. Shared by the Material Compile page and `kilnworks vtex`.
+// The material compile: one vtex job per list row, in list order, with progress lines in the
+// job's log. Shared by the Material Compile page and `kilnworks vtex`.
 #pragma once
 
 #include <functional>
@@ -28,9 +28,6 @@ bool ConfirmMaterialDirectory(const MaterialPageSettings& values, Prompts& promp
 // The compile over the list rows as one job's work: the progress lines ("Material Output Dir:",
 // "Running VTEX on", "VTEX COMPLETED !") and each row's log with its verdict line go to the job's
 // log; a stop is honoured between rows. The verdict: every row compiled, or the failed ones.
-// progressLine, when given, also gets each progress line, on the worker thread.
-using ProgressLine = std::function<void(std::string_view)>;
-JobWork MaterialCompileWork(MaterialPageSettings values, VtexTool tool,
-                            ProgressLine progressLine = {});
+JobWork MaterialCompileWork(MaterialPageSettings values, VtexTool tool);
 
 }  // namespace kw

@@ -11,23 +11,23 @@ namespace {
 
 using namespace settings;
 
-constexpr std::array<std::string_view, kStoredMaterialRows> kMaterialKeys = {
-    kMaterial0, kMaterial1, kMaterial2, kMaterial3};
+constexpr std::array<TextSetting, kStoredMaterialRows> kMaterialKeys = {kMaterial0, kMaterial1,
+                                                                         kMaterial2, kMaterial3};
 
-bool ReadFlag(const SettingsStore& store, std::string_view key, int32_t defaultValue = 0) {
-  return store.GetProfileInt(kKilnworks, key, defaultValue) != 0;
+bool ReadFlag(const SettingsStore& store, const IntSetting& setting) {
+  return store.Get(setting) != 0;
 }
 
-std::string ReadText(const SettingsStore& store, std::string_view key) {
-  return store.GetProfileString(kKilnworks, key);
+std::string ReadText(const SettingsStore& store, const TextSetting& setting) {
+  return store.Get(setting);
 }
 
-void WriteFlag(SettingsStore& store, std::string_view key, bool value) {
-  store.WriteProfileInt(kKilnworks, key, value ? 1 : 0);
+void WriteFlag(SettingsStore& store, const IntSetting& setting, bool value) {
+  store.Set(setting, value ? 1 : 0);
 }
 
-void WriteText(SettingsStore& store, std::string_view key, const std::string& value) {
-  store.WriteProfileString(kKilnworks, key, value);
+void WriteText(SettingsStore& store, const TextSetting& setting, const std::string& value) {
+  store.Set(setting, value);
 }
 
 }  // namespace
@@ -35,13 +35,13 @@ void WriteText(SettingsStore& store, std::string_view key, const std::string& va
 MaterialPageSettings ReadMaterialSettings(const SettingsStore& store) {
   MaterialPageSettings values;
   values.materialsDir = ReadText(store, kMaterialsDir);
-  values.modelsPrefix = ReadFlag(store, kModelPath, kDefaultModelPath);
+  values.modelsPrefix = ReadFlag(store, kModelPath);
   values.translucent = ReadFlag(store, kTransparency);
   values.hasGlowMap = ReadFlag(store, kSelfIllum);
   values.selfIllumTexture = ReadFlag(store, kSelfIllumBaseAlpha);
   values.hasNormalMap = ReadFlag(store, kHasNormal);
-  values.shader = store.GetProfileString(kKilnworks, kShader, kDefaultShader);
-  for (std::string_view key : kMaterialKeys) values.materials.push_back(ReadText(store, key));
+  values.shader = store.Get(kShader);
+  for (const TextSetting& key : kMaterialKeys) values.materials.push_back(ReadText(store, key));
   values.normalMap = ReadText(store, kNormalMap);
   values.glowMap = ReadText(store, kGlowMap);
   values.envMap = ReadFlag(store, kEnvMap);

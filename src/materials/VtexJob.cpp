@@ -152,7 +152,7 @@ bool TextureIsCurrent(const WrittenFilesWatch& watch, std::string texture,
 
 VtexTool LocateVtex(const SettingsStore& settings) {
   return {LocateSdkTool(settings, kVtexTool),
-          settings.GetProfileString(settings::kKilnworks, settings::kGameDirectory),
+          settings.Get(settings::kGameDirectory),
           ImageLimitsFromSettings(settings)};
 }
 

@@ -133,9 +133,11 @@ void IniDocument::LoadText(std::string_view text) {
 
 Status IniDocument::Load(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return Fail("Unable to open " + path);
+  if (!std::filesystem::is_regular_file(path, ec))
+    return Fail(std::filesystem::exists(path, ec) ? ErrorKind::Unreadable : ErrorKind::NotFound,
+                "Unable to open " + path);
   Result<std::string> bytes = ReadWholeFile(path);
-  if (!bytes) return Fail(bytes.error());
+  if (!bytes) return bytes.failure();
   IniDocument read;
   read.LoadText(*bytes);
   // A project's values are paths, names and short commands; one of megabytes would travel on
@@ -143,6 +145,7 @@ Status IniDocument::Load(const std::string& path) {
   for (const auto& [key, value] : read.entries_)
     if (value.size() > kMaxStoredValueBytes)
       return Fail(
+          ErrorKind::Refused,
           StrPrintf("The value of %s is %zu bytes long; a project value may hold at most "
                     "%zu bytes",
                     key.c_str(), value.size(), kMaxStoredValueBytes));
@@ -169,7 +172,9 @@ Status IniDocument::Save(const std::string& path) const {
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
     std::FILE* file = std::fopen(path.c_str(), "r+b");
-    if (!file) return Fail(StrPrintf("Unable to write %s: %s", path.c_str(), std::strerror(errno)));
+    if (!file)
+      return Fail(ErrorKind::Io,
+                  StrPrintf("Unable to write %s: %s", path.c_str(), std::strerror(errno)));
     std::fclose(file);
   }
   return WriteFileAtomically(path, SaveText());

@@ -19,7 +19,7 @@ std::optional<PreparedModelCompile> PrepareModelCompile(ModelCompileContext& con
       FindSdkTool(context.settings, context.prompts, kStudiomdlTool, "STUDIOMDL ERROR");
   if (!tool) return std::nullopt;
   std::string game =
-      context.settings.GetProfileString(settings::kKilnworks, settings::kGameDirectory);
+      context.settings.Get(settings::kGameDirectory);
   AddStudiomdlArguments(*tool, game, prepared.qcPath, context.options.studiomdlFlags);
   prepared.commandLine = tool->commandLine();
   prepared.work = StudiomdlWork(*tool, game, prepared.qcPath);

@@ -28,13 +28,13 @@ std::string_view ModelTypeText(ModelType type) {
 ModelProject ReadModelProjectSettings(const SettingsStore& store) {
   namespace k = kw::settings;
   ModelProject project;
-  project.modelFile = store.GetProfileString(k::kKilnworks, k::kModelFile);
-  project.modelType = static_cast<ModelType>(store.GetProfileInt(k::kKilnworks, k::kPropType, 0));
-  project.referenceSmd = store.GetProfileString(k::kKilnworks, k::kReferenceSmd);
-  project.useReferenceForSequences = store.GetProfileInt(k::kKilnworks, k::kAnimSmdCheck, 0) != 0;
-  project.collisionFile = store.GetProfileString(k::kKilnworks, k::kCollisionSmd);
-  project.useReferenceForCollision = store.GetProfileInt(k::kKilnworks, k::kPhySmdCheck, 0) != 0;
-  project.configFile = store.GetProfileString(k::kKilnworks, k::kConfigFile);
+  project.modelFile = store.Get(k::kModelFile);
+  project.modelType = static_cast<ModelType>(store.Get(k::kPropType));
+  project.referenceSmd = store.Get(k::kReferenceSmd);
+  project.useReferenceForSequences = store.Get(k::kAnimSmdCheck) != 0;
+  project.collisionFile = store.Get(k::kCollisionSmd);
+  project.useReferenceForCollision = store.Get(k::kPhySmdCheck) != 0;
+  project.configFile = store.Get(k::kConfigFile);
   return project;
 }
 
@@ -45,16 +45,16 @@ double ParseDouble(const std::string& text) {
 ModelOptions ReadModelOptionsSettings(const SettingsStore& store) {
   namespace k = kw::settings;
   ModelOptions options;
-  options.scale = ParseDouble(store.GetProfileString(k::kKilnworks, k::kScale, k::kDefaultScale));
+  options.scale = ParseDouble(store.Get(k::kScale));
   options.propPhysicsType =
-      store.GetProfileString(k::kKilnworks, k::kPropPhysicsType, k::kDefaultPropPhysicsType);
-  options.mass = ParseDouble(store.GetProfileString(k::kKilnworks, k::kMass, k::kDefaultMass));
-  options.studiomdlFlags = store.GetProfileInt(k::kKilnworks, k::kStudioMdlOptions, 0);
+      store.Get(k::kPropPhysicsType);
+  options.mass = ParseDouble(store.Get(k::kMass));
+  options.studiomdlFlags = store.Get(k::kStudioMdlOptions);
   options.surfaceProp =
-      store.GetProfileString(k::kKilnworks, k::kSurfaceProp, k::kDefaultSurfaceProp);
-  options.additionalQc = store.GetProfileString(k::kKilnworks, k::kAdditionalQc);
+      store.Get(k::kSurfaceProp);
+  options.additionalQc = store.Get(k::kAdditionalQc);
   options.materialsModelsPrefix =
-      store.GetProfileInt(k::kKilnworks, k::kModelPath, k::kDefaultModelPath) != 0;
+      store.Get(k::kModelPath) != 0;
   return options;
 }
 

@@ -44,17 +44,17 @@ void StoreSettings(const ModelProject& project, const ModelOptions& options,
                    SettingsStore& settings) {
   namespace k = kw::settings;
   SettingsSave save(settings);
-  settings.WriteProfileString(k::kKilnworks, k::kConfigFile, project.configFile);
-  settings.WriteProfileString(k::kKilnworks, k::kModelFile, project.modelFile);
-  settings.WriteProfileString(k::kKilnworks, k::kReferenceSmd, project.referenceSmd);
-  settings.WriteProfileString(k::kKilnworks, k::kCollisionSmd, project.collisionFile);
-  settings.WriteProfileString(k::kKilnworks, k::kAdditionalQc, options.additionalQc);
-  settings.WriteProfileString(k::kKilnworks, k::kSurfaceProp, options.surfaceProp);
-  settings.WriteProfileString(k::kKilnworks, k::kPropPhysicsType, options.propPhysicsType);
-  settings.WriteProfileInt(k::kKilnworks, k::kAnimSmdCheck, project.useReferenceForSequences);
-  settings.WriteProfileInt(k::kKilnworks, k::kPhySmdCheck, project.useReferenceForCollision);
-  settings.WriteProfileInt(k::kKilnworks, k::kPropType, static_cast<int32_t>(project.modelType));
-  settings.WriteProfileInt(k::kKilnworks, k::kStudioMdlOptions, options.studiomdlFlags);
+  settings.Set(k::kConfigFile, project.configFile);
+  settings.Set(k::kModelFile, project.modelFile);
+  settings.Set(k::kReferenceSmd, project.referenceSmd);
+  settings.Set(k::kCollisionSmd, project.collisionFile);
+  settings.Set(k::kAdditionalQc, options.additionalQc);
+  settings.Set(k::kSurfaceProp, options.surfaceProp);
+  settings.Set(k::kPropPhysicsType, options.propPhysicsType);
+  settings.Set(k::kAnimSmdCheck, project.useReferenceForSequences);
+  settings.Set(k::kPhySmdCheck, project.useReferenceForCollision);
+  settings.Set(k::kPropType, static_cast<int32_t>(project.modelType));
+  settings.Set(k::kStudioMdlOptions, options.studiomdlFlags);
 }
 
 void StoreFields(const ModelProject& project, const ModelOptions& options, IniDocument& doc) {
@@ -136,13 +136,13 @@ void ApplyFields(IniDocument& doc, ModelProject& project, ModelOptions& options)
   project.modelType =
       static_cast<ModelType>(doc.GetInt(pk::kRoot, pk::kModelOptions, pk::kPropType));
   options.scale =
-      ParseDouble(doc.GetString(pk::kRoot, pk::kModelOptions, pk::kScale, k::kDefaultScale));
+      ParseDouble(doc.GetString(pk::kRoot, pk::kModelOptions, pk::kScale, k::kScale.defaultValue));
   options.mass =
-      ParseDouble(doc.GetString(pk::kRoot, pk::kModelOptions, pk::kMass, k::kDefaultMass));
+      ParseDouble(doc.GetString(pk::kRoot, pk::kModelOptions, pk::kMass, k::kMass.defaultValue));
   options.surfaceProp =
-      doc.GetString(pk::kRoot, pk::kModelOptions, pk::kSurfaceProp, k::kDefaultSurfaceProp);
+      doc.GetString(pk::kRoot, pk::kModelOptions, pk::kSurfaceProp, k::kSurfaceProp.defaultValue);
   options.propPhysicsType =
-      doc.GetString(pk::kRoot, pk::kModelOptions, pk::kPropPhysicsType, k::kDefaultPropPhysicsType);
+      doc.GetString(pk::kRoot, pk::kModelOptions, pk::kPropPhysicsType, k::kPropPhysicsType.defaultValue);
   options.additionalQc = doc.GetString(pk::kRoot, pk::kModelOptions, pk::kAdditionalQc, "");
   options.studiomdlFlags = doc.GetInt(pk::kRoot, pk::kModelOptions, pk::kStudioMdlOptions);
 }
@@ -282,7 +282,8 @@ bool LoadProjectFile(const std::string& path, ModelProject& project, ModelOption
   if (Status read = loaded.Load(path); !read) {
     std::string text = StrPrintf("Unable to read project file %s", path.c_str());
     // A file that was read but refused says why; one that cannot be read needs no more words.
-    if (read.error().rfind("Unable to", 0) != 0) text += "\n" + read.error();
+    if (read.kind() != ErrorKind::NotFound && read.kind() != ErrorKind::Unreadable)
+      text += "\n" + read.error();
     prompts.Tell(text, "Error", PromptIcon::Error);
     return false;
   }

@@ -13,7 +13,6 @@
 #include "common/Paths.h"
 #include "common/Prompts.h"
 #include "common/TextWriter.h"
-#include "common/ToolOutputSink.h"
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"
 #include "modelcompile/ProjectStore.h"
@@ -258,7 +257,6 @@ bool GenerateQc(ModelCompileContext& c, std::string& statusLog, std::string& qcP
   const std::string path = QcPathFor(ProjectPath(c, c.project.referenceSmd));
   const std::string bodyFile = BodyFileNameFor(c.project.referenceSmd);
   statusLog.clear();
-  c.toolOutput.SetTarget(&statusLog);
 
   if (!Validate(c)) return false;
   std::FILE* file = OpenQcFile(path);

@@ -11,12 +11,11 @@ class IniDocument;
 class ModelItemLists;
 class Prompts;
 class SettingsStore;
-class ToolOutputSink;
 struct ModelOptions;
 struct ModelProject;
 
 // Everything a model compile reads or writes, by reference. The page builds it from its
-// PageContext; the command line from its own objects.
+// ModelPageContext; the command line from its own objects.
 struct ModelCompileContext {
   ModelProject& project;
   ModelOptions& options;
@@ -24,7 +23,6 @@ struct ModelCompileContext {
   SettingsStore& settings;
   IniDocument& document;
   Prompts& prompts;
-  ToolOutputSink& toolOutput;
 };
 
 // The reference SMD with slashes, its file name's extension replaced by "qc"; a file name

@@ -89,7 +89,7 @@ std::optional<JobWork> PrepareQcCompile(const SettingsStore& settings, Prompts& 
   std::optional<ToolCommand> tool =
       FindSdkTool(settings, prompts, kStudiomdlTool, "STUDIOMDL ERROR");
   if (!tool) return std::nullopt;
-  std::string game = settings.GetProfileString(settings::kKilnworks, settings::kGameDirectory);
+  std::string game = settings.Get(settings::kGameDirectory);
   AddStudiomdlArguments(*tool, game, qcPath, 0);
   return StudiomdlWork(*tool, game, qcPath, kStudiomdlThreadComplete);
 }

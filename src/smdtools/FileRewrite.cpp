@@ -91,7 +91,7 @@ Result<std::unique_ptr<FileRewrite>> FileRewrite::Begin(const std::string& path,
   const std::string temporary = TemporaryName(path, static_cast<long>(::getpid()));
   const int fd =
       ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return Fail(Reason("Unable to create", temporary, errno));
+  if (fd < 0) return Fail(ErrorKind::Io, Reason("Unable to create", temporary, errno));
   ::flock(fd, LOCK_EX | LOCK_NB);  // a file just made: nobody else can hold it
   return std::unique_ptr<FileRewrite>(new FileRewrite(path, temporary, fd, original));
 }
@@ -132,19 +132,19 @@ void FileRewrite::Flush() {
 
 Status FileRewrite::Commit() {
   Flush();
-  if (failed_) return Fail(Reason("Unable to write", temporary_, errno_));
+  if (failed_) return Fail(ErrorKind::Io, Reason("Unable to write", temporary_, errno_));
   // Owner and group first: a change of owner clears the set-user and set-group bits that the
   // mode then puts back. Another user's owner can only be given by root; the group where the
   // process belongs to it. What cannot be given stays the process's own.
   if (::fchown(fd_, original_.st_uid, original_.st_gid) != 0)
     (void)::fchown(fd_, static_cast<uid_t>(-1), original_.st_gid);
   if (::fchmod(fd_, original_.st_mode & 07777) != 0)
-    return Fail(Reason("Unable to set the mode of", temporary_, errno));
+    return Fail(ErrorKind::Io, Reason("Unable to set the mode of", temporary_, errno));
   const int closed = ::close(fd_);
   fd_ = -1;
-  if (closed != 0) return Fail(Reason("Unable to write", temporary_, errno));
+  if (closed != 0) return Fail(ErrorKind::Io, Reason("Unable to write", temporary_, errno));
   if (::rename(temporary_.c_str(), path_.c_str()) != 0)
-    return Fail(Reason("Unable to replace", path_, errno));
+    return Fail(ErrorKind::Io, Reason("Unable to replace", path_, errno));
   committed_ = true;
   return Ok();
 }

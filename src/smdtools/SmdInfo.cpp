@@ -1,6 +1,8 @@
 // Builds the reference SMD information text from the file's summary.
 #include "smdtools/SmdInfo.h"
 
+#include <filesystem>
+
 #include "common/Format.h"
 #include "smdtools/RegularFile.h"
 #include "smdtools/SmdSummary.h"
@@ -11,6 +13,7 @@ SmdInfo DescribeReferenceSmd(const std::string& path) {
   SmdInfo info;
   if (path.empty()) {
     info.text = "No Reference SMD File Specified\r\n";
+    info.failure = ErrorKind::NotFound;
     return info;
   }
   // A FIFO or a device named like an SMD would be waited on or read for ever: only a regular
@@ -19,6 +22,9 @@ SmdInfo DescribeReferenceSmd(const std::string& path) {
   if (!opened.file) {
     info.text = "Unable to open " + path +
                 (opened.notRegularReason.empty() ? "" : ": " + opened.notRegularReason) + "\r\n";
+    std::error_code ec;
+    info.failure =
+        std::filesystem::exists(path, ec) ? ErrorKind::Unreadable : ErrorKind::NotFound;
     return info;
   }
   SmdSummary summary;

@@ -2,6 +2,9 @@
 // each material with its faces) and the materials it offers for replacement.
 #pragma once
 
+#include "common/Result.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,9 @@ namespace kw {
 struct SmdInfo {
   std::string text;                    // "\r\n" line ends
   std::vector<std::string> materials;  // in the file's order of first appearance
+  // Why there are no counts: NotFound for an empty path or a missing file, Unreadable for a file
+  // that cannot be opened or is no regular file. Empty when counts are shown.
+  std::optional<ErrorKind> failure;
 };
 
 // Reads the file for its counts. A file that cannot be opened, or an empty path, gives the text

@@ -77,7 +77,7 @@ Result<uint64_t> CopyRenamingMaterial(TextModeSource& source, std::string_view o
       pos = copied = 0;
       if (source.AppendRaw(raw) == 0) ended = true;
       if (source.Failed())
-        return Fail(StrPrintf("Reading stopped: %s", std::strerror(source.Errno())));
+        return Fail(ErrorKind::Unreadable, StrPrintf("Reading stopped: %s", std::strerror(source.Errno())));
     }
     if (pos == raw.size()) break;
     const size_t length = NextReadLength(raw, pos);
@@ -91,10 +91,10 @@ Result<uint64_t> CopyRenamingMaterial(TextModeSource& source, std::string_view o
     out.Write(newText);
     copied = at + name.size();
     ++renamed;
-    if (out.Failed()) return Fail("Writing stopped");
+    if (out.Failed()) return Fail(ErrorKind::Io, "Writing stopped");
   }
   out.Write(std::string_view(raw).substr(copied));
-  if (out.Failed()) return Fail("Writing stopped");
+  if (out.Failed()) return Fail(ErrorKind::Io, "Writing stopped");
   return renamed;
 }
 

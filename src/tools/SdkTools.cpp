@@ -24,12 +24,12 @@ std::string ToolNotFoundMessage(std::string_view toolPath) {
 }
 
 ToolCommand LocateSdkTool(const SettingsStore& settings, std::string_view toolName) {
-  std::string sdk = settings.GetProfileString(settings::kKilnworks, settings::kSdkDirectory);
+  std::string sdk = settings.Get(settings::kSdkDirectory);
   ToolCommand command(SdkToolPath(sdk, toolName));
   command.SetWindowsLauncher(
-      settings.GetProfileString(settings::kKilnworks, settings::kWindowsLauncher));
+      settings.Get(settings::kWindowsLauncher));
   command.SetTimeLimitMs(
-      int64_t{settings.GetProfileInt(settings::kKilnworks, settings::kToolTimeLimit, 0)} * 1000);
+      int64_t{settings.Get(settings::kToolTimeLimit)} * 1000);
   return command;
 }
 
@@ -48,8 +48,8 @@ std::optional<ToolCommand> FindSdkTool(const SettingsStore& settings, Prompts& p
 
 bool StartModelViewer(const SettingsStore& settings, Shell& shell, Prompts& prompts,
                       std::string_view modelFile, std::string_view appTitle) {
-  std::string sdk = settings.GetProfileString(settings::kKilnworks, settings::kSdkDirectory);
-  std::string game = settings.GetProfileString(settings::kKilnworks, settings::kGameDirectory);
+  std::string sdk = settings.Get(settings::kSdkDirectory);
+  std::string game = settings.Get(settings::kGameDirectory);
   std::string shownPath = sdk + "\\" + std::string(kModelViewerTool);
   std::string program = sdk + "/" + std::string(kModelViewerTool);
   std::string modelPath = game + "/models/" + std::string(modelFile);

@@ -35,7 +35,7 @@ struct AppFixture : SharedPageObjects {
   MainWindowPages RecordingPages() {
     MainWindowPages made;
     for (int i = 0; i < kPageCount; ++i)
-      made.makers[static_cast<size_t>(i)] = [this, i](PageContext&, QWidget* parent) -> TabPage* {
+      made.makers[static_cast<size_t>(i)] = [this, i](AppObjects&, QWidget* parent) -> TabPage* {
         auto* page = new RecordingPage(parent);
         page->setObjectName(QString("page%1").arg(i));
         pages.push_back(page);

@@ -132,7 +132,7 @@ class MainWindowTest : public QObject {
   void DropOnATextFieldGoesToThePageNotIntoTheField() {
     AppFixture app;
     MainWindowPages pages = app.RecordingPages();
-    pages.makers[0] = [&app](PageContext&, QWidget* parent) -> TabPage* {
+    pages.makers[0] = [&app](AppObjects&, QWidget* parent) -> TabPage* {
       auto* page = new test::RecordingPage(parent);
       new QLineEdit(page);
       app.pages.push_back(page);

@@ -67,6 +67,29 @@ TEST(SettingsTable, NamesEveryKeyOnce) {
   EXPECT_EQ(SettingsTable().size(), 48u);
 }
 
+// A declared setting is read and written in its own section with its own type: the Hollowcast
+// keys never land in Kilnworks, integers and texts stay apart, and an unset one gives its default.
+TEST(SettingsStore, DeclaredSettingsKeepTheirSectionAndType) {
+  MemorySettingsStore store;
+  EXPECT_EQ(store.Get(settings::kCheckBoxSettings), 1);
+  EXPECT_EQ(store.Get(settings::kShader), "VertexLitGeneric");
+  store.Set(settings::kCheckBoxSettings, 6);
+  store.Set(settings::kLastMdlFile, "/m/a.mdl");
+  store.Set(settings::kShader, "UnlitGeneric");
+  EXPECT_EQ(store.GetProfileInt(settings::kHollowcast, "CheckBoxSettings", -1), 6);
+  EXPECT_FALSE(store.HasInt(settings::kKilnworks, "CheckBoxSettings"));
+  EXPECT_EQ(store.GetProfileString(settings::kHollowcast, "LastMDLFile"), "/m/a.mdl");
+  EXPECT_FALSE(store.HasText(settings::kKilnworks, "LastMDLFile"));
+  EXPECT_FALSE(store.HasText(settings::kHollowcast, "CheckBoxSettings"));
+  EXPECT_EQ(store.Get(settings::kShader), "UnlitGeneric");
+  // The table of the application is the list of declared settings, row for row.
+  ASSERT_EQ(SettingsTable().size(), std::size(settings::kAll));
+  for (size_t i = 0; i < std::size(settings::kAll); ++i) {
+    EXPECT_EQ(SettingsTable()[i].key, settings::kAll[i].key);
+    EXPECT_EQ(SettingsTable()[i].type, settings::kAll[i].type);
+  }
+}
+
 TEST(QtSettingsStore, FreshFileGivesEveryDefault) {
   test::TempDir temp;
   QtSettingsStore store(IniPath(temp));

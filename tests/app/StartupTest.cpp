@@ -8,6 +8,7 @@
 
 #include "app/ApplicationName.h"
 #include "app/RegistrationSwitch.h"
+#include "app/cli/Command.h"
 
 namespace kw {
 namespace {
@@ -89,6 +90,21 @@ TEST_F(ExecutableTest, VersionAndHelp) {
   EXPECT_EQ(out.toStdString(), "Kilnworks Version 0.4a\n");
   EXPECT_EQ(Run({"--help"}, &out), 0);
   EXPECT_TRUE(out.startsWith("Usage: kilnworks")) << out.toStdString();
+}
+
+// Every sub-command called without arguments refuses with exit status 2 and the usage line of the
+// command table, the same line --help lists: the usage of a command is written in one place.
+TEST_F(ExecutableTest, EverySubCommandSaysTheUsageOfTheTable) {
+  QString help;
+  ASSERT_EQ(Run({"--help"}, &help), 0);
+  for (const cli::Command& command : cli::Commands()) {
+    QString err;
+    EXPECT_EQ(Run({command.name}, nullptr, &err), 2) << command.name;
+    const std::string line = cli::UsageOf(command.name);
+    EXPECT_TRUE(err.toStdString().find("Usage: " + line + "\n") != std::string::npos)
+        << command.name << ": " << err.toStdString();
+    EXPECT_TRUE(help.contains(QString::fromUtf8(command.usage))) << command.name;
+  }
 }
 
 TEST_F(ExecutableTest, UnknownCommandIsAUsageError) {

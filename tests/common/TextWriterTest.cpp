@@ -85,6 +85,25 @@ TEST(TextWriter, ReportsAFolderThatCannotBeWritten) {
   auto writer = TextWriter::Create("/nonexistent-folder/x/y.qc");
   ASSERT_FALSE(writer.ok());
   EXPECT_NE(writer.error().find("y.qc"), std::string::npos);
+  EXPECT_EQ(writer.kind(), ErrorKind::Io);
+  // The reason travels unchanged through the writer that wraps the file.
+  Status whole = WriteFileAtomically("/nonexistent-folder/x/y.qc", "text");
+  EXPECT_EQ(whole.kind(), ErrorKind::Io);
+  EXPECT_EQ(whole.error(), writer.error());
+}
+
+TEST(ReadWholeFile, AMissingFileIsNotFoundAndAFolderUnreadable) {
+  test::TempDir dir;
+  Result<std::string> missing = ReadWholeFile(dir.File("missing.txt"));
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.kind(), ErrorKind::NotFound);
+  EXPECT_EQ(missing.error(), "Unable to open " + dir.File("missing.txt"));
+  Result<std::string> folder = ReadWholeFile(dir.str());
+  ASSERT_FALSE(folder.ok());
+  EXPECT_EQ(folder.kind(), ErrorKind::Unreadable);
+  Result<std::string> text = ReadWholeFile(dir.Write("a.txt", "abc"));
+  ASSERT_TRUE(text.ok());
+  EXPECT_EQ(*text, "abc");
 }
 
 }  // namespace

@@ -18,11 +18,12 @@
 #include "materials/ui/CEnvmapDialog.h"
 #include "materials/ui/CMatDialog.h"
 #include "materials/ui/CVtexStatusDialog.h"
-#include "materials/ui/FileFilter.h"
 #include "support/SharedPageObjects.h"
 #include "support/TempDir.h"
 #include "support/WaitForJobs.h"
 #include "support/fake-tools/FakeToolRecord.h"
+#include "tools/Job.h"
+#include "uikit/FileDialogs.h"
 
 namespace kw {
 namespace {
@@ -34,7 +35,7 @@ struct PageWorld : test::SharedPageObjects {
   std::unique_ptr<CMatDialog> page;
 
   CMatDialog& Start() {
-    page = std::make_unique<CMatDialog>(context);
+    page = std::make_unique<CMatDialog>(settings, prompts, modelOptions);
     page->resize(1000, 640);
     page->show();
     return *page;
@@ -79,8 +80,8 @@ class CMatDialogTest : public QObject {
   void directoryChangesAreAnnounced();
   void emptyListStoresTheSettingsAndLogsTheDirectoryLine();
   void threeRowsRunThreeJobsInOrder();
-  void fileFiltersShowTheSystemsDescriptions_data();
-  void fileFiltersShowTheSystemsDescriptions();
+  void fileFiltersShowTheDescriptionsAsWritten_data();
+  void fileFiltersShowTheDescriptionsAsWritten();
 };
 
 void CMatDialogTest::glowAndTranslucentClearEachOther() {
@@ -313,9 +314,11 @@ void CMatDialogTest::directoryChangesAreAnnounced() {
 
 void CMatDialogTest::emptyListStoresTheSettingsAndLogsTheDirectoryLine() {
   PageWorld world;
-  std::string sinkText;
-  world.toolOutput.SetTarget(&sinkText);
   world.Start();
+  // The progress lines go to the job's own log, whether or not a window shows it.
+  std::string sinkText;
+  QObject::connect(world.page->findChild<Job*>(), &Job::Output,
+                   [&sinkText](const std::string& text) { sinkText += text; });
   world.Find<QLineEdit>("materialsDirEdit")->setText("props");
   world.Find<QComboBox>("shaderCombo")->setCurrentText("UnlitGeneric");
 
@@ -342,9 +345,11 @@ void CMatDialogTest::threeRowsRunThreeJobsInOrder() {
   world.settings.WriteProfileString(k::kKilnworks, k::kSdkDirectory, tools);
   world.settings.WriteProfileString(k::kKilnworks, k::kGameDirectory, game);
   world.settings.WriteProfileString(k::kKilnworks, k::kMaterialsDir, "props");
-  std::string sinkText;
-  world.toolOutput.SetTarget(&sinkText);
   world.Start();
+  // The progress lines go to the job's own log, whether or not a window shows it.
+  std::string sinkText;
+  QObject::connect(world.page->findChild<Job*>(), &Job::Output,
+                   [&sinkText](const std::string& text) { sinkText += text; });
   QStringList rows;
   for (const char* name : {"one.png", "two.png", "three.png"})
     rows.append(QString::fromStdString(MakeImage(dir, name)));
@@ -370,14 +375,17 @@ void CMatDialogTest::threeRowsRunThreeJobsInOrder() {
                  std::string::npos,
              log.c_str());
   QVERIFY2(log.ends_with("\r\nCompiled 3 materials\r\n"), log.c_str());
-  QVERIFY(sinkText.find("Running VTEX on " + rows[2].toStdString() + "\r\nVTEX COMPLETED !\r\n") !=
-          std::string::npos);
+  // The job's log holds each row between its progress lines, and the window shows all of it.
+  const size_t lastRow = sinkText.find("Running VTEX on " + rows[2].toStdString() + "\r\n");
+  QVERIFY2(lastRow != std::string::npos, sinkText.c_str());
+  QVERIFY(sinkText.find("VTEX COMPLETED !\r\n", lastRow) != std::string::npos);
+  QVERIFY(log.find(sinkText.substr(0, lastRow)) != std::string::npos);
   QVERIFY(std::filesystem::exists(game + "/materials/models/props/three.vtf"));
 }
 
 // The filters of the material, environment map and VTF export dialogs: every description reads
-// as the system writes it; the patterns Qt matches follow where the description lacks them.
-void CMatDialogTest::fileFiltersShowTheSystemsDescriptions_data() {
+// exactly as written; the patterns Qt matches follow where the description lacks them.
+void CMatDialogTest::fileFiltersShowTheDescriptionsAsWritten_data() {
   QTest::addColumn<QString>("filter");
   QTest::addColumn<QStringList>("expected");
   const QString supported = "All Supported Files (*.tga *.jpg *.gif *.bmp *.png *.dds)";
@@ -400,7 +408,7 @@ void CMatDialogTest::fileFiltersShowTheSystemsDescriptions_data() {
                      "*.bmp *.png *.dds *.vmt)"};
 }
 
-void CMatDialogTest::fileFiltersShowTheSystemsDescriptions() {
+void CMatDialogTest::fileFiltersShowTheDescriptionsAsWritten() {
   QFETCH(QString, filter);
   QFETCH(QStringList, expected);
   QCOMPARE(QtNameFilters(filter), expected);

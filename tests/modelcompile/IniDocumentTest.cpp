@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "common/SettingsStore.h"
 #include "modelcompile/IniDocument.h"
 #include "support/TempDir.h"
 
@@ -52,6 +53,32 @@ TEST(IniDocumentTest, ReadsBackWhatItWrote) {
   ASSERT_TRUE(back.Load(temp.File("p.sc")));
   EXPECT_EQ(back.Entries(), doc.Entries());
   EXPECT_EQ(back.GetString("Model Compiler", "Empty", "default"), "");
+}
+
+// Each way a load fails has its kind, and a failed load leaves the document as it was: the project
+// store words its message by the kind (a refused file says why, a missing one needs no more).
+TEST(IniDocumentTest, LoadFailuresHaveTheirKindAndChangeNothing) {
+  test::TempDir dir;
+  const std::string huge =
+      dir.Write("huge.sc", "\"k/big\" \"" + std::string(kMaxStoredValueBytes + 1, 'x') + "\"\r\n");
+  const struct {
+    const char* name;
+    std::string path;
+    ErrorKind kind;
+  } cases[] = {
+      {"missing file", dir.File("missing.sc"), ErrorKind::NotFound},
+      {"a folder", dir.str(), ErrorKind::Unreadable},
+      {"a value too long to keep", huge, ErrorKind::Refused},
+  };
+  for (const auto& c : cases) {
+    IniDocument doc;
+    doc.LoadText("\"k/1\" \"kept\"\r\n");
+    Status loaded = doc.Load(c.path);
+    ASSERT_FALSE(loaded.ok()) << c.name;
+    EXPECT_EQ(loaded.kind(), c.kind) << c.name;
+    EXPECT_FALSE(loaded.error().empty()) << c.name;
+    EXPECT_THAT(doc.Entries(), ::testing::ElementsAre(::testing::Pair("k/1", "kept"))) << c.name;
+  }
 }
 
 TEST(IniDocumentTest, ReadingStopsAtTheFirstEmptyLine) {

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "common/SettingsStore.h"
-#include "common/ToolOutputSink.h"
 #include "modelcompile/IniDocument.h"
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"
@@ -48,7 +47,7 @@ class ModelCompileFixture : public ::testing::Test {
   }
 
   bool Generate() {
-    ModelCompileContext context{project, options, lists, settings, document, prompts, toolOutput};
+    ModelCompileContext context{project, options, lists, settings, document, prompts};
     return GenerateQc(context, statusLog, qcPath);
   }
 
@@ -61,7 +60,6 @@ class ModelCompileFixture : public ::testing::Test {
   MemorySettingsStore settings;
   IniDocument document;
   RecordingPrompts prompts;
-  ToolOutputSink toolOutput;
   std::string statusLog;
   std::string qcPath;
 

@@ -413,7 +413,7 @@ TEST_F(QcGeneratorTest, WarningsAppearBetweenBlocksWithEarlierLinesInTheFile) {
   project.materialDirectory.clear();
   lists.gibs.Append({"g.mdl", "", ""});
   FileWatchingPrompts watching("C:/m/crate.qc");
-  ModelCompileContext context{project, options, lists, settings, document, watching, toolOutput};
+  ModelCompileContext context{project, options, lists, settings, document, watching};
   ASSERT_TRUE(GenerateQc(context, statusLog, qcPath));
   ASSERT_THAT(
       watching.Texts(),
@@ -427,13 +427,11 @@ TEST_F(QcGeneratorTest, WarningsAppearBetweenBlocksWithEarlierLinesInTheFile) {
   EXPECT_THAT(ReadFile("C:/m/crate.qc"), HasSubstr("$collisionmodel"));
 }
 
-TEST_F(QcGeneratorTest, StatusLogIsEmptiedAndBecomesTheToolOutputTarget) {
+TEST_F(QcGeneratorTest, StatusLogOfAnEarlierCompileIsEmptied) {
   UseWorkedExample();
   statusLog = "text of an earlier compile";
   ASSERT_TRUE(Generate());
   EXPECT_EQ(statusLog, "");
-  toolOutput.Append("vtex line");
-  EXPECT_EQ(statusLog, "vtex line");
 }
 
 }  // namespace

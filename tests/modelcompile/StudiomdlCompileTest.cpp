@@ -85,7 +85,7 @@ class StudiomdlCompileTest : public ModelCompileFixture {
     std::string log;
   };
   CompileRun Compile() {
-    ModelCompileContext context{project, options, lists, settings, document, prompts, toolOutput};
+    ModelCompileContext context{project, options, lists, settings, document, prompts};
     std::string statusLog;
     std::optional<PreparedModelCompile> prepared = PrepareModelCompile(context, statusLog);
     CompileRun run;

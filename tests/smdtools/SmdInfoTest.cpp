@@ -35,5 +35,24 @@ TEST(SmdInfo, NoPathOrNoFileSaysSo) {
   EXPECT_TRUE(DescribeReferenceSmd(missing).materials.empty());
 }
 
+// The kind of each failure, which the command line turns into its exit status; a file whose
+// reading stopped part way is no failure: its counts so far are shown.
+TEST(SmdInfo, EachFailureHasItsKind) {
+  test::TempDir dir;
+  const std::string partly = dir.Write("bad.smd", "nodes\n0 root -1\nend\ntriangles\nskin\n");
+  const struct {
+    const char* name;
+    std::string path;
+    std::optional<ErrorKind> failure;
+  } cases[] = {
+      {"no path", "", ErrorKind::NotFound},
+      {"missing file", dir.File("missing.smd"), ErrorKind::NotFound},
+      {"a folder", dir.str(), ErrorKind::Unreadable},
+      {"partly read file", partly, std::nullopt},
+      {"whole file", KW_SMD_FIXTURES "/reference.smd", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DescribeReferenceSmd(c.path).failure, c.failure) << c.name;
+}
+
 }  // namespace
 }  // namespace kw

@@ -1,15 +1,15 @@
-// The objects the application owns for the whole run and hands to every page, held by one test:
-// derive a page test's world from it and pass `context` to the page.
+// The objects the application owns for the whole run, held by one test: derive a page test's
+// world from it and pass a page what it uses (`settings`, `prompts`, ...; `modelContext` for the
+// model compile pages, `context` for the main window).
 #pragma once
 
 #include "common/SettingsStore.h"
-#include "common/ToolOutputSink.h"
 #include "modelcompile/IniDocument.h"
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"
 #include "support/RecordingPrompts.h"
 #include "support/RecordingShell.h"
-#include "uikit/PageContext.h"
+#include "app/AppObjects.h"
 
 namespace kw::test {
 
@@ -17,13 +17,12 @@ struct SharedPageObjects {
   MemorySettingsStore settings;
   RecordingPrompts prompts;
   RecordingShell shell;
-  ToolOutputSink toolOutput;
   ModelOptions modelOptions;
   ModelProject project;
   ModelItemLists itemLists;
   IniDocument document;
-  PageContext context{settings,     prompts, shell,     toolOutput,
-                      modelOptions, project, itemLists, document};
+  AppObjects context{settings, prompts, shell, modelOptions, project, itemLists, document};
+  ModelPageContext modelContext = context.ModelPages();
 };
 
 }  // namespace kw::test

@@ -14,6 +14,7 @@
 #include "uikit/CFolderDialog.h"
 #include "uikit/FixedWidthTabWidget.h"
 #include "uikit/ImageButton.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 
@@ -58,6 +59,45 @@ class UikitTest : public QObject {
     button.setDown(true);
     QImage down = Render(button);
     QVERIFY(up != down);  // the pressed picture is drawn while the button is down
+  }
+
+  // The one drop rule of every page, on a target at (10, 20) of size 30 x 40: inside, every edge
+  // (the far ones at x = 40 and y = 60 included) and one pixel beyond each edge.
+  void DropRuleCountsEveryEdge_data() {
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<bool>("hits");
+    QTest::newRow("inside") << QPoint(25, 40) << true;
+    QTest::newRow("left edge") << QPoint(10, 40) << true;
+    QTest::newRow("top edge") << QPoint(25, 20) << true;
+    QTest::newRow("far right edge") << QPoint(40, 40) << true;
+    QTest::newRow("far bottom edge") << QPoint(25, 60) << true;
+    QTest::newRow("top-left corner") << QPoint(10, 20) << true;
+    QTest::newRow("far corner") << QPoint(40, 60) << true;
+    QTest::newRow("left of it") << QPoint(9, 40) << false;
+    QTest::newRow("above it") << QPoint(25, 19) << false;
+    QTest::newRow("right of it") << QPoint(41, 40) << false;
+    QTest::newRow("below it") << QPoint(25, 61) << false;
+    QTest::newRow("beyond the far corner") << QPoint(41, 61) << false;
+  }
+  void DropRuleCountsEveryEdge() {
+    QFETCH(QPoint, point);
+    QFETCH(bool, hits);
+    const QRect target(10, 20, 30, 40);
+    QCOMPARE(DropHitsRect(target, point), hits);
+
+    // The same target as a field inside a group inside a page, the point in the page's
+    // coordinates, and the same target on the screen; a disabled field takes drops as well.
+    QWidget page;
+    page.resize(200, 200);
+    auto* group = new QWidget(&page);
+    group->setGeometry(5, 7, 100, 100);
+    auto* field = new QWidget(group);
+    field->setGeometry(5, 13, 30, 40);
+    field->setEnabled(false);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(DropHits(field, &page, point), hits);
+    QCOMPARE(DropHitsOnScreen(field, page.mapToGlobal(point)), hits);
   }
 
   void UnknownPictureNameIsNoCrash() {

@@ -3,12 +3,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
 
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/SharedPageObjects.h"
 #include "support/TempDir.h"
 #include "support/WaitForJobs.h"
@@ -23,7 +25,7 @@ struct PageWorld : test::SharedPageObjects {
   std::unique_ptr<CVTFDialog> page;
 
   CVTFDialog& Start() {
-    page = std::make_unique<CVTFDialog>(context);
+    page = std::make_unique<CVTFDialog>(settings, prompts);
     page->resize(800, 500);
     page->show();
     return *page;
@@ -44,6 +46,7 @@ class CVTFDialogTest : public QObject {
   void dropOnTheInputProposesTheOutputName();
   void dropOnTheOutputTakesTheFirstFile();
   void extractShowsTheToolOutputAndTheConversionLine();
+  void browseAsksTheFileDialogsAndStoresTheChoice();
 };
 
 void CVTFDialogTest::startReadsTheFieldsAndStoreWritesThem() {
@@ -110,6 +113,47 @@ void CVTFDialogTest::extractShowsTheToolOutputAndTheConversionLine() {
               .endsWith(QString::fromStdString("Converting wall.tga from TGA to PNG\nExported " +
                                                dir.File("wall.png") + "\n")));
   QVERIFY(world.prompts.prompts.empty());
+}
+
+// Both browse buttons go through the file-dialog port: the input as an open dialog, the output as
+// a save dialog that asks before overwriting and opens in the documents folder when empty; both
+// propose at most 259 characters of their field.
+void CVTFDialogTest::browseAsksTheFileDialogsAndStoresTheChoice() {
+  PageWorld world;
+  world.Start();
+  test::ScriptedFileDialogs files;
+  world.page->SetFileDialogs(files);
+  const QString longName = "/in/" + QString(300, 'a') + ".vtf";
+  world.Input()->setText(longName);
+  files.answers = {QString("/tex/Wall.vtf")};
+  QTest::mouseClick(world.page->findChild<QWidget*>("vtfInputBrowseButton"), Qt::LeftButton);
+  QCOMPARE(files.asked.size(), size_t(1));
+  QCOMPARE(files.asked[0].save, false);
+  QCOMPARE(files.asked[0].request.title, QString("Name of Input File"));
+  QCOMPARE(files.asked[0].request.proposed, longName.left(259));
+  QCOMPARE(world.Input()->text(), QString("/tex/Wall.vtf"));
+  QCOMPARE(world.Output()->text(), QString("/tex/Wall.tga"));
+  QCOMPARE(world.settings.GetProfileString(k::kKilnworks, k::kVtfExportFile),
+           std::string("/tex/Wall.vtf"));
+
+  world.Output()->clear();
+  files.answers = {QString("/out/Wall.png")};
+  QTest::mouseClick(world.page->findChild<QWidget*>("vtfOutputBrowseButton"), Qt::LeftButton);
+  QCOMPARE(files.asked.size(), size_t(2));
+  QCOMPARE(files.asked[1].save, true);
+  QCOMPARE(files.asked[1].request.title, QString("Name of TGA or VMT Output File"));
+  QVERIFY(files.asked[1].request.confirmOverwrite);
+  QVERIFY(files.asked[1].request.proposed.isEmpty());
+  QCOMPARE(files.asked[1].request.startFolder,
+           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  QCOMPARE(world.Output()->text(), QString("/out/Wall.png"));
+  QCOMPARE(world.settings.GetProfileString(k::kKilnworks, k::kTgaExportFile),
+           std::string("/out/Wall.png"));
+
+  // Cancelled: nothing changes.
+  QTest::mouseClick(world.page->findChild<QWidget*>("vtfOutputBrowseButton"), Qt::LeftButton);
+  QCOMPARE(files.asked.size(), size_t(3));
+  QCOMPARE(world.Output()->text(), QString("/out/Wall.png"));
 }
 
 }  // namespace kw

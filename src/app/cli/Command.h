@@ -1,5 +1,6 @@
 // The headless front end: `kilnworks <sub-command> ...`. Each sub-command is one function in its
-// own file under cli/, listed once in CommandTable.cpp.
+// own file under cli/, listed once in CommandTable.cpp with its usage and summary: --help and
+// every usage error print the same text (UsageOf).
 #pragma once
 
 #include <string>
@@ -21,5 +22,10 @@ inline constexpr int kExitUsage = 2;
 
 const std::vector<Command>& Commands();
 const Command* FindCommand(const std::string& name);
+
+// "kilnworks <name> <usage>": the usage line of a listed sub-command.
+std::string UsageOf(const std::string& name);
+// Prints "Usage: " and that line to stderr.
+void PrintUsage(const std::string& name);
 
 }  // namespace kw::cli

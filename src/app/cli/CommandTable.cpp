@@ -1,5 +1,7 @@
 #include "app/cli/Command.h"
 
+#include <cstdio>
+
 namespace kw::cli {
 
 // Each sub-command's entry point, defined in its own file.
@@ -32,7 +34,10 @@ const std::vector<Command>& Commands() {
        RunDecompileCommand},
       {"tga", "IMAGE [MORE ...] -o DIR [--alpha IMAGE]",
        "Convert images to TGAs with power-of-two sides", RunTgaCommand},
-      {"vtex", "IMAGE [MORE ...] [--materials DIR] [--shader NAME] [--normal IMAGE] [--glow IMAGE]",
+      {"vtex",
+       "IMAGE [MORE ...] [--materials DIR] [--shader NAME] [--normal IMAGE] [--glow IMAGE] "
+       "[--selfillum-texture] [--translucent] [--map-textures | --model-textures] [--envmap] "
+       "[--specular IMAGE] [--replace-vmt] [--sdk DIR] [--game DIR]",
        "Compile images into materials with vtex, using the Material Compile settings",
        RunVtexCommand},
       {"vtf-export", "IN.vtf OUT.ext [--sdk DIR]",
@@ -45,6 +50,15 @@ const Command* FindCommand(const std::string& name) {
   for (const Command& command : Commands())
     if (name == command.name) return &command;
   return nullptr;
+}
+
+std::string UsageOf(const std::string& name) {
+  const Command* command = FindCommand(name);
+  return command ? "kilnworks " + name + " " + command->usage : "kilnworks " + name;
+}
+
+void PrintUsage(const std::string& name) {
+  std::fprintf(stderr, "Usage: %s\n", UsageOf(name).c_str());
 }
 
 }  // namespace kw::cli

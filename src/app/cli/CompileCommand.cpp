@@ -12,16 +12,15 @@
 namespace kw::cli {
 
 int RunCompileCommand(const std::vector<std::string>& args) {
-  const char* usage = "kilnworks compile PROJECT.sc [--sdk DIR] [--game DIR] [--materials DIR]";
+  const std::string usage = UsageOf("compile");
   std::optional<ModelCompileArgs> parsed =
-      ParseModelCompileArgs(args, {"sdk", "game", "materials"}, usage);
+      ParseModelCompileArgs(args, {"sdk", "game", "materials"}, usage.c_str());
   if (!parsed) return kExitUsage;
   ModelCompileSession session;
   if (!OpenModelProject(*parsed, session)) return kExitFailed;
   ModelCompileContext context = session.Context();
   std::string generationLog;
   std::optional<PreparedModelCompile> prepared = PrepareModelCompile(context, generationLog);
-  session.toolOutput.SetTarget(nullptr);
   if (!prepared) return kExitFailed;
   JobVerdict verdict = RunConsoleJob(prepared->work, session.prompts, stdout);
   return verdict.Succeeded() ? kExitOk : kExitFailed;

@@ -14,13 +14,14 @@
 namespace kw::cli {
 
 int RunCompileQcCommand(const std::vector<std::string>& args) {
-  const char* usage = "kilnworks compile-qc FILE.qc [--sdk DIR] [--game DIR]";
-  std::optional<ModelCompileArgs> parsed = ParseModelCompileArgs(args, {"sdk", "game"}, usage);
+  const std::string usage = UsageOf("compile-qc");
+  std::optional<ModelCompileArgs> parsed =
+      ParseModelCompileArgs(args, {"sdk", "game"}, usage.c_str());
   if (!parsed) return kExitUsage;
   std::unique_ptr<SettingsStore> settings = OpenModelCompileSettings(*parsed);
   ConsolePrompts prompts;
   // The page remembers the QC file when a compile starts.
-  settings->WriteProfileString(settings::kKilnworks, settings::kQcFile, parsed->file);
+  settings->Set(settings::kQcFile, parsed->file);
   std::optional<JobWork> work = PrepareQcCompile(*settings, prompts, parsed->file);
   if (!work) return kExitFailed;
   JobVerdict verdict = RunConsoleJob(*work, prompts, stdout);

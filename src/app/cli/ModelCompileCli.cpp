@@ -110,7 +110,7 @@ bool OpenModelProject(const ModelCompileArgs& args, ModelCompileSession& session
   session.options = ReadModelOptionsSettings(settings);
   session.project = ReadModelProjectSettings(settings);
   session.project.materialDirectory =
-      settings.GetProfileString(settings::kKilnworks, settings::kMaterialsDir);
+      settings.Get(settings::kMaterialsDir);
   return LoadProjectFile(args.file, session.project, session.options, session.lists,
                          session.document, session.prompts);
 }

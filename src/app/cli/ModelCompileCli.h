@@ -13,7 +13,6 @@
 #include "app/cli/ConsolePrompts.h"
 #include "app/cli/TerminalText.h"
 #include "common/SettingsStore.h"
-#include "common/ToolOutputSink.h"
 #include "modelcompile/IniDocument.h"
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"
@@ -67,14 +66,13 @@ std::unique_ptr<SettingsStore> OpenModelCompileSettings(const ModelCompileArgs& 
 struct ModelCompileSession {
   std::unique_ptr<SettingsStore> settings;
   ConsolePrompts prompts;
-  ToolOutputSink toolOutput;
   ModelOptions options;
   ModelProject project;
   ModelItemLists lists;
   IniDocument document;
 
   ModelCompileContext Context() {
-    return {project, options, lists, *settings, document, prompts, toolOutput};
+    return {project, options, lists, *settings, document, prompts};
   }
 };
 

@@ -11,8 +11,9 @@
 namespace kw::cli {
 
 int RunQcCommand(const std::vector<std::string>& args) {
-  const char* usage = "kilnworks qc PROJECT.sc [--materials DIR]";
-  std::optional<ModelCompileArgs> parsed = ParseModelCompileArgs(args, {"materials"}, usage);
+  const std::string usage = UsageOf("qc");
+  std::optional<ModelCompileArgs> parsed =
+      ParseModelCompileArgs(args, {"materials"}, usage.c_str());
   if (!parsed) return kExitUsage;
   ModelCompileSession session;
   if (!OpenModelProject(*parsed, session)) return kExitFailed;
@@ -20,7 +21,6 @@ int RunQcCommand(const std::vector<std::string>& args) {
   std::string statusLog;
   std::string qcPath;
   if (!GenerateQc(context, statusLog, qcPath)) return kExitFailed;
-  session.toolOutput.SetTarget(nullptr);
   std::printf("%s\n", qcPath.c_str());
   return kExitOk;
 }

@@ -11,13 +11,13 @@ namespace kw::cli {
 
 int RunSmdInfoCommand(const std::vector<std::string>& args) {
   if (args.size() != 1 || args[0].empty()) {
-    std::fprintf(stderr, "Usage: kilnworks smd-info FILE.smd\n");
+    PrintUsage("smd-info");
     return kExitUsage;
   }
   SmdInfo info = DescribeReferenceSmd(args[0]);
   std::string text = TerminalText(info.text);
   std::fwrite(text.data(), 1, text.size(), stdout);
-  return info.text.rfind("Unable to open ", 0) == 0 ? kExitFailed : kExitOk;
+  return info.failure ? kExitFailed : kExitOk;
 }
 
 }  // namespace kw::cli

@@ -11,7 +11,7 @@ namespace kw::cli {
 
 int RunSmdReplaceCommand(const std::vector<std::string>& args) {
   if (args.size() != 3) {
-    std::fprintf(stderr, "Usage: kilnworks smd-replace FILE.smd OLD NEW\n");
+    PrintUsage("smd-replace");
     return kExitUsage;
   }
   ConsolePrompts prompts;

@@ -15,7 +15,6 @@
 namespace kw::cli {
 namespace {
 
-constexpr const char* kUsage = "kilnworks tga IMAGE [MORE ...] -o DIR [--alpha IMAGE]";
 
 struct TgaArgs {
   std::vector<std::string> images;
@@ -30,7 +29,7 @@ std::optional<TgaArgs> ParseTgaArgs(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     bool takesValue = arg == "-o" || arg == "--output" || arg == "--alpha";
     if (takesValue && i + 1 >= args.size()) {
-      std::fprintf(stderr, "%s needs a value\nUsage: %s\n", arg.c_str(), kUsage);
+      std::fprintf(stderr, "%s needs a value\nUsage: %s\n", arg.c_str(), UsageOf("tga").c_str());
       return std::nullopt;
     }
     if (arg == "-o" || arg == "--output") {
@@ -39,14 +38,14 @@ std::optional<TgaArgs> ParseTgaArgs(const std::vector<std::string>& args) {
     } else if (arg == "--alpha") {
       parsed.alpha = args[++i];
     } else if (!arg.empty() && arg[0] == '-') {
-      std::fprintf(stderr, "Unknown option %s\nUsage: %s\n", arg.c_str(), kUsage);
+      std::fprintf(stderr, "Unknown option %s\nUsage: %s\n", arg.c_str(), UsageOf("tga").c_str());
       return std::nullopt;
     } else {
       parsed.images.push_back(arg);
     }
   }
   if (parsed.images.empty() || !haveOutput || parsed.outputFolder.empty()) {
-    std::fprintf(stderr, "Usage: %s\n", kUsage);
+    std::fprintf(stderr, "Usage: %s\n", UsageOf("tga").c_str());
     return std::nullopt;
   }
   return parsed;

@@ -16,11 +16,6 @@
 namespace kw::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "kilnworks vtex IMAGE [MORE ...] [--materials DIR] [--shader NAME] [--normal IMAGE] "
-    "[--glow IMAGE] [--selfillum-texture] [--translucent] [--map-textures | --model-textures] "
-    "[--envmap] [--specular IMAGE] [--replace-vmt] [--sdk DIR] [--game DIR]";
-
 struct VtexArgs {
   ModelCompileArgs directories;  // --sdk, --game, --materials
   std::vector<std::string> images;
@@ -41,7 +36,8 @@ bool TakesValue(const std::string& option) {
 
 bool Refuse(const char* text, const std::string& arg) {
   std::fprintf(stderr, text, arg.c_str());
-  std::fprintf(stderr, "\nUsage: %s\n", kUsage);
+  std::fprintf(stderr, "\n");
+  PrintUsage("vtex");
   return false;
 }
 

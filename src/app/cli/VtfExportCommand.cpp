@@ -16,7 +16,8 @@
 namespace kw::cli {
 
 int RunVtfExportCommand(const std::vector<std::string>& args) {
-  const char* usage = "kilnworks vtf-export IN.vtf OUT.ext [--sdk DIR]";
+  const std::string usageLine = UsageOf("vtf-export");
+  const char* usage = usageLine.c_str();
   ModelCompileArgs settingsArgs;
   std::vector<std::string> files;
   for (size_t i = 0; i < args.size(); ++i) {

@@ -29,10 +29,6 @@ class CountingPrompts : public Prompts {
   Prompts& target_;
 };
 
-bool IsStripFileError(const std::string& message) {
-  return message.rfind("Unable to load vertices file", 0) == 0;
-}
-
 }  // namespace
 
 DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log,
@@ -49,7 +45,7 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
                                    : LoadModel(params.mdlPath);
   if (!loaded) {
     // The model itself was read when only its strip file is missing.
-    if (IsStripFileError(loaded.error()))
+    if (loaded.kind() == ErrorKind::Companion)
       log.AppendLog(StrPrintf("Loaded model %s\r\n", params.mdlPath.c_str()));
     counted.Tell(loaded.error(), "Error", PromptIcon::Error);
     return finish();

@@ -25,9 +25,9 @@ std::string StripFileBase(std::string_view mdlPath) {
 Result<std::vector<uint8_t>> LoadFileImage(const std::string& path) {
   std::error_code ec;
   if (path.empty() || !std::filesystem::is_regular_file(path, ec))
-    return Fail("Unable to open " + path);
+    return Fail(ErrorKind::NotFound, "Unable to open " + path);
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return Fail("Unable to open " + path);
+  if (!file) return Fail(ErrorKind::Unreadable, "Unable to open " + path);
   std::vector<uint8_t> image;
   uint8_t chunk[1 << 16];
   size_t got;
@@ -35,7 +35,7 @@ Result<std::vector<uint8_t>> LoadFileImage(const std::string& path) {
     image.insert(image.end(), chunk, chunk + got);
   bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  if (failed) return Fail("Unable to read " + path);
+  if (failed) return Fail(ErrorKind::Unreadable, "Unable to read " + path);
   return image;
 }
 
@@ -55,7 +55,7 @@ Result<std::string> FindStripFile(std::string_view mdlPath) {
   std::vector<std::string> candidates = StripFileCandidates(mdlPath);
   for (const std::string& candidate : candidates)
     if (std::optional<std::string> found = FindFileIgnoringCase(candidate)) return *found;
-  return Fail(std::string(kNoVertices) + candidates.back());
+  return Fail(ErrorKind::Companion, std::string(kNoVertices) + candidates.back());
 }
 
 std::string VertexFileName(std::string_view mdlPath) {
@@ -81,8 +81,9 @@ Result<LoadedModel> MakeLoadedModel(ModelImages images) {
   Result<StudioHeader> header =
       ByteReader(images.model, "model file").Read<StudioHeader>(0, "header");
   if (!header)
-    return Fail("Unable to load model\n" + images.mdlPath + ": the file holds " +
-                std::to_string(images.model.size()) + " bytes, too few for a model header");
+    return Fail(ErrorKind::Damaged, "Unable to load model\n" + images.mdlPath +
+                                        ": the file holds " + std::to_string(images.model.size()) +
+                                        " bytes, too few for a model header");
   LoadedModel m;
   m.mdlPath_ = images.mdlPath;
   m.modelDirectory_ = ModelDirectoryOf(images.mdlPath);
@@ -94,12 +95,14 @@ Result<LoadedModel> MakeLoadedModel(ModelImages images) {
 
   if (m.header_.bodyPartCount != 0) {
     m.stripPath_ = images.stripPath;
-    if (!images.strip) return Fail(std::string(kNoVertices) + images.stripPath);
+    if (!images.strip)
+      return Fail(ErrorKind::Companion, std::string(kNoVertices) + images.stripPath);
     Result<StripFileHeader> stripHeader =
         ByteReader(*images.strip, "strip file").Read<StripFileHeader>(0, "header");
     if (!stripHeader)
-      return Fail(std::string(kNoVertices) + images.stripPath + "\nstrip file: the file holds " +
-                  std::to_string(images.strip->size()) + " bytes, too few for its header");
+      return Fail(ErrorKind::Companion,
+                  std::string(kNoVertices) + images.stripPath + "\nstrip file: the file holds " +
+                      std::to_string(images.strip->size()) + " bytes, too few for its header");
     m.hasStripFile_ = true;
     m.stripImage_ = std::move(*images.strip);
     m.stripFile_ = ByteReader(m.stripImage_, "strip file");
@@ -109,7 +112,8 @@ Result<LoadedModel> MakeLoadedModel(ModelImages images) {
       m.stripLayout_ = ChooseStripGroupLayout(m.stripFile_, m.stripHeader_, m.header_.bodyPartCount,
                                               m.header_.version);
       if (!m.stripLayout_.consistent)
-        return Fail(std::string(kNoVertices) + images.stripPath + "\n" + m.stripLayout_.problem);
+        return Fail(ErrorKind::Companion,
+                    std::string(kNoVertices) + images.stripPath + "\n" + m.stripLayout_.problem);
     } else {
       m.stripLayout_.stride = m.header_.version == kVersionWithLongStripGroups
                                   ? kLongStripGroupStride
@@ -121,7 +125,7 @@ Result<LoadedModel> MakeLoadedModel(ModelImages images) {
 
 Result<LoadedModel> LoadModel(const std::string& mdlPath) {
   Result<std::vector<uint8_t>> model = LoadFileImage(mdlPath);
-  if (!model) return Fail("Unable to load model");
+  if (!model) return Fail(model.kind(), "Unable to load model");
   ModelImages images;
   images.mdlPath = mdlPath;
   images.model = std::move(*model);
@@ -131,10 +135,10 @@ Result<LoadedModel> LoadModel(const std::string& mdlPath) {
   const int32_t bodyPartCount = header ? header->bodyPartCount : 0;
   if (bodyPartCount != 0) {
     Result<std::string> stripPath = FindStripFile(mdlPath);
-    if (!stripPath) return Fail(stripPath.error());
+    if (!stripPath) return stripPath.failure();
     images.stripPath = *stripPath;
     Result<std::vector<uint8_t>> strip = LoadFileImage(*stripPath);
-    if (!strip) return Fail(std::string(kNoVertices) + *stripPath);
+    if (!strip) return Fail(ErrorKind::Companion, std::string(kNoVertices) + *stripPath);
     images.strip = std::move(*strip);
   }
   return MakeLoadedModel(std::move(images));

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,17 +21,12 @@
 #include "decompiler/ui/DecompilerBanner.h"
 #include "tools/Job.h"
 #include "uikit/ImageButton.h"
+#include "uikit/FileDialogs.h"
 #include "uikit/JobButton.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 namespace {
-
-std::string Utf8(const QString& s) {
-  return s.toUtf8().toStdString();
-}
-QString FromUtf8(const std::string& s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 QString ApplicationTitle() {
   QString name = QCoreApplication::applicationName();
@@ -45,18 +39,14 @@ QString DefaultOutputDirectory() {
 
 }  // namespace
 
-CDecompilerDialog::CDecompilerDialog(PageContext& context, QWidget* parent)
-    : TabPage(parent), context_(context) {
+CDecompilerDialog::CDecompilerDialog(SettingsStore& settings, Prompts& prompts, QWidget* parent)
+    : TabPage(parent), settings_(settings), prompts_(prompts), fileDialogs_(&DefaultFileDialogs()) {
   setObjectName("CDecompilerDialog");
-  chooseModelFile_ = [](QWidget* owner, const QString& title, const QString& start,
-                        const QString& filter) {
-    return QFileDialog::getOpenFileName(owner, title, start, filter);
-  };
   pickFolder_ = PlatformFolderPicker(this);
   BuildControls();
   status_ = new CDecompilerStatus(this);
   status_->hide();
-  job_ = new Job(context_.prompts, this);
+  job_ = new Job(prompts_, this);
   new JobButton(extractButton_, *job_, [this] { Extract(); });
   connect(job_, &Job::Output, status_,
           [this](const std::string& text) { status_->AppendLog(text); });
@@ -125,14 +115,13 @@ void CDecompilerDialog::BuildControls() {
 }
 
 void CDecompilerDialog::LoadSettings() {
-  SettingsStore& settings = context_.settings;
+  SettingsStore& settings = settings_;
   statusLabel_->clear();
-  outputEdit_->setText(FromUtf8(settings.GetProfileString(
-      settings::kHollowcast, settings::kOutputDirectory, Utf8(DefaultOutputDirectory()))));
+  outputEdit_->setText(Q(settings.GetProfileString(
+      settings::kHollowcast, settings::kOutputDirectory, S(DefaultOutputDirectory()))));
   modelEdit_->setText(
-      FromUtf8(settings.GetProfileString(settings::kHollowcast, settings::kLastMdlFile)));
-  DecompileChecks checks = ChecksFromCheckBoxSettings(settings.GetProfileInt(
-      settings::kHollowcast, settings::kCheckBoxSettings, settings::kDefaultCheckBoxSettings));
+      Q(settings.Get(settings::kLastMdlFile)));
+  DecompileChecks checks = ChecksFromCheckBoxSettings(settings.Get(settings::kCheckBoxSettings));
   noWeightsCheck_->setChecked(checks.noWeights);
   keepRotationsCheck_->setChecked(checks.keepRotations);
   exactFramesCheck_->setChecked(checks.exactFrames);
@@ -140,53 +129,52 @@ void CDecompilerDialog::LoadSettings() {
 
 void CDecompilerDialog::HandleDrop(const QStringList& files, const QPoint& pointInPage) {
   if (files.isEmpty()) return;
-  QRect editRect(modelEdit_->mapTo(this, QPoint(0, 0)), modelEdit_->size());
-  if (!editRect.contains(pointInPage)) return;
+  if (!DropHits(modelEdit_, this, pointInPage)) return;
   modelEdit_->setText(files.first());
-  context_.settings.WriteProfileString(settings::kHollowcast, settings::kLastMdlFile,
-                                       Utf8(files.first()));
+  settings_.Set(settings::kLastMdlFile, S(files.first()));
 }
 
 void CDecompilerDialog::BrowseModel() {
-  SettingsStore& settings = context_.settings;
+  SettingsStore& settings = settings_;
   modelEdit_->setText(
-      FromUtf8(settings.GetProfileString(settings::kHollowcast, settings::kLastMdlFile)));
-  QString chosen =
-      chooseModelFile_(this, "Name of MDL File", modelEdit_->text(), "MDL Files (*.mdl)");
-  if (!chosen.isEmpty()) {
-    modelEdit_->setText(chosen);
-    settings.WriteProfileString(settings::kHollowcast, settings::kLastMdlFile, Utf8(chosen));
+      Q(settings.Get(settings::kLastMdlFile)));
+  FileDialogRequest request{"MDL Files (*.mdl)|*.mdl|", "Name of MDL File",
+                            ProposedName(modelEdit_->text())};
+  std::optional<QString> chosen = fileDialogs_->OpenFile(this, request);
+  if (chosen && !chosen->isEmpty()) {
+    modelEdit_->setText(*chosen);
+    settings.Set(settings::kLastMdlFile, S(*chosen));
   } else if (modelEdit_->text().isEmpty()) {
-    context_.prompts.Tell("No MDL File Selected!", Utf8(ApplicationTitle()), PromptIcon::None);
+    prompts_.Tell("No MDL File Selected!", S(ApplicationTitle()), PromptIcon::None);
   }
 }
 
 void CDecompilerDialog::BrowseOutput() {
   std::string chosen;
-  if (pickFolder_(Utf8(outputEdit_->text()), "Name of Output Directory", chosen)) {
-    outputEdit_->setText(FromUtf8(chosen));
-    context_.settings.WriteProfileString(settings::kHollowcast, settings::kOutputDirectory, chosen);
+  if (pickFolder_(S(outputEdit_->text()), "Name of Output Directory", chosen)) {
+    outputEdit_->setText(Q(chosen));
+    settings_.Set(settings::kOutputDirectory, chosen);
   } else if (outputEdit_->text().isEmpty()) {
-    context_.prompts.Tell("No Output Folder Selected!", Utf8(ApplicationTitle()), PromptIcon::None);
+    prompts_.Tell("No Output Folder Selected!", S(ApplicationTitle()), PromptIcon::None);
   }
 }
 
 std::string CDecompilerDialog::PrepareOutputFolder() {
   QString folder = outputEdit_->text().trimmed();
   if (folder.isEmpty()) {
-    context_.prompts.Tell("No Output Folder Selected!", Utf8(ApplicationTitle()), PromptIcon::None);
+    prompts_.Tell("No Output Folder Selected!", S(ApplicationTitle()), PromptIcon::None);
     return {};
   }
   if (QDir::isRelativePath(folder)) {
     folder = QDir::cleanPath(QDir::home().absoluteFilePath(folder));
     outputEdit_->setText(folder);
   }
-  std::string path = Utf8(folder);
+  std::string path = S(folder);
   std::error_code error;
   std::filesystem::create_directories(path, error);
   if (!std::filesystem::is_directory(path, error)) {
-    context_.prompts.Tell("Unable to create the output folder \"" + path + "\"",
-                          Utf8(ApplicationTitle()), PromptIcon::Error);
+    prompts_.Tell("Unable to create the output folder \"" + path + "\"",
+                          S(ApplicationTitle()), PromptIcon::Error);
     return {};
   }
   return path;
@@ -195,10 +183,9 @@ std::string CDecompilerDialog::PrepareOutputFolder() {
 void CDecompilerDialog::Extract() {
   DecompileChecks checks{noWeightsCheck_->isChecked(), keepRotationsCheck_->isChecked(),
                          exactFramesCheck_->isChecked()};
-  context_.settings.WriteProfileInt(settings::kHollowcast, settings::kCheckBoxSettings,
-                                    CheckBoxSettingsFromChecks(checks));
+  settings_.Set(settings::kCheckBoxSettings, CheckBoxSettingsFromChecks(checks));
   DecompileJobParams params;
-  params.mdlPath = Utf8(modelEdit_->text());
+  params.mdlPath = S(modelEdit_->text());
   params.outputDirectory = PrepareOutputFolder();
   if (params.outputDirectory.empty()) return;
   params.options = JobOptionsFromChecks(checks);

@@ -1,14 +1,13 @@
-// CDecompilerDialog: the Model Decompile tab. The person picks a compiled model and an output
+// CDecompilerDialog: tab page of the main window (Model Decompile), not a dialog.
+// The Model Decompile tab. The person picks a compiled model and an output
 // folder, sets the two options and presses "Extract"; the decompile runs as a job while the
 // status window shows its log live. One job at a time: while one runs, Extract is its Stop.
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <memory>
 
 #include "uikit/CFolderDialog.h"
-#include "uikit/PageContext.h"
 #include "uikit/TabPage.h"
 
 class QCheckBox;
@@ -19,21 +18,21 @@ class QPushButton;
 
 namespace kw {
 
+class SettingsStore;
+class Prompts;
 class CDecompilerStatus;
+class FileDialogs;
 class Job;
 struct JobVerdict;
 
 class CDecompilerDialog : public TabPage {
   Q_OBJECT
  public:
-  CDecompilerDialog(PageContext& context, QWidget* parent = nullptr);
+  CDecompilerDialog(SettingsStore& settings, Prompts& prompts, QWidget* parent = nullptr);
   ~CDecompilerDialog() override;
 
-  // (parent, title, start path, filter) -> chosen file, empty on cancel.
-  using FileChooser =
-      std::function<QString(QWidget*, const QString&, const QString&, const QString&)>;
   // The platform's dialogs by default; tests put their own in.
-  void SetModelFileChooser(FileChooser chooser) { chooseModelFile_ = std::move(chooser); }
+  void SetFileDialogs(FileDialogs& dialogs) { fileDialogs_ = &dialogs; }
   void SetFolderPicker(FolderPicker picker) { pickFolder_ = std::move(picker); }
 
   void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;
@@ -57,7 +56,8 @@ class CDecompilerDialog : public TabPage {
   std::string PrepareOutputFolder();
   void JobEnded(const JobVerdict& verdict);
 
-  PageContext& context_;
+  SettingsStore& settings_;
+  Prompts& prompts_;
   QLineEdit* modelEdit_ = nullptr;
   QLineEdit* outputEdit_ = nullptr;
   QAbstractButton* browseModelButton_ = nullptr;
@@ -69,7 +69,7 @@ class CDecompilerDialog : public TabPage {
   QLabel* statusLabel_ = nullptr;
   CDecompilerStatus* status_ = nullptr;
 
-  FileChooser chooseModelFile_;
+  FileDialogs* fileDialogs_;
   FolderPicker pickFolder_;
 
   Job* job_ = nullptr;  // a child of the page

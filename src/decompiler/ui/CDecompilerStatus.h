@@ -1,4 +1,5 @@
-// CDecompilerStatus: the modeless "Decompiler Dialog" window that shows a decompile job's log as
+// CDecompilerStatus: modeless window of the decompile page.
+// The modeless "Decompiler Dialog" window that shows a decompile job's log as
 // it grows and keeps the final text, with the verdict, until the next job starts.
 #pragma once
 

@@ -2,7 +2,6 @@
 #include "materials/ui/CEnvmapDialog.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,7 +11,8 @@
 #include <QVBoxLayout>
 
 #include "materials/ui/EnvmapPicture.h"
-#include "materials/ui/FileFilter.h"
+#include "uikit/FileDialogs.h"
+#include "uikit/PageWidgets.h"
 #include "materials/ui/WrappingCheckBox.h"
 #include "uikit/ImageButton.h"
 
@@ -35,7 +35,8 @@ QLineEdit* FieldInGroup(QWidget* parent, QVBoxLayout* into, const QString& title
 
 }  // namespace
 
-CEnvmapDialog::CEnvmapDialog(QWidget* owner) : QDialog(owner) {
+CEnvmapDialog::CEnvmapDialog(QWidget* owner)
+    : QDialog(owner), fileDialogs_(&DefaultFileDialogs()) {
   setObjectName("CEnvmapDialog");
   setWindowTitle("EnvMap Dialog");
   setModal(false);
@@ -120,10 +121,7 @@ void CEnvmapDialog::SetValues(const EnvmapSettings& values) {
 
 void CEnvmapDialog::HandleDrop(const QStringList& files, const QPoint& globalPoint) {
   if (files.isEmpty()) return;
-  // Edges included: the far edges too, one past the field's last pixels, as every drop target
-  // of the pages counts them.
-  QRect field(specularMap_->mapToGlobal(QPoint(0, 0)), specularMap_->size() + QSize(1, 1));
-  if (field.contains(globalPoint)) specularMap_->setText(files.first());
+  if (DropHitsOnScreen(specularMap_, globalPoint)) specularMap_->setText(files.first());
 }
 
 void CEnvmapDialog::CentreOver(const QWidget* widget) {
@@ -136,13 +134,10 @@ void CEnvmapDialog::CentreOver(const QWidget* widget) {
 }
 
 void CEnvmapDialog::BrowseSpecularMap() {
-  QFileDialog dialog(this, "Name of Normal MAP TGA");
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters(QtNameFilters(kImageFilter));
-  QString current = specularMap_->text().left(1023);
-  if (!current.isEmpty()) dialog.selectFile(current);
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-    specularMap_->setText(dialog.selectedFiles().first());
+  FileDialogRequest request{kImageFilter, "Name of Normal MAP TGA",
+                            ProposedName(specularMap_->text())};
+  if (std::optional<QString> chosen = fileDialogs_->OpenFile(this, request))
+    specularMap_->setText(*chosen);
 }
 
 }  // namespace kw

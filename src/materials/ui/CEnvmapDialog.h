@@ -1,4 +1,5 @@
-// CEnvmapDialog: the "EnvMap Dialog" window holding the environment map values of the material
+// CEnvmapDialog: modeless window of the material page.
+// The "EnvMap Dialog" window holding the environment map values of the material
 // page: three alpha mask boxes, contrast, saturation, tint and the specular map. Modeless, owned
 // by the page for the whole run; OK, Escape and the close box only hide it.
 #pragma once
@@ -13,6 +14,7 @@ class QLineEdit;
 
 namespace kw {
 
+class FileDialogs;
 class ImageButton;
 
 class CEnvmapDialog : public QDialog {
@@ -26,6 +28,9 @@ class CEnvmapDialog : public QDialog {
   // A drop handed over by the page, the point on the screen: the specular map field takes the
   // first file when the point lies on it (edges included).
   void HandleDrop(const QStringList& files, const QPoint& globalPoint);
+
+  // The platform's dialogs by default; tests put their own in.
+  void SetFileDialogs(FileDialogs& dialogs) { fileDialogs_ = &dialogs; }
 
   // Its centre on the centre of the widget's rectangle on the screen, its size unchanged.
   void CentreOver(const QWidget* widget);
@@ -44,6 +49,7 @@ class CEnvmapDialog : public QDialog {
   QLineEdit* specularMap_ = nullptr;
   ImageButton* browse_ = nullptr;
   bool placed_ = false;
+  FileDialogs* fileDialogs_;
 };
 
 }  // namespace kw

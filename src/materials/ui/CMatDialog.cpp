@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -18,15 +17,15 @@
 #include "common/Prompts.h"
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
-#include "common/ToolOutputSink.h"
 #include "materials/MaterialCompile.h"
 #include "materials/ui/CEnvmapDialog.h"
 #include "materials/ui/CVtexStatusDialog.h"
-#include "materials/ui/FileFilter.h"
 #include "modelcompile/ModelOptions.h"
 #include "tools/Job.h"
+#include "uikit/FileDialogs.h"
 #include "uikit/ImageButton.h"
 #include "uikit/JobButton.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 namespace {
@@ -43,8 +42,11 @@ enum MaterialColumn { kFilenameColumn = 0, kTypeColumn = 1, kSizeColumn = 2 };
 
 // The log window as the vtex job sees it: created on first use, then emptied, centred over the
 // page and shown for every job.
-CMatDialog::CMatDialog(PageContext& context, QWidget* parent)
-    : TabPage(parent), context_(context), job_(new Job(context.prompts, this)) {
+CMatDialog::CMatDialog(SettingsStore& settings, Prompts& prompts, ModelOptions& modelOptions, QWidget* parent)
+    : TabPage(parent),
+      settings_(settings), prompts_(prompts), modelOptions_(modelOptions),
+      job_(new Job(prompts, this)),
+      fileDialogs_(&DefaultFileDialogs()) {
   setObjectName("CMatDialog");
   BuildControls();
   ConnectControls();
@@ -60,10 +62,10 @@ void CMatDialog::ConnectControls() {
   connect(envMap_, &QCheckBox::clicked, this, &CMatDialog::OnEnvMapClicked);
   connect(envMapSettings_, &QPushButton::clicked, this, &CMatDialog::ShowEnvmapSettings);
   connect(modelsPrefix_, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) context_.modelOptions.materialsModelsPrefix = true;
+    if (on) modelOptions_.materialsModelsPrefix = true;
   });
   connect(mapPrefix_, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) context_.modelOptions.materialsModelsPrefix = false;
+    if (on) modelOptions_.materialsModelsPrefix = false;
   });
   connect(materialsDir_, &QLineEdit::textChanged, this, &CMatDialog::materialDirectoryChanged);
   connect(normalBrowse_, &QAbstractButton::clicked, this,
@@ -85,7 +87,7 @@ void CMatDialog::ConnectControls() {
 // The controls are read in the page's order; the environment map window is made (hidden) before
 // its values are filled.
 void CMatDialog::ReadSettings() {
-  const SettingsStore& store = context_.settings;
+  const SettingsStore& store = settings_;
   MaterialPageSettings values = ReadMaterialSettings(store);
   materialsDir_->setText(QString::fromStdString(values.materialsDir));
   (values.modelsPrefix ? modelsPrefix_ : mapPrefix_)->setChecked(true);
@@ -108,10 +110,10 @@ void CMatDialog::ReadSettings() {
 }
 
 void CMatDialog::LoadMaterialList() {
-  const SettingsStore& store = context_.settings;
-  for (std::string_view key :
+  const SettingsStore& store = settings_;
+  for (const settings::TextSetting& key :
        {settings::kMaterial0, settings::kMaterial1, settings::kMaterial2, settings::kMaterial3}) {
-    QString path = QString::fromStdString(store.GetProfileString(settings::kKilnworks, key));
+    QString path = QString::fromStdString(store.Get(key));
     if (!path.isEmpty() && QFileInfo::exists(path)) AddMaterialFile(path);
   }
   ResizeColumns();
@@ -130,19 +132,18 @@ void CMatDialog::AddMaterialFile(const QString& path) {
 }
 
 void CMatDialog::ResizeColumns() {
-  for (int column = 0; column < list_->columnCount(); ++column)
-    list_->resizeColumnToContents(column);
+  FitColumns(list_);
 }
 
 void CMatDialog::StoreMaterialSettings() {
-  WriteMaterialSettings(context_.settings, CurrentValues());
+  WriteMaterialSettings(settings_, CurrentValues());
 }
 
 MaterialPageSettings CMatDialog::CurrentValues() const {
   MaterialPageSettings values;
   values.materialsDir = materialsDir_->text().toStdString();
   values.shader = shader_->currentText().toStdString();
-  values.modelsPrefix = context_.modelOptions.materialsModelsPrefix;
+  values.modelsPrefix = modelOptions_.materialsModelsPrefix;
   values.translucent = translucent_->isChecked();
   values.hasGlowMap = hasGlowMap_->isChecked();
   values.selfIllumTexture = selfIllumTexture_->isChecked();
@@ -191,8 +192,9 @@ void CMatDialog::ShowEnvmapSettings() {
   envmap_->raise();
 }
 
-QRect CMatDialog::RectInPage(const QWidget* widget) const {
-  return QRect(widget->mapTo(this, QPoint(0, 0)), widget->size());
+void CMatDialog::SetFileDialogs(FileDialogs& dialogs) {
+  fileDialogs_ = &dialogs;
+  envmap_->SetFileDialogs(dialogs);
 }
 
 // Each test stands on its own: a point may feed the environment map window and a field at once.
@@ -200,11 +202,11 @@ void CMatDialog::HandleDrop(const QStringList& files, const QPoint& pointInPage)
   if (files.isEmpty()) return;
   QRect envmapRect(mapFromGlobal(envmap_->frameGeometry().topLeft()),
                    envmap_->frameGeometry().size());
-  if (envmap_->placed() && envmapRect.contains(pointInPage))
+  if (envmap_->placed() && DropHitsRect(envmapRect, pointInPage))
     envmap_->HandleDrop(files, mapToGlobal(pointInPage));
-  if (RectInPage(normalMap_).contains(pointInPage)) normalMap_->setText(files.first());
-  if (RectInPage(glowMap_).contains(pointInPage)) glowMap_->setText(files.first());
-  if (RectInPage(list_).contains(pointInPage)) {
+  if (DropHits(normalMap_, this, pointInPage)) normalMap_->setText(files.first());
+  if (DropHits(glowMap_, this, pointInPage)) glowMap_->setText(files.first());
+  if (DropHits(list_, this, pointInPage)) {
     for (const QString& file : files) {
       bool listed = false;
       for (const QString& row : materialRows())
@@ -219,27 +221,21 @@ void CMatDialog::HandleDrop(const QStringList& files, const QPoint& pointInPage)
 
 void CMatDialog::BrowseMapInto(QCheckBox* gate, QLineEdit* field, const QString& title) {
   if (!gate->isChecked()) return;
-  QFileDialog dialog(this, title);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters(QtNameFilters(kMapFilter));
-  QString current = field->text().left(1023);
-  if (!current.isEmpty()) dialog.selectFile(current);
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-    field->setText(dialog.selectedFiles().first());
+  FileDialogRequest request{kMapFilter, title, ProposedName(field->text())};
+  if (std::optional<QString> chosen = fileDialogs_->OpenFile(this, request))
+    field->setText(*chosen);
 }
 
 void CMatDialog::AddWithFileDialog() {
-  QFileDialog dialog(this, "Name of TGA File");
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters(QtNameFilters(kMaterialFilter));
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-    AddMaterialFile(dialog.selectedFiles().first());
+  FileDialogRequest request{kMaterialFilter, "Name of TGA File", {}};
+  if (std::optional<QString> chosen = fileDialogs_->OpenFile(this, request))
+    AddMaterialFile(*chosen);
 }
 
 void CMatDialog::ClearSelected() {
   QList<QTreeWidgetItem*> selected = list_->selectedItems();
   if (selected.isEmpty()) {
-    context_.prompts.Tell("No items were selected!", "Warning", PromptIcon::Warning);
+    prompts_.Tell("No items were selected!", "Warning", PromptIcon::Warning);
     return;
   }
   qDeleteAll(selected);
@@ -258,19 +254,13 @@ CVtexStatusDialog& CMatDialog::EnsureStatusDialog() {
 void CMatDialog::StartCompile() {
   StoreMaterialSettings();
   MaterialPageSettings values = CurrentValues();
-  if (!ConfirmMaterialDirectory(values, context_.prompts)) return;
+  if (!ConfirmMaterialDirectory(values, prompts_)) return;
   if (!values.materials.empty()) {
     CVtexStatusDialog& window = EnsureStatusDialog();
     window.StartJob();
     window.ShowOver(this);
   }
-  // The progress lines also reach the tool-output text of whichever page has made its text the
-  // target, on this thread.
-  auto toSink = [this](std::string_view line) {
-    QMetaObject::invokeMethod(
-        this, [this, text = std::string(line)] { context_.toolOutput.Append(text); });
-  };
-  job_->Start(MaterialCompileWork(std::move(values), LocateVtex(context_.settings), toSink));
+  job_->Start(MaterialCompileWork(std::move(values), LocateVtex(settings_)));
 }
 
 }  // namespace kw

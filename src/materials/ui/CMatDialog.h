@@ -1,4 +1,5 @@
-// CMatDialog: the Material Compile page. The person collects images in a list, sets the shader
+// CMatDialog: tab page of the main window (Material Compile), not a dialog.
+// The Material Compile page. The person collects images in a list, sets the shader
 // and the material options, and compiles: one vtex job per row, each shown in the "VTEX Log
 // Dialog" window. Every change of its compiled material directory is announced, so that the main
 // window can copy it into the model compile page.
@@ -9,7 +10,6 @@
 #include <memory>
 
 #include "materials/MaterialSettings.h"
-#include "uikit/PageContext.h"
 #include "uikit/TabPage.h"
 
 class QCheckBox;
@@ -21,7 +21,11 @@ class QTreeWidget;
 
 namespace kw {
 
+class SettingsStore;
+class Prompts;
+struct ModelOptions;
 class CEnvmapDialog;
+class FileDialogs;
 class CVtexStatusDialog;
 class Job;
 class ImageButton;
@@ -29,7 +33,7 @@ class ImageButton;
 class CMatDialog : public TabPage {
   Q_OBJECT
  public:
-  CMatDialog(PageContext& context, QWidget* parent = nullptr);
+  CMatDialog(SettingsStore& settings, Prompts& prompts, ModelOptions& modelOptions, QWidget* parent = nullptr);
   ~CMatDialog() override;
 
   void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;
@@ -46,6 +50,10 @@ class CMatDialog : public TabPage {
   QString materialDirectory() const;
   QStringList materialRows() const;
 
+  // The platform's dialogs by default; tests put their own in (the environment map window's
+  // too).
+  void SetFileDialogs(FileDialogs& dialogs);
+
   CEnvmapDialog* envmapDialog() const { return envmap_; }
   // Null until the first job has shown it.
   CVtexStatusDialog* statusDialog() const { return status_; }
@@ -59,7 +67,6 @@ class CMatDialog : public TabPage {
   void ConnectControls();
   void ReadSettings();
   void ResizeColumns();
-  QRect RectInPage(const QWidget* widget) const;
 
   void OnHasNormalMapClicked();
   void OnHasGlowMapClicked();
@@ -72,7 +79,9 @@ class CMatDialog : public TabPage {
   void StartCompile();
   CVtexStatusDialog& EnsureStatusDialog();
 
-  PageContext& context_;
+  SettingsStore& settings_;
+  Prompts& prompts_;
+  ModelOptions& modelOptions_;
   QComboBox* shader_ = nullptr;
   QCheckBox* translucent_ = nullptr;
   QCheckBox* hasNormalMap_ = nullptr;
@@ -98,6 +107,7 @@ class CMatDialog : public TabPage {
   CVtexStatusDialog* status_ = nullptr;
   bool statusWindowCreated_ = false;
   Job* job_ = nullptr;  // a child of the page
+  FileDialogs* fileDialogs_;
 };
 
 }  // namespace kw

@@ -14,10 +14,9 @@
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "common/Shell.h"
-#include "common/ToolOutputSink.h"
 #include "modelcompile/StudiomdlRun.h"
-#include "qccompile/ui/FileDialogs.h"
-#include "qccompile/ui/PageWidgets.h"
+#include "uikit/FileDialogs.h"
+#include "uikit/PageWidgets.h"
 #include "tools/Job.h"
 #include "tools/SdkTools.h"
 #include "uikit/JobButton.h"
@@ -25,8 +24,8 @@
 
 namespace kw {
 
-CQCCompileDialog::CQCCompileDialog(PageContext& context, QWidget* parent)
-    : TabPage(parent), context_(context), fileDialogs_(&DefaultFileDialogs()) {
+CQCCompileDialog::CQCCompileDialog(SettingsStore& settings, Prompts& prompts, Shell& shell, QWidget* parent)
+    : TabPage(parent), settings_(settings), prompts_(prompts), shell_(shell), fileDialogs_(&DefaultFileDialogs()) {
   setObjectName("CQCCompileDialog");
   auto* group = new QGroupBox("QC File (Drag 'n Drop or use Browse Button)", this);
   group->setObjectName("qcFileGroup");
@@ -65,21 +64,19 @@ CQCCompileDialog::CQCCompileDialog(PageContext& context, QWidget* parent)
   layout->addLayout(progressRow);
   layout->addWidget(outputBox_, 1);
 
-  qcFile_->setText(Q(context_.settings.GetProfileString(settings::kKilnworks, settings::kQcFile)));
+  qcFile_->setText(Q(settings_.Get(settings::kQcFile)));
   connect(browse_, &QAbstractButton::clicked, this, &CQCCompileDialog::Browse);
   connect(editQc_, &QAbstractButton::clicked, this, &CQCCompileDialog::EditQc);
-  job_ = new Job(context_.prompts, this);
+  job_ = new Job(prompts_, this);
   connect(job_, &Job::Output, this, &CQCCompileDialog::AppendOutput);
   connect(job_, &Job::Finished, this, &CQCCompileDialog::CompileFinished);
   compileButton_ = new JobButton(compile_, *job_, [this] { StartCompile(); });
 }
 
-CQCCompileDialog::~CQCCompileDialog() {
-  if (context_.toolOutput.Target() == &output_) context_.toolOutput.SetTarget(nullptr);
-}
+CQCCompileDialog::~CQCCompileDialog() = default;
 
 void CQCCompileDialog::StoreQcFileSetting() {
-  context_.settings.WriteProfileString(settings::kKilnworks, settings::kQcFile, S(qcFile_->text()));
+  settings_.Set(settings::kQcFile, S(qcFile_->text()));
 }
 
 void CQCCompileDialog::HandleDrop(const QStringList& files, const QPoint& pointInPage) {
@@ -95,19 +92,18 @@ void CQCCompileDialog::Browse() {
 
 void CQCCompileDialog::EditQc() {
   // A missing association is the page's message; a failed editor start the shell reports itself.
-  if (context_.shell.EditFile(S(qcFile_->text())) == ShellResult::NoAssociation)
-    context_.prompts.Tell(
+  if (shell_.EditFile(S(qcFile_->text())) == ShellResult::NoAssociation)
+    prompts_.Tell(
         "No editor Association for the file type. \r\nPlease set one up in windows filemanager",
         "Error", PromptIcon::Error);
 }
 
 void CQCCompileDialog::StartCompile() {
-  context_.toolOutput.SetTarget(&output_);
   output_.clear();
   outputBox_->SetLogText(output_);
   StoreQcFileSetting();
   std::optional<JobWork> work =
-      PrepareQcCompile(context_.settings, context_.prompts, S(qcFile_->text()));
+      PrepareQcCompile(settings_, prompts_, S(qcFile_->text()));
   if (!work) return;
   progress_->setRange(0, 0);  // busy while the tool runs
   job_->Start(std::move(*work));

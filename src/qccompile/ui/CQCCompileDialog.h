@@ -1,3 +1,4 @@
+// CQCCompileDialog: sub-page "Compile w/Existing QC" of the Model Compile tab.
 // The "Compile w/Existing QC" page: names a QC file (typed, browsed for or dropped on its field),
 // opens it in its editor, and compiles it with studiomdl, showing the command line and the tool's
 // output in its own output box.
@@ -6,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "uikit/PageContext.h"
 #include "uikit/TabPage.h"
 
 class QAbstractButton;
@@ -15,6 +15,9 @@ class QProgressBar;
 
 namespace kw {
 
+class SettingsStore;
+class Prompts;
+class Shell;
 class FileDialogs;
 class Job;
 class JobButton;
@@ -35,7 +38,7 @@ class CQCCompileDialog : public TabPage {
     kOutputEdit = 1004,
   };
 
-  CQCCompileDialog(PageContext& context, QWidget* parent = nullptr);
+  CQCCompileDialog(SettingsStore& settings, Prompts& prompts, Shell& shell, QWidget* parent = nullptr);
   ~CQCCompileDialog() override;
 
   // Only a drop on the QC path field counts: its first file becomes the path.
@@ -55,7 +58,9 @@ class CQCCompileDialog : public TabPage {
   void AppendOutput(const std::string& text);
   void CompileFinished(const JobVerdict& verdict);
 
-  PageContext& context_;
+  SettingsStore& settings_;
+  Prompts& prompts_;
+  Shell& shell_;
   FileDialogs* fileDialogs_;
   std::string output_;  // the tool output target: lines other pages send while compiling
   Job* job_ = nullptr;  // a child of the page

@@ -1,4 +1,5 @@
-// CRefSMDInfo: the modal "Reference SMD Info" dialog. It shows the bone, triangle and material
+// CRefSMDInfo: modal dialog of the Compile Model page.
+// The modal "Reference SMD Info" dialog. It shows the bone, triangle and material
 // counts of a reference SMD and replaces a material name inside it ("Replace All").
 #pragma once
 

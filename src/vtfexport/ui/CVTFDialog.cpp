@@ -1,7 +1,6 @@
 // The VTF Export page: fields, browse dialogs, drops and Extract.
 #include "vtfexport/ui/CVTFDialog.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,11 +12,12 @@
 
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
-#include "materials/ui/FileFilter.h"
 #include "tools/Job.h"
+#include "uikit/FileDialogs.h"
 #include "uikit/ImageButton.h"
 #include "uikit/JobButton.h"
 #include "uikit/JobLogView.h"
+#include "uikit/PageWidgets.h"
 #include "vtfexport/VtfExport.h"
 
 namespace kw {
@@ -27,7 +27,8 @@ constexpr const char* kInputFilter = "VTF Files (*.vtf)|*.vtf|";
 constexpr const char* kOutputFilter =
     "TGA/VMT Files (*.tga,*.vmt)|*.tga;*.vmt|All Files "
     "(*.tga,*.jpg,*.gif,*.bmp,*.vmt,*.png)|*.tga;*.jpg;*.gif;*.bmp;*.png;*.vmt|";
-constexpr int kProposedNameLimit = 259;
+// This page proposes shorter names than the others.
+constexpr int kVtfProposedNameLimit = 259;
 
 QLineEdit* NewEdit(QWidget* parent, const char* name) {
   auto* edit = new QLineEdit(parent);
@@ -37,14 +38,15 @@ QLineEdit* NewEdit(QWidget* parent, const char* name) {
 
 }  // namespace
 
-CVTFDialog::CVTFDialog(PageContext& context, QWidget* parent) : TabPage(parent), context_(context) {
+CVTFDialog::CVTFDialog(SettingsStore& settings, Prompts& prompts, QWidget* parent)
+    : TabPage(parent), settings_(settings), prompts_(prompts), fileDialogs_(&DefaultFileDialogs()) {
   setObjectName("CVTFDialog");
   BuildControls();
-  const SettingsStore& store = context_.settings;
+  const SettingsStore& store = settings_;
   input_->setText(QString::fromStdString(
-      store.GetProfileString(settings::kKilnworks, settings::kVtfExportFile)));
+      store.Get(settings::kVtfExportFile)));
   output_->setText(QString::fromStdString(
-      store.GetProfileString(settings::kKilnworks, settings::kTgaExportFile)));
+      store.Get(settings::kTgaExportFile)));
 }
 
 void CVTFDialog::BuildControls() {
@@ -86,7 +88,7 @@ void CVTFDialog::BuildControls() {
 
   connect(inputBrowse_, &QAbstractButton::clicked, this, &CVTFDialog::BrowseInput);
   connect(outputBrowse_, &QAbstractButton::clicked, this, &CVTFDialog::BrowseOutput);
-  job_ = new Job(context_.prompts, this);
+  job_ = new Job(prompts_, this);
   new JobButton(extract_, *job_, [this] { StartExtract(); });
   connect(job_, &Job::Output, outputBox_,
           [this](const std::string& text) { outputBox_->AppendLogText(text); });
@@ -95,59 +97,45 @@ void CVTFDialog::BuildControls() {
 }
 
 void CVTFDialog::StoreVtfSettings() {
-  context_.settings.WriteProfileString(settings::kKilnworks, settings::kVtfExportFile,
-                                       input_->text().toStdString());
-  context_.settings.WriteProfileString(settings::kKilnworks, settings::kTgaExportFile,
-                                       output_->text().toStdString());
+  settings_.Set(settings::kVtfExportFile, input_->text().toStdString());
+  settings_.Set(settings::kTgaExportFile, output_->text().toStdString());
 }
 
 void CVTFDialog::SetDefaultOutputName(const QString& inputPath) {
   std::string name = DefaultOutputName(inputPath.toStdString());
   output_->setText(QString::fromStdString(name));
-  context_.settings.WriteProfileString(settings::kKilnworks, settings::kTgaExportFile, name);
+  settings_.Set(settings::kTgaExportFile, name);
 }
 
 void CVTFDialog::BrowseInput() {
-  QFileDialog dialog(this, "Name of Input File");
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters(QtNameFilters(kInputFilter));
-  QString current = input_->text().left(kProposedNameLimit);
-  if (!current.isEmpty()) dialog.selectFile(current);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  QString chosen = dialog.selectedFiles().first();
+  FileDialogRequest request{kInputFilter, "Name of Input File",
+                            ProposedName(input_->text(), kVtfProposedNameLimit)};
+  std::optional<QString> picked = fileDialogs_->OpenFile(this, request);
+  if (!picked) return;
+  QString chosen = *picked;
   input_->setText(chosen);
-  context_.settings.WriteProfileString(settings::kKilnworks, settings::kVtfExportFile,
-                                       chosen.toStdString());
+  settings_.Set(settings::kVtfExportFile, chosen.toStdString());
   SetDefaultOutputName(chosen);
 }
 
 void CVTFDialog::BrowseOutput() {
-  QFileDialog dialog(this, "Name of TGA or VMT Output File");
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters(QtNameFilters(kOutputFilter));
-  QString current = output_->text().left(kProposedNameLimit);
-  if (!current.isEmpty())
-    dialog.selectFile(current);
-  else
-    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  QString chosen = dialog.selectedFiles().first();
+  FileDialogRequest request{kOutputFilter, "Name of TGA or VMT Output File",
+                            ProposedName(output_->text(), kVtfProposedNameLimit)};
+  request.confirmOverwrite = true;
+  request.startFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  std::optional<QString> picked = fileDialogs_->SaveFile(this, request);
+  if (!picked) return;
+  QString chosen = *picked;
   output_->setText(chosen);
-  context_.settings.WriteProfileString(settings::kKilnworks, settings::kTgaExportFile,
-                                       chosen.toStdString());
-}
-
-QRect CVTFDialog::RectInPage(const QWidget* widget) const {
-  return QRect(widget->mapTo(this, QPoint(0, 0)), widget->size());
+  settings_.Set(settings::kTgaExportFile, chosen.toStdString());
 }
 
 void CVTFDialog::HandleDrop(const QStringList& files, const QPoint& pointInPage) {
   if (files.isEmpty()) return;
-  if (RectInPage(input_).contains(pointInPage)) {
+  if (DropHits(input_, this, pointInPage)) {
     input_->setText(files.first());
     SetDefaultOutputName(files.first());
-  } else if (RectInPage(output_).contains(pointInPage)) {
+  } else if (DropHits(output_, this, pointInPage)) {
     output_->setText(files.first());
   }
 }
@@ -160,7 +148,7 @@ const std::string& CVTFDialog::outputText() const {
 void CVTFDialog::StartExtract() {
   std::optional<VtfExportPlan> plan =
       PrepareVtfExport(input_->text().toStdString(), output_->text().toStdString(),
-                       context_.settings, context_.prompts);
+                       settings_, prompts_);
   if (!plan) return;
   outputBox_->SetLogText({});
   job_->Start(VtfExportWork(std::move(*plan)));

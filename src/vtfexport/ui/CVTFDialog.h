@@ -1,4 +1,5 @@
-// CVTFDialog: the VTF Export page. The person names a compiled texture and an output file and
+// CVTFDialog: tab page of the main window (VTF Export), not a dialog.
+// The VTF Export page. The person names a compiled texture and an output file and
 // presses Extract: vtf2tga.exe writes a TGA beside the output name, which is then converted when
 // the name asks for another format. The tool's whole output and the conversion line are shown.
 #pragma once
@@ -7,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "uikit/PageContext.h"
 #include "uikit/TabPage.h"
 
 class QLineEdit;
@@ -15,6 +15,9 @@ class QPushButton;
 
 namespace kw {
 
+class SettingsStore;
+class Prompts;
+class FileDialogs;
 class ImageButton;
 class Job;
 class JobLogView;
@@ -22,7 +25,7 @@ class JobLogView;
 class CVTFDialog : public TabPage {
   Q_OBJECT
  public:
-  CVTFDialog(PageContext& context, QWidget* parent = nullptr);
+  CVTFDialog(SettingsStore& settings, Prompts& prompts, QWidget* parent = nullptr);
 
   void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;
   void StoreSettings() override { StoreVtfSettings(); }
@@ -32,6 +35,9 @@ class CVTFDialog : public TabPage {
   // The output field becomes the input with its extension replaced by "tga"; the name is stored.
   void SetDefaultOutputName(const QString& inputPath);
 
+  // The platform's dialogs by default; tests put their own in.
+  void SetFileDialogs(FileDialogs& dialogs) { fileDialogs_ = &dialogs; }
+
   // The output box's text exactly as made ("\r\n" line ends).
   const std::string& outputText() const;
 
@@ -40,9 +46,9 @@ class CVTFDialog : public TabPage {
   void BrowseInput();
   void BrowseOutput();
   void StartExtract();
-  QRect RectInPage(const QWidget* widget) const;
 
-  PageContext& context_;
+  SettingsStore& settings_;
+  Prompts& prompts_;
   QLineEdit* input_ = nullptr;
   ImageButton* inputBrowse_ = nullptr;
   QLineEdit* output_ = nullptr;
@@ -50,6 +56,7 @@ class CVTFDialog : public TabPage {
   QPushButton* extract_ = nullptr;
   JobLogView* outputBox_ = nullptr;
   Job* job_ = nullptr;  // a child of the page
+  FileDialogs* fileDialogs_;
 };
 
 }  // namespace kw

@@ -14,6 +14,7 @@
 #include "common/SettingsStore.h"
 #include "decompiler/ui/CDecompilerDialog.h"
 #include "decompiler/ui/CDecompilerStatus.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/SharedPageObjects.h"
 #include "support/TempDir.h"
 #include "support/WaitForJobs.h"
@@ -28,7 +29,7 @@ struct PageWorld : test::SharedPageObjects {
   std::unique_ptr<CDecompilerDialog> page;
 
   CDecompilerDialog& Start() {
-    page = std::make_unique<CDecompilerDialog>(context);
+    page = std::make_unique<CDecompilerDialog>(settings, prompts);
     page->resize(640, 420);
     page->show();
     return *page;
@@ -130,22 +131,20 @@ void CDecompilerDialogTest::browsingStoresTheChoiceAndCancelExplains() {
   world.settings.WriteProfileString(k::kHollowcast, k::kOutputDirectory, "");
   world.Start();
   QString answer = "/chosen/model.mdl";
-  QString askedTitle, askedFilter;
-  world.page->SetModelFileChooser(
-      [&](QWidget*, const QString& title, const QString&, const QString& filter) {
-        askedTitle = title;
-        askedFilter = filter;
-        return answer;
-      });
+  test::ScriptedFileDialogs files;
+  files.answers = {answer, std::nullopt, std::nullopt};
+  world.page->SetFileDialogs(files);
   world.Find<QAbstractButton>("browseModelButton")->click();
-  QCOMPARE(askedTitle, QString("Name of MDL File"));
-  QCOMPARE(askedFilter, QString("MDL Files (*.mdl)"));
+  QCOMPARE(files.asked.size(), size_t(1));
+  QCOMPARE(files.asked[0].request.title, QString("Name of MDL File"));
+  QCOMPARE(QtNameFilters(files.asked[0].request.filter), QStringList{"MDL Files (*.mdl)"});
+  QVERIFY(!files.asked[0].save);
   QCOMPARE(world.ModelEdit()->text(), answer);
   QCOMPARE(world.settings.GetProfileString(k::kHollowcast, k::kLastMdlFile), answer.toStdString());
 
   // Cancel: no message while a model is named; one once the field is empty.
-  answer.clear();
   world.Find<QAbstractButton>("browseModelButton")->click();
+  QCOMPARE(files.asked[1].request.proposed, answer);  // refreshed from "LastMDLFile"
   QVERIFY(world.prompts.prompts.empty());
   world.settings.WriteProfileString(k::kHollowcast, k::kLastMdlFile, "");
   world.Find<QAbstractButton>("browseModelButton")->click();

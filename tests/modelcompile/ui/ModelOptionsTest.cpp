@@ -9,7 +9,7 @@
 #include "PageTestSupport.h"
 #include "common/SettingsKeys.h"
 #include "modelcompile/QcGenerator.h"
-#include "modelcompile/ui/CModelOptionsDialog.h"
+#include "modelcompile/ui/modeloptions/CModelOptionsDialog.h"
 #include "support/TempDir.h"
 
 namespace kw::test {
@@ -44,7 +44,7 @@ class ModelOptionsTest : public QObject {
     world.project.useReferenceForCollision = true;
     world.project.materialDirectory = "props";
     ModelCompileContext context{world.project,  world.modelOptions, world.itemLists,     world.settings,
-                                world.document, world.prompts, world.toolOutput};
+                                world.document, world.prompts};
     std::string log, qcPath;
     QVERIFY(GenerateQc(context, log, qcPath));
     QVERIFY(ReadFile(qcPath).find("$scale 0.00\r\n") != std::string::npos);

@@ -8,7 +8,7 @@
 
 #include "PageTestSupport.h"
 #include "common/SettingsKeys.h"
-#include "modelcompile/ui/CMDLDialog.h"
+#include "modelcompile/ui/compilepage/CMDLDialog.h"
 #include "support/TempDir.h"
 
 namespace kw::test {
@@ -18,7 +18,7 @@ class ModelPageTest : public QObject {
 
  private:
   struct Page {
-    explicit Page(PageWorld& world) : page(world.context) {
+    explicit Page(PageWorld& world) : page(world.modelContext) {
       page.SetFileDialogs(dialogs);
       page.resize(900, 720);
       page.show();
@@ -319,9 +319,9 @@ class ModelPageTest : public QObject {
     Find<QCheckBox>(&p.page, "useReferenceForCollisionCheck")->click();
     Click(&p.page, "collisionBrowseButton");
     QCOMPARE(p.dialogs.asked.size(), size_t(2));
-    QCOMPARE(QtFilterFromWindowsFilter(p.dialogs.asked[1].request.filter),
-             QString("HL2 Files (*.smd,*.qc, *.qci) (*.smd *.qc *.qci)"));
-    QCOMPARE(QtFilterFromWindowsFilter("All Files (*.smd)|*.smd|"), QString("All Files (*.smd)"));
+    QCOMPARE(QtNameFilters(p.dialogs.asked[1].request.filter),
+             QStringList{"HL2 Files (*.smd,*.qc, *.qci) (*.smd *.qc *.qci)"});
+    QCOMPARE(QtNameFilters("All Files (*.smd)|*.smd|"), QStringList{"All Files (*.smd)"});
   }
 
   void save_and_load_bring_back_the_sequences_and_fields() {

@@ -1,5 +1,5 @@
-// What the page tests share: every object a page's context names, recording fakes for the shell
-// and the file dialogs, and a driver that acts on modal dialogs as they open.
+// What the model page tests share: every object a page's context names, the scripted file
+// dialogs, and a driver that acts on modal dialogs as they open.
 #pragma once
 
 #include <QApplication>
@@ -16,48 +16,14 @@
 
 #include "common/SettingsStore.h"
 #include "common/Shell.h"
-#include "common/ToolOutputSink.h"
 #include "modelcompile/IniDocument.h"
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"
-#include "qccompile/ui/FileDialogs.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/SharedPageObjects.h"
-#include "uikit/PageContext.h"
+#include "modelcompile/ui/ModelPageContext.h"
 
 namespace kw::test {
-
-// Answers the file dialogs from a queue (nothing queued: cancelled) and records each request.
-class ScriptedFileDialogs : public FileDialogs {
- public:
-  std::optional<QString> OpenFile(QWidget*, const FileDialogRequest& request) override {
-    return Answer(request, false);
-  }
-  std::optional<QString> SaveFile(QWidget*, const FileDialogRequest& request) override {
-    return Answer(request, true);
-  }
-
-  struct Asked {
-    FileDialogRequest request;
-    bool save;
-  };
-  std::deque<std::optional<QString>> answers;
-  std::vector<Asked> asked;
-
- private:
-  std::optional<QString> Answer(const FileDialogRequest& request, bool save) {
-    asked.push_back({request, save});
-    if (answers.empty()) return std::nullopt;
-    // Answered with a text, or cancelled (nothing queued there). Copying the text out, not the
-    // optional, keeps GCC from a false uninitialised-use warning.
-    if (!answers.front()) {
-      answers.pop_front();
-      return std::nullopt;
-    }
-    QString text = *answers.front();
-    answers.pop_front();
-    return text;
-  }
-};
 
 // Every shared object of a page, held by one test.
 using PageWorld = SharedPageObjects;

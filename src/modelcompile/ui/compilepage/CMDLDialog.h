@@ -1,0 +1,134 @@
+// CMDLDialog: sub-page "Compile Model" of the Model Compile tab (not a dialog).
+// The "Compile Model" page: the model project's fields, the sequence list, and the buttons that
+// open the item and option dialogs, load and save the project, show the reference SMD's
+// information, start the model viewer and compile. Every operation reads the controls at the
+// moment it runs.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "modelcompile/ui/ModelPageContext.h"
+#include "uikit/TabPage.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace kw {
+
+class CStudioMDLStatusDialog;
+class FileDialogs;
+class Job;
+struct JobVerdict;
+struct SequenceItem;
+
+class CMDLDialog : public TabPage {
+  Q_OBJECT
+ public:
+  // Control ids.
+  enum Id {
+    kModelFileEdit = 1022,
+    kModelTypeCombo = 1041,
+    kReferenceSmdEdit = 1002,
+    kReferenceBrowse = 1003,
+    kUseReferenceForSequences = 1008,
+    kSequenceList = 1075,
+    kAddSequence = 1005,
+    kRemoveSequence = 1006,
+    kEditSequence = 1004,
+    kUseReferenceForCollision = 1011,
+    kCollisionFileEdit = 1009,
+    kCollisionBrowse = 1010,
+    kCollisionHelp = 1014,
+    kMaterialDirectoryEdit = 1012,
+    kMaterialHelp = 1013,
+    kOptions = 1048,
+    kLoad = 1049,
+    kSave = 1050,
+    kSmdInfo = 1007,
+    kView = 1067,
+    kCompile = 6,
+  };
+
+  CMDLDialog(const ModelPageContext& context, QWidget* parent = nullptr);
+  ~CMDLDialog() override;
+
+  // Files dropped on the window; pointInPage is in this page's coordinates.
+  void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;
+  // The project store of the main window's close: page fields and options into the settings and
+  // the project document.
+  void StoreSettings() override;
+
+  // Tests answer the file dialogs; the page does not own them.
+  void SetFileDialogs(FileDialogs& dialogs) { fileDialogs_ = &dialogs; }
+  // The status window, once the first compile has created it.
+  CStudioMDLStatusDialog* StatusWindow() const { return status_; }
+
+ public slots:
+  // The material page's compiled material directory; the page has no other way to change it.
+  void SetMaterialDirectory(const QString& directory);
+
+ private:
+  void BuildControls();
+  QWidget* BuildReferenceAndSequences();
+  QWidget* BuildCollisionAndMaterials();
+  QWidget* BuildBottomButtons();
+  void ConnectHandlers();
+
+  void LoadFromSettings();
+  // The controls into context.project, and back.
+  void ReadControls();
+  void ShowProject();
+  void FillSequenceRows();
+  void ApplyEnablingRules();
+  void UpdateSequenceControls();
+
+  void BrowseReference();
+  void BrowseCollision();
+  void AddSequence(const std::string& smdFile);
+  void EditSequences();
+  void RemoveSequences();
+  void ShowSequenceRow(int row, const SequenceItem& sequence);
+  void OpenModelOptions();
+  void LoadProject();
+  void SaveProject();
+  void ShowSmdInfo();
+  void ViewModel();
+  void StartCompile();
+  void CompileFinished(const JobVerdict& verdict);
+
+  ModelPageContext context_;  // references only: copied, not owned
+  FileDialogs* fileDialogs_;
+  CStudioMDLStatusDialog* status_ = nullptr;  // created at the first compile
+  std::string statusLog_;  // the status window's text, also the tool output target
+  Job* job_ = nullptr;     // a child of the page
+
+  QLineEdit* modelFile_ = nullptr;
+  QComboBox* modelType_ = nullptr;
+  QLineEdit* referenceSmd_ = nullptr;
+  QCheckBox* useReferenceForSequences_ = nullptr;
+  QTreeWidget* sequences_ = nullptr;
+  QPushButton* addSequence_ = nullptr;
+  QPushButton* removeSequence_ = nullptr;
+  QPushButton* editSequence_ = nullptr;
+  QCheckBox* useReferenceForCollision_ = nullptr;
+  QLineEdit* collisionFile_ = nullptr;
+  QLineEdit* materialDirectory_ = nullptr;
+  QAbstractButton* referenceBrowse_ = nullptr;
+  QAbstractButton* collisionBrowse_ = nullptr;
+  QAbstractButton* collisionHelp_ = nullptr;
+  QAbstractButton* materialHelp_ = nullptr;
+  QAbstractButton* options_ = nullptr;
+  QAbstractButton* load_ = nullptr;
+  QAbstractButton* save_ = nullptr;
+  QAbstractButton* smdInfo_ = nullptr;
+  QAbstractButton* view_ = nullptr;
+  QAbstractButton* compile_ = nullptr;
+};
+
+}  // namespace kw

@@ -1,0 +1,163 @@
+// The controls of the "Compile Model" page and how they are laid out.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "modelcompile/ModelProject.h"
+#include "modelcompile/ui/compilepage/CMDLDialog.h"
+#include "uikit/PageWidgets.h"
+
+namespace kw {
+namespace {
+
+QLineEdit* MakeEdit(int id, const QString& name, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  edit->setAcceptDrops(false);  // drops go to the main window, which hands them to the page
+  SetControlId(edit, id);
+  return edit;
+}
+
+template <class W>
+W* Named(W* widget, int id, const QString& name) {
+  widget->setObjectName(name);
+  SetControlId(widget, id);
+  return widget;
+}
+
+}  // namespace
+
+void CMDLDialog::BuildControls() {
+  auto* modelGroup = new QGroupBox("Compiled Model File ", this);
+  modelFile_ = MakeEdit(kModelFileEdit, "modelFileEdit", modelGroup);
+  auto* modelLayout = new QVBoxLayout(modelGroup);
+  modelLayout->addWidget(modelFile_);
+  auto* modelNote = new QLabel("Path is relative to <gamedir>\\models", modelGroup);
+  modelNote->setTextFormat(Qt::PlainText);
+  modelLayout->addWidget(modelNote);
+
+  auto* typeGroup = new QGroupBox("Model Type", this);
+  modelType_ = Named(new QComboBox(typeGroup), kModelTypeCombo, "modelTypeCombo");
+  for (int type = 0; type < kModelTypeCount; ++type)
+    modelType_->addItem(Q(ModelTypeText(static_cast<ModelType>(type))));
+  auto* typeLayout = new QVBoxLayout(typeGroup);
+  typeLayout->addWidget(modelType_);
+  typeLayout->addStretch();
+
+  options_ = MakeImageButton("IDB_OPTIONS", kOptions, "optionsButton", this);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(modelGroup, 3);
+  top->addWidget(typeGroup, 1);
+  top->addWidget(options_, 0, Qt::AlignBottom);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(BuildReferenceAndSequences(), 1);
+  layout->addWidget(BuildCollisionAndMaterials());
+  layout->addWidget(BuildBottomButtons());
+}
+
+QWidget* CMDLDialog::BuildReferenceAndSequences() {
+  auto* box = new QWidget(this);
+  auto* referenceGroup = new QGroupBox("Reference SMD (Drag 'n Drop or use Browse Button)", box);
+  referenceSmd_ = MakeEdit(kReferenceSmdEdit, "referenceSmdEdit", referenceGroup);
+  referenceBrowse_ =
+      MakeImageButton("IDB_OPEN", kReferenceBrowse, "referenceBrowseButton", referenceGroup);
+  auto* referenceLayout = new QHBoxLayout(referenceGroup);
+  referenceLayout->addWidget(referenceSmd_, 1);
+  referenceLayout->addWidget(referenceBrowse_);
+
+  useReferenceForSequences_ =
+      Named(new QCheckBox("Use Reference SMD (for prop_static or prop_physics)", box),
+            kUseReferenceForSequences, "useReferenceForSequencesCheck");
+
+  auto* sequenceGroup = new QGroupBox("Sequences (Drag SMD into window or press Add)", box);
+  sequences_ = Named(new QTreeWidget(sequenceGroup), kSequenceList, "sequenceList");
+  sequences_->setColumnCount(2);
+  sequences_->setHeaderLabels({"Name    ", "SMD File"});
+  sequences_->setRootIsDecorated(false);
+  sequences_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  sequences_->setAcceptDrops(false);
+  sequences_->header()->setStretchLastSection(false);
+  FitColumns(sequences_);
+  addSequence_ = Named(new QPushButton("Add", sequenceGroup), kAddSequence, "addSequenceButton");
+  removeSequence_ =
+      Named(new QPushButton("Remove", sequenceGroup), kRemoveSequence, "removeSequenceButton");
+  editSequence_ =
+      Named(new QPushButton("Edit", sequenceGroup), kEditSequence, "editSequenceButton");
+  auto* sequenceButtons = new QVBoxLayout;
+  sequenceButtons->addWidget(addSequence_);
+  sequenceButtons->addWidget(removeSequence_);
+  sequenceButtons->addWidget(editSequence_);
+  sequenceButtons->addStretch();
+  auto* sequenceLayout = new QHBoxLayout(sequenceGroup);
+  sequenceLayout->addWidget(sequences_, 1);
+  sequenceLayout->addLayout(sequenceButtons);
+
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(referenceGroup);
+  layout->addWidget(useReferenceForSequences_);
+  layout->addWidget(sequenceGroup, 1);
+  return box;
+}
+
+QWidget* CMDLDialog::BuildCollisionAndMaterials() {
+  auto* box = new QWidget(this);
+  auto* collisionGroup =
+      new QGroupBox("Collision SMD/QCI (Drag 'n Drop or use Browse Button)", box);
+  useReferenceForCollision_ = Named(new QCheckBox("Use Reference SMD", collisionGroup),
+                                    kUseReferenceForCollision, "useReferenceForCollisionCheck");
+  collisionFile_ = MakeEdit(kCollisionFileEdit, "collisionFileEdit", collisionGroup);
+  collisionBrowse_ =
+      MakeImageButton("IDB_OPEN", kCollisionBrowse, "collisionBrowseButton", collisionGroup);
+  collisionHelp_ =
+      MakeImageButton("IDB_HELP", kCollisionHelp, "collisionHelpButton", collisionGroup);
+  auto* collisionLayout = new QHBoxLayout(collisionGroup);
+  collisionLayout->addWidget(useReferenceForCollision_);
+  collisionLayout->addWidget(collisionFile_, 1);
+  collisionLayout->addWidget(collisionBrowse_);
+  collisionLayout->addWidget(collisionHelp_);
+
+  auto* materialGroup = new QGroupBox(
+      "Compiled Material Directory (Path is relative to <gamedir>\\materials\\models)", box);
+  materialDirectory_ = MakeEdit(kMaterialDirectoryEdit, "materialDirectoryEdit", materialGroup);
+  materialDirectory_->setReadOnly(true);
+  materialHelp_ = MakeImageButton("IDB_HELP", kMaterialHelp, "materialHelpButton", materialGroup);
+  auto* materialLayout = new QHBoxLayout(materialGroup);
+  materialLayout->addWidget(materialDirectory_, 1);
+  materialLayout->addWidget(materialHelp_);
+
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(collisionGroup);
+  layout->addWidget(materialGroup);
+  return box;
+}
+
+QWidget* CMDLDialog::BuildBottomButtons() {
+  auto* box = new QWidget(this);
+  load_ = MakeImageButton("IDB_LOAD", kLoad, "loadButton", box);
+  save_ = MakeImageButton("IDB_SAVE", kSave, "saveButton", box);
+  smdInfo_ = MakeImageButton("IDB_EDIT", kSmdInfo, "smdInfoButton", box);
+  view_ = MakeImageButton("IDB_VIEW", kView, "viewButton", box);
+  compile_ = MakeImageButton("IDB_COMPILE", kCompile, "compileButton", box);
+  auto* layout = new QHBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  for (QAbstractButton* button : {load_, save_, smdInfo_, view_}) layout->addWidget(button);
+  layout->addStretch();
+  layout->addWidget(compile_);
+  return box;
+}
+
+}  // namespace kw

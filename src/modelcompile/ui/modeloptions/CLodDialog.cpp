@@ -1,0 +1,72 @@
+// The LOD item dialog: browse, drop on the SMD field, and the two required fields.
+#include "modelcompile/ui/modeloptions/CLodDialog.h"
+
+#include <QAbstractButton>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QVBoxLayout>
+
+#include "uikit/FileDialogs.h"
+#include "uikit/PageWidgets.h"
+
+namespace kw {
+
+CLodDialog::CLodDialog(Prompts& prompts, FileDialogs& fileDialogs, const LodItem& item,
+                       QWidget* parent)
+    : ItemDialogBase(prompts, "Lod Dialog", "CLodDialog", parent),
+      fileDialogs_(fileDialogs),
+      item_(item) {
+  setAcceptDrops(true);
+  auto* fileGroup = new QGroupBox("LOD SMD File", this);
+  smd_ = new QLineEdit(Q(item.smdFile), fileGroup);
+  smd_->setObjectName("lodSmdEdit");
+  smd_->setAcceptDrops(false);
+  SetControlId(smd_, kSmdEdit);
+  QAbstractButton* browse =
+      MakeImageButton("IDB_OPEN", kBrowseButton, "lodBrowseButton", fileGroup);
+  auto* fileRow = new QHBoxLayout(fileGroup);
+  fileRow->addWidget(smd_, 1);
+  fileRow->addWidget(browse);
+  body()->addWidget(fileGroup);
+
+  auto* distanceGroup = new QGroupBox("Activation Distance", this);
+  distance_ = new QLineEdit(Q(item.distance), distanceGroup);
+  distance_->setObjectName("distanceEdit");
+  distance_->setAcceptDrops(false);
+  SetControlId(distance_, kDistanceEdit);
+  auto* distanceRow = new QHBoxLayout(distanceGroup);
+  distanceRow->addWidget(distance_);
+  body()->addWidget(distanceGroup);
+  connect(browse, &QAbstractButton::clicked, this, &CLodDialog::Browse);
+}
+
+void CLodDialog::Browse() {
+  FileDialogRequest request{"All Files (*.smd)|*.smd|", "Name of LOD SMD File",
+                            ProposedName(smd_->text())};
+  if (std::optional<QString> chosen = fileDialogs_.OpenFile(this, request)) smd_->setText(*chosen);
+}
+
+void CLodDialog::HandleDrop(const QStringList& files, const QPoint& pointInDialog) {
+  if (!files.isEmpty() && DropHits(smd_, this, pointInDialog)) smd_->setText(files.front());
+}
+
+void CLodDialog::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CLodDialog::dropEvent(QDropEvent* event) {
+  HandleDrop(DroppedFiles(event->mimeData()), event->position().toPoint());
+  event->acceptProposedAction();
+}
+
+std::optional<ItemProblem> CLodDialog::TakeFields() {
+  item_.smdFile = S(smd_->text());
+  item_.distance = S(distance_->text());
+  return CheckLod(item_);
+}
+
+}  // namespace kw

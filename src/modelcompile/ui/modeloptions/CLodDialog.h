@@ -1,0 +1,40 @@
+// CLodDialog: modal dialog editing one level of detail (its list: CMdlLODDlg).
+// "Lod Dialog": one level of detail, its SMD file and activation distance (both required). A file
+// dropped on the SMD field fills it.
+#pragma once
+
+#include "modelcompile/ModelProject.h"
+#include "modelcompile/ui/itemkit/ItemDialogBase.h"
+
+namespace kw {
+
+class FileDialogs;
+
+class CLodDialog : public ItemDialogBase {
+  Q_OBJECT
+ public:
+  // Control ids.
+  enum Id { kSmdEdit = 1092, kBrowseButton = 1081, kDistanceEdit = 1016 };
+
+  CLodDialog(Prompts& prompts, FileDialogs& fileDialogs, const LodItem& item,
+             QWidget* parent = nullptr);
+  const LodItem& item() const { return item_; }
+
+  // A drop at pointInDialog: the first file goes into the SMD field when the point is on it.
+  void HandleDrop(const QStringList& files, const QPoint& pointInDialog);
+
+ protected:
+  std::optional<ItemProblem> TakeFields() override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void Browse();
+
+  FileDialogs& fileDialogs_;
+  LodItem item_;
+  QLineEdit* smd_;
+  QLineEdit* distance_;
+};
+
+}  // namespace kw

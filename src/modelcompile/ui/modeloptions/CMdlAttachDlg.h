@@ -1,0 +1,22 @@
+// CMdlAttachDlg: tab page of the model options listing attachments.
+// The "Attachments" tab: the attachment list. Changes reach the list at once, whatever
+// the options dialog's OK or Cancel.
+#pragma once
+
+#include "modelcompile/ui/itemkit/RecordListPage.h"
+
+namespace kw {
+
+class CMdlAttachDlg : public RecordListPage<AttachmentItem> {
+ public:
+  // Control ids: list, Add, Remove, Edit.
+  static constexpr ListPageIds kIds{1079, 1014, 1015, 1016};
+
+  CMdlAttachDlg(Prompts& prompts, ModelItemLists& lists, QWidget* parent = nullptr);
+
+ protected:
+  bool RunItemDialog(AttachmentItem& item) override;
+  QStringList RowTextsOf(const AttachmentItem& item) const override;
+};
+
+}  // namespace kw

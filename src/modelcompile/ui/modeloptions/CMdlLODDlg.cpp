@@ -1,0 +1,30 @@
+// The "LOD's" tab: the level of detail list.
+#include "modelcompile/ui/modeloptions/CMdlLODDlg.h"
+
+#include "modelcompile/ui/modeloptions/CLodDialog.h"
+
+namespace kw {
+
+CMdlLODDlg::CMdlLODDlg(Prompts& prompts, FileDialogs& fileDialogs, ModelItemLists& lists,
+                       QWidget* parent)
+    : RecordListPage(
+          prompts, lists.lods, "LOD Files (Specify files to use for Level Of Detail models)",
+          {"SMD File", "Distance"}, kIds,
+          {"Internal Error, unable to find lod", "Internal Error, unable to find Lod"}, parent),
+      fileDialogs_(fileDialogs) {
+  setObjectName("CMdlLODDlg");
+  FillRows();
+}
+
+bool CMdlLODDlg::RunItemDialog(LodItem& item) {
+  CLodDialog dialog(prompts(), fileDialogs_, item, this);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  item = dialog.item();
+  return true;
+}
+
+QStringList CMdlLODDlg::RowTextsOf(const LodItem& item) const {
+  return {Q(item.smdFile), Q(item.distance)};
+}
+
+}  // namespace kw

@@ -1,0 +1,28 @@
+// CMdlLODDlg: tab page of the model options listing levels of detail.
+// The "LOD's" tab: the level of detail list. Changes reach the list at once, whatever
+// the options dialog's OK or Cancel.
+#pragma once
+
+#include "modelcompile/ui/itemkit/RecordListPage.h"
+
+namespace kw {
+
+class FileDialogs;
+
+class CMdlLODDlg : public RecordListPage<LodItem> {
+ public:
+  // Control ids: list, Add, Remove, Edit.
+  static constexpr ListPageIds kIds{1088, 1089, 1090, 1091};
+
+  CMdlLODDlg(Prompts& prompts, FileDialogs& fileDialogs, ModelItemLists& lists,
+             QWidget* parent = nullptr);
+
+ protected:
+  bool RunItemDialog(LodItem& item) override;
+  QStringList RowTextsOf(const LodItem& item) const override;
+
+ private:
+  FileDialogs& fileDialogs_;
+};
+
+}  // namespace kw

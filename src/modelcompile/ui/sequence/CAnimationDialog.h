@@ -1,0 +1,62 @@
+// CAnimationDialog: modal dialog editing one sequence, with two tab pages inside.
+// "Sequence/Animation Options": edits one sequence, with its commands and events on two tab
+// pages. Only an OK that passes the name and SMD checks changes the record; a refused OK
+// keeps the dialog open and Cancel leaves the record as it was.
+#pragma once
+
+#include "modelcompile/ModelProject.h"
+#include "modelcompile/ui/itemkit/ItemDialogBase.h"
+
+class QCheckBox;
+class QComboBox;
+class QTabWidget;
+
+namespace kw {
+
+class CEventDlg;
+class CSeqCmdDlg;
+class FileDialogs;
+
+class CAnimationDialog : public ItemDialogBase {
+  Q_OBJECT
+ public:
+  // Control ids.
+  enum Id {
+    kNameEdit = 1002,
+    kFpsEdit = 1003,
+    kLoopCheck = 1085,
+    kSmdEdit = 1076,
+    kSmdBrowseButton = 1078,
+    kActivityCombo = 1071,
+    kStrengthEdit = 1004,
+    kRotateCombo = 1072,
+    kAmountEdit = 1008,
+    kPageTabs = 1097,
+  };
+
+  CAnimationDialog(Prompts& prompts, FileDialogs& fileDialogs, SequenceItem& sequence,
+                   QWidget* parent = nullptr);
+
+ protected:
+  std::optional<ItemProblem> TakeFields() override;
+
+ private:
+  void BuildFields(const SequenceFields& fields);
+  void Browse();
+
+  FileDialogs& fileDialogs_;
+  SequenceItem& sequence_;
+  QLineEdit* name_;
+  QLineEdit* fps_;
+  QCheckBox* loop_;
+  QLineEdit* smd_;
+  QComboBox* activity_;
+  QLineEdit* strength_;
+  QComboBox* rotate_;
+  QLineEdit* amount_;
+  QTabWidget* tabs_;
+  CSeqCmdDlg* commandsPage_;
+  CEventDlg* eventsPage_;
+};
+
+}  // namespace kw

@@ -1,0 +1,49 @@
+// The events page: events are taken as typed, empty texts included.
+#include "modelcompile/ui/sequence/CEventDlg.h"
+
+#include <QTreeWidget>
+
+#include "modelcompile/ui/sequence/CEventDialog.h"
+#include "uikit/PageWidgets.h"
+
+namespace kw {
+namespace {
+
+QStringList RowTextsOf(const EventItem& event) {
+  return {Q(event.name), Q(event.frame), Q(event.option)};
+}
+
+}  // namespace
+
+CEventDlg::CEventDlg(Prompts& prompts, const std::vector<EventItem>& events, QWidget* parent)
+    : ItemListPage(prompts, "Additional Sequence and Animation Commands",
+                   {"Name    ", "Frame   ", "Option  "}, kIds, parent) {
+  setObjectName("CEventDlg");
+  for (const EventItem& event : events) AddRow(RowTextsOf(event));
+}
+
+std::vector<EventItem> CEventDlg::Events() const {
+  std::vector<EventItem> events;
+  for (int row = 0; row < RowCount(); ++row) {
+    QStringList texts = RowTexts(row);
+    events.push_back({S(texts[0]), S(texts[1]), S(texts[2])});
+  }
+  return events;
+}
+
+void CEventDlg::AddItem() {
+  CEventDialog dialog(prompts(), EventItem{}, this);
+  if (dialog.exec() == QDialog::Accepted) AddRow(RowTextsOf(dialog.item()));
+}
+
+void CEventDlg::EditRow(QTreeWidgetItem* row) {
+  EventItem event{S(row->text(0)), S(row->text(1)), S(row->text(2))};
+  CEventDialog dialog(prompts(), event, this);
+  if (dialog.exec() == QDialog::Accepted) SetRowTexts(row, RowTextsOf(dialog.item()));
+}
+
+void CEventDlg::RemoveRow(QTreeWidgetItem* row) {
+  delete row;
+}
+
+}  // namespace kw

@@ -1,0 +1,28 @@
+// CEventDlg: tab page of the sequence dialog listing events (one event: CEventDialog).
+// The "Events" page of the sequence dialog: the sequence's events as rows (name, frame,
+// option). The rows reach the record only when the sequence dialog's OK succeeds.
+#pragma once
+
+#include <vector>
+
+#include "modelcompile/ModelProject.h"
+#include "modelcompile/ui/itemkit/ItemListPage.h"
+
+namespace kw {
+
+class CEventDlg : public ItemListPage {
+  Q_OBJECT
+ public:
+  // Control ids: list, Add, Remove, Edit.
+  static constexpr ListPageIds kIds{1070, 1077, 1006, 1007};
+
+  CEventDlg(Prompts& prompts, const std::vector<EventItem>& events, QWidget* parent = nullptr);
+  std::vector<EventItem> Events() const;
+
+ protected:
+  void AddItem() override;
+  void EditRow(QTreeWidgetItem* row) override;
+  void RemoveRow(QTreeWidgetItem* row) override;
+};
+
+}  // namespace kw
