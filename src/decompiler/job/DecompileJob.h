@@ -9,6 +9,7 @@
 #include "common/JobControl.h"
 #include "common/Prompts.h"
 #include "decompiler/JobLog.h"
+#include "decompiler/job/OutputBudget.h"
 
 namespace kw {
 
@@ -18,6 +19,8 @@ struct DecompileJobParams {
   int options = 0;  // kDecompileNoWeights | kDecompileKeepRotations
   // Asked between the steps of the job; true ends it there (the files written so far stay).
   std::function<bool()> stopRequested;
+  // How many bytes all the job's files may hold together, from the size of the model's files.
+  OutputBudgetRule budget;
 };
 
 struct DecompileJobResult {
@@ -25,6 +28,8 @@ struct DecompileJobResult {
   bool stopped = false;    // ended early on a stop
   int errorMessages = 0;   // error boxes shown on the way (files that could not be written...)
   int problems = 0;        // damaged records skipped and files not written, named in the log
+  int64_t outputBudget = 0;  // the bytes the job's files could hold together (0: not loaded)
+  int64_t outputBytes = 0;   // the bytes its writers wrote (also into files not kept)
   bool Succeeded() const { return completed && errorMessages == 0 && problems == 0; }
 };
 
@@ -38,6 +43,7 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
 JobWork DecompileWork(DecompileJobParams params);
 
 // The job's message texts.
+inline constexpr const char* kQcName = "hollowcast.qc";
 inline constexpr const char* kUnableToLoadModel = "Unable to load model";
 inline constexpr const char* kCompletedDumpingModel = "\r\nCompleted Dumping Model!\r\n";
 

@@ -49,12 +49,12 @@ class MeshExport {
         Damaged("strip file: " + stripBodyPart.error());
         return;
       }
-      if (!ExportBodyPart((*bodyParts)[b], *stripBodyPart)) return;
+      if (!ExportBodyPart(b, (*bodyParts)[b], *stripBodyPart)) return;
     }
   }
 
   // False when the export has to end.
-  bool ExportBodyPart(const Rec<BodyPartRecord>& bodyPart,
+  bool ExportBodyPart(int64_t b, const Rec<BodyPartRecord>& bodyPart,
                       const Rec<StripBodyPartRecord>& stripBodyPart) {
     Result<RecordArray<ModelRecord>> models = model_.Models(bodyPart);
     if (!models) return Damaged(models.error());
@@ -64,7 +64,7 @@ class MeshExport {
     // A body part of several models is a body group: one "studio" line per model, "blank" for
     // a model without meshes (it has no file).
     const bool group = models->size() > 1;
-    if (group) qc_.Write(BodyGroupText(bodyPartName, *models));
+    if (group) qc_.Write(BodyGroupText(b, bodyPartName, *models));
     for (int64_t m = 0; m < models->size(); ++m) {
       if (group && IsBlank((*models)[m])) continue;
       Result<Rec<StripModelRecord>> stripModel = stripModels->At(m);
@@ -72,7 +72,8 @@ class MeshExport {
       Result<RecordArray<StripLodRecord>> lods = model_.StripLods(*stripModel);
       if (!lods) return Damaged(lods.error());
       for (int64_t l = 0; l < lods->size(); ++l)
-        if (!ExportLevel(bodyPartName, (*models)[m], (*lods)[l], static_cast<int>(l), !group))
+        if (!ExportLevel(b, m, bodyPartName, (*models)[m], (*lods)[l], static_cast<int>(l),
+                         !group))
           return false;
     }
     return true;
@@ -80,31 +81,43 @@ class MeshExport {
 
   static bool IsBlank(const Rec<ModelRecord>& model) { return model->meshCount == 0; }
 
-  static std::string ModelName(const Rec<ModelRecord>& model) {
-    return std::string(model->name, strnlen(model->name, sizeof model->name));
+  std::string ModelName(const Rec<ModelRecord>& model) const {
+    return std::string(
+        model_.WritableName(std::string_view(model->name, strnlen(model->name, sizeof model->name))));
   }
 
-  static std::string BodyGroupText(const std::string& name,
-                                   const RecordArray<ModelRecord>& models) {
+  // The file of model m of body part b at a level of detail, from the job's table: a LOD's name
+  // is made from the model's own file as written.
+  std::string MeshFile(int64_t b, int64_t m, const Rec<ModelRecord>& modelRecord, int level) {
+    const std::string key = "mesh " + std::to_string(b) + " " + std::to_string(m) + " ";
+    const std::string& full = ctx_.names.FileFor(
+        key + "0", LodFileNamesFor(SmdNameForModel(ModelName(modelRecord)), 0).file,
+        SmdNameForModel(""));
+    if (level == 0) return full;
+    return ctx_.names.FileFor(key + std::to_string(level), LodFileNamesFor(full, level).file,
+                              LodFileNamesFor(SmdNameForModel(""), level).file);
+  }
+
+  std::string BodyGroupText(int64_t b, const std::string& name,
+                            const RecordArray<ModelRecord>& models) {
     std::string text = "$bodygroup \"" + name + "\"\n{\n";
-    for (const Rec<ModelRecord>& m : models)
-      text += IsBlank(m)
-                  ? std::string("  blank\n")
-                  : "  studio \"" + LodFileNamesFor(SmdNameForModel(ModelName(m)), 0).file + "\"\n";
+    for (int64_t m = 0; m < models.size(); ++m)
+      text += IsBlank(models[m]) ? std::string("  blank\n")
+                                 : "  studio \"" + MeshFile(b, m, models[m], 0) + "\"\n";
     return text + "}\n\n";
   }
 
-  bool ExportLevel(const std::string& bodyPartName, const Rec<ModelRecord>& modelRecord,
-                   const Rec<StripLodRecord>& lod, int level, bool modelLine) {
-    std::string smdName = SmdNameForModel(ModelName(modelRecord));
-    LodFileNames full = LodFileNamesFor(smdName, 0);
-    LodFileNames names = level == 0 ? full : LodFileNamesFor(smdName, level);
+  bool ExportLevel(int64_t b, int64_t m, const std::string& bodyPartName,
+                   const Rec<ModelRecord>& modelRecord, const Rec<StripLodRecord>& lod, int level,
+                   bool modelLine) {
+    const std::string full = MeshFile(b, m, modelRecord, 0);
+    const std::string file = level == 0 ? full : MeshFile(b, m, modelRecord, level);
     if (level == 0) {
-      if (modelLine && !WriteModelLine(bodyPartName, modelRecord, full.file)) return false;
+      if (modelLine && !WriteModelLine(bodyPartName, modelRecord, full)) return false;
     } else {
-      lods_.Add(level, lod->switchPoint, full.stem, names.stem);
+      lods_.Add(level, lod->switchPoint, WithoutExtension(full), WithoutExtension(file));
     }
-    return WriteSmd(modelRecord, lod, names.file);
+    return WriteSmd(modelRecord, lod, file);
   }
 
   // A model with flexes of its own: its vertex animations need the flex block of "$model".
@@ -124,7 +137,9 @@ class MeshExport {
         HasFlexes(modelRecord)) {
       qc_.Write(" {\n");
       FlexTables tables;
-      tables.vtaName = ExpressionsVtaName(flexFilesWritten_++);
+      const int n = flexFilesWritten_++;
+      tables.vtaName =
+          ctx_.names.FileFor("vta " + std::to_string(n), ExpressionsVtaName(n), ExpressionsVtaName(n));
       Result<int> frames = WriteFlexFile(ctx_, modelRecord, qc_, tables);
       if (!frames) return Damaged(frames.error());
       if (Status s = WriteEyesAndMouths(ctx_, modelRecord, qc_, tables); !s)
@@ -143,9 +158,7 @@ class MeshExport {
   bool WriteSmd(const Rec<ModelRecord>& modelRecord, const Rec<StripLodRecord>& lod,
                 const std::string& file) {
     std::string path = JoinPath(ctx_.outputDirectory, file);
-    Result<std::unique_ptr<TextWriter>> smd =
-        file.empty() ? Result<std::unique_ptr<TextWriter>>(Fail("no name"))
-                     : ctx_.CreateOutputFile(file);
+    Result<std::unique_ptr<TextWriter>> smd = ctx_.CreateOutputFile(file);
     if (!smd) {
       prompts_.Tell(StrPrintf("Error opening %s\n", path.c_str()), "File Error", PromptIcon::Error);
       return false;

@@ -3,6 +3,7 @@
 
 #include "common/Format.h"
 #include "decompiler/loader/LoadedModel.h"
+#include "decompiler/job/OutputBudget.h"
 #include "decompiler/qc/QcSections.h"
 
 namespace kw::qc {
@@ -104,6 +105,18 @@ void WriteHitboxes(DecompileContext& context, TextWriter& qc) {
   const LoadedModel& model = context.model;
   Result<RecordArray<HitboxSetRecord>> sets = model.HitboxSets();
   if (!Usable(context, sets)) return;
+  // Each set lies inside the file, but all may name the same hit boxes: the lines they claim
+  // together have to fit the job's output budget.
+  constexpr int64_t kLeastSetLine = 13, kLeastBoxLine = 50;
+  int64_t boxes = 0;
+  for (const Rec<HitboxSetRecord>& set : *sets) boxes += std::max<int32_t>(set->hitboxCount, 0);
+  if (Status fits = FitsOutputBudget(context, sets->size() * kLeastSetLine + boxes * kLeastBoxLine);
+      !fits) {
+    context.ReportProblem("the " + std::to_string(sets->size()) + " hit box sets claim " +
+                          std::to_string(boxes) + " hit boxes, " + fits.error() +
+                          "; they are not written");
+    return;
+  }
   for (const Rec<HitboxSetRecord>& set : *sets) {
     qc.Write("$hboxset \"" + std::string(model.NameOf(set, set->nameOffset)) + "\"\n");
     Result<RecordArray<HitboxRecord>> boxes = model.Hitboxes(set);

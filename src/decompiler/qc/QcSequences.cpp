@@ -54,7 +54,8 @@ void AppendEvents(DecompileContext& context, const Rec<SequenceRecord>& seq, int
     // The frame is rounded from the exact product: 10 x 0.35f is 3.49999994, frame 3, where a
     // product and sum rounded to single precision would make it 3.5 and frame 4.
     const int frame = TruncateToInt(static_cast<double>(last) * event->cycle + 0.5);
-    const std::string_view options(event->options, strnlen(event->options, sizeof event->options));
+    const std::string_view options = model.WritableName(
+        std::string_view(event->options, strnlen(event->options, sizeof event->options)));
     text += ' ';
     AppendInt(text, frame);
     if (!options.empty()) {
@@ -192,8 +193,9 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
 }
 
 void WriteBindPoseSequence(DecompileContext& context, TextWriter& qc) {
-  const std::optional<std::string> written = WriteOutputFile(
-      context, kBindPoseName, [&](TextWriter& file) { return WriteBindPoseSmd(context, file); });
+  const std::optional<std::string> written =
+      WriteOutputFile(context, context.names.FileFor("bind pose", kBindPoseName, kBindPoseName),
+                      [&](TextWriter& file) { return WriteBindPoseSmd(context, file); });
   const std::string name = written ? written->substr(0, written->find_last_of('.')) : "";
   qc.Write("$sequence idle \"" + name + "\" fps 30\n");
 }
