@@ -53,7 +53,7 @@ void WriteAnimationLine(DecompileContext& context, TextWriter& qc, const Rec<Ani
 // The file of an animation met for the first time, its "$animation" line, and the name the
 // QC uses for it from then on.
 void WriteAnimation(DecompileContext& context, TextWriter& qc, int animation,
-                           const Rec<AnimationRecord>& anim, bool inlineAllowed = true) {
+                    const Rec<AnimationRecord>& anim, bool inlineAllowed = true) {
   const std::string_view name = context.model.AnimationName(anim);
   const bool inlineAnimation = inlineAllowed && !name.empty() && name.front() == '@';
   if (anim->frameCount == 0) {

@@ -24,10 +24,10 @@ struct DecompileJobParams {
 };
 
 struct DecompileJobResult {
-  bool completed = false;  // ran to "Completed Dumping Model!"
-  bool stopped = false;    // ended early on a stop
-  int errorMessages = 0;   // error boxes shown on the way (files that could not be written...)
-  int problems = 0;        // damaged records skipped and files not written, named in the log
+  bool completed = false;    // ran to "Completed Dumping Model!"
+  bool stopped = false;      // ended early on a stop
+  int errorMessages = 0;     // error boxes shown on the way (files that could not be written...)
+  int problems = 0;          // damaged records skipped and files not written, named in the log
   int64_t outputBudget = 0;  // the bytes the job's files could hold together (0: not loaded)
   int64_t outputBytes = 0;   // the bytes its writers wrote (also into files not kept)
   bool Succeeded() const { return completed && errorMessages == 0 && problems == 0; }

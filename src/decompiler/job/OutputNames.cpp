@@ -47,8 +47,9 @@ const std::string& OutputNames::Claim(Space& space, const std::string& key, std:
   if (paths) {
     // A folder of the name that is a file already: the name stays in the output folder itself.
     bool folderIsFile = false;
-    ForEachFolder(FoldedName(name),
-                  [&](const std::string& folder) { folderIsFile |= space.taken.count(folder) > 0; });
+    ForEachFolder(FoldedName(name), [&](const std::string& folder) {
+      folderIsFile |= space.taken.count(folder) > 0;
+    });
     if (folderIsFile)
       for (char& c : name)
         if (c == '/') c = '_';

@@ -72,8 +72,7 @@ class MeshExport {
       Result<RecordArray<StripLodRecord>> lods = model_.StripLods(*stripModel);
       if (!lods) return Damaged(lods.error());
       for (int64_t l = 0; l < lods->size(); ++l)
-        if (!ExportLevel(b, m, bodyPartName, (*models)[m], (*lods)[l], static_cast<int>(l),
-                         !group))
+        if (!ExportLevel(b, m, bodyPartName, (*models)[m], (*lods)[l], static_cast<int>(l), !group))
           return false;
     }
     return true;
@@ -82,8 +81,8 @@ class MeshExport {
   static bool IsBlank(const Rec<ModelRecord>& model) { return model->meshCount == 0; }
 
   std::string ModelName(const Rec<ModelRecord>& model) const {
-    return std::string(
-        model_.WritableName(std::string_view(model->name, strnlen(model->name, sizeof model->name))));
+    return std::string(model_.WritableName(
+        std::string_view(model->name, strnlen(model->name, sizeof model->name))));
   }
 
   // The file of model m of body part b at a level of detail, from the job's table: a LOD's name
@@ -138,8 +137,8 @@ class MeshExport {
       qc_.Write(" {\n");
       FlexTables tables;
       const int n = flexFilesWritten_++;
-      tables.vtaName =
-          ctx_.names.FileFor("vta " + std::to_string(n), ExpressionsVtaName(n), ExpressionsVtaName(n));
+      tables.vtaName = ctx_.names.FileFor("vta " + std::to_string(n), ExpressionsVtaName(n),
+                                          ExpressionsVtaName(n));
       Result<int> frames = WriteFlexFile(ctx_, modelRecord, qc_, tables);
       if (!frames) return Damaged(frames.error());
       if (Status s = WriteEyesAndMouths(ctx_, modelRecord, qc_, tables); !s)

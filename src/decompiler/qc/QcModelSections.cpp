@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "common/Format.h"
-#include "decompiler/loader/LoadedModel.h"
 #include "decompiler/job/OutputBudget.h"
+#include "decompiler/loader/LoadedModel.h"
 #include "decompiler/qc/QcSections.h"
 
 namespace kw::qc {
