@@ -172,7 +172,7 @@ void CheckCreatedOnce(const std::string& log, const fs::path& out) {
 }
 
 // The names of the QC and SMD files keep their quotes in pairs and their lines whole: a QC line
-// holds an even number of quotes (the key-value block, copied as the model stores it, aside),
+// holds an even number of quotes (the one-line key-value block, copied as stored, aside),
 // and each line of an SMD's node list holds a quoted name and nothing else quoted.
 void CheckNamesWritten(const fs::path& out) {
   for (const auto& entry : fs::recursive_directory_iterator(out)) {
@@ -184,18 +184,12 @@ void CheckNamesWritten(const fs::path& out) {
     std::ifstream file(entry.path(), std::ios::binary);
     const std::vector<std::string> lines = LinesOf(
         std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
-    bool inKeyValues = false, inNodes = false;
-    int depth = 0;
+    bool inNodes = false;
     for (const std::string& line : lines) {
       const auto quotes = std::count(line.begin(), line.end(), '"');
       if (qc) {
-        if (line.rfind("$keyvalues", 0) == 0) inKeyValues = true;
-        if (inKeyValues) {
-          depth += int(std::count(line.begin(), line.end(), '{')) -
-                   int(std::count(line.begin(), line.end(), '}'));
-          if (depth <= 0 && line.find('}') != std::string::npos) inKeyValues = false;
-          continue;
-        }
+        // The key-value block is one line, copied as the model stores it.
+        if (line.rfind("$keyvalues", 0) == 0) continue;
         Require(quotes % 2 == 0, "a QC line keeps its quotes in pairs");
       } else {
         if (line == "nodes")

@@ -169,9 +169,16 @@ void WriteKeyValues(DecompileContext& context, TextWriter& qc) {
   // The whole block becomes one line.
   std::string text(**stored);
   constexpr std::string_view kStoredName = "mdlkeyvalue";
+  constexpr std::string_view kCommand = "$keyvalues";
   if (text.compare(0, kStoredName.size(), kStoredName) == 0)
     text.replace(0, kStoredName.size(), "$keyvalues ");
-  std::replace(text.begin(), text.end(), '\n', ' ');
+  else if (text.compare(0, kCommand.size(), kCommand) != 0)
+    // Text of the model's choosing never starts a command of its own.
+    text.insert(0, "$keyvalues ");
+  // Nor a line of its own: every line break and control character becomes a blank.
+  std::replace_if(
+      text.begin(), text.end(),
+      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
   qc.Write(text + "\n");
 }
 
