@@ -270,6 +270,22 @@ TEST(NameClash, NamesWhoseOffsetsLieOutsideTheFileGetGeneratedNames) {
   EXPECT_NE(run.Qc().find(Crlf("$sequence two \"animation_1\"")), std::string::npos) << run.Qc();
 }
 
+TEST(NameClash, ASequenceLabelOutsideTheFileGetsAGeneratedName) {
+  ModelDescription d = Base();
+  d.animations = {Anim("first", 2)};
+  d.sequences = {Seq("one", {0}), Seq("two", {0})};
+  DecompileRun run;
+  RunPatched(run, d, [](std::vector<uint8_t>& mdl) {
+    const auto header = Peek<StudioHeader>(mdl, 0);
+    Patch<int32_t>(mdl,
+                   size_t(header.sequenceOffset) + sizeof(SequenceRecord) +
+                       offsetof(SequenceRecord, labelOffset),
+                   0x7FFFFF00);
+  });
+  ASSERT_TRUE(run.result.completed) << run.Log();
+  EXPECT_NE(run.Qc().find(Crlf("$sequence sequence_1 \"first\"")), std::string::npos) << run.Qc();
+}
+
 // --- names that would add QC commands ---
 
 // The QC's commands: the first word of each line that starts one.

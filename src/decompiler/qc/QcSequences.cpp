@@ -171,7 +171,8 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   AppendNodes(model, s, options);
 
   std::string text = "$sequence ";
-  text += label;
+  // A label whose offset lies outside the file reads as empty: the line still needs a name.
+  text += label.empty() ? "sequence_" + std::to_string(sequence) : std::string(label);
   if (blended) {
     // The compiler takes the first word after the name for an animation, and its options apply
     // to animations already named: a blended sequence names its animations in the grid only,
