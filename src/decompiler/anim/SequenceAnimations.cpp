@@ -92,6 +92,9 @@ Result<SequenceGrid> SequenceGridOf(const DecompileContext& context,
   return SequenceGrid{columns, rows};
 }
 
+namespace {
+
+// The animation's file without ".smd", from the job's table.
 std::string AnimationFileName(DecompileContext& context, int animation) {
   Result<Rec<AnimationRecord>> record = context.model.Animation(animation);
   if (!record) return std::string();
@@ -102,6 +105,8 @@ std::string AnimationFileName(DecompileContext& context, int animation) {
   // The table keeps the extension it was given.
   return file.substr(0, file.size() - kSmdExtension.size());
 }
+
+}  // namespace
 
 std::string WriteAnimationFile(DecompileContext& context, int animation,
                                const std::string& deltaReferenceName) {
