@@ -16,7 +16,9 @@
 #include "decompiler/format/SequenceRecords.h"
 #include "decompiler/format/StudioHeader.h"
 #include "decompiler/job/DecompileRun.h"
+#include "decompiler/loader/ModelFiles.h"
 #include "modelcompile/CliRunner.h"
+#include "support/RunProgram.h"
 
 namespace kw::test {
 namespace {
@@ -175,16 +177,26 @@ TEST_P(NameClash, EachRecordGetsItsOwnFileAndTheQcNamesIt) {
 }
 
 const ClashCase kClashCases[] = {
+    // Inline animations, as the compiler names them: "@run" renamed "@walk".
     {"AnimationRenamedLikeAnother",
      [] {
        ModelDescription d = Base();
-       d.animations = {Anim("walk", 4), Anim("walk", 2)};
+       d.animations = {Anim("@walk", 4), Anim("@walk", 2)};
        d.sequences = {Seq("walk", {0}), Seq("run", {1})};
        return d;
      },
      {"walk.smd", "walk_2.smd"},
-     {"$animation walk \"walk\" fps 30.000000\n", "$animation walk_2 \"walk_2\" fps 30.000000\n",
-      "$sequence run \"walk_2\""}},
+     {"$sequence walk \"walk\"", "$sequence run \"walk_2\""}},
+    {"PlainAnimationsOfOneName",
+     [] {
+       ModelDescription d = Base();
+       d.animations = {Anim("a_walk", 4), Anim("a_walk", 2)};
+       d.sequences = {Seq("walk", {0}), Seq("run", {1})};
+       return d;
+     },
+     {"a_walk.smd", "a_walk_2.smd"},
+     {"$animation a_walk \"a_walk\" fps 30.000000\n",
+      "$animation a_walk_2 \"a_walk_2\" fps 30.000000\n", "$sequence run \"a_walk_2\""}},
     {"AnimationNamedLikeTheMeshSmd",
      [] {
        ModelDescription d = Base();
@@ -216,13 +228,13 @@ const ClashCase kClashCases[] = {
     {"AnimationNamedLikeTheDeltaReference",
      [] {
        ModelDescription d = Base();
-       d.animations = {Anim("hollowcast_delta", 2), Anim("aim", 1, kAnimationDelta)};
+       d.animations = {Anim("hollowcast_delta", 2), Anim("@aim", 1, kAnimationDelta)};
        d.sequences = {Seq("plain", {0}), Seq("aim", {1})};
        return d;
      },
      {"hollowcast_delta.smd", "hollowcast_delta_2.smd", "aim.smd"},
      {"$animation hollowcast_delta_2.smd \"hollowcast_delta_2.smd\" fps 30\n",
-      " subtract hollowcast_delta_2.smd 0\n"}},
+      "$sequence aim \"aim\" fps 30.00 subtract hollowcast_delta_2.smd 0\n"}},
     {"NamesThatDifferInLetterCaseOnly",
      [] {
        ModelDescription d = Base();
@@ -239,6 +251,38 @@ INSTANTIATE_TEST_SUITE_P(Models, NameClash, testing::ValuesIn(kClashCases),
                          [](const testing::TestParamInfo<ClashCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The real compiler builds each QC: the renamed files and "$animation" names are ones it takes.
+TEST_P(NameClash, TheRealCompilerBuildsTheQc) {
+  const char* sdk = std::getenv("KILNWORKS_SDK");
+  const char* game = std::getenv("KILNWORKS_GAME");
+  if (!sdk || !game)
+    GTEST_SKIP() << "set KILNWORKS_SDK (folder of studiomdl.exe) and KILNWORKS_GAME (folder with "
+                    "gameinfo.txt) to compile the decompiled QCs";
+  ModelDescription d = GetParam().model();
+  // The compiler wants a mesh and a sequence.
+  if (d.bodyParts.empty()) d.bodyParts = {MdlBodyPart{.name = "body", .models = {Mesh("body")}}};
+  DecompileRun run(d);
+  ASSERT_TRUE(run.result.Succeeded()) << run.Log();
+  const fs::path ownGame = fs::path(run.dir.File("game"));
+  fs::create_directories(ownGame);
+  fs::copy_file(fs::path(game) / "gameinfo.txt", ownGame / "gameinfo.txt");
+  const std::string log = run.dir.File("studiomdl.log");
+  const int code =
+      RunProgram((fs::path(sdk) / "studiomdl.exe").string(),
+                 {"-game", ownGame.string(), "-nop4", run.OutPath("hollowcast.qc")}, log);
+  EXPECT_EQ(code, 0) << ReadFile(log).substr(0, 4000) << "\n" << run.Qc();
+  std::vector<fs::path> built;
+  if (fs::exists(ownGame / "models"))
+    for (const auto& e : fs::recursive_directory_iterator(ownGame / "models"))
+      if (e.path().extension() == ".mdl") built.push_back(e.path());
+  ASSERT_EQ(built.size(), 1u) << ReadFile(log).substr(0, 4000);
+  Result<LoadedModel> rebuilt = LoadModel(built[0].string());
+  ASSERT_TRUE(rebuilt) << rebuilt.error();
+  Result<RecordArray<SequenceRecord>> sequences = rebuilt->Sequences();
+  ASSERT_TRUE(sequences);
+  EXPECT_EQ(sequences->size(), std::max<int64_t>(int64_t(d.sequences.size()), 1));
+}
 
 // The model files with a patch applied, decompiled.
 template <class PatchFn>
