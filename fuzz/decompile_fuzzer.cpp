@@ -6,16 +6,22 @@
 // images are written beside each other in a scratch folder (the block file under the name the
 // model asks for) and decompiled into an output folder there. Besides crashes and reads outside
 // an image it checks that nothing is written outside the output folder, that the output stays
-// proportional to the input, and that a refused model says why.
+// within the job's budget (a small one here, so that models stating millions of frames or huge
+// blend grids run fast), that no two records share a file (the log's "Creating" lines name
+// distinct files, whatever their letter case), that no name written breaks its quotes or line,
+// and that a refused model says why.
 #include <signal.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,54 +152,67 @@ void LimitFileSize() {
   (void)done;
 }
 
-// A model may state animations that take the job seconds of honest work under the sanitizers
-// (a few kilobytes can describe hundreds of thousands of frames that the job's allowance
-// lets through), which the fuzz run would report as timeouts. Such inputs are left out, as
-// image fuzzers leave out huge dimensions; the allowance itself is tested by the hardening
-// tests. The estimate follows the job: every cell of every sequence's grid writes its
-// animation's file, a time line and a line per bone for each frame.
-constexpr int64_t kFuzzableAnimationLines = int64_t{1} << 17;
-constexpr int64_t kFuzzableGridCells = 4096;
+// The job's budget here: small, so that a model whose counts run into the millions is refused
+// (or cut off) after a few megabytes of text instead of seconds of work under the sanitizers.
+constexpr kw::OutputBudgetRule kFuzzBudget{.fixedBytes = int64_t{1} << 20, .bytesPerInputByte = 16};
 
-template <class T>
-std::optional<T> ReadAt(std::string_view image, int64_t pos) {
-  if (pos < 0 || pos > int64_t(image.size()) - int64_t(sizeof(T))) return std::nullopt;
-  T value;
-  std::memcpy(&value, image.data() + pos, sizeof(T));
-  return value;
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
 }
 
-bool StatesMoreAnimationThanFuzzable(std::string_view mdl) {
-  const std::optional<kw::StudioHeader> header = ReadAt<kw::StudioHeader>(mdl, 0);
-  if (!header) return false;
-  const int64_t bonesPlusTime = std::max<int64_t>(header->boneCount, 0) + 1;
-  int64_t lines = 0;
-  for (int64_t s = 0; s < header->sequenceCount; ++s) {
-    const int64_t at = header->sequenceOffset + s * int64_t(sizeof(kw::SequenceRecord));
-    const std::optional<kw::SequenceRecord> seq = ReadAt<kw::SequenceRecord>(mdl, at);
-    if (!seq) break;  // the job stops at the same place
-    // As the job walks it: a grid without cells counts as its cell (0, 0), and a cell index is
-    // clamped from above only.
-    const int64_t columns = seq->groupSize0, rows = seq->groupSize1;
-    const bool empty = columns <= 0 || rows <= 0;
-    if (!empty && columns * rows > kFuzzableGridCells) return true;
-    for (int64_t x = 0; x < (empty ? 1 : columns); ++x) {
-      for (int64_t y = 0; y < (empty ? 1 : rows); ++y) {
-        const int64_t cell = std::min(y, rows - 1) * columns + std::min(x, columns - 1);
-        if (cell < -(int64_t{1} << 40) || cell > (int64_t{1} << 40)) continue;
-        const std::optional<int16_t> stored =
-            ReadAt<int16_t>(mdl, at + seq->animIndexOffset + 2 * cell);
-        if (!stored) continue;
-        // An index outside the table reads animation 0.
-        const int64_t animation = *stored < 0 || *stored >= header->animationCount ? 0 : *stored;
-        const std::optional<kw::AnimationRecord> anim = ReadAt<kw::AnimationRecord>(
-            mdl, header->animationOffset + animation * int64_t(sizeof(kw::AnimationRecord)));
-        if (anim) lines += (std::max<int64_t>(anim->frameCount, 0) + 1) * bonesPlusTime;
-        if (lines > kFuzzableAnimationLines) return true;
+// Each file the log says was created is named once, in any letter case.
+void CheckCreatedOnce(const std::string& log, const fs::path& out) {
+  std::set<std::string> seen;
+  const std::string prefix = out.string() + "/";
+  for (const std::string& line : LinesOf(log)) {
+    if (line.rfind("Creating ", 0) != 0) continue;
+    std::string name = line.substr(9);
+    if (name.rfind(prefix, 0) == 0) name = name.substr(prefix.size());
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    Require(seen.insert(name).second, "no two records are written into one file");
+  }
+}
+
+// The names of the QC and SMD files keep their quotes in pairs and their lines whole: a QC line
+// holds an even number of quotes (the one-line key-value block, copied as stored, aside),
+// and each line of an SMD's node list holds a quoted name and nothing else quoted.
+void CheckNamesWritten(const fs::path& out) {
+  for (const auto& entry : fs::recursive_directory_iterator(out)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = entry.path().filename().string();
+    const bool qc = name.size() > 3 && name.substr(name.size() - 3) == ".qc";
+    const bool smd = name.size() > 4 && name.substr(name.size() - 4) == ".smd";
+    if (!qc && !smd) continue;
+    std::ifstream file(entry.path(), std::ios::binary);
+    const std::vector<std::string> lines = LinesOf(
+        std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    bool inNodes = false;
+    for (const std::string& line : lines) {
+      const auto quotes = std::count(line.begin(), line.end(), '"');
+      if (qc) {
+        // The key-value block is one line, copied as the model stores it.
+        if (line.rfind("$keyvalues", 0) == 0) continue;
+        Require(quotes % 2 == 0, "a QC line keeps its quotes in pairs");
+      } else {
+        if (line == "nodes")
+          inNodes = true;
+        else if (line == "end")
+          inNodes = false;
+        else if (inNodes)
+          Require(quotes == 2, "an SMD node line holds one quoted name");
       }
     }
   }
-  return false;
 }
 
 int WriteSeeds(const std::string& folder);
@@ -204,7 +223,7 @@ KW_FUZZ_SEEDS(WriteSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Images images = Split(data, size);
-  if (images.mdl.empty() || StatesMoreAnimationThanFuzzable(images.mdl)) return 0;
+  if (images.mdl.empty()) return 0;
   LimitFileSize();
   const fs::path root(kw::fuzz::ScratchFolder());
   const fs::path in = root / "in", out = root / "out";
@@ -212,11 +231,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   kw::JobLog log;
   kw::test::RecordingPrompts prompts;
-  const kw::DecompileJobResult result =
-      kw::RunDecompileJob({(in / "fuzz.mdl").string(), out.string(), images.options}, log, prompts);
+  kw::DecompileJobParams params{(in / "fuzz.mdl").string(), out.string(), images.options};
+  params.budget = kFuzzBudget;
+  const kw::DecompileJobResult result = kw::RunDecompileJob(params, log, prompts);
 
   const uint64_t written = CheckOutput(root, out);
   Require(written <= kFixedOutput + kOutputPerInputByte * size, "the output stays proportional");
+  if (result.outputBudget > 0)
+    Require(written <= uint64_t(result.outputBudget), "the output stays within the job's budget");
+  CheckCreatedOnce(log.Snapshot(), out);
+  CheckNamesWritten(out);
   if (!result.completed) {
     bool said = false;
     for (const auto& prompt : prompts.prompts) said |= !prompt.text.empty();
@@ -272,6 +296,17 @@ std::vector<ModelDescription> WrittenSeeds() {
   anims.sequences = {MdlSequence{.label = "walk", .events = {MdlEvent{.cycle = 0.5f, .name = "e"}}},
                      MdlSequence{.label = "run", .animations = {1}}};
   seeds.push_back(anims);
+
+  // The big cases the budget has to hold: a frame count the data cannot back, and a blend grid
+  // of 65,536 cells that all name one animation.
+  ModelDescription frames = anims;
+  frames.animations[0].frameCount = 632720;
+  seeds.push_back(frames);
+  ModelDescription grid = anims;
+  MdlSequence wide{.label = "wide", .blendCount = 65536, .groupSize0 = 65536};
+  wide.animations.assign(65536, 0);
+  grid.sequences.push_back(wide);
+  seeds.push_back(grid);
   return seeds;
 }
 

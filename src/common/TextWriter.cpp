@@ -52,6 +52,7 @@ TextWriter& TextWriter::Write(std::string_view text) {
 TextWriter& TextWriter::WriteRaw(std::string_view bytes) {
   bytesWritten_ += bytes.size();
   if (memory_) {
+    if (!Spend(bytes.size())) return *this;
     memory_->append(bytes);
     return *this;
   }
@@ -63,6 +64,7 @@ TextWriter& TextWriter::WriteRaw(std::string_view bytes) {
   // over pieces of many kilobytes, and copying them once more costs more than a write call.
   if (bytes.size() >= kDirectWrite) {
     Flush();
+    if (!Spend(bytes.size())) return *this;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) NoteWriteError();
     return *this;
   }
@@ -84,8 +86,20 @@ void TextWriter::NoteWriteError() {
   failed_ = true;
 }
 
+bool TextWriter::Spend(size_t bytes) {
+  if (overBudget_) return false;
+  if (!budget_ || budget_->Spend(static_cast<int64_t>(bytes))) return true;
+  overBudget_ = true;
+  failed_ = true;
+  return false;
+}
+
 void TextWriter::Flush() {
   if (!file_ || buffer_.empty()) return;
+  if (!Spend(buffer_.size())) {
+    buffer_.clear();
+    return;
+  }
   if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) NoteWriteError();
   buffer_.clear();
 }
@@ -93,9 +107,14 @@ void TextWriter::Flush() {
 Status TextWriter::Close() {
   if (closed_) return Ok();
   closed_ = true;
-  if (memory_) return Ok();
-  Flush();
+  if (!memory_) Flush();
   file_ = nullptr;
+  if (overBudget_) {
+    if (!memory_) (void)replacing_.Commit(false);
+    return Fail(StrPrintf("Unable to write %s: the job's output budget of %lld bytes is used up",
+                          path_.c_str(), static_cast<long long>(budget_->limit)));
+  }
+  if (memory_) return Ok();
   if (failed_) {
     const int saved = writeErrno_ ? writeErrno_ : EIO;
     (void)replacing_.Commit(false);

@@ -5,6 +5,7 @@
 // and a link planted under the name is replaced, never written through.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -18,6 +19,17 @@ namespace kw {
 
 // Every file is written through a temporary file; the mode is kept for the callers that name it.
 enum class WriteMode { Atomic };
+
+// Bytes that several writers share (the files of one job): a writer whose text would take the
+// total past `limit` fails from there on, and its file is not kept.
+struct ByteBudget {
+  explicit ByteBudget(int64_t bytes) : limit(bytes) {}
+  const int64_t limit;
+  std::atomic<int64_t> used{0};
+  // Counts `bytes`; false when they do not fit (they are counted all the same).
+  bool Spend(int64_t bytes) { return used.fetch_add(bytes) + bytes <= limit; }
+  bool Exceeded() const { return used.load() > limit; }
+};
 
 class TextWriter {
  public:
@@ -38,6 +50,9 @@ class TextWriter {
   // printf-style, for cold paths; hot loops use the Format.h appenders on a local string.
   TextWriter& Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+  // Every byte from here on is counted against `budget`.
+  void ShareBudget(std::shared_ptr<ByteBudget> budget) { budget_ = std::move(budget); }
+
   uint64_t BytesWritten() const { return bytesWritten_; }
   bool Failed() const { return failed_; }
 
@@ -49,6 +64,7 @@ class TextWriter {
   TextWriter(ReplacingFile file, std::string path);
   void Flush();
   void NoteWriteError();
+  bool Spend(size_t bytes);
 
   std::string* memory_ = nullptr;
   ReplacingFile replacing_;
@@ -59,6 +75,8 @@ class TextWriter {
   uint64_t bytesWritten_ = 0;
   bool failed_ = false;
   bool closed_ = false;
+  std::shared_ptr<ByteBudget> budget_;
+  bool overBudget_ = false;
 };
 
 // Whole-file helpers for small files.

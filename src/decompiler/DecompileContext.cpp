@@ -2,7 +2,11 @@
 
 #include <filesystem>
 
+#include "common/Format.h"
 #include "common/Paths.h"
+#include "decompiler/job/OutputBudget.h"
+#include "decompiler/loader/LoadedModel.h"
+#include "decompiler/phy/ExportCollision.h"
 
 namespace kw {
 
@@ -15,7 +19,54 @@ Result<std::unique_ptr<TextWriter>> DecompileContext::CreateOutputFile(
   std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   if (nameAsWritten) *nameAsWritten = relative;
-  return TextWriter::Create(path);
+  Result<std::unique_ptr<TextWriter>> file = TextWriter::Create(path);
+  if (file) {
+    Budget();
+    (*file)->ShareBudget(outputBudget);
+  }
+  return file;
+}
+
+ByteBudget& DecompileContext::Budget() const {
+  if (!outputBudget) {
+    const std::optional<std::string> collision = FindCollisionFile(mdlPath);
+    outputBudget = std::make_shared<ByteBudget>(
+        OutputBudgetBytes(InputBytesOf(model, collision.value_or("")), OutputBudgetRule{}));
+  }
+  return *outputBudget;
+}
+
+namespace {
+
+// A name as a person can read it in the log: quotes, backslashes and unprintable bytes escaped.
+std::string Readable(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (u < 0x20 || u == 0x7F) {
+      out += StrPrintf("\\x%02X", u);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void DecompileContext::LogNameChanges() {
+  for (const LoadedModel::NameChange& change : model.TakeNameChanges())
+    AppendLog("Name \"" + Readable(change.stored) + "\" is written as \"" +
+              Readable(change.written) + "\"\r\n");
 }
 
 }  // namespace kw

@@ -13,6 +13,7 @@
 #include "common/Result.h"
 #include "common/TextWriter.h"
 #include "decompiler/JobLog.h"
+#include "decompiler/job/OutputNames.h"
 
 namespace kw {
 
@@ -36,13 +37,18 @@ struct DecompileContext {
   // Per-job state of the animation export: the delta reference written so far.
   std::string deltaReferenceName;
   bool deltaReferenceWritten = false;
-  // Animations whose file (and "$animation" line) is written, by number: the name the QC uses
-  // for each. A sequence naming one again refers to it; the compiler refuses a second
-  // "$animation" of the same name.
-  std::map<int, std::string> animationReferences;
-  // Bone lines written into animation files so far; the animation writers refuse a record
-  // that would take the job past what its input files can back.
-  int64_t animationBoneLinesWritten = 0;
+  // Animations whose file (and "$animation" line) is written, by the position of their record
+  // (an index outside the table reads animation 0, so many cells can name one record): the
+  // name the QC uses for each. A sequence naming one again refers to it, and its file is
+  // neither decoded nor written again; the compiler refuses a second "$animation" of a name.
+  std::map<int64_t, std::string> animationReferences;
+  // The one table every output file of the job (and every "$animation" name) takes its name
+  // from, so that no two records share a file.
+  OutputNames names;
+  // The bytes all files of the job may hold together (the QC included); a writer that would
+  // pass it fails. Set by the job; made with the default rule on first use when it is not.
+  mutable std::shared_ptr<ByteBudget> outputBudget;
+  ByteBudget& Budget() const;
   // Threads that share out the frames of the animation files; made on first use, ended with
   // the job.
   std::shared_ptr<WorkerPool> workerPool;
@@ -59,15 +65,19 @@ struct DecompileContext {
   bool StopRequested() const { return stopRequested && stopRequested(); }
 
   void AppendLog(std::string_view text) { log.AppendLog(text); }
+  // One log line per name of the model changed to what the text files can hold since the last
+  // call: "Name "<stored>" is written as "<written>"", unprintable bytes as \xNN.
+  void LogNameChanges();
   // A damaged record or a failed write: the reason goes to the log on a line of its own.
   void ReportProblem(std::string_view reason) {
     ++problemsReported;
     log.AppendLog(std::string(reason) + "\r\n");
   }
 
-  // Creates a file named by the model (mesh or animation names) inside the output folder: the
-  // name is made relative and cannot leave the folder; sub-folders it names are created.
-  // Returns the writer and, through nameAsWritten, the relative name the QC should use.
+  // Creates a file inside the output folder under a name the table gave out: the name is made
+  // relative and cannot leave the folder; sub-folders it names are created. The file shares
+  // the job's output budget. Returns the writer and, through nameAsWritten, the relative name
+  // the QC should use.
   Result<std::unique_ptr<TextWriter>> CreateOutputFile(std::string_view nameFromModel,
                                                        std::string* nameAsWritten = nullptr) const;
 };

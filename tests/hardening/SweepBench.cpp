@@ -2,6 +2,7 @@
 #include "SweepBench.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,7 @@ VariantOutcome SweepBench::Run(size_t fileIndex, const std::vector<uint8_t>& byt
   const uint64_t inputBytes = model_.TotalBytes() - damaged.bytes.size() + bytes.size();
   CheckFolders(fileIndex, bytes.size(), outcome);
   CheckOutput(inputBytes, outcome);
+  CheckCreatedFiles(log.Snapshot(), outcome);
   CheckMessages(outcome);
   WriteInput(damaged, damaged.bytes);
   return outcome;
@@ -128,6 +130,34 @@ void SweepBench::CheckOutput(uint64_t inputBytes, VariantOutcome& outcome) const
   if (outcome.outputBytes > OutputLimit(inputBytes))
     outcome.problems.push_back("wrote " + std::to_string(outcome.outputBytes) + " bytes from " +
                                std::to_string(inputBytes) + " input bytes");
+  // A loaded model has its budget; the files kept hold no more than it.
+  if (outcome.result.outputBudget > 0 &&
+      outcome.outputBytes > static_cast<uint64_t>(outcome.result.outputBudget))
+    outcome.problems.push_back("wrote " + std::to_string(outcome.outputBytes) +
+                               " bytes, past the job's budget of " +
+                               std::to_string(outcome.result.outputBudget));
+}
+
+// Each "Creating" line names a file relative to the output folder (animations) or by its whole
+// path (the QC and the meshes); no file may be named twice, in any letter case.
+void SweepBench::CheckCreatedFiles(const std::string& log, VariantOutcome& outcome) const {
+  constexpr std::string_view kCreating = "Creating ";
+  std::set<std::string> seen;
+  size_t start = 0;
+  while (start < log.size()) {
+    size_t end = log.find('\n', start);
+    if (end == std::string::npos) end = log.size();
+    std::string line = log.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(kCreating, 0) != 0) continue;
+    std::string name = line.substr(kCreating.size());
+    if (name.rfind(out_ + "/", 0) == 0) name = name.substr(out_.size() + 1);
+    std::string folded = name;
+    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!seen.insert(folded).second)
+      outcome.problems.push_back("two records written into one file: " + name);
+  }
 }
 
 void SweepBench::CheckMessages(VariantOutcome& outcome) {

@@ -1,8 +1,10 @@
 // One scratch folder for a hostile-input sweep: the model's files lie in in/, the job writes into
 // out/, and every variant (one companion file replaced by a damaged image) is decompiled through
 // the decompile job and then checked: nothing written outside out/, the input files untouched,
-// output bounded by what the input can back, no "nan" or "inf" in a mesh or animation file, and
-// a clear message wherever the model is refused.
+// output bounded by what the input can back and within the job's own output budget, no two
+// records' output in one file (the log's "Creating" lines name distinct files, whatever their
+// letter case), no "nan" or "inf" in a mesh or animation file, and a clear message wherever the
+// model is refused.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,7 @@ class SweepBench {
   void WriteInput(const CorpusFile& file, const std::vector<uint8_t>& bytes) const;
   void CheckFolders(size_t fileIndex, uint64_t damagedSize, VariantOutcome& outcome) const;
   void CheckOutput(uint64_t inputBytes, VariantOutcome& outcome) const;
+  void CheckCreatedFiles(const std::string& log, VariantOutcome& outcome) const;
   static void CheckMessages(VariantOutcome& outcome);
 
   const CorpusModel& model_;

@@ -12,16 +12,11 @@
 #include "decompiler/anim/BoneDecode.h"
 #include "decompiler/anim/Pose.h"
 #include "decompiler/anim/RootMotion.h"
+#include "decompiler/job/OutputBudget.h"
 #include "decompiler/loader/LoadedModel.h"
 
 namespace kw {
 namespace {
-
-// Bone lines (one bone at one time block) a job may write in all its animation files: a fixed
-// allowance for small models, else in proportion to the bytes of the files the animations come
-// from. Real models stay far below it (a bone line is about 70 bytes of text).
-constexpr int64_t kMinBoneLines = int64_t{1} << 20;
-constexpr int64_t kBoneLinesPerInputByte = 64;
 
 void AppendNodes(const LoadedModel& model, std::span<const BoneRecord> bones, std::string& out) {
   out += "version 1\nnodes\n";
@@ -62,30 +57,22 @@ void AppendTime(int64_t time, TextBlock& out) {
   out.Commit(std::copy(kLineEnd.begin(), kLineEnd.end(), p));
 }
 
-int64_t InputBytes(const LoadedModel& model) {
-  int64_t bytes = model.ModelFile().size();
-  Result<const AnimBlockFileImage*> blocks = model.AnimBlockFile();
-  if (blocks && *blocks) bytes += static_cast<int64_t>((*blocks)->image.size());
-  return bytes;
-}
-
 }  // namespace
 
 Status ReserveAnimationOutput(DecompileContext& context, int animation) {
   const LoadedModel& model = context.model;
   Result<Rec<AnimationRecord>> record = model.Animation(animation);
   if (!record) return Fail(record.error());
-  const int64_t frames = std::max<int64_t>(int64_t{(*record)->frameCount} + 1, 0);
   // Every time block is its "time" line and then one line per bone: a model without bones
   // still writes a line per frame.
-  const int64_t lines = frames * (std::max<int64_t>(model.Header().boneCount, 0) + 1);
-  const int64_t budget = std::max(kMinBoneLines, kBoneLinesPerInputByte * InputBytes(model));
-  if (lines > budget - context.animationBoneLinesWritten)
+  const int64_t frames = std::max<int64_t>(int64_t{(*record)->frameCount}, 0);
+  const int64_t least =
+      frames * (kLeastTimeLine + std::max<int64_t>(model.Header().boneCount, 0) * kLeastBoneLine);
+  if (Status fits = FitsOutputBudget(context, least); !fits)
     return Fail("animation \"" + std::string(model.AnimationName(*record)) + "\" claims " +
                 std::to_string((*record)->frameCount) + " frames of " +
-                std::to_string(model.Header().boneCount) +
-                " bones, more than the model file can hold; it is not written");
-  context.animationBoneLinesWritten += lines;
+                std::to_string(model.Header().boneCount) + " bones, " + fits.error() +
+                "; it is not written");
   return Ok();
 }
 

@@ -27,8 +27,8 @@ inline Status WriteBindPoseSmd(DecompileContext& context, TextWriter& file) {
 }
 inline constexpr const char* kBindPoseName = "hollowcast_idle.smd";
 
-// Refuses an animation that would make the job write more bone lines than its input files can
-// back (for example a record claiming two billion frames); counts the lines when it fits.
+// Refuses an animation whose least output no longer fits the job's output budget (for example a
+// record claiming two billion frames).
 Status ReserveAnimationOutput(DecompileContext& context, int animation);
 
 // Creates `fileName` in the output folder, writes it with `write`, closes it, and logs what

@@ -20,13 +20,20 @@ bool IsDelta(const Rec<AnimationRecord>& anim) {
   return (anim->flags & kAnimationDelta) != 0;
 }
 
+std::string AnimationKey(const Rec<AnimationRecord>& anim) {
+  return "animation@" + std::to_string(anim.pos);
+}
+
 void MakeDeltaReference(DecompileContext& context, TextWriter& qc) {
-  context.deltaReferenceName = kDeltaReferenceName;
+  const std::string& file =
+      context.names.FileFor("delta reference", kDeltaReferenceName, kDeltaReferenceName);
+  // The QC names the delta reference by its file, in its "$animation" line and each "subtract".
+  context.deltaReferenceName =
+      context.names.AnimationNameFor("delta reference", file, kDeltaReferenceName);
   context.deltaReferenceWritten = true;  // also when the file cannot be created: tried once
-  WriteOutputFile(context, kDeltaReferenceName,
-                  [&](TextWriter& file) { return WriteDeltaReferenceSmd(context, file); });
-  qc.Write("$animation " + context.deltaReferenceName + " \"" + context.deltaReferenceName +
-           "\" fps 30\n");
+  WriteOutputFile(context, file,
+                  [&](TextWriter& out) { return WriteDeltaReferenceSmd(context, out); });
+  qc.Write("$animation " + context.deltaReferenceName + " \"" + file + "\" fps 30\n");
 }
 
 void WriteAnimationLine(DecompileContext& context, TextWriter& qc, const Rec<AnimationRecord>& anim,
@@ -43,6 +50,31 @@ void WriteAnimationLine(DecompileContext& context, TextWriter& qc, const Rec<Ani
   if (IsDelta(anim)) line += " subtract " + context.deltaReferenceName + " 0\n";
   line += '\n';
   qc.Write(line);
+}
+
+// The file of an animation met for the first time, its "$animation" line, and the name the
+// QC uses for it from then on.
+void WriteAnimation(DecompileContext& context, TextWriter& qc, int animation,
+                    const Rec<AnimationRecord>& anim, bool inlineAllowed = true) {
+  const std::string_view name = context.model.AnimationName(anim);
+  const bool inlineAnimation = inlineAllowed && !name.empty() && name.front() == '@';
+  if (anim->frameCount == 0) {
+    // No file and no line: the QC names what the model names.
+    context.animationReferences[anim.pos] = std::string(WithoutAt(name));
+    return;
+  }
+  const std::string fileReference =
+      WriteAnimationFile(context, animation, context.deltaReferenceName);
+  // The QC names an inline animation by its file, the others by their "$animation" line, whose
+  // name no other "$animation" line of the QC has.
+  if (inlineAnimation) {
+    context.animationReferences[anim.pos] = fileReference;
+    return;
+  }
+  const std::string& lineName = context.names.AnimationNameFor(
+      AnimationKey(anim), name, "animation_" + std::to_string(animation));
+  context.animationReferences[anim.pos] = lineName;
+  WriteAnimationLine(context, qc, anim, lineName, fileReference);
 }
 
 }  // namespace
@@ -62,6 +94,22 @@ Result<SequenceGrid> SequenceGridOf(const DecompileContext& context,
   return SequenceGrid{columns, rows};
 }
 
+namespace {
+
+// The animation's file without ".smd", from the job's table.
+std::string AnimationFileName(DecompileContext& context, int animation) {
+  Result<Rec<AnimationRecord>> record = context.model.Animation(animation);
+  if (!record) return std::string();
+  const std::string name(WithoutAt(context.model.AnimationName(*record)));
+  const std::string& file =
+      context.names.FileFor(AnimationKey(*record), name + std::string(kSmdExtension),
+                            "animation_" + std::to_string(animation) + std::string(kSmdExtension));
+  // The table keeps the extension it was given.
+  return file.substr(0, file.size() - kSmdExtension.size());
+}
+
+}  // namespace
+
 std::string WriteAnimationFile(DecompileContext& context, int animation,
                                const std::string& deltaReferenceName) {
   Result<Rec<AnimationRecord>> record = context.model.Animation(animation);
@@ -69,7 +117,7 @@ std::string WriteAnimationFile(DecompileContext& context, int animation,
     context.ReportProblem(record.error());
     return std::string();
   }
-  const std::string name(WithoutAt(context.model.AnimationName(*record)));
+  const std::string name = AnimationFileName(context, animation);
   const std::string fileName = name + std::string(kSmdExtension);
   if (context.StopRequested()) return name;
   if (Status room = ReserveAnimationOutput(context, animation); !room) {
@@ -107,18 +155,10 @@ std::string WriteSequenceAnimations(DecompileContext& context, TextWriter& qc, i
         continue;
       }
       if (IsDelta(*anim) && !context.deltaReferenceWritten) MakeDeltaReference(context, qc);
-      if (context.animationReferences.count(*animation)) continue;
-      const std::string_view name = model.AnimationName(*anim);
-      const bool inlineAnimation = !name.empty() && name.front() == '@';
-      if ((*anim)->frameCount == 0) {
-        context.animationReferences[*animation] = std::string(WithoutAt(name));
-        continue;
-      }
-      const std::string fileReference =
-          WriteAnimationFile(context, *animation, context.deltaReferenceName);
-      // The QC names an inline animation by its file, the others by their "$animation" line.
-      context.animationReferences[*animation] = inlineAnimation ? fileReference : std::string(name);
-      if (!inlineAnimation) WriteAnimationLine(context, qc, *anim, name, fileReference);
+      // A record met before (in this grid, in an earlier sequence, or through an index outside
+      // the table) is neither decoded nor written again.
+      if (context.animationReferences.count(anim->pos)) continue;
+      WriteAnimation(context, qc, *animation, *anim);
     }
   }
   return context.deltaReferenceName;
@@ -134,21 +174,18 @@ void WriteRemainingAnimations(DecompileContext& context, TextWriter& qc) {
   for (int64_t i = 0; i < animations->size(); ++i) {
     const int animation = static_cast<int>(i);
     const Rec<AnimationRecord> anim = (*animations)[i];
-    if (context.animationReferences.count(animation) || anim->frameCount == 0) continue;
+    if (context.animationReferences.count(anim.pos) || anim->frameCount == 0) continue;
     if (IsDelta(anim) && !context.deltaReferenceWritten) MakeDeltaReference(context, qc);
-    const std::string_view name = model.AnimationName(anim);
-    const std::string fileReference =
-        WriteAnimationFile(context, animation, context.deltaReferenceName);
-    context.animationReferences[animation] = std::string(name);
-    WriteAnimationLine(context, qc, anim, name, fileReference);
+    WriteAnimation(context, qc, animation, anim, /*inlineAllowed=*/false);
   }
 }
 
 std::string AnimationReference(const DecompileContext& context, int animation) {
-  auto written = context.animationReferences.find(animation);
-  if (written != context.animationReferences.end()) return written->second;
   Result<Rec<AnimationRecord>> record = context.model.Animation(animation);
-  return record ? std::string(WithoutAt(context.model.AnimationName(*record))) : std::string();
+  if (!record) return std::string();
+  auto written = context.animationReferences.find(record->pos);
+  if (written != context.animationReferences.end()) return written->second;
+  return std::string(WithoutAt(context.model.AnimationName(*record)));
 }
 
 }  // namespace kw

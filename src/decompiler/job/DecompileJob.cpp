@@ -57,7 +57,17 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
 
   // What a killed decompile into this folder left half-written goes before anything is written.
   RemoveStaleTemporaries(params.outputDirectory);
-  std::string qcPath = JoinPath(params.outputDirectory, "hollowcast.qc");
+  DecompileContext context{model, params.mdlPath, params.outputDirectory, params.options, log};
+  context.stopRequested = params.stopRequested;
+  context.threads = params.threads;
+  const std::optional<std::string> collision = FindCollisionFile(params.mdlPath);
+  result.outputBudget =
+      OutputBudgetBytes(InputBytesOf(model, collision.value_or("")), params.budget);
+  context.outputBudget = std::make_shared<ByteBudget>(result.outputBudget);
+  auto noteOutput = [&] { result.outputBytes = context.outputBudget->used.load(); };
+
+  std::string qcPath =
+      JoinPath(params.outputDirectory, context.names.FileFor("qc", kQcName, kQcName));
   Result<std::unique_ptr<TextWriter>> qcFile = TextWriter::Create(qcPath);
   if (!qcFile) {
     counted.Tell(StrPrintf("Unable to open qc file\"%s\"", qcPath.c_str()), "File Error",
@@ -65,26 +75,31 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
     return finish();
   }
   TextWriter& qc = **qcFile;
+  qc.ShareBudget(context.outputBudget);
   log.AppendLog(StrPrintf("Creating %s\r\n", qcPath.c_str()));
 
-  DecompileContext context{model, params.mdlPath, params.outputDirectory, params.options, log};
-  context.stopRequested = params.stopRequested;
-  context.threads = params.threads;
   qc.Printf("$cd \"%s\"\n", params.outputDirectory.c_str());
   qc.Printf("$modelname \"%s\"\n", std::string(model.ModelName()).c_str());
+  context.LogNameChanges();
   auto stopHere = [&] { return params.stopRequested && params.stopRequested(); };
   if (model.Header().bodyPartCount != 0 && !stopHere()) ExportMeshes(context, counted, qc);
+  context.LogNameChanges();
   // Also for a model without sequences: its materials, hit boxes and the rest are still needed,
   // and the compiler wants a sequence.
   if (!stopHere()) WriteDecompiledQc(context, qc);
+  context.LogNameChanges();
   if (!stopHere()) ExportCollisionModel(context, qc);
+  context.LogNameChanges();
   if (stopHere()) {
     result.stopped = true;
+    noteOutput();
     return finish();
   }
   result.problems = context.problemsReported;
 
-  if (Status closed = qc.Close(); !closed) {
+  const Status closed = qc.Close();
+  noteOutput();
+  if (!closed) {
     counted.Tell(closed.error(), "File Error", PromptIcon::Error);
     return finish();
   }

@@ -9,6 +9,7 @@
 #include "common/JobControl.h"
 #include "common/Prompts.h"
 #include "decompiler/JobLog.h"
+#include "decompiler/job/OutputBudget.h"
 
 namespace kw {
 
@@ -21,13 +22,17 @@ struct DecompileJobParams {
   // Threads that write the job's files, the job's own included; 0 for one per core the process
   // may run on (at most 8), 1 for the job's thread alone.
   unsigned threads = 0;
+  // How many bytes all the job's files may hold together, from the size of the model's files.
+  OutputBudgetRule budget;
 };
 
 struct DecompileJobResult {
-  bool completed = false;  // ran to "Completed Dumping Model!"
-  bool stopped = false;    // ended early on a stop
-  int errorMessages = 0;   // error boxes shown on the way (files that could not be written...)
-  int problems = 0;        // damaged records skipped and files not written, named in the log
+  bool completed = false;    // ran to "Completed Dumping Model!"
+  bool stopped = false;      // ended early on a stop
+  int errorMessages = 0;     // error boxes shown on the way (files that could not be written...)
+  int problems = 0;          // damaged records skipped and files not written, named in the log
+  int64_t outputBudget = 0;  // the bytes the job's files could hold together (0: not loaded)
+  int64_t outputBytes = 0;   // the bytes its writers wrote (also into files not kept)
   bool Succeeded() const { return completed && errorMessages == 0 && problems == 0; }
 };
 
@@ -41,6 +46,7 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
 JobWork DecompileWork(DecompileJobParams params);
 
 // The job's message texts.
+inline constexpr const char* kQcName = "hollowcast.qc";
 inline constexpr const char* kUnableToLoadModel = "Unable to load model";
 inline constexpr const char* kCompletedDumpingModel = "\r\nCompleted Dumping Model!\r\n";
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "decompiler/loader/LoadedModelCaches.h"
 
@@ -21,18 +22,47 @@ LoadedModel::~LoadedModel() = default;
 LoadedModel::LoadedModel(LoadedModel&&) noexcept = default;
 LoadedModel& LoadedModel::operator=(LoadedModel&&) noexcept = default;
 
+namespace {
+
+bool Unwritable(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return c == '"' || u < 0x20 || u == 0x7F;
+}
+
+}  // namespace
+
+std::string_view LoadedModel::WritableName(std::string_view stored) const {
+  if (std::none_of(stored.begin(), stored.end(), Unwritable)) return stored;
+  Caches& c = *caches_;
+  std::lock_guard lock(c.namesMutex);
+  auto found = c.writableNames.find(stored);
+  if (found != c.writableNames.end()) return found->second;
+  std::string written(stored);
+  std::replace_if(written.begin(), written.end(), Unwritable, '_');
+  c.nameChanges.push_back({std::string(stored), written});
+  return c.writableNames.emplace(std::string(stored), std::move(written)).first->second;
+}
+
+std::vector<LoadedModel::NameChange> LoadedModel::TakeNameChanges() const {
+  Caches& c = *caches_;
+  std::lock_guard lock(c.namesMutex);
+  return std::exchange(c.nameChanges, {});
+}
+
 std::string_view LoadedModel::ModelName() const {
   const char* name = header_.name;
-  return std::string_view(name, strnlen(name, sizeof header_.name));
+  return WritableName(std::string_view(name, strnlen(name, sizeof header_.name)));
 }
 
 std::string_view LoadedModel::NameAt(int64_t pos) const {
   Result<std::string_view> name = modelFile_.ReadName(pos, "name");
-  return name ? *name : std::string_view();
+  return name ? WritableName(*name) : std::string_view();
 }
 
 Result<std::string_view> LoadedModel::ReadNameAt(int64_t pos, std::string_view what) const {
-  return modelFile_.ReadName(pos, what);
+  Result<std::string_view> name = modelFile_.ReadName(pos, what);
+  if (!name) return name;
+  return WritableName(*name);
 }
 
 // --- skeleton, materials ---
@@ -213,7 +243,9 @@ Result<std::string_view> LoadedModel::NodeName(int64_t entry) const {
   if (!table) return Fail(table.error());
   Result<Rec<int32_t>> offset = table->At(entry);
   if (!offset) return Fail(offset.error());
-  return modelFile_.ReadName((*offset).data, "node name");
+  Result<std::string_view> name = modelFile_.ReadName((*offset).data, "node name");
+  if (!name) return name;
+  return WritableName(*name);
 }
 
 // --- animations and sequences ---

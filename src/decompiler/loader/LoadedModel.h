@@ -121,6 +121,18 @@ struct LoadedModel {
   const ByteReader& ModelFile() const { return modelFile_; }
 
   // --- names ---
+  // Every name below is given as the QC and SMD files can hold it: a double quote, a line break
+  // or another control character of a stored name becomes "_" (such a name could end its quotes
+  // or its line and add commands of the model's choosing to the QC). A name that needs no change
+  // is the file's own bytes; a changed one lives as long as the model and is noted once.
+  std::string_view WritableName(std::string_view stored) const;
+  struct NameChange {
+    std::string stored;   // the name as the file holds it
+    std::string written;  // the name as it is written
+  };
+  // The changes noted since the last call, in the order they were met.
+  std::vector<NameChange> TakeNameChanges() const;
+
   // The zero-terminated name at a position of the model file; empty when it is outside the file.
   std::string_view NameAt(int64_t pos) const;
   Result<std::string_view> ReadNameAt(int64_t pos, std::string_view what) const;

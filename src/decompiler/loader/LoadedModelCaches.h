@@ -2,6 +2,8 @@
 // animation block file (after conversion), each loaded once on first use. Private to the loader.
 #pragma once
 
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,12 @@ struct LoadedModel::Caches {
   bool animBlockTried = false;
   std::optional<AnimBlockFileImage> animBlockFile;
   std::string animBlockError;
+
+  // Names changed to what the text files can hold, by their stored text; the changes not yet
+  // taken by the job's log. The writers' helper threads read names too.
+  std::mutex namesMutex;
+  std::map<std::string, std::string, std::less<>> writableNames;
+  std::vector<NameChange> nameChanges;
 };
 
 }  // namespace kw

@@ -7,7 +7,6 @@
 
 #include "common/Format.h"
 #include "common/Paths.h"
-#include "decompiler/work/WorkerPool.h"
 #include "decompiler/flex/EyesAndMouths.h"
 #include "decompiler/flex/FlexControllers.h"
 #include "decompiler/flex/FlexFile.h"
@@ -16,6 +15,7 @@
 #include "decompiler/mesh/MeshNames.h"
 #include "decompiler/mesh/SmdMeshWriter.h"
 #include "decompiler/work/TasksAhead.h"
+#include "decompiler/work/WorkerPool.h"
 
 namespace kw {
 namespace {
@@ -32,11 +32,19 @@ struct MeshFile {
   MeshWriteResult result;
 };
 
+// The file of model m of body part b at a level of detail, as the job's name table gives it.
+using MeshFileNamer =
+    std::function<std::string(int64_t b, int64_t m, const Rec<ModelRecord>&, int level)>;
+
 // The mesh files of the export in the order it writes them, found by the same walk without its
 // side effects. The walk stops at the first record it cannot read: the export stops there too.
+// It also gives every mesh file its name, in the order the QC names them (a body group's
+// models first, then each model's levels), whether or not the files are written ahead, so that
+// a clash is settled the same way whatever the number of threads.
 class MeshFileList {
  public:
-  explicit MeshFileList(const LoadedModel& model) : model_(model) {}
+  MeshFileList(const LoadedModel& model, MeshFileNamer name)
+      : model_(model), name_(std::move(name)) {}
 
   std::vector<MeshFile> Collect() {
     std::vector<MeshFile> files;
@@ -46,18 +54,22 @@ class MeshFileList {
     if (!bodyParts || !stripBodyParts) return files;
     for (int64_t b = 0; b < bodyParts->size(); ++b) {
       Result<Rec<StripBodyPartRecord>> stripBodyPart = stripBodyParts->At(b);
-      if (!stripBodyPart || !CollectBodyPart((*bodyParts)[b], *stripBodyPart, files)) break;
+      if (!stripBodyPart || !CollectBodyPart(b, (*bodyParts)[b], *stripBodyPart, files)) break;
     }
     return files;
   }
 
  private:
-  bool CollectBodyPart(const Rec<BodyPartRecord>& bodyPart,
+  bool CollectBodyPart(int64_t b, const Rec<BodyPartRecord>& bodyPart,
                        const Rec<StripBodyPartRecord>& stripBodyPart, std::vector<MeshFile>& out) {
     Result<RecordArray<ModelRecord>> models = model_.Models(bodyPart);
-    Result<RecordArray<StripModelRecord>> stripModels = model_.StripModels(stripBodyPart);
-    if (!models || !stripModels) return false;
+    if (!models) return false;
     const bool group = models->size() > 1;
+    if (group)
+      for (int64_t m = 0; m < models->size(); ++m)
+        if ((*models)[m]->meshCount != 0) name_(b, m, (*models)[m], 0);
+    Result<RecordArray<StripModelRecord>> stripModels = model_.StripModels(stripBodyPart);
+    if (!stripModels) return false;
     for (int64_t m = 0; m < models->size(); ++m) {
       const Rec<ModelRecord> model = (*models)[m];
       if (group && model->meshCount == 0) continue;
@@ -65,11 +77,13 @@ class MeshFileList {
       if (!stripModel) return false;
       Result<RecordArray<StripLodRecord>> lods = model_.StripLods(*stripModel);
       if (!lods) return false;
-      const std::string smdName = SmdNameForModel(
-          std::string(model->name, strnlen(model->name, sizeof model->name)));
       for (int64_t l = 0; l < lods->size(); ++l)
-        out.push_back({model, (*lods)[l], LodFileNamesFor(smdName, static_cast<int>(l)).file,
-                       Corners((*lods)[l]), nullptr, {}});
+        out.push_back({model,
+                       (*lods)[l],
+                       name_(b, m, model, static_cast<int>(l)),
+                       Corners((*lods)[l]),
+                       nullptr,
+                       {}});
     }
     return true;
   }
@@ -95,6 +109,7 @@ class MeshFileList {
   }
 
   const LoadedModel& model_;
+  MeshFileNamer name_;
 };
 
 class MeshExport {
@@ -118,14 +133,17 @@ class MeshExport {
   // job's pool. The helpers read the model only: its vertex file, loaded on first use, is loaded
   // here first.
   void StartMeshFiles() {
+    files_ = MeshFileList(model_, [this](int64_t b, int64_t m, const Rec<ModelRecord>& record,
+                                         int level) {
+               return MeshFileName(b, m, record, level);
+             }).Collect();
     const unsigned helpers = JobHelperThreads(ctx_);
-    if (helpers == 0) return;
-    files_ = MeshFileList(model_).Collect();
-    if (files_.size() < 2) {
+    if (helpers == 0 || files_.size() < 2) {
       files_.clear();
       return;
     }
     (void)model_.VertexFile();
+    (void)ctx_.Budget();  // made once here, before the helpers count against it
     uint64_t total = 0;
     for (const MeshFile& f : files_) total += f.corners;
     std::vector<std::function<void()>> tasks;
@@ -140,7 +158,6 @@ class MeshExport {
   }
 
   void WriteAhead(MeshFile& f, unsigned ownHelpers) const {
-    if (f.file.empty()) return;
     Result<std::unique_ptr<TextWriter>> smd = ctx_.CreateOutputFile(f.file);
     if (!smd) return;
     f.writer = std::move(*smd);
@@ -180,12 +197,12 @@ class MeshExport {
         Damaged("strip file: " + stripBodyPart.error());
         return;
       }
-      if (!ExportBodyPart((*bodyParts)[b], *stripBodyPart)) return;
+      if (!ExportBodyPart(b, (*bodyParts)[b], *stripBodyPart)) return;
     }
   }
 
   // False when the export has to end.
-  bool ExportBodyPart(const Rec<BodyPartRecord>& bodyPart,
+  bool ExportBodyPart(int64_t b, const Rec<BodyPartRecord>& bodyPart,
                       const Rec<StripBodyPartRecord>& stripBodyPart) {
     Result<RecordArray<ModelRecord>> models = model_.Models(bodyPart);
     if (!models) return Damaged(models.error());
@@ -195,7 +212,7 @@ class MeshExport {
     // A body part of several models is a body group: one "studio" line per model, "blank" for
     // a model without meshes (it has no file).
     const bool group = models->size() > 1;
-    if (group) qc_.Write(BodyGroupText(bodyPartName, *models));
+    if (group) qc_.Write(BodyGroupText(b, bodyPartName, *models));
     for (int64_t m = 0; m < models->size(); ++m) {
       if (group && IsBlank((*models)[m])) continue;
       Result<Rec<StripModelRecord>> stripModel = stripModels->At(m);
@@ -203,7 +220,7 @@ class MeshExport {
       Result<RecordArray<StripLodRecord>> lods = model_.StripLods(*stripModel);
       if (!lods) return Damaged(lods.error());
       for (int64_t l = 0; l < lods->size(); ++l)
-        if (!ExportLevel(bodyPartName, (*models)[m], (*lods)[l], static_cast<int>(l), !group))
+        if (!ExportLevel(b, m, bodyPartName, (*models)[m], (*lods)[l], static_cast<int>(l), !group))
           return false;
     }
     return true;
@@ -211,31 +228,43 @@ class MeshExport {
 
   static bool IsBlank(const Rec<ModelRecord>& model) { return model->meshCount == 0; }
 
-  static std::string ModelName(const Rec<ModelRecord>& model) {
-    return std::string(model->name, strnlen(model->name, sizeof model->name));
+  std::string ModelName(const Rec<ModelRecord>& model) const {
+    return std::string(model_.WritableName(
+        std::string_view(model->name, strnlen(model->name, sizeof model->name))));
   }
 
-  static std::string BodyGroupText(const std::string& name,
-                                   const RecordArray<ModelRecord>& models) {
+  // The file of model m of body part b at a level of detail, from the job's table: a LOD's name
+  // is made from the model's own file as written.
+  std::string MeshFileName(int64_t b, int64_t m, const Rec<ModelRecord>& modelRecord, int level) {
+    const std::string key = "mesh " + std::to_string(b) + " " + std::to_string(m) + " ";
+    const std::string& full = ctx_.names.FileFor(
+        key + "0", LodFileNamesFor(SmdNameForModel(ModelName(modelRecord)), 0).file,
+        SmdNameForModel(""));
+    if (level == 0) return full;
+    return ctx_.names.FileFor(key + std::to_string(level), LodFileNamesFor(full, level).file,
+                              LodFileNamesFor(SmdNameForModel(""), level).file);
+  }
+
+  std::string BodyGroupText(int64_t b, const std::string& name,
+                            const RecordArray<ModelRecord>& models) {
     std::string text = "$bodygroup \"" + name + "\"\n{\n";
-    for (const Rec<ModelRecord>& m : models)
-      text += IsBlank(m)
-                  ? std::string("  blank\n")
-                  : "  studio \"" + LodFileNamesFor(SmdNameForModel(ModelName(m)), 0).file + "\"\n";
+    for (int64_t m = 0; m < models.size(); ++m)
+      text += IsBlank(models[m]) ? std::string("  blank\n")
+                                 : "  studio \"" + MeshFileName(b, m, models[m], 0) + "\"\n";
     return text + "}\n\n";
   }
 
-  bool ExportLevel(const std::string& bodyPartName, const Rec<ModelRecord>& modelRecord,
-                   const Rec<StripLodRecord>& lod, int level, bool modelLine) {
-    std::string smdName = SmdNameForModel(ModelName(modelRecord));
-    LodFileNames full = LodFileNamesFor(smdName, 0);
-    LodFileNames names = level == 0 ? full : LodFileNamesFor(smdName, level);
+  bool ExportLevel(int64_t b, int64_t m, const std::string& bodyPartName,
+                   const Rec<ModelRecord>& modelRecord, const Rec<StripLodRecord>& lod, int level,
+                   bool modelLine) {
+    const std::string full = MeshFileName(b, m, modelRecord, 0);
+    const std::string file = level == 0 ? full : MeshFileName(b, m, modelRecord, level);
     if (level == 0) {
-      if (modelLine && !WriteModelLine(bodyPartName, modelRecord, full.file)) return false;
+      if (modelLine && !WriteModelLine(bodyPartName, modelRecord, full)) return false;
     } else {
-      lods_.Add(level, lod->switchPoint, full.stem, names.stem);
+      lods_.Add(level, lod->switchPoint, WithoutExtension(full), WithoutExtension(file));
     }
-    return WriteSmd(modelRecord, lod, names.file);
+    return WriteSmd(modelRecord, lod, file);
   }
 
   // A model with flexes of its own: its vertex animations need the flex block of "$model".
@@ -255,7 +284,9 @@ class MeshExport {
         HasFlexes(modelRecord)) {
       qc_.Write(" {\n");
       FlexTables tables;
-      tables.vtaName = ExpressionsVtaName(flexFilesWritten_++);
+      const int n = flexFilesWritten_++;
+      tables.vtaName = ctx_.names.FileFor("vta " + std::to_string(n), ExpressionsVtaName(n),
+                                          ExpressionsVtaName(n));
       Result<int> frames = WriteFlexFile(ctx_, modelRecord, qc_, tables);
       if (!frames) return Damaged(frames.error());
       if (Status s = WriteEyesAndMouths(ctx_, modelRecord, qc_, tables); !s)
@@ -278,8 +309,7 @@ class MeshExport {
     Result<std::unique_ptr<TextWriter>> smd =
         ahead ? (ahead->writer ? Result<std::unique_ptr<TextWriter>>(std::move(ahead->writer))
                                : Result<std::unique_ptr<TextWriter>>(Fail("not created")))
-        : file.empty() ? Result<std::unique_ptr<TextWriter>>(Fail("no name"))
-                       : ctx_.CreateOutputFile(file);
+              : ctx_.CreateOutputFile(file);
     if (!smd) {
       prompts_.Tell(StrPrintf("Error opening %s\n", path.c_str()), "File Error", PromptIcon::Error);
       return false;

@@ -18,14 +18,15 @@ std::optional<std::string> FindCollisionFile(std::string_view mdlPath) {
 namespace {
 
 // The SMD, written into the output folder; false (reported) when it cannot be.
-bool WriteCollisionSmd(DecompileContext& context, const CollisionSmd& smd) {
+bool WriteCollisionSmd(DecompileContext& context, const CollisionSmd& smd,
+                       const std::string& name) {
   for (const std::string& note : smd.notes) context.ReportProblem(note);
-  Result<std::unique_ptr<TextWriter>> file = context.CreateOutputFile(kCollisionSmdName);
+  Result<std::unique_ptr<TextWriter>> file = context.CreateOutputFile(name);
   if (!file) {
-    context.ReportProblem(std::string("Unable to open ") + kCollisionSmdName);
+    context.ReportProblem("Unable to open " + name);
     return false;
   }
-  context.AppendLog(std::string("Creating ") + kCollisionSmdName + "\r\n");
+  context.AppendLog("Creating " + name + "\r\n");
   (*file)->Write(smd.text);
   if (Status closed = (*file)->Close(); !closed) {
     context.ReportProblem(closed.error());
@@ -52,8 +53,9 @@ void ExportCollisionModel(DecompileContext& context, TextWriter& qc) {
     context.ReportProblem(bones.error());
     return;
   }
-  if (!WriteCollisionSmd(context, BuildCollisionSmd(*model, *bones))) return;
   CollisionQcOptions options;
+  options.smdName = context.names.FileFor("collision", kCollisionSmdName, kCollisionSmdName);
+  if (!WriteCollisionSmd(context, BuildCollisionSmd(*model, *bones), options.smdName)) return;
   options.modelSurfaceProp = std::string(context.model.SurfaceProp());
   qc.Write(CollisionQcBlock(*model, options));
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "common/Format.h"
+#include "decompiler/job/OutputBudget.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/qc/QcSections.h"
 
@@ -104,6 +105,18 @@ void WriteHitboxes(DecompileContext& context, TextWriter& qc) {
   const LoadedModel& model = context.model;
   Result<RecordArray<HitboxSetRecord>> sets = model.HitboxSets();
   if (!Usable(context, sets)) return;
+  // Each set lies inside the file, but all may name the same hit boxes: the lines they claim
+  // together have to fit the job's output budget.
+  constexpr int64_t kLeastSetLine = 13, kLeastBoxLine = 50;
+  int64_t boxes = 0;
+  for (const Rec<HitboxSetRecord>& set : *sets) boxes += std::max<int32_t>(set->hitboxCount, 0);
+  if (Status fits = FitsOutputBudget(context, sets->size() * kLeastSetLine + boxes * kLeastBoxLine);
+      !fits) {
+    context.ReportProblem("the " + std::to_string(sets->size()) + " hit box sets claim " +
+                          std::to_string(boxes) + " hit boxes, " + fits.error() +
+                          "; they are not written");
+    return;
+  }
   for (const Rec<HitboxSetRecord>& set : *sets) {
     qc.Write("$hboxset \"" + std::string(model.NameOf(set, set->nameOffset)) + "\"\n");
     Result<RecordArray<HitboxRecord>> boxes = model.Hitboxes(set);
@@ -156,9 +169,16 @@ void WriteKeyValues(DecompileContext& context, TextWriter& qc) {
   // The whole block becomes one line.
   std::string text(**stored);
   constexpr std::string_view kStoredName = "mdlkeyvalue";
+  constexpr std::string_view kCommand = "$keyvalues";
   if (text.compare(0, kStoredName.size(), kStoredName) == 0)
     text.replace(0, kStoredName.size(), "$keyvalues ");
-  std::replace(text.begin(), text.end(), '\n', ' ');
+  else if (text.compare(0, kCommand.size(), kCommand) != 0)
+    // Text of the model's choosing never starts a command of its own.
+    text.insert(0, "$keyvalues ");
+  // Nor a line of its own: every line break and control character becomes a blank.
+  std::replace_if(
+      text.begin(), text.end(),
+      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
   qc.Write(text + "\n");
 }
 

@@ -55,7 +55,8 @@ void AppendEvents(DecompileContext& context, const Rec<SequenceRecord>& seq, int
     // The frame is rounded from the exact product: 10 x 0.35f is 3.49999994, frame 3, where a
     // product and sum rounded to single precision would make it 3.5 and frame 4.
     const int frame = TruncateToInt(static_cast<double>(last) * event->cycle + 0.5);
-    const std::string_view options(event->options, strnlen(event->options, sizeof event->options));
+    const std::string_view options = model.WritableName(
+        std::string_view(event->options, strnlen(event->options, sizeof event->options)));
     text += ' ';
     AppendInt(text, frame);
     if (!options.empty()) {
@@ -177,7 +178,8 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   options += SequenceRiggingOptions(context, seq);
 
   std::string text = "$sequence ";
-  text += label;
+  // A label whose offset lies outside the file reads as empty: the line still needs a name.
+  text += label.empty() ? "sequence_" + std::to_string(sequence) : std::string(label);
   if (blended) {
     // The compiler takes the first word after the name for an animation, and its options apply
     // to animations already named: a blended sequence names its animations in the grid only,
@@ -199,8 +201,9 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
 }
 
 void WriteBindPoseSequence(DecompileContext& context, TextWriter& qc) {
-  const std::optional<std::string> written = WriteOutputFile(
-      context, kBindPoseName, [&](TextWriter& file) { return WriteBindPoseSmd(context, file); });
+  const std::optional<std::string> written =
+      WriteOutputFile(context, context.names.FileFor("bind pose", kBindPoseName, kBindPoseName),
+                      [&](TextWriter& file) { return WriteBindPoseSmd(context, file); });
   const std::string name = written ? written->substr(0, written->find_last_of('.')) : "";
   qc.Write("$sequence idle \"" + name + "\" fps 30\n");
 }

@@ -1,0 +1,38 @@
+#include "decompiler/job/OutputBudget.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "decompiler/DecompileContext.h"
+#include "decompiler/loader/LoadedModel.h"
+
+namespace kw {
+
+int64_t InputBytesOf(const LoadedModel& model, const std::string& collisionPath) {
+  int64_t bytes = model.ModelFile().size() + model.StripFile().size();
+  if (Result<const VertexFileImage*> vertices = model.VertexFile(); vertices && *vertices)
+    bytes += static_cast<int64_t>((*vertices)->image.size());
+  if (Result<const AnimBlockFileImage*> blocks = model.AnimBlockFile(); blocks && *blocks)
+    bytes += static_cast<int64_t>((*blocks)->image.size());
+  if (!collisionPath.empty()) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(collisionPath, ec);
+    if (!ec) bytes += static_cast<int64_t>(size);
+  }
+  return bytes;
+}
+
+int64_t OutputBudgetBytes(int64_t inputBytes, const OutputBudgetRule& rule) {
+  // Input images stay far below 2^40 bytes, so the product cannot overflow.
+  return rule.fixedBytes + rule.bytesPerInputByte * std::max<int64_t>(inputBytes, 0);
+}
+
+Status FitsOutputBudget(const DecompileContext& context, int64_t leastBytes) {
+  const ByteBudget& budget = context.Budget();
+  const int64_t left = budget.limit - budget.used.load();
+  if (leastBytes <= left) return Ok();
+  return Fail("more than the model's files can back (the job may write " +
+              std::to_string(budget.limit) + " bytes)");
+}
+
+}  // namespace kw

@@ -1,0 +1,47 @@
+// OutputNames: the one table of the names a decompile job writes. Every output file (the QC, each
+// mesh and LOD SMD, each animation SMD, the delta reference, the VTAs, the collision SMD) takes its
+// name here, so no two records of the model end up in one file: a name already taken, compared
+// without regard to letter case (the folder must also work on Windows), gets "_2", "_3", ...
+// before its extension, and a name that is empty once made safe for the folder gets the
+// generated one the writer offers. The "$animation" names of the QC share the same scheme in a
+// table of their own, since the compiler refuses a second "$animation" of one name.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace kw {
+
+class OutputNames {
+ public:
+  // The file for the record `key`: the first call decides it from `wanted` (a name from the
+  // model, made relative and kept inside the folder), or `generated` when nothing of `wanted`
+  // is left; later calls with the same key give the same name. Never empty.
+  const std::string& FileFor(const std::string& key, std::string_view wanted,
+                             std::string_view generated);
+  // The name a record got, or nullptr when it has none yet.
+  const std::string* Find(const std::string& key) const;
+
+  // A unique "$animation" name for `key` (same rules, without folders or extensions).
+  const std::string& AnimationNameFor(const std::string& key, std::string_view wanted,
+                                      std::string_view generated);
+
+ private:
+  struct Space {
+    std::map<std::string, std::string> byKey;
+    std::set<std::string> taken;    // folded names of the files (or plain names)
+    std::set<std::string> folders;  // folded names of the folders the files lie in
+  };
+  static const std::string& Claim(Space& space, const std::string& key, std::string name,
+                                  bool paths);
+
+  Space files_space_;
+  Space animations_space_;
+};
+
+// The name with ASCII letters made lower case: how two names are compared.
+std::string FoldedName(std::string_view name);
+
+}  // namespace kw
