@@ -71,8 +71,8 @@ Images Split(const uint8_t* data, size_t size) {
     rest.remove_prefix(length);
   }
   if ((data[0] & kWithCollisionFile) && rest.size() >= 4) {
-    const size_t length = std::min<size_t>(
-        ReadU32(reinterpret_cast<const uint8_t*>(rest.data())), rest.size() - 4);
+    const size_t length =
+        std::min<size_t>(ReadU32(reinterpret_cast<const uint8_t*>(rest.data())), rest.size() - 4);
     images.phy = rest.substr(4, length);
     rest.remove_prefix(4 + length);
   }

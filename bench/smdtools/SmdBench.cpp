@@ -185,7 +185,8 @@ void AlternatedFigures() {
       "getline loop", [&] { benchmark::DoNotOptimize(GetlineLoop(file.path())); });
   bool forth = true;
   Alternate(
-      "smd-replace", [&] {
+      "smd-replace",
+      [&] {
         SmdReplaceResult r =
             ReplaceInSmdFile(file.path(), forth ? "metal" : "steel", forth ? "steel" : "metal");
         if (r.failure != SmdReplaceFailure::None) std::abort();

@@ -46,10 +46,11 @@ int main(int argc, char** argv) {
   loop.exec();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("tool output: %ld MB\npeak resident size: %.1f MB\nlog kept: %.1f MB, left out: "
-              "%.1f MB\nfirst error line: %s\n",
-              megabytes, static_cast<double>(usage.ru_maxrss) / 1024.0,
-              static_cast<double>(view.LogText().size()) / 1e6,
-              static_cast<double>(view.LeftOut()) / 1e6, firstError.c_str());
+  std::printf(
+      "tool output: %ld MB\npeak resident size: %.1f MB\nlog kept: %.1f MB, left out: "
+      "%.1f MB\nfirst error line: %s\n",
+      megabytes, static_cast<double>(usage.ru_maxrss) / 1024.0,
+      static_cast<double>(view.LogText().size()) / 1e6, static_cast<double>(view.LeftOut()) / 1e6,
+      firstError.c_str());
   return 0;
 }

@@ -38,7 +38,6 @@ QPushButton* Button(const QString& text, const QString& name, QWidget* parent) {
   return button;
 }
 
-
 }  // namespace
 
 CAshfordDlg::CAshfordDlg(AppObjects& context, const MainWindowPages& pages,
@@ -136,8 +135,8 @@ int CAshfordDlg::CurrentTab() const {
 }
 
 void CAshfordDlg::ShowGameDirectory() {
-  gameDirectoryLabel_->setText(QString::fromStdString(
-      context_.settings.Get(settings::kGameDirectory)));
+  gameDirectoryLabel_->setText(
+      QString::fromStdString(context_.settings.Get(settings::kGameDirectory)));
 }
 
 void CAshfordDlg::Configure() {

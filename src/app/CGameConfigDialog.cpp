@@ -58,10 +58,8 @@ CGameConfigDialog::CGameConfigDialog(SettingsStore& settings, QWidget* parent, F
   connect(buttons, &QDialogButtonBox::accepted, this, &CGameConfigDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-  sdkEdit_->setText(QString::fromStdString(
-      settings_.Get(settings::kSdkDirectory)));
-  gameEdit_->setText(QString::fromStdString(
-      settings_.Get(settings::kGameDirectory)));
+  sdkEdit_->setText(QString::fromStdString(settings_.Get(settings::kSdkDirectory)));
+  gameEdit_->setText(QString::fromStdString(settings_.Get(settings::kGameDirectory)));
 }
 
 void CGameConfigDialog::BrowseSdkDirectory() {

@@ -50,8 +50,7 @@ ShellResult QtShell::EditFile(const std::string& path) {
 }
 
 bool QtShell::StartDetached(const std::string& program, const std::vector<std::string>& args) {
-  Result<LaunchPlan> plan = PlanLaunch(
-      program, args, settings_.Get(settings::kWindowsLauncher));
+  Result<LaunchPlan> plan = PlanLaunch(program, args, settings_.Get(settings::kWindowsLauncher));
   if (!plan) {
     std::fprintf(stderr, "kilnworks: %s\n", plan.error().c_str());
     return false;

@@ -36,7 +36,9 @@ void SetDebugSink(DebugSink sink) {
   Enabled() = static_cast<bool>(Sink());
 }
 
-bool DebugOutputEnabled() { return Enabled(); }
+bool DebugOutputEnabled() {
+  return Enabled();
+}
 
 void DebugOutput(std::string_view line) {
   if (!Enabled()) return;

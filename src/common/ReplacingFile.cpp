@@ -86,19 +86,22 @@ Result<ReplacingFile> ReplacingFile::Create(const std::string& path) {
   // A folder under the name could never be renamed over: say so before anything is written.
   struct stat existing {};
   if (lstat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
-    return Fail(ErrorKind::Io, StrPrintf("Unable to create %s: %s", path.c_str(), std::strerror(EISDIR)));
+    return Fail(ErrorKind::Io,
+                StrPrintf("Unable to create %s: %s", path.c_str(), std::strerror(EISDIR)));
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temporary = TemporaryNameFor(path);
     int fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;  // left by another process of the same number
     if (fd < 0)
-      return Fail(ErrorKind::Io, StrPrintf("Unable to create %s: %s", path.c_str(), std::strerror(errno)));
+      return Fail(ErrorKind::Io,
+                  StrPrintf("Unable to create %s: %s", path.c_str(), std::strerror(errno)));
     TakeOverAttributes(fd, path);
     std::FILE* file = fdopen(fd, "w+b");
     if (!file) {
       close(fd);
       unlink(temporary.c_str());
-      return Fail(ErrorKind::Io, StrPrintf("Unable to create %s: %s", path.c_str(), std::strerror(errno)));
+      return Fail(ErrorKind::Io,
+                  StrPrintf("Unable to create %s: %s", path.c_str(), std::strerror(errno)));
     }
     ReplacingFile made;
     made.file_ = file;
@@ -106,11 +109,13 @@ Result<ReplacingFile> ReplacingFile::Create(const std::string& path) {
     made.temporary_ = std::move(temporary);
     return made;
   }
-  return Fail(ErrorKind::Io, StrPrintf("Unable to create %s: no free temporary name", path.c_str()));
+  return Fail(ErrorKind::Io,
+              StrPrintf("Unable to create %s: no free temporary name", path.c_str()));
 }
 
 Status ReplacingFile::Commit(bool whole) {
-  if (temporary_.empty()) return Fail(ErrorKind::Io, StrPrintf("Unable to write %s", path_.c_str()));
+  if (temporary_.empty())
+    return Fail(ErrorKind::Io, StrPrintf("Unable to write %s", path_.c_str()));
   int saved = 0;
   if (std::fflush(file_) != 0) saved = errno;
   if (std::fclose(file_) != 0 && saved == 0) saved = errno;
@@ -124,7 +129,8 @@ Status ReplacingFile::Commit(bool whole) {
   if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
     saved = errno;
     Discard();
-    return Fail(ErrorKind::Io, StrPrintf("Unable to replace %s: %s", path_.c_str(), std::strerror(saved)));
+    return Fail(ErrorKind::Io,
+                StrPrintf("Unable to replace %s: %s", path_.c_str(), std::strerror(saved)));
   }
   temporary_.clear();
   return Ok();

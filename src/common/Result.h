@@ -26,13 +26,17 @@ struct Error {
   std::string message;
 };
 
-inline Error Fail(std::string message) { return Error{ErrorKind::Failed, std::move(message)}; }
-inline Error Fail(ErrorKind kind, std::string message) { return Error{kind, std::move(message)}; }
+inline Error Fail(std::string message) {
+  return Error{ErrorKind::Failed, std::move(message)};
+}
+inline Error Fail(ErrorKind kind, std::string message) {
+  return Error{kind, std::move(message)};
+}
 
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit
+  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}      // NOLINT: implicit
   Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT: implicit
 
   bool ok() const { return state_.index() == 0; }
@@ -77,6 +81,8 @@ class [[nodiscard]] Result<void> {
 
 using Status = Result<void>;
 
-inline Status Ok() { return Status(); }
+inline Status Ok() {
+  return Status();
+}
 
 }  // namespace kw

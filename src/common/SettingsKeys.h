@@ -33,8 +33,8 @@ struct IntSetting {
 
 // TEXT(name, section, key, default) / INT(name, section, key, default), sections Kilnworks then
 // Hollowcast, grouped by the page that owns them.
-#define KW_SETTINGS(TEXT, INT)                                                                   \
-  /* Directories and the main window. */                                                        \
+#define KW_SETTINGS(TEXT, INT)                                                                 \
+  /* Directories and the main window. */                                                       \
   TEXT(kSdkDirectory, kKilnworks, "SDKDirectory", "")                                          \
   TEXT(kGameDirectory, kKilnworks, "GameDirectory", "")                                        \
   INT(kTabSelect, kKilnworks, "TabSelect", 0)                                                  \
@@ -54,9 +54,9 @@ struct IntSetting {
   INT(kAnimSmdCheck, kKilnworks, "Anim SMD Check", 0)                                          \
   INT(kPhySmdCheck, kKilnworks, "Phy SMD Check", 0)                                            \
   INT(kPropType, kKilnworks, "Prop Type", 0)                                                   \
-  /* The QC compile page. */                                                                    \
+  /* The QC compile page. */                                                                   \
   TEXT(kQcFile, kKilnworks, "QC File", "")                                                     \
-  /* The material compile page and its environment map window. */                               \
+  /* The material compile page and its environment map window. */                              \
   TEXT(kMaterialsDir, kKilnworks, "Materials DIR", "")                                         \
   TEXT(kShader, kKilnworks, "Shader", "VertexLitGeneric")                                      \
   INT(kTransparency, kKilnworks, "Transparency", 0)                                            \
@@ -73,25 +73,25 @@ struct IntSetting {
   INT(kEnvMapNormalMask, kKilnworks, "EnvMapNormalMask", 0)                                    \
   INT(kEnvMapIllumMask, kKilnworks, "EnvMapIllumMask", 0)                                      \
   INT(kEnvMapBaseMask, kKilnworks, "EnvMapBaseMask", 0)                                        \
-  /* 0: an existing .vmt is kept. */                                                            \
+  /* 0: an existing .vmt is kept. */                                                           \
   INT(kReplaceVmt, kKilnworks, "ReplaceVmt", 0)                                                \
   TEXT(kEnvmapContrast, kKilnworks, "Envmap Contrast", "")                                     \
   TEXT(kEnvmapTint, kKilnworks, "Envmap Tint", "")                                             \
   TEXT(kEnvmapSaturation, kKilnworks, "Envmap Saturation", "")                                 \
   TEXT(kEnvmapSpecularMap, kKilnworks, "Envmap SpecularMap", "")                               \
-  /* The VTF export page. */                                                                    \
+  /* The VTF export page. */                                                                   \
   TEXT(kVtfExportFile, kKilnworks, "VTFExportFile", "")                                        \
   TEXT(kTgaExportFile, kKilnworks, "TGAExportFile", "")                                        \
-  /* Launcher for Windows executables; empty means "wine". */                                   \
+  /* Launcher for Windows executables; empty means "wine". */                                  \
   TEXT(kWindowsLauncher, kKilnworks, "WindowsLauncher", "")                                    \
-  /* The longest an SDK tool may run, in seconds, before it is stopped; 0: no limit. */         \
+  /* The longest an SDK tool may run, in seconds, before it is stopped; 0: no limit. */        \
   INT(kToolTimeLimit, kKilnworks, "ToolTimeLimit", 0)                                          \
-  /* The most pixels an image may make after the power-of-two rule; larger ones are refused */  \
-  /* before they are decoded. */                                                                \
+  /* The most pixels an image may make after the power-of-two rule; larger ones are refused */ \
+  /* before they are decoded. */                                                               \
   INT(kMaxImagePixels, kKilnworks, "MaxImagePixels", 8192 * 8192)                              \
-  /* Section Hollowcast: the model decompile page. The output folder's default is the */        \
+  /* Section Hollowcast: the model decompile page. The output folder's default is the */       \
   /* person's documents folder, known only at run time: the settings table and the page ask */ \
-  /* the system for it. */                                                                      \
+  /* the system for it. */                                                                     \
   TEXT(kLastMdlFile, kHollowcast, "LastMDLFile", "")                                           \
   TEXT(kOutputDirectory, kHollowcast, "OutputDirectory", "")                                   \
   INT(kCheckBoxSettings, kHollowcast, "CheckBoxSettings", 1)

@@ -118,7 +118,8 @@ Status TextWriter::Close() {
   if (failed_) {
     const int saved = writeErrno_ ? writeErrno_ : EIO;
     (void)replacing_.Commit(false);
-    return Fail(ErrorKind::Io, StrPrintf("Unable to write %s: %s", path_.c_str(), std::strerror(saved)));
+    return Fail(ErrorKind::Io,
+                StrPrintf("Unable to write %s: %s", path_.c_str(), std::strerror(saved)));
   }
   Status committed = replacing_.Commit(true);
   if (!committed) failed_ = true;

@@ -12,7 +12,7 @@ namespace {
 using namespace settings;
 
 constexpr std::array<TextSetting, kStoredMaterialRows> kMaterialKeys = {kMaterial0, kMaterial1,
-                                                                         kMaterial2, kMaterial3};
+                                                                        kMaterial2, kMaterial3};
 
 bool ReadFlag(const SettingsStore& store, const IntSetting& setting) {
   return store.Get(setting) != 0;

@@ -50,14 +50,17 @@ Status EnsureOutputFolder(const std::string& folder, std::string& log) {
   fs::path path(folder);
   if (fs::is_directory(path, ec)) return Ok();
   fs::path game = GameFolderOf(path.lexically_normal());
-  if (game.empty()) return Fail(ErrorKind::NotFound, StrPrintf("The folder %s does not exist", folder.c_str()));
+  if (game.empty())
+    return Fail(ErrorKind::NotFound, StrPrintf("The folder %s does not exist", folder.c_str()));
   if (!fs::is_directory(game, ec))
-    return Fail(ErrorKind::NotFound, StrPrintf("The folder %s does not exist, nor the game folder %s to make it in",
+    return Fail(ErrorKind::NotFound,
+                StrPrintf("The folder %s does not exist, nor the game folder %s to make it in",
                           folder.c_str(), game.string().c_str()));
   log += StrPrintf("Creating folder %s\r\n", folder.c_str());
   fs::create_directories(path, ec);
   if (ec || !fs::is_directory(path))
-    return Fail(ErrorKind::Io, StrPrintf("Unable to create folder %s: %s", folder.c_str(), ec.message().c_str()));
+    return Fail(ErrorKind::Io,
+                StrPrintf("Unable to create folder %s: %s", folder.c_str(), ec.message().c_str()));
   return Ok();
 }
 

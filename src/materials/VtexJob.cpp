@@ -151,8 +151,7 @@ bool TextureIsCurrent(const WrittenFilesWatch& watch, std::string texture,
 }  // namespace
 
 VtexTool LocateVtex(const SettingsStore& settings) {
-  return {LocateSdkTool(settings, kVtexTool),
-          settings.Get(settings::kGameDirectory),
+  return {LocateSdkTool(settings, kVtexTool), settings.Get(settings::kGameDirectory),
           ImageLimitsFromSettings(settings)};
 }
 

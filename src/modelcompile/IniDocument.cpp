@@ -144,11 +144,10 @@ Status IniDocument::Load(const std::string& path) {
   // into the person's settings file and every QC. Such a file is refused whole.
   for (const auto& [key, value] : read.entries_)
     if (value.size() > kMaxStoredValueBytes)
-      return Fail(
-          ErrorKind::Refused,
-          StrPrintf("The value of %s is %zu bytes long; a project value may hold at most "
-                    "%zu bytes",
-                    key.c_str(), value.size(), kMaxStoredValueBytes));
+      return Fail(ErrorKind::Refused,
+                  StrPrintf("The value of %s is %zu bytes long; a project value may hold at most "
+                            "%zu bytes",
+                            key.c_str(), value.size(), kMaxStoredValueBytes));
   for (auto& [key, value] : read.entries_) entries_[key] = std::move(value);
   return Ok();
 }

@@ -18,8 +18,7 @@ std::optional<PreparedModelCompile> PrepareModelCompile(ModelCompileContext& con
   std::optional<ToolCommand> tool =
       FindSdkTool(context.settings, context.prompts, kStudiomdlTool, "STUDIOMDL ERROR");
   if (!tool) return std::nullopt;
-  std::string game =
-      context.settings.Get(settings::kGameDirectory);
+  std::string game = context.settings.Get(settings::kGameDirectory);
   AddStudiomdlArguments(*tool, game, prepared.qcPath, context.options.studiomdlFlags);
   prepared.commandLine = tool->commandLine();
   prepared.work = StudiomdlWork(*tool, game, prepared.qcPath);

@@ -46,15 +46,12 @@ ModelOptions ReadModelOptionsSettings(const SettingsStore& store) {
   namespace k = kw::settings;
   ModelOptions options;
   options.scale = ParseDouble(store.Get(k::kScale));
-  options.propPhysicsType =
-      store.Get(k::kPropPhysicsType);
+  options.propPhysicsType = store.Get(k::kPropPhysicsType);
   options.mass = ParseDouble(store.Get(k::kMass));
   options.studiomdlFlags = store.Get(k::kStudioMdlOptions);
-  options.surfaceProp =
-      store.Get(k::kSurfaceProp);
+  options.surfaceProp = store.Get(k::kSurfaceProp);
   options.additionalQc = store.Get(k::kAdditionalQc);
-  options.materialsModelsPrefix =
-      store.Get(k::kModelPath) != 0;
+  options.materialsModelsPrefix = store.Get(k::kModelPath) != 0;
   return options;
 }
 

@@ -141,8 +141,8 @@ void ApplyFields(IniDocument& doc, ModelProject& project, ModelOptions& options)
       ParseDouble(doc.GetString(pk::kRoot, pk::kModelOptions, pk::kMass, k::kMass.defaultValue));
   options.surfaceProp =
       doc.GetString(pk::kRoot, pk::kModelOptions, pk::kSurfaceProp, k::kSurfaceProp.defaultValue);
-  options.propPhysicsType =
-      doc.GetString(pk::kRoot, pk::kModelOptions, pk::kPropPhysicsType, k::kPropPhysicsType.defaultValue);
+  options.propPhysicsType = doc.GetString(pk::kRoot, pk::kModelOptions, pk::kPropPhysicsType,
+                                          k::kPropPhysicsType.defaultValue);
   options.additionalQc = doc.GetString(pk::kRoot, pk::kModelOptions, pk::kAdditionalQc, "");
   options.studiomdlFlags = doc.GetInt(pk::kRoot, pk::kModelOptions, pk::kStudioMdlOptions);
 }

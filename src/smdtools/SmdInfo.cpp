@@ -23,8 +23,7 @@ SmdInfo DescribeReferenceSmd(const std::string& path) {
     info.text = "Unable to open " + path +
                 (opened.notRegularReason.empty() ? "" : ": " + opened.notRegularReason) + "\r\n";
     std::error_code ec;
-    info.failure =
-        std::filesystem::exists(path, ec) ? ErrorKind::Unreadable : ErrorKind::NotFound;
+    info.failure = std::filesystem::exists(path, ec) ? ErrorKind::Unreadable : ErrorKind::NotFound;
     return info;
   }
   SmdSummary summary;

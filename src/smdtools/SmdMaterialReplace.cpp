@@ -77,7 +77,8 @@ Result<uint64_t> CopyRenamingMaterial(TextModeSource& source, std::string_view o
       pos = copied = 0;
       if (source.AppendRaw(raw) == 0) ended = true;
       if (source.Failed())
-        return Fail(ErrorKind::Unreadable, StrPrintf("Reading stopped: %s", std::strerror(source.Errno())));
+        return Fail(ErrorKind::Unreadable,
+                    StrPrintf("Reading stopped: %s", std::strerror(source.Errno())));
     }
     if (pos == raw.size()) break;
     const size_t length = NextReadLength(raw, pos);

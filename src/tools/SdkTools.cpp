@@ -26,10 +26,8 @@ std::string ToolNotFoundMessage(std::string_view toolPath) {
 ToolCommand LocateSdkTool(const SettingsStore& settings, std::string_view toolName) {
   std::string sdk = settings.Get(settings::kSdkDirectory);
   ToolCommand command(SdkToolPath(sdk, toolName));
-  command.SetWindowsLauncher(
-      settings.Get(settings::kWindowsLauncher));
-  command.SetTimeLimitMs(
-      int64_t{settings.Get(settings::kToolTimeLimit)} * 1000);
+  command.SetWindowsLauncher(settings.Get(settings::kWindowsLauncher));
+  command.SetTimeLimitMs(int64_t{settings.Get(settings::kToolTimeLimit)} * 1000);
   return command;
 }
 

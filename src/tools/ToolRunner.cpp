@@ -23,8 +23,8 @@ namespace {
 
 constexpr char kStdinBytes[3] = {' ', ' ', '\0'};
 
-// The operating system's reason why the program cannot be executed. QProcess reports only that the start
-// failed, so the usual causes are asked of the file system directly.
+// The operating system's reason why the program cannot be executed. QProcess reports only that the
+// start failed, so the usual causes are asked of the file system directly.
 int StartErrorCode(const std::string& program) {
   if (::access(program.c_str(), F_OK) != 0) return errno;
   if (::access(program.c_str(), X_OK) != 0) return errno;

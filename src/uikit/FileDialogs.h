@@ -14,10 +14,10 @@ namespace kw {
 struct FileDialogRequest {
   QString filter;  // our form: "name|patterns|name|patterns|"
   QString title;
-  QString proposed;        // the proposed file name, may be empty
-  bool mustExist = true;   // open dialogs only: refuse a name that is not there
+  QString proposed;               // the proposed file name, may be empty
+  bool mustExist = true;          // open dialogs only: refuse a name that is not there
   bool confirmOverwrite = false;  // save dialogs only: ask before an existing file is replaced
-  QString startFolder;     // where the dialog opens when nothing is proposed; empty: Qt's choice
+  QString startFolder;  // where the dialog opens when nothing is proposed; empty: Qt's choice
 };
 
 class FileDialogs {

@@ -95,8 +95,7 @@ JobWork VtfExportWork(VtfExportPlan plan) {
     const std::string stem(StripExtension(FileNamePart(plan.tgaPath)));
     WrittenFilesWatch watch(folder.empty() ? "." : folder, stem, true);
     JobToolRun run = RunToolInJob(control, plan.command, {}, false);
-    if (std::optional<JobVerdict> ended = VerdictOfRun("vtf2tga", run, plan.command))
-      return *ended;
+    if (std::optional<JobVerdict> ended = VerdictOfRun("vtf2tga", run, plan.command)) return *ended;
     std::vector<std::string> tgas = WrittenTgas(watch, folder, stem);
     if (tgas.empty()) return JobVerdict::Failure("vtf2tga wrote no " + plan.tgaPath);
 
@@ -105,10 +104,10 @@ JobWork VtfExportWork(VtfExportPlan plan) {
     std::vector<std::string> made;
     for (const std::string& tga : tgas) {
       std::string destination =
-          tgas.size() == 1 ? plan.outputPath
-                           : ConvertedName(*output, std::string(StripExtension(FileNamePart(
-                                                        plan.outputPath))),
-                                           tga, stem);
+          tgas.size() == 1
+              ? plan.outputPath
+              : ConvertedName(*output, std::string(StripExtension(FileNamePart(plan.outputPath))),
+                              tga, stem);
       if (tgaWanted) {
         made.push_back(tga);
         continue;
@@ -116,7 +115,8 @@ JobWork VtfExportWork(VtfExportPlan plan) {
       std::string log;
       bool converted = ConvertFromTga(control.JobPrompts(), tga, destination, log);
       control.Output(log);
-      if (!converted) return JobVerdict::Failure("the TGA could not be converted into " + destination);
+      if (!converted)
+        return JobVerdict::Failure("the TGA could not be converted into " + destination);
       made.push_back(destination);
     }
     if (made.size() == 1) return JobVerdict::Success("Exported " + made.front());

@@ -25,10 +25,11 @@ std::string CubeSmd() {
   std::string smd =
       "version 1\nnodes\n0 \"root\" -1\nend\nskeleton\ntime 0\n0 0 0 0 0 0 0\nend\ntriangles\n";
   const char* faces[] = {"0 -8 -8 8 0 0 1 0 0", "0 8 -8 8 0 0 1 1 0", "0 8 8 8 0 0 1 1 1",
-                         "0 -8 -8 8 0 0 1 0 0", "0 8 8 8 0 0 1 1 1", "0 -8 8 8 0 0 1 0 1"};
+                         "0 -8 -8 8 0 0 1 0 0", "0 8 8 8 0 0 1 1 1",  "0 -8 8 8 0 0 1 0 1"};
   for (int triangle = 0; triangle < 2; ++triangle) {
     smd += "cube_skin\n";
-    for (int corner = 0; corner < 3; ++corner) smd += std::string(faces[triangle * 3 + corner]) + "\n";
+    for (int corner = 0; corner < 3; ++corner)
+      smd += std::string(faces[triangle * 3 + corner]) + "\n";
   }
   return smd + "end\n";
 }
@@ -74,9 +75,9 @@ class CommandVerdictsTest : public testing::TestWithParam<Tools> {
   }
 
   std::string Expand(const std::string& arg) {
-    static const std::string names[] = {"{sdk}", "{game}", "{good qc}", "{bad qc}", "{image}",
-                                        "{bogus tga}", "{texture game}", "{no game}", "{vtf}",
-                                        "{missing vtf}", "{out}"};
+    static const std::string names[] = {"{sdk}",   "{game}",        "{good qc}",      "{bad qc}",
+                                        "{image}", "{bogus tga}",   "{texture game}", "{no game}",
+                                        "{vtf}",   "{missing vtf}", "{out}"};
     std::string text = arg;
     for (const std::string& name : names) {
       size_t at = text.find(name);
@@ -134,8 +135,10 @@ class CommandVerdictsTest : public testing::TestWithParam<Tools> {
   // A texture compiled by this run's vtex, for the export cases.
   std::string CompiledTexture() {
     std::string vtf = textureGame_ + "/materials/models/kwverdict/wall.vtf";
-    if (!fs::exists(vtf)) Run({"vtex", "{image}", "--materials", "kwverdict", "--sdk", "{sdk}",
-                               "--game", "{texture game}"}, {});
+    if (!fs::exists(vtf))
+      Run({"vtex", "{image}", "--materials", "kwverdict", "--sdk", "{sdk}", "--game",
+           "{texture game}"},
+          {});
     return vtf;
   }
 
@@ -145,7 +148,8 @@ class CommandVerdictsTest : public testing::TestWithParam<Tools> {
     for (const std::string& arg : args) expanded.push_back(Expand(arg));
     std::map<std::string, std::string> environment;
     environment["KW_FAKE_RECORD"] = temp_.File("record.txt");
-    if (GetParam() == Tools::Fake) environment.insert(fakeEnvironment.begin(), fakeEnvironment.end());
+    if (GetParam() == Tools::Fake)
+      environment.insert(fakeEnvironment.begin(), fakeEnvironment.end());
     return test::RunKilnworks(expanded, temp_.File("config"), environment);
   }
 
@@ -161,34 +165,56 @@ class CommandVerdictsTest : public testing::TestWithParam<Tools> {
 };
 
 const std::map<std::string, std::string> kFailsLikeABadQc = {
-    {"KW_FAKE_SCRIPT", "out:ERROR: bad.qc(5): - unknown command \"$nosuchcommand\"\\r\\n;"
-                       "out:ERROR: Aborted Processing on 'x.mdl'\\r\\n;exit:1"},
+    {"KW_FAKE_SCRIPT",
+     "out:ERROR: bad.qc(5): - unknown command \"$nosuchcommand\"\\r\\n;"
+     "out:ERROR: Aborted Processing on 'x.mdl'\\r\\n;exit:1"},
     {"KW_FAKE_WRITE_NOTHING", "1"}};
 const std::map<std::string, std::string> kWritesNothing = {{"KW_FAKE_WRITE_NOTHING", "1"}};
 
 TEST_P(CommandVerdictsTest, ExitStatusAndVerdictFollowTheEvidence) {
   const VerdictCase cases[] = {
-      {"studiomdl, a good QC", {"compile-qc", "{good qc}", "--sdk", "{sdk}", "--game", "{game}"},
-       {}, 0, "Compiled models/kwverdict/cube_"},
-      {"studiomdl, a bad QC", {"compile-qc", "{bad qc}", "--sdk", "{sdk}", "--game", "{game}"},
-       kFailsLikeABadQc, 1, "FAILED: studiomdl exited with "},
+      {"studiomdl, a good QC",
+       {"compile-qc", "{good qc}", "--sdk", "{sdk}", "--game", "{game}"},
+       {},
+       0,
+       "Compiled models/kwverdict/cube_"},
+      {"studiomdl, a bad QC",
+       {"compile-qc", "{bad qc}", "--sdk", "{sdk}", "--game", "{game}"},
+       kFailsLikeABadQc,
+       1,
+       "FAILED: studiomdl exited with "},
       {"vtex, a good image",
-       {"vtex", "{image}", "--materials", "kwverdict", "--sdk", "{sdk}", "--game", "{texture game}"},
-       {}, 0, "Compiled 1 material"},
+       {"vtex", "{image}", "--materials", "kwverdict", "--sdk", "{sdk}", "--game",
+        "{texture game}"},
+       {},
+       0,
+       "Compiled 1 material"},
       {"vtex, a bogus TGA",
        {"vtex", "{bogus tga}", "--materials", "kwverdict", "--sdk", "{sdk}", "--game",
         "{texture game}"},
-       kWritesNothing, 1, "FAILED: 1 of 1 materials failed"},
+       kWritesNothing,
+       1,
+       "FAILED: 1 of 1 materials failed"},
       {"vtex, no gameinfo.txt",
        {"vtex", "{image}", "--materials", "kwverdict", "--sdk", "{sdk}", "--game", "{no game}"},
-       kWritesNothing, 1, "FAILED: 1 of 1 materials failed"},
-      {"vtf2tga, a good texture", {"vtf-export", "{vtf}", "{out}/wall.png", "--sdk", "{sdk}"}, {},
-       0, "Exported "},
-      {"vtf2tga, an upper-case .TGA", {"vtf-export", "{vtf}", "{out}/wall.TGA", "--sdk", "{sdk}"},
-       {}, 0, "Exported "},
+       kWritesNothing,
+       1,
+       "FAILED: 1 of 1 materials failed"},
+      {"vtf2tga, a good texture",
+       {"vtf-export", "{vtf}", "{out}/wall.png", "--sdk", "{sdk}"},
+       {},
+       0,
+       "Exported "},
+      {"vtf2tga, an upper-case .TGA",
+       {"vtf-export", "{vtf}", "{out}/wall.TGA", "--sdk", "{sdk}"},
+       {},
+       0,
+       "Exported "},
       {"vtf2tga, a missing texture",
        {"vtf-export", "{missing vtf}", "{out}/none.png", "--sdk", "{sdk}"},
-       {{"KW_FAKE_SCRIPT", "exit:1"}}, 1, "FAILED: vtf2tga exited with 1"},
+       {{"KW_FAKE_SCRIPT", "exit:1"}},
+       1,
+       "FAILED: vtf2tga exited with 1"},
   };
   fs::create_directories(temp_.File("export"));
   for (const VerdictCase& c : cases) {
@@ -205,8 +231,9 @@ TEST_P(CommandVerdictsTest, AHungToolEndsAtItsTimeLimit) {
   fs::create_directories(temp_.File("config/Brackenset"));
   std::ofstream(temp_.File("config/Brackenset/kilnworks.ini")) << "[Kilnworks]\nToolTimeLimit=1\n";
   std::string pids = temp_.File("pids.txt");
-  test::CommandRun run = Run({"compile-qc", "{good qc}", "--sdk", "{sdk}", "--game", "{game}"},
-                             {{"KW_FAKE_SCRIPT", "spawn:120000;sleep:120000"}, {"KW_FAKE_PIDS", pids}});
+  test::CommandRun run =
+      Run({"compile-qc", "{good qc}", "--sdk", "{sdk}", "--game", "{game}"},
+          {{"KW_FAKE_SCRIPT", "spawn:120000;sleep:120000"}, {"KW_FAKE_PIDS", pids}});
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_EQ(LastLine(run.err),
             "FAILED: studiomdl ran longer than its time limit of 1 s and was stopped");

@@ -17,10 +17,33 @@ std::string Printed(const char* format, double value) {
 }
 
 TEST(AppendFixed, MatchesSnprintfOnAwkwardValues) {
-  const double values[] = {0.0, -0.0, 0.5, 1.5, 2.5, 0.125, 0.0625, -0.0000004, -0.0000005,
-                           0.0000005, 1e-300, -1e-300, 1e300, DBL_MAX, -DBL_MAX, DBL_MIN,
-                           123456789.123456789, 0.1, 0.2, 0.3, 2.675, 1.005, 23.976, -1.0 / 3,
-                           4294967296.5, static_cast<float>(0.1), static_cast<float>(-7.3)};
+  const double values[] = {0.0,
+                           -0.0,
+                           0.5,
+                           1.5,
+                           2.5,
+                           0.125,
+                           0.0625,
+                           -0.0000004,
+                           -0.0000005,
+                           0.0000005,
+                           1e-300,
+                           -1e-300,
+                           1e300,
+                           DBL_MAX,
+                           -DBL_MAX,
+                           DBL_MIN,
+                           123456789.123456789,
+                           0.1,
+                           0.2,
+                           0.3,
+                           2.675,
+                           1.005,
+                           23.976,
+                           -1.0 / 3,
+                           4294967296.5,
+                           static_cast<float>(0.1),
+                           static_cast<float>(-7.3)};
   struct Case {
     const char* format;
     int precision;

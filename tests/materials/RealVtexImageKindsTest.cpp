@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/JobControl.h"
 #include "materials/ImageConversion.h"
 #include "materials/ImageKinds.h"
 #include "materials/NormalMapSettings.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
 #include "tools/ToolCommand.h"
-#include "common/JobControl.h"
 #include "tools/ToolRunner.h"
 
 namespace kw {

@@ -59,8 +59,7 @@ std::string WriteCubeProject(TempDir& temp, std::string& name) {
   std::string idle = temp.Write("idle.smd",
                                 "version 1\nnodes\n0 \"root\" -1\nend\nskeleton\ntime 0\n"
                                 "0 0 0 0 0 0 0\nend\n");
-  name =
-      "kilnworks_test/cube_" + std::filesystem::path(temp.str()).filename().string();
+  name = "kilnworks_test/cube_" + std::filesystem::path(temp.str()).filename().string();
   std::string project = temp.Write("cube.sc",
                                    "\"Model Compiler/Animation0/Name\" \"idle\"\r\n"
                                    "\"Model Compiler/Animation0/SMD Name\" \"" +
@@ -152,8 +151,8 @@ TEST_F(RealStudiomdlTest, ARefusedQcFailsWithTheToolsFirstError) {
   std::string qc = temp.Write("bad.qc",
                               "$modelname \"kilnworks_test/refused.mdl\"\n$body b \"cube.smd\"\n"
                               "$sequence idle \"cube.smd\"\n$nosuchcommand 1\n");
-  CliResult r = RunKilnworks(KilnworksProgram(), temp,
-                             {"compile-qc", qc, "--sdk", sdk, "--game", game});
+  CliResult r =
+      RunKilnworks(KilnworksProgram(), temp, {"compile-qc", qc, "--sdk", sdk, "--game", game});
   EXPECT_EQ(r.exitCode, 1) << r.err << r.out;
   EXPECT_NE(r.err.find("FAILED: studiomdl exited with "), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(": ERROR: "), std::string::npos) << r.err;

@@ -9,11 +9,11 @@
 #include "PageTestSupport.h"
 #include "common/SettingsKeys.h"
 #include "qccompile/ui/CQCCompileDialog.h"
-#include "uikit/PageWidgets.h"
 #include "support/TempDir.h"
 #include "support/WaitForJobs.h"
 #include "support/fake-tools/FakeToolRecord.h"
 #include "tools/FormatToolOutput.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw::test {
 

@@ -21,7 +21,8 @@ class RecordingPrompts : public Prompts {
   PromptAnswer Show(std::string_view text, std::string_view title, PromptIcon icon,
                     PromptButtons buttons) override {
     prompts.push_back({std::string(text), std::string(title), icon, buttons});
-    if (answers.empty()) return buttons == PromptButtons::YesNo ? PromptAnswer::Yes : PromptAnswer::Ok;
+    if (answers.empty())
+      return buttons == PromptButtons::YesNo ? PromptAnswer::Yes : PromptAnswer::Ok;
     PromptAnswer answer = answers.front();
     answers.pop_front();
     return answer;

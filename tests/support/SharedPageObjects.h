@@ -3,13 +3,13 @@
 // model compile pages, `context` for the main window).
 #pragma once
 
+#include "app/AppObjects.h"
 #include "common/SettingsStore.h"
 #include "modelcompile/IniDocument.h"
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"
 #include "support/RecordingPrompts.h"
 #include "support/RecordingShell.h"
-#include "app/AppObjects.h"
 
 namespace kw::test {
 

@@ -6,8 +6,8 @@
 #include <QtTest>
 
 #include "common/JobVerdict.h"
-#include "tools/Job.h"
 #include "support/RecordingPrompts.h"
+#include "tools/Job.h"
 #include "uikit/ImageButton.h"
 #include "uikit/JobButton.h"
 #include "uikit/JobLogView.h"

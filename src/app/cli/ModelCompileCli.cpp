@@ -109,8 +109,7 @@ bool OpenModelProject(const ModelCompileArgs& args, ModelCompileSession& session
   const SettingsStore& settings = *session.settings;
   session.options = ReadModelOptionsSettings(settings);
   session.project = ReadModelProjectSettings(settings);
-  session.project.materialDirectory =
-      settings.Get(settings::kMaterialsDir);
+  session.project.materialDirectory = settings.Get(settings::kMaterialsDir);
   return LoadProjectFile(args.file, session.project, session.options, session.lists,
                          session.document, session.prompts);
 }

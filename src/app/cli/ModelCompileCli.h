@@ -71,9 +71,7 @@ struct ModelCompileSession {
   ModelItemLists lists;
   IniDocument document;
 
-  ModelCompileContext Context() {
-    return {project, options, lists, *settings, document, prompts};
-  }
+  ModelCompileContext Context() { return {project, options, lists, *settings, document, prompts}; }
 };
 
 // Starts as the window does (options and page fields from the settings, the material directory

@@ -15,7 +15,6 @@
 namespace kw::cli {
 namespace {
 
-
 struct TgaArgs {
   std::vector<std::string> images;
   std::string outputFolder;

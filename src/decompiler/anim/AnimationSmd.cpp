@@ -8,12 +8,12 @@
 
 #include "common/Format.h"
 #include "decompiler/SmdNumbers.h"
-#include "decompiler/work/WorkerPool.h"
 #include "decompiler/anim/BoneDecode.h"
 #include "decompiler/anim/Pose.h"
 #include "decompiler/anim/RootMotion.h"
 #include "decompiler/job/OutputBudget.h"
 #include "decompiler/loader/LoadedModel.h"
+#include "decompiler/work/WorkerPool.h"
 
 namespace kw {
 namespace {

@@ -2,7 +2,6 @@
 // part first (a packed quaternion or a stream pointer), then the position part.
 #include "decompiler/anim/BoneDecode.h"
 
-
 #include "decompiler/format/Half.h"
 
 namespace kw {

@@ -1,7 +1,6 @@
 // Decoding a whole frame: walks the animation's chain of bone records alongside the bones.
 #include "decompiler/anim/Pose.h"
 
-
 #include "common/DebugOutput.h"
 #include "common/Format.h"
 #include "decompiler/anim/BoneDecode.h"

@@ -190,8 +190,7 @@ class ByteReader {
 // Error() names the first that did not fit in the reader's words.
 class ByteCursor {
  public:
-  explicit ByteCursor(const ByteReader& reader)
-      : data_(reader.bytes().data()), reader_(&reader) {}
+  explicit ByteCursor(const ByteReader& reader) : data_(reader.bytes().data()), reader_(&reader) {}
 
   bool ok() const { return failedSize_ == 0; }
 

@@ -26,7 +26,7 @@ struct JiggleBoneRecord {
   float yawStiffness, yawDamping;
   float pitchStiffness, pitchDamping;
   float alongStiffness, alongDamping;
-  float angleLimit;  // radians
+  float angleLimit;                              // radians
   float minYaw, maxYaw, yawFriction, yawBounce;  // radians for the limits
   float minPitch, maxPitch, pitchFriction, pitchBounce;
   float baseMass, baseStiffness, baseDamping;

@@ -63,9 +63,8 @@ Result<IkRuleTable> LoadedModel::IkRules(const Rec<AnimationRecord>& anim) const
     return Fail("model file: the IK rules of animation \"" + std::string(AnimationName(anim)) +
                 "\" lie in an animation block file that cannot be read");
   table.file = (*block)->file;
-  Result<RecordArray<IkRuleRecord>> rules =
-      table.file.Array<IkRuleRecord>((*block)->pos + anim->blockIkRuleOffset, anim->ikRuleCount,
-                                     "IK rule table of an animation");
+  Result<RecordArray<IkRuleRecord>> rules = table.file.Array<IkRuleRecord>(
+      (*block)->pos + anim->blockIkRuleOffset, anim->ikRuleCount, "IK rule table of an animation");
   if (!rules) return Fail(rules.error());
   table.rules = *rules;
   return table;

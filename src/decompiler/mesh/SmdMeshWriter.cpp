@@ -167,8 +167,7 @@ MeshWriteResult AppendStrip(const StripGroupTables& group, const StripRecord& st
 // The triangle lists of one strip group; strips of triangle-strip kind are skipped.
 MeshWriteResult AppendStripGroup(const LoadedModel& model, const Rec<StripGroupRecord>& group,
                                  const VertexSpan& meshVertices, std::string_view material,
-                                 VertexLineStyle style, WorkerPool* workers,
-                                 LineBuffer& lines) {
+                                 VertexLineStyle style, WorkerPool* workers, LineBuffer& lines) {
   Result<RecordArray<StripRecord>> strips = model.Strips(group);
   if (!strips) return Damaged(strips.error());
   Result<RecordArray<StripVertex>> stripVertices = model.StripVertices(group);

@@ -97,10 +97,11 @@ std::string AnimationRiggingOptions(DecompileContext& context, const Rec<Animati
       continue;
     }
     text += " ikrule \"" + *chain + "\" " + type;
-    text += StrPrintf(" range %lld %lld %lld %lld", static_cast<long long>(FrameOf(r.start, frames)),
-                      static_cast<long long>(FrameOf(r.peak, frames)),
-                      static_cast<long long>(FrameOf(r.tail, frames)),
-                      static_cast<long long>(FrameOf(r.end, frames)));
+    text +=
+        StrPrintf(" range %lld %lld %lld %lld", static_cast<long long>(FrameOf(r.start, frames)),
+                  static_cast<long long>(FrameOf(r.peak, frames)),
+                  static_cast<long long>(FrameOf(r.tail, frames)),
+                  static_cast<long long>(FrameOf(r.end, frames)));
     if (r.type == kIkGround)
       text += StrPrintf(" contact %lld", static_cast<long long>(FrameOf(r.contact, frames)));
     text += StrPrintf(" height %f radius %f floor %f", Num(r.height), Num(r.radius), Num(r.floor));

@@ -13,15 +13,9 @@ constexpr struct {
   int32_t flag;
   const char* command;
 } kFlagCommands[] = {
-    {0x4, "$opaque"},
-    {0x8, "$mostlyopaque"},
-    {0x10, "$staticprop"},
-    {0x200, "$obsolete"},
-    {0x800, "$noforcedfade"},
-    {0x1000, "$forcephonemecrossfade"},
-    {0x10000, "$ambientboost"},
-    {0x20000, "$donotcastshadows"},
-    {0x40000, "$casttextureshadows"},
+    {0x4, "$opaque"},           {0x8, "$mostlyopaque"},         {0x10, "$staticprop"},
+    {0x200, "$obsolete"},       {0x800, "$noforcedfade"},       {0x1000, "$forcephonemecrossfade"},
+    {0x10000, "$ambientboost"}, {0x20000, "$donotcastshadows"}, {0x40000, "$casttextureshadows"},
 };
 constexpr int32_t kFlagConstantDirectionalLight = 0x2000;
 

@@ -21,8 +21,8 @@ void AppendCommonJiggle(const JiggleBoneRecord& j, std::string& text) {
     text += StrPrintf("\t\tangle_constraint %f\n", Degrees(j.angleLimit));
   if (j.flags & kJiggleYawConstraint)
     text += StrPrintf("\t\tyaw_constraint %f %f\n", Degrees(j.minYaw), Degrees(j.maxYaw));
-  text += StrPrintf("\t\tyaw_friction %f\n\t\tyaw_bounce %f\n", Num(j.yawFriction),
-                    Num(j.yawBounce));
+  text +=
+      StrPrintf("\t\tyaw_friction %f\n\t\tyaw_bounce %f\n", Num(j.yawFriction), Num(j.yawBounce));
   if (j.flags & kJigglePitchConstraint)
     text += StrPrintf("\t\tpitch_constraint %f %f\n", Degrees(j.minPitch), Degrees(j.maxPitch));
   text += StrPrintf("\t\tpitch_friction %f\n\t\tpitch_bounce %f\n", Num(j.pitchFriction),
@@ -55,8 +55,7 @@ std::string JiggleBlock(std::string_view bone, const JiggleBoneRecord& j) {
         "\t\tforward_friction %f\n\t\tbase_mass %f\n",
         Num(j.baseStiffness), Num(j.baseDamping), Num(j.baseMinLeft), Num(j.baseMaxLeft),
         Num(j.baseLeftFriction), Num(j.baseMinUp), Num(j.baseMaxUp), Num(j.baseUpFriction),
-        Num(j.baseMinForward), Num(j.baseMaxForward), Num(j.baseForwardFriction),
-        Num(j.baseMass));
+        Num(j.baseMinForward), Num(j.baseMaxForward), Num(j.baseForwardFriction), Num(j.baseMass));
     text += "\t}\n";
   }
   text += "}\n";

@@ -25,8 +25,8 @@ void WriteProceduralBones(DecompileContext& context, TextWriter& qc);
 // "$ikautoplaylock" lines.
 void WriteIkAutoPlayLocks(DecompileContext& context, TextWriter& qc);
 
-// The motion extraction (" walkframe 10 LX LY ...") and " ikrule ..." options of an animation (for its "$animation" line, or the "$sequence" line
-// of an inline animation); "" when it has none.
+// The motion extraction (" walkframe 10 LX LY ...") and " ikrule ..." options of an animation (for
+// its "$animation" line, or the "$sequence" line of an inline animation); "" when it has none.
 std::string AnimationRiggingOptions(DecompileContext& context, const Rec<AnimationRecord>& anim);
 // A blended sequence names inline animations by their files in its grid, where no option can
 // reach one animation alone: the IK rules and motion of such animations are named in the log.

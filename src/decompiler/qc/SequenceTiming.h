@@ -7,9 +7,9 @@
 #include <span>
 
 #include "common/Result.h"
+#include "decompiler/SmdNumbers.h"  // TruncateToInt
 #include "decompiler/format/SequenceRecords.h"
 #include "decompiler/loader/LoadedModel.h"
-#include "decompiler/SmdNumbers.h"  // TruncateToInt
 
 namespace kw {
 

@@ -20,8 +20,8 @@
 #include "decompiler/ui/CDecompilerStatus.h"
 #include "decompiler/ui/DecompilerBanner.h"
 #include "tools/Job.h"
-#include "uikit/ImageButton.h"
 #include "uikit/FileDialogs.h"
+#include "uikit/ImageButton.h"
 #include "uikit/JobButton.h"
 #include "uikit/PageWidgets.h"
 
@@ -119,8 +119,7 @@ void CDecompilerDialog::LoadSettings() {
   statusLabel_->clear();
   outputEdit_->setText(Q(settings.GetProfileString(
       settings::kHollowcast, settings::kOutputDirectory, S(DefaultOutputDirectory()))));
-  modelEdit_->setText(
-      Q(settings.Get(settings::kLastMdlFile)));
+  modelEdit_->setText(Q(settings.Get(settings::kLastMdlFile)));
   DecompileChecks checks = ChecksFromCheckBoxSettings(settings.Get(settings::kCheckBoxSettings));
   noWeightsCheck_->setChecked(checks.noWeights);
   keepRotationsCheck_->setChecked(checks.keepRotations);
@@ -136,8 +135,7 @@ void CDecompilerDialog::HandleDrop(const QStringList& files, const QPoint& point
 
 void CDecompilerDialog::BrowseModel() {
   SettingsStore& settings = settings_;
-  modelEdit_->setText(
-      Q(settings.Get(settings::kLastMdlFile)));
+  modelEdit_->setText(Q(settings.Get(settings::kLastMdlFile)));
   FileDialogRequest request{"MDL Files (*.mdl)|*.mdl|", "Name of MDL File",
                             ProposedName(modelEdit_->text())};
   std::optional<QString> chosen = fileDialogs_->OpenFile(this, request);
@@ -173,8 +171,8 @@ std::string CDecompilerDialog::PrepareOutputFolder() {
   std::error_code error;
   std::filesystem::create_directories(path, error);
   if (!std::filesystem::is_directory(path, error)) {
-    prompts_.Tell("Unable to create the output folder \"" + path + "\"",
-                          S(ApplicationTitle()), PromptIcon::Error);
+    prompts_.Tell("Unable to create the output folder \"" + path + "\"", S(ApplicationTitle()),
+                  PromptIcon::Error);
     return {};
   }
   return path;

@@ -143,7 +143,7 @@ void WorkerPool::Run(size_t count, const std::function<void(size_t)>& task) {
 }
 
 size_t WorkerPool::RunInOrder(size_t count, const ProduceText& produce,
-                                    const ConsumeText& consume) {
+                              const ConsumeText& consume) {
   // The caller's function, not owned: every task of this run ends before the call returns.
   const TextStream::Run run{
       count, std::shared_ptr<const ProduceText>(std::shared_ptr<const ProduceText>(), &produce)};
@@ -151,7 +151,7 @@ size_t WorkerPool::RunInOrder(size_t count, const ProduceText& produce,
 }
 
 size_t WorkerPool::RunInOrder(const TextStream::Run& run, const ConsumeText& consume,
-                                    const TextStream::Run* prepare) {
+                              const TextStream::Run* prepare) {
   std::shared_ptr<TextStream> stream = state_->stream;
   state_->Start([stream] { stream->Help(); });
   const size_t consumed = stream->ConsumeRun(run, consume, prepare);
@@ -188,8 +188,7 @@ WorkerPool* JobWorkers(DecompileContext& context) {
   return context.workerPool.get();
 }
 
-size_t RunInOrder(WorkerPool* workers, size_t count,
-                  const WorkerPool::ProduceText& produce,
+size_t RunInOrder(WorkerPool* workers, size_t count, const WorkerPool::ProduceText& produce,
                   const WorkerPool::ConsumeText& consume) {
   if (workers) return workers->RunInOrder(count, produce, consume);
   TextBlock text;

@@ -67,8 +67,7 @@ unsigned JobHelperThreads(const DecompileContext& context);
 
 // RunInOrder on the pool, or on the calling thread alone when there is none (nothing is
 // prepared then).
-size_t RunInOrder(WorkerPool* workers, size_t count,
-                  const WorkerPool::ProduceText& produce,
+size_t RunInOrder(WorkerPool* workers, size_t count, const WorkerPool::ProduceText& produce,
                   const WorkerPool::ConsumeText& consume);
 size_t RunInOrder(WorkerPool* workers, const TextStream::Run& run,
                   const WorkerPool::ConsumeText& consume, const TextStream::Run* prepare);

@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 
 #include "materials/ui/EnvmapPicture.h"
-#include "uikit/FileDialogs.h"
-#include "uikit/PageWidgets.h"
 #include "materials/ui/WrappingCheckBox.h"
+#include "uikit/FileDialogs.h"
 #include "uikit/ImageButton.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 namespace {
@@ -35,8 +35,7 @@ QLineEdit* FieldInGroup(QWidget* parent, QVBoxLayout* into, const QString& title
 
 }  // namespace
 
-CEnvmapDialog::CEnvmapDialog(QWidget* owner)
-    : QDialog(owner), fileDialogs_(&DefaultFileDialogs()) {
+CEnvmapDialog::CEnvmapDialog(QWidget* owner) : QDialog(owner), fileDialogs_(&DefaultFileDialogs()) {
   setObjectName("CEnvmapDialog");
   setWindowTitle("EnvMap Dialog");
   setModal(false);

@@ -42,9 +42,12 @@ enum MaterialColumn { kFilenameColumn = 0, kTypeColumn = 1, kSizeColumn = 2 };
 
 // The log window as the vtex job sees it: created on first use, then emptied, centred over the
 // page and shown for every job.
-CMatDialog::CMatDialog(SettingsStore& settings, Prompts& prompts, ModelOptions& modelOptions, QWidget* parent)
+CMatDialog::CMatDialog(SettingsStore& settings, Prompts& prompts, ModelOptions& modelOptions,
+                       QWidget* parent)
     : TabPage(parent),
-      settings_(settings), prompts_(prompts), modelOptions_(modelOptions),
+      settings_(settings),
+      prompts_(prompts),
+      modelOptions_(modelOptions),
       job_(new Job(prompts, this)),
       fileDialogs_(&DefaultFileDialogs()) {
   setObjectName("CMatDialog");

@@ -33,7 +33,8 @@ class ImageButton;
 class CMatDialog : public TabPage {
   Q_OBJECT
  public:
-  CMatDialog(SettingsStore& settings, Prompts& prompts, ModelOptions& modelOptions, QWidget* parent = nullptr);
+  CMatDialog(SettingsStore& settings, Prompts& prompts, ModelOptions& modelOptions,
+             QWidget* parent = nullptr);
   ~CMatDialog() override;
 
   void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;

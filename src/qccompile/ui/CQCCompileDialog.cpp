@@ -15,17 +15,22 @@
 #include "common/SettingsStore.h"
 #include "common/Shell.h"
 #include "modelcompile/StudiomdlRun.h"
-#include "uikit/FileDialogs.h"
-#include "uikit/PageWidgets.h"
 #include "tools/Job.h"
 #include "tools/SdkTools.h"
+#include "uikit/FileDialogs.h"
 #include "uikit/JobButton.h"
 #include "uikit/JobLogView.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 
-CQCCompileDialog::CQCCompileDialog(SettingsStore& settings, Prompts& prompts, Shell& shell, QWidget* parent)
-    : TabPage(parent), settings_(settings), prompts_(prompts), shell_(shell), fileDialogs_(&DefaultFileDialogs()) {
+CQCCompileDialog::CQCCompileDialog(SettingsStore& settings, Prompts& prompts, Shell& shell,
+                                   QWidget* parent)
+    : TabPage(parent),
+      settings_(settings),
+      prompts_(prompts),
+      shell_(shell),
+      fileDialogs_(&DefaultFileDialogs()) {
   setObjectName("CQCCompileDialog");
   auto* group = new QGroupBox("QC File (Drag 'n Drop or use Browse Button)", this);
   group->setObjectName("qcFileGroup");
@@ -102,8 +107,7 @@ void CQCCompileDialog::StartCompile() {
   output_.clear();
   outputBox_->SetLogText(output_);
   StoreQcFileSetting();
-  std::optional<JobWork> work =
-      PrepareQcCompile(settings_, prompts_, S(qcFile_->text()));
+  std::optional<JobWork> work = PrepareQcCompile(settings_, prompts_, S(qcFile_->text()));
   if (!work) return;
   progress_->setRange(0, 0);  // busy while the tool runs
   job_->Start(std::move(*work));

@@ -38,7 +38,8 @@ class CQCCompileDialog : public TabPage {
     kOutputEdit = 1004,
   };
 
-  CQCCompileDialog(SettingsStore& settings, Prompts& prompts, Shell& shell, QWidget* parent = nullptr);
+  CQCCompileDialog(SettingsStore& settings, Prompts& prompts, Shell& shell,
+                   QWidget* parent = nullptr);
   ~CQCCompileDialog() override;
 
   // Only a drop on the QC path field counts: its first file becomes the path.

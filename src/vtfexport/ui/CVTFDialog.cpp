@@ -43,10 +43,8 @@ CVTFDialog::CVTFDialog(SettingsStore& settings, Prompts& prompts, QWidget* paren
   setObjectName("CVTFDialog");
   BuildControls();
   const SettingsStore& store = settings_;
-  input_->setText(QString::fromStdString(
-      store.Get(settings::kVtfExportFile)));
-  output_->setText(QString::fromStdString(
-      store.Get(settings::kTgaExportFile)));
+  input_->setText(QString::fromStdString(store.Get(settings::kVtfExportFile)));
+  output_->setText(QString::fromStdString(store.Get(settings::kTgaExportFile)));
 }
 
 void CVTFDialog::BuildControls() {
@@ -146,9 +144,8 @@ const std::string& CVTFDialog::outputText() const {
 
 // The fields are read when Extract is pressed; while vtf2tga runs the button is the job's Stop.
 void CVTFDialog::StartExtract() {
-  std::optional<VtfExportPlan> plan =
-      PrepareVtfExport(input_->text().toStdString(), output_->text().toStdString(),
-                       settings_, prompts_);
+  std::optional<VtfExportPlan> plan = PrepareVtfExport(
+      input_->text().toStdString(), output_->text().toStdString(), settings_, prompts_);
   if (!plan) return;
   outputBox_->SetLogText({});
   job_->Start(VtfExportWork(std::move(*plan)));

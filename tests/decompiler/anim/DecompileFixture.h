@@ -22,8 +22,8 @@ class DecompileFixture {
   explicit DecompileFixture(const ModelDescription& description, int options = 0)
       : DecompileFixture(description, nullptr, options) {}
   // The same with the .mdl image changed by `damage` before it is written (damaged-file cases).
-  DecompileFixture(const ModelDescription& description,
-                   void (*damage)(std::vector<uint8_t>& mdl), int options = 0) {
+  DecompileFixture(const ModelDescription& description, void (*damage)(std::vector<uint8_t>& mdl),
+                   int options = 0) {
     ModelFileSet files = BuildModelFiles(description);
     if (damage) damage(files.mdl);
     const std::string mdlPath = WriteModelFiles(files, dir_.str(), "model", description);

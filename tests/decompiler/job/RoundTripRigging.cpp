@@ -18,7 +18,8 @@ std::optional<CollisionModel> CollisionOf(const LoadedModel& m) {
   path = path.substr(0, dot) + ".phy";
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   Result<CollisionModel> model = LoadCollisionModel(bytes);
   if (!model) return std::nullopt;
   return std::move(*model);
@@ -96,8 +97,7 @@ std::string CollisionMass(const LoadedModel& a, const LoadedModel& b) {
     return sum;
   };
   const float ma = total(*ca), mb = total(*cb);
-  return std::fabs(ma - mb) <= 0.01f * std::max(1.0f, ma) ? ""
-                                                           : Fmt(mb) + " for " + Fmt(ma);
+  return std::fabs(ma - mb) <= 0.01f * std::max(1.0f, ma) ? "" : Fmt(mb) + " for " + Fmt(ma);
 }
 
 std::string ProceduralBones(const LoadedModel& a, const LoadedModel& b) {
@@ -108,8 +108,8 @@ std::string ProceduralBones(const LoadedModel& a, const LoadedModel& b) {
     if (!x || (*x)->procType == 0) continue;
     const std::string name(a.BoneName(i));
     auto found = rebuilt.find(name);
-    Result<Rec<BoneRecord>> y = found != rebuilt.end() ? b.Bone(found->second)
-                                                       : Result<Rec<BoneRecord>>(Fail("none"));
+    Result<Rec<BoneRecord>> y =
+        found != rebuilt.end() ? b.Bone(found->second) : Result<Rec<BoneRecord>>(Fail("none"));
     if (!y || (*y)->procType != (*x)->procType) {
       d.Add(name + " procedural type " + (y ? std::to_string((*y)->procType) : "-") + " for " +
             std::to_string((*x)->procType));
@@ -121,8 +121,9 @@ std::string ProceduralBones(const LoadedModel& a, const LoadedModel& b) {
         d.Add(name + " jiggle rule unreadable");
         continue;
       }
-      if ((*ja)->flags != (*jb)->flags) d.Add(name + " jiggle flags " + std::to_string((*jb)->flags) +
-                                              " for " + std::to_string((*ja)->flags));
+      if ((*ja)->flags != (*jb)->flags)
+        d.Add(name + " jiggle flags " + std::to_string((*jb)->flags) + " for " +
+              std::to_string((*ja)->flags));
       const float* va = &(*ja)->length;
       const float* vb = &(*jb)->length;
       for (int k = 0; k < 29; ++k)
@@ -186,8 +187,8 @@ std::string IkRules(const LoadedModel& a, const LoadedModel& b) {
                   Near(x.floor, y.floor, 0.01f);
       if (x.type == kIkSelf) same = same && a.BoneName(x.bone) == b.BoneName(y.bone);
       if (x.type == kIkAttachment)
-        same = same && Lower(ra->AttachmentName(ra->rules[k])) ==
-                           Lower(rb->AttachmentName(rb->rules[k]));
+        same = same &&
+               Lower(ra->AttachmentName(ra->rules[k])) == Lower(rb->AttachmentName(rb->rules[k]));
       if (!same) {
         d.Add(name + " rule " + std::to_string(k) + " type " + std::to_string(y.type) + " for " +
               std::to_string(x.type) + ", range " + Fmt(y.start) + ".." + Fmt(y.end) + " for " +
@@ -234,8 +235,7 @@ std::string HeaderFlags(const LoadedModel& a, const LoadedModel& b) {
   Differences d;
   const int32_t fa = a.Header().flags & kStated, fb = b.Header().flags & kStated;
   if (fa != fb) d.Add("flags " + std::to_string(fb) + " for " + std::to_string(fa));
-  if ((fa & 0x2000) &&
-      a.Header().constDirectionalLightDot != b.Header().constDirectionalLightDot)
+  if ((fa & 0x2000) && a.Header().constDirectionalLightDot != b.Header().constDirectionalLightDot)
     d.Add("directional light dot");
   return d.Text();
 }
@@ -250,8 +250,7 @@ std::string MotionExtraction(const LoadedModel& a, const LoadedModel& b) {
     auto mb = found != rebuilt.end() ? All(b.Movements(found->second))
                                      : std::vector<Rec<MovementRecord>>();
     if (ma.size() != mb.size()) {
-      d.Add(name + " " + std::to_string(mb.size()) + " movements for " +
-            std::to_string(ma.size()));
+      d.Add(name + " " + std::to_string(mb.size()) + " movements for " + std::to_string(ma.size()));
       continue;
     }
     for (size_t k = 0; k < ma.size(); ++k) {

@@ -27,7 +27,6 @@ namespace fs = std::filesystem;
 // Models whose round trip cannot come back whole yet, and the capability each one lacks.
 const std::map<std::string, std::string> kMissingCapability = {};
 
-
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;

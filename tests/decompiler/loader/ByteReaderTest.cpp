@@ -136,9 +136,9 @@ TEST(ByteCursor, CopiesRunsThatFitAndNothingOfOthers) {
     int64_t pos, count, size;
     bool fits;
   };
-  for (const Case& k : {Case{0, 4, 4, true}, Case{12, 2, 2, true}, Case{12, 3, 2, false},
-                        Case{-1, 1, 1, false}, Case{4, std::numeric_limits<int64_t>::max(), 4,
-                                                     false}}) {
+  for (const Case& k :
+       {Case{0, 4, 4, true}, Case{12, 2, 2, true}, Case{12, 3, 2, false}, Case{-1, 1, 1, false},
+        Case{4, std::numeric_limits<int64_t>::max(), 4, false}}) {
     ByteCursor c(r);
     std::vector<uint8_t> out(32, 0xAA);
     EXPECT_EQ(c.CopyOut(k.pos, k.count, k.size, out.data()), k.fits) << k.pos << " " << k.count;

@@ -347,8 +347,7 @@ TEST(ExportMeshes, MeshFilesWrittenSideBySideEqualSingleThreadOnes) {
       EXPECT_EQ(name.find(".kwtmp"), std::string::npos) << name;
     // The files of the body parts after the bad one are not there.
     for (int p = 0; p < 3; ++p)
-      EXPECT_EQ(files.count("model" + std::to_string(p) + ".smd") == 1,
-                badPart < 0 || p <= badPart)
+      EXPECT_EQ(files.count("model" + std::to_string(p) + ".smd") == 1, badPart < 0 || p <= badPart)
           << p;
   }
 }

@@ -62,13 +62,19 @@ TEST(QcModelFlags, EachFlagACommandOfItsOwnAndTheBoxesAsStored) {
       {0x1 | 0x40 | 0x4000, 0, {}, ""},
       {0x4 | 0x10, 0, {}, "$opaque\n$staticprop\n"},
       {0x8 | 0x1000 | 0x10000, 0, {}, "$mostlyopaque\n$forcephonemecrossfade\n$ambientboost\n"},
-      {0x200 | 0x800 | 0x20000 | 0x40000, 0, {},
+      {0x200 | 0x800 | 0x20000 | 0x40000,
+       0,
+       {},
        "$obsolete\n$noforcedfade\n$donotcastshadows\n$casttextureshadows\n"},
       // The dot comes back as the middle of its byte: 128.5 / 255.
       {0x2000, 128, {}, "$constantdirectionallight 0.503922\n"},
-      {0, 0, {-13, -13, 0, 13, 13, 72, 0, 0, 0, 0, 0, 0},
+      {0,
+       0,
+       {-13, -13, 0, 13, 13, 72, 0, 0, 0, 0, 0, 0},
        "$bbox -13.000000 -13.000000 0.000000 13.000000 13.000000 72.000000\n"},
-      {0, 0, {0, 0, 0, 0, 0, 0, -1, -2, -3, 1.5f, 2, 3},
+      {0,
+       0,
+       {0, 0, 0, 0, 0, 0, -1, -2, -3, 1.5f, 2, 3},
        "$cbox -1.000000 -2.000000 -3.000000 1.500000 2.000000 3.000000\n"},
   };
   for (const Case& c : cases) {
@@ -124,8 +130,8 @@ JiggleBoneRecord Jiggle(int32_t flags) {
 TEST(QcProceduralBones, JiggleBlocksCarryEveryValueOfTheRule) {
   // Flexible with its length free, constrained in yaw and pitch, on a base spring.
   ModelDescription d = TwoBones();
-  d.bones[1].jiggle = Jiggle(kJiggleFlexible | kJiggleYawConstraint | kJigglePitchConstraint |
-                             kJiggleBaseSpring);
+  d.bones[1].jiggle =
+      Jiggle(kJiggleFlexible | kJiggleYawConstraint | kJigglePitchConstraint | kJiggleBaseSpring);
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
   EXPECT_EQ(Between(Qc(f), "$jigglebone", "\r\n}\r\n"),
@@ -172,7 +178,7 @@ TEST(QcProceduralBones, HelperRulesGoToTheRulesFileTheOthersToTheLog) {
   helper.name = "ValveBiped.elbow_helper";
   helper.parent = 0;
   QuatInterpTriggerRecord t{};
-  t.inverseTolerance = 1.0f / 1.5707964f;  // 90 degrees
+  t.inverseTolerance = 1.0f / 1.5707964f;      // 90 degrees
   t.trigger = {0, 0, 0.7071068f, 0.7071068f};  // 90 degrees about z
   t.position = {1, 2, 3};
   t.rotation = {0, 0, 0, 1};
@@ -290,8 +296,8 @@ TEST(QcIkRules, EachTypeWithItsRangeInFrames) {
     DecompileFixture g(n);
     ASSERT_TRUE(g.ok());
     const std::string named = Qc(g);
-    EXPECT_THAT(named, HasSubstr("$animation walk_anim \"walk_anim\" fps 30.000000" + c.expected +
-                                 "\r\n"));
+    EXPECT_THAT(
+        named, HasSubstr("$animation walk_anim \"walk_anim\" fps 30.000000" + c.expected + "\r\n"));
     EXPECT_THAT(named, HasSubstr("$sequence idle \"walk_anim\" fps 30.00\r\n"));
   }
 }
@@ -396,8 +402,7 @@ TEST(QcIkRules, DamagedTablesAreReportedAndTheRestWritten) {
     std::string stillWritten;
   } cases[] = {
       {[](std::vector<uint8_t>& m) {
-         test::Patch<int32_t>(m, FirstBone(m) + 216 + offsetof(BoneRecord, procOffset),
-                              0x7fff0000);
+         test::Patch<int32_t>(m, FirstBone(m) + 216 + offsetof(BoneRecord, procOffset), 0x7fff0000);
        },
        "bone \"tail\": model file: jiggle bone rule at offset", "$sequence idle"},
       {[](std::vector<uint8_t>& m) {
@@ -408,16 +413,13 @@ TEST(QcIkRules, DamagedTablesAreReportedAndTheRestWritten) {
       {[](std::vector<uint8_t>& m) {
          test::Patch<int32_t>(m, FirstAnimation(m) + offsetof(AnimationRecord, ikRuleOffset), 0);
        },
-       "model file: animation \"@idle\" states 1 IK rules but no place for them",
-       "$sequence idle"},
+       "model file: animation \"@idle\" states 1 IK rules but no place for them", "$sequence idle"},
       {[](std::vector<uint8_t>& m) {
-         test::Patch<int32_t>(m, FirstSequence(m) + offsetof(SequenceRecord, ikLockCount),
-                              1000000);
+         test::Patch<int32_t>(m, FirstSequence(m) + offsetof(SequenceRecord, ikLockCount), 1000000);
        },
        "model file: IK lock table of a sequence (1000000 x 32 bytes)", " addlayer \"idle\""},
       {[](std::vector<uint8_t>& m) {
-         test::Patch<int32_t>(m, FirstSequence(m) + offsetof(SequenceRecord, autoLayerCount),
-                              -3);
+         test::Patch<int32_t>(m, FirstSequence(m) + offsetof(SequenceRecord, autoLayerCount), -3);
        },
        "model file: layer table of a sequence has a negative count (-3)", " iklock \"lfoot\""},
       {[](std::vector<uint8_t>& m) {
@@ -494,7 +496,8 @@ TEST(QcMotion, PiecesFollowEachOtherAndTheLastHolds) {
   d.animations[0].movements = {first, second};
   DecompileFixture f(d, kDecompileExactFrames | kDecompileKeepRotations);
   ASSERT_TRUE(f.ok());
-  EXPECT_THAT(Qc(f), HasSubstr("$sequence idle \"idle\" fps 30.00 walkframe 4 LX walkframe 10 LX\r\n"));
+  EXPECT_THAT(Qc(f),
+              HasSubstr("$sequence idle \"idle\" fps 30.00 walkframe 4 LX walkframe 10 LX\r\n"));
   const std::string smd = f.Output("idle.smd");
   for (auto [frame, x] : {std::pair{2, "20.000000"}, std::pair{4, "40.000000"},
                           std::pair{7, "70.000000"}, std::pair{12, "100.000000"}}) {

@@ -217,14 +217,23 @@ void CDecompilerDialogTest::extractWithoutAModelShowsTheMessage() {
 // folder (and shown so); a missing one is made with its parents; one that cannot be made is
 // refused with a message naming it. Nothing is written into the folder Kilnworks started in.
 void CDecompilerDialogTest::theOutputFolderIsCheckedAndMadeBeforeTheJob_data() {
-  QTest::addColumn<QString>("typed");     // "{home}" and "{temp}" stand for the scratch folders
-  QTest::addColumn<QString>("used");      // the folder the job writes into, or "" for none
-  QTest::addColumn<QString>("message");   // the one message shown, or ""
-  QTest::newRow("empty") << "" << "" << "No Output Folder Selected!";
-  QTest::newRow("blanks") << "   " << "" << "No Output Folder Selected!";
-  QTest::newRow("relative") << "decompiled/gun" << "{home}/decompiled/gun" << "";
-  QTest::newRow("missing with its parents") << "{temp}/a/b/c" << "{temp}/a/b/c" << "";
-  QTest::newRow("a file in the way") << "{temp}/file/out" << ""
+  QTest::addColumn<QString>("typed");    // "{home}" and "{temp}" stand for the scratch folders
+  QTest::addColumn<QString>("used");     // the folder the job writes into, or "" for none
+  QTest::addColumn<QString>("message");  // the one message shown, or ""
+  QTest::newRow("empty") << ""
+                         << ""
+                         << "No Output Folder Selected!";
+  QTest::newRow("blanks") << "   "
+                          << ""
+                          << "No Output Folder Selected!";
+  QTest::newRow("relative") << "decompiled/gun"
+                            << "{home}/decompiled/gun"
+                            << "";
+  QTest::newRow("missing with its parents") << "{temp}/a/b/c"
+                                            << "{temp}/a/b/c"
+                                            << "";
+  QTest::newRow("a file in the way") << "{temp}/file/out"
+                                     << ""
                                      << "Unable to create the output folder \"{temp}/file/out\"";
 }
 

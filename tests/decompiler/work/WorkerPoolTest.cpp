@@ -13,9 +13,9 @@
 
 #include "common/DebugOutput.h"
 #include "decompiler/anim/AnimationSmd.h"
-#include "decompiler/work/WorkerPool.h"
 #include "decompiler/anim/DecompileFixture.h"
 #include "decompiler/anim/SequenceAnimations.h"
+#include "decompiler/work/WorkerPool.h"
 
 namespace kw {
 namespace {

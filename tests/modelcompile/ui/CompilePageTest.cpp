@@ -12,13 +12,13 @@
 #include "common/SettingsKeys.h"
 #include "modelcompile/ui/compilepage/CMDLDialog.h"
 #include "modelcompile/ui/compilepage/CStudioMDLStatusDialog.h"
-#include "uikit/PageWidgets.h"
 #include "support/ProcessWatch.h"
 #include "support/TempDir.h"
 #include "support/WaitForJobs.h"
 #include "support/fake-tools/FakeToolRecord.h"
 #include "tools/FormatToolOutput.h"
 #include "uikit/ImageButton.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw::test {
 

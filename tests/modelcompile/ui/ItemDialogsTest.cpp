@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "PageTestSupport.h"
-#include "modelcompile/ui/sequence/CAnimationDialog.h"
 #include "modelcompile/ui/modeloptions/CLodDialog.h"
 #include "modelcompile/ui/modeloptions/CMdlAttachDlg.h"
 #include "modelcompile/ui/modeloptions/CMdlGibDlg.h"
 #include "modelcompile/ui/modeloptions/CMdlLODDlg.h"
 #include "modelcompile/ui/modeloptions/CMdlQCCmdDlg.h"
 #include "modelcompile/ui/modeloptions/CSkinDlg.h"
+#include "modelcompile/ui/sequence/CAnimationDialog.h"
 
 namespace kw::test {
 

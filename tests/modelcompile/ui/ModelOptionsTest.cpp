@@ -21,7 +21,8 @@ class ModelOptionsTest : public QObject {
   void fields_show_two_decimals_and_ok_reads_them_as_strtod_does() {
     PageWorld world;
     ScriptedFileDialogs files;
-    CModelOptionsDialog dialog(world.modelOptions, world.itemLists, world.settings, world.prompts, files);
+    CModelOptionsDialog dialog(world.modelOptions, world.itemLists, world.settings, world.prompts,
+                               files);
     QCOMPARE(dialog.windowTitle(), QString("Model Options"));
     QCOMPARE(Find<QLineEdit>(&dialog, "scaleEdit")->text(), QString("1.00"));
     QCOMPARE(Find<QLineEdit>(&dialog, "massEdit")->text(), QString("100.00"));
@@ -43,8 +44,8 @@ class ModelOptionsTest : public QObject {
     world.project.useReferenceForSequences = true;
     world.project.useReferenceForCollision = true;
     world.project.materialDirectory = "props";
-    ModelCompileContext context{world.project,  world.modelOptions, world.itemLists,     world.settings,
-                                world.document, world.prompts};
+    ModelCompileContext context{world.project,  world.modelOptions, world.itemLists,
+                                world.settings, world.document,     world.prompts};
     std::string log, qcPath;
     QVERIFY(GenerateQc(context, log, qcPath));
     QVERIFY(ReadFile(qcPath).find("$scale 0.00\r\n") != std::string::npos);
@@ -54,7 +55,8 @@ class ModelOptionsTest : public QObject {
     PageWorld world;
     ScriptedFileDialogs files;
     ModalDriver driver;
-    CModelOptionsDialog dialog(world.modelOptions, world.itemLists, world.settings, world.prompts, files);
+    CModelOptionsDialog dialog(world.modelOptions, world.itemLists, world.settings, world.prompts,
+                               files);
     Type(&dialog, "scaleEdit", "2");
     driver.Then("CAttachDialog", [](QDialog* d) {
       Type(d, "attachmentEdit", "eyes");
@@ -76,7 +78,8 @@ class ModelOptionsTest : public QObject {
       PageWorld world;
       ScriptedFileDialogs files;
       world.settings.WriteProfileInt(settings::kKilnworks, settings::kTabSelect, stored);
-      CModelOptionsDialog dialog(world.modelOptions, world.itemLists, world.settings, world.prompts, files);
+      CModelOptionsDialog dialog(world.modelOptions, world.itemLists, world.settings, world.prompts,
+                                 files);
       auto* tabs = Find<QTabWidget>(&dialog, "listTabs");
       QCOMPARE(tabs->count(), 5);
       QCOMPARE(tabs->tabText(tabs->currentIndex()), tab);
@@ -90,7 +93,8 @@ class ModelOptionsTest : public QObject {
     ScriptedFileDialogs files;
     world.itemLists.lods.Append(LodItem{"/m/lod1.smd", "20"});
     world.itemLists.extraCommands.Append("$origin 0 0 1");
-    CModelOptionsDialog dialog(world.modelOptions, world.itemLists, world.settings, world.prompts, files);
+    CModelOptionsDialog dialog(world.modelOptions, world.itemLists, world.settings, world.prompts,
+                               files);
     auto* lodList = Find<QTreeWidget>(Find<QWidget>(&dialog, "CMdlLODDlg"), "itemList");
     QCOMPARE(lodList->topLevelItem(0)->text(1), QString("20"));
     QCOMPARE(lodList->headerItem()->text(0), QString("SMD File"));
@@ -102,7 +106,8 @@ class ModelOptionsTest : public QObject {
     PageWorld world;
     ScriptedFileDialogs files;
     ModalDriver driver;
-    CModelOptionsDialog dialog(world.modelOptions, world.itemLists, world.settings, world.prompts, files);
+    CModelOptionsDialog dialog(world.modelOptions, world.itemLists, world.settings, world.prompts,
+                               files);
     QString surfaceText;
     driver.Then("CSurfacePropHelpDialog", [&](QDialog* d) {
       surfaceText = Find<QPlainTextEdit>(d, "helpText")->toPlainText();

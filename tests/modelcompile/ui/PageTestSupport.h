@@ -19,9 +19,9 @@
 #include "modelcompile/IniDocument.h"
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"
+#include "modelcompile/ui/ModelPageContext.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/SharedPageObjects.h"
-#include "modelcompile/ui/ModelPageContext.h"
 
 namespace kw::test {
 

@@ -18,11 +18,11 @@
 #include "app/MainWindowPages.h"
 #include "common/SettingsKeys.h"
 #include "materials/ui/CMatDialog.h"
+#include "modelcompile/ui/compilepage/CMDLDialog.h"
+#include "modelcompile/ui/compilepage/CStudioMDLStatusDialog.h"
 #include "modelcompile/ui/container/CMDLSelDialog.h"
 #include "modelcompile/ui/modeloptions/CModelOptionsDialog.h"
 #include "qccompile/ui/CQCCompileDialog.h"
-#include "modelcompile/ui/compilepage/CMDLDialog.h"
-#include "modelcompile/ui/compilepage/CStudioMDLStatusDialog.h"
 #include "support/SaveScreenshot.h"
 #include "tools/Job.h"
 
@@ -40,7 +40,8 @@ void FillSampleProject(test::PageWorld& world) {
   world.settings.WriteProfileString(k::kKilnworks, k::kCollisionSmd, art + "crate01_phys.smd");
   world.settings.WriteProfileInt(k::kKilnworks, k::kPropType, 1);
   world.settings.WriteProfileString(k::kKilnworks, k::kMaterialsDir, "props/crates");
-  world.settings.WriteProfileString(k::kKilnworks, k::kQcFile, "/games/modder/art/barrel/barrel.qc");
+  world.settings.WriteProfileString(k::kKilnworks, k::kQcFile,
+                                    "/games/modder/art/barrel/barrel.qc");
   for (auto [name, file] : {std::pair{"idle", "crate01_idle.smd"},
                             {"open", "crate01_open.smd"},
                             {"close", "crate01_close.smd"}}) {
@@ -119,8 +120,8 @@ int main(int argc, char** argv) {
       test::SaveScreenshot(container, dir, "model-compile-existing-qc.png");
       container->SelectCompileMode(CMDLSelDialog::kCompileModel);
       test::ScriptedFileDialogs files;
-      CModelOptionsDialog options(world.modelOptions, world.itemLists, world.settings, world.prompts, files,
-                                  &window);
+      CModelOptionsDialog options(world.modelOptions, world.itemLists, world.settings,
+                                  world.prompts, files, &window);
       options.show();
       QTimer::singleShot(400, [&] {
         test::SaveScreenshot(&options, dir, "model-compile-model-options.png");

@@ -17,18 +17,18 @@
 #include "modelcompile/ModelProject.h"
 #include "modelcompile/ProjectStore.h"
 #include "modelcompile/QcGenerator.h"
-#include "modelcompile/ui/sequence/CAnimationDialog.h"
 #include "modelcompile/ui/compilepage/CCollisionHelpDialog.h"
 #include "modelcompile/ui/compilepage/CMdlMatDialog.h"
-#include "modelcompile/ui/modeloptions/CModelOptionsDialog.h"
 #include "modelcompile/ui/compilepage/CStudioMDLStatusDialog.h"
 #include "modelcompile/ui/itemkit/ItemRules.h"
-#include "uikit/FileDialogs.h"
-#include "uikit/PageWidgets.h"
+#include "modelcompile/ui/modeloptions/CModelOptionsDialog.h"
+#include "modelcompile/ui/sequence/CAnimationDialog.h"
 #include "smdtools/ui/CRefSMDInfo.h"
 #include "tools/Job.h"
 #include "tools/SdkTools.h"
+#include "uikit/FileDialogs.h"
 #include "uikit/JobButton.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 namespace {
@@ -282,8 +282,8 @@ void CMDLDialog::ViewModel() {
 
 void CMDLDialog::StartCompile() {
   ReadControls();
-  ModelCompileContext compile{context_.project,   context_.modelOptions,    context_.itemLists,
-                              context_.settings,  context_.projectDocument, context_.prompts};
+  ModelCompileContext compile{context_.project,  context_.modelOptions,    context_.itemLists,
+                              context_.settings, context_.projectDocument, context_.prompts};
   std::optional<PreparedModelCompile> prepared = PrepareModelCompile(compile, statusLog_);
   if (!prepared) return;
   // The window shows the run from its command line on (its log keeps the text, not the page);

@@ -4,8 +4,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "uikit/PageWidgets.h"
 #include "uikit/JobLogView.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 

@@ -9,8 +9,8 @@
 #include "modelcompile/ui/compilepage/CMDLDialog.h"
 #include "modelcompile/ui/studiomdloptions/CStudiomdlOptionsDialog.h"
 #include "qccompile/ui/CQCCompileDialog.h"
-#include "uikit/PageWidgets.h"
 #include "uikit/FixedWidthTabWidget.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 
@@ -31,8 +31,7 @@ CMDLSelDialog::CMDLSelDialog(const ModelPageContext& context, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(tabs_);
-  SelectCompileMode(
-      context_.settings.Get(settings::kCompileMode));
+  SelectCompileMode(context_.settings.Get(settings::kCompileMode));
   connect(studiomdlOptions_, &QPushButton::clicked, this, &CMDLSelDialog::OpenStudiomdlOptions);
 }
 

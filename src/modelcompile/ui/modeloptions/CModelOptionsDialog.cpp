@@ -14,6 +14,7 @@
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "modelcompile/ModelOptions.h"
+#include "modelcompile/ui/itemkit/ItemRules.h"
 #include "modelcompile/ui/modeloptions/CMdlAttachDlg.h"
 #include "modelcompile/ui/modeloptions/CMdlGibDlg.h"
 #include "modelcompile/ui/modeloptions/CMdlLODDlg.h"
@@ -21,9 +22,8 @@
 #include "modelcompile/ui/modeloptions/CPropPhysicsHelpDialog.h"
 #include "modelcompile/ui/modeloptions/CSkinDlg.h"
 #include "modelcompile/ui/modeloptions/CSurfacePropHelpDialog.h"
-#include "modelcompile/ui/itemkit/ItemRules.h"
-#include "uikit/PageWidgets.h"
 #include "uikit/FixedWidthTabWidget.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 namespace {
