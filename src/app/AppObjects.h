@@ -4,6 +4,7 @@
 #pragma once
 
 #include "modelcompile/ui/ModelPageContext.h"
+#include "uikit/ToolOutputRelay.h"
 
 namespace kw {
 
@@ -15,10 +16,12 @@ struct AppObjects {
   ModelProject& project;
   ModelItemLists& itemLists;
   IniDocument& projectDocument;
+  ToolOutputRelay& toolOutput;
 
   // The model compile pages' share of it.
   ModelPageContext ModelPages() const {
-    return {settings, prompts, shell, modelOptions, project, itemLists, projectDocument};
+    return {settings, prompts,   shell,           modelOptions,
+            project,  itemLists, projectDocument, toolOutput};
   }
 };
 

@@ -13,12 +13,14 @@ namespace kw {
 MainWindowPages StandardPages() {
   MainWindowPages pages;
   // Each page gets what it uses: the model state reaches the Model Compile tab, and of it the
-  // material page only the model options whose materials prefix it sets.
+  // material page only the model options whose materials prefix it sets. The material page and
+  // the model compile pages share the tool output relay: the first sends its progress lines there,
+  // the others claim it for their output texts.
   pages.makers[kModelCompilePage] = [](AppObjects& a, QWidget* p) -> TabPage* {
     return new CMDLSelDialog(a.ModelPages(), p);
   };
   pages.makers[kMaterialPage] = [](AppObjects& a, QWidget* p) -> TabPage* {
-    return new CMatDialog(a.settings, a.prompts, a.modelOptions, p);
+    return new CMatDialog(a.settings, a.prompts, a.modelOptions, a.toolOutput, p);
   };
   pages.makers[kDecompilePage] = [](AppObjects& a, QWidget* p) -> TabPage* {
     return new CDecompilerDialog(a.settings, a.prompts, p);

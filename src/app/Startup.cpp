@@ -39,10 +39,12 @@ int CAshfordApp::Run(int argc, char** argv) {
   ModelProject project;
   ModelItemLists itemLists;
   IniDocument projectDocument;
+  ToolOutputRelay toolOutput;
   // The shared model options are filled before the pages are made, so that a page reading them
   // as it starts sees the stored values.
   ModelOptions modelOptions = ReadModelOptionsSettings(*settings);
-  AppObjects context{*settings, prompts, shell, modelOptions, project, itemLists, projectDocument};
+  AppObjects context{*settings, prompts,   shell,           modelOptions,
+                     project,   itemLists, projectDocument, toolOutput};
   {
     CAshfordDlg window(context, StandardPages(), name);
     StartScreenshotTourIfAsked(window);

@@ -44,9 +44,13 @@ bool ConfirmMaterialDirectory(const MaterialPageSettings& values, Prompts& promp
              "Warning", PromptIcon::Warning, PromptButtons::OkCancel) != PromptAnswer::Cancel;
 }
 
-JobWork MaterialCompileWork(MaterialPageSettings values, VtexTool tool) {
-  return [values = std::move(values), tool = std::move(tool)](JobControl& control) {
-    auto progress = [&](const std::string& line) { control.Output(line); };
+JobWork MaterialCompileWork(MaterialPageSettings values, VtexTool tool, ProgressLine progressLine) {
+  return [values = std::move(values), tool = std::move(tool),
+          progressLine = std::move(progressLine)](JobControl& control) {
+    auto progress = [&](const std::string& line) {
+      control.Output(line);
+      if (progressLine) progressLine(line);
+    };
     progress(StrPrintf("Material Output Dir: %s\r\n", values.materialsDir.c_str()));
     int failed = 0;
     std::string firstFailure;

@@ -32,10 +32,11 @@ std::string QcPathFor(std::string_view referenceSmd);
 // backslashes into slashes).
 std::string BodyFileNameFor(std::string_view referenceSmd);
 
-// Stores the project (StoreProject), empties statusLog and makes it the tool output target,
-// validates, and writes the QC. True when the whole script was written; qcPath then holds its
-// path. False after a message through prompts (nothing written on a validation refusal; the
-// first blocks stay in the file after "No Sequences Specified").
+// Stores the project (StoreProject), empties statusLog, validates, and writes the QC. (The page
+// makes its status window the tool output relay's target itself as it calls this.) True when the
+// whole script was written; qcPath then holds its path. False after a message through prompts
+// (nothing written on a validation refusal; the first blocks stay in the file after "No
+// Sequences Specified").
 bool GenerateQc(ModelCompileContext& context, std::string& statusLog, std::string& qcPath);
 
 }  // namespace kw

@@ -33,9 +33,16 @@ namespace k = settings;
 // Everything a page's constructor needs, with the settings filled before the page starts.
 struct PageWorld : test::SharedPageObjects {
   std::unique_ptr<CMatDialog> page;
+  // Stands for a model compile page that has claimed the tool output relay.
+  QObject relayOwner;
+  std::string relayed;
+
+  PageWorld() {
+    toolOutput.Claim(relayOwner, [this](std::string_view text) { relayed += text; });
+  }
 
   CMatDialog& Start() {
-    page = std::make_unique<CMatDialog>(settings, prompts, modelOptions);
+    page = std::make_unique<CMatDialog>(settings, prompts, modelOptions, toolOutput);
     page->resize(1000, 640);
     page->show();
     return *page;
@@ -327,6 +334,7 @@ void CMatDialogTest::emptyListStoresTheSettingsAndLogsTheDirectoryLine() {
   QCoreApplication::processEvents();
 
   QCOMPARE(sinkText, std::string("Material Output Dir: props\r\n\r\n"));
+  QCOMPARE(world.relayed, sinkText);
   QCOMPARE(world.settings.GetProfileString(k::kKilnworks, k::kShader), std::string("UnlitGeneric"));
   QCOMPARE(world.settings.GetProfileString(k::kKilnworks, k::kMaterialsDir), std::string("props"));
   QVERIFY(world.prompts.prompts.empty());
@@ -380,6 +388,11 @@ void CMatDialogTest::threeRowsRunThreeJobsInOrder() {
   QVERIFY2(lastRow != std::string::npos, sinkText.c_str());
   QVERIFY(sinkText.find("VTEX COMPLETED !\r\n", lastRow) != std::string::npos);
   QVERIFY(log.find(sinkText.substr(0, lastRow)) != std::string::npos);
+  // The tool output relay gets the progress lines alone, none of the rows' logs.
+  std::string progress = "Material Output Dir: props\r\n";
+  for (const QString& row : rows)
+    progress += "Running VTEX on " + row.toStdString() + "\r\nVTEX COMPLETED !\r\n";
+  QCOMPARE(world.relayed, progress + "\r\n");
   QVERIFY(std::filesystem::exists(game + "/materials/models/props/three.vtf"));
 }
 

@@ -45,6 +45,7 @@ TEST(MaterialRelativeName, NamesTheMapBelowMaterialsrcWithoutExtension) {
 struct RowRun {
   JobVerdict verdict;
   std::string text;
+  std::string progress;  // what a compile handed its progress-line callback
 };
 
 // A scratch game folder, the fake tools as the SDK, and a record file for this test alone.
@@ -77,13 +78,15 @@ class VtexFixture : public ::testing::Test {
   RowRun RunRow(const VtexJob& job) {
     InlineJobControl control(prompts);
     JobVerdict verdict = RunVtexJob(job, LocateVtex(settings), control);
-    return {verdict, control.output()};
+    return {verdict, control.output(), {}};
   }
 
   RowRun RunCompile(const MaterialPageSettings& values) {
     InlineJobControl control(prompts);
-    JobVerdict verdict = MaterialCompileWork(values, LocateVtex(settings))(control);
-    return {verdict, control.output()};
+    std::string progress;
+    JobVerdict verdict = MaterialCompileWork(
+        values, LocateVtex(settings), [&](std::string_view line) { progress += line; })(control);
+    return {verdict, control.output(), progress};
   }
 
   TempDir dir;
@@ -372,6 +375,11 @@ TEST_F(VtexFixture, CompileRunsOneJobPerRowInOrderWithItsProgressLines) {
   }
   EXPECT_EQ(compile.text.rfind("Material Output Dir: props\r\n", 0), 0u);
   EXPECT_EQ(compile.text.substr(compile.text.size() - 4), "\r\n\r\n");
+  // The callback gets the progress lines alone, in order: none of a row's log or verdict.
+  std::string progress = "Material Output Dir: props\r\n";
+  for (const std::string& row : values.materials)
+    progress += "Running VTEX on " + row + "\r\nVTEX COMPLETED !\r\n";
+  EXPECT_EQ(compile.progress, progress + "\r\n");
 }
 
 TEST_F(VtexFixture, ARowWhoseImageCannotBeReadRunsNoVtexAndFailsTheCompile) {

@@ -10,6 +10,7 @@
 #include "modelcompile/ModelProject.h"
 #include "support/RecordingPrompts.h"
 #include "support/RecordingShell.h"
+#include "uikit/ToolOutputRelay.h"
 
 namespace kw::test {
 
@@ -21,7 +22,9 @@ struct SharedPageObjects {
   ModelProject project;
   ModelItemLists itemLists;
   IniDocument document;
-  AppObjects context{settings, prompts, shell, modelOptions, project, itemLists, document};
+  ToolOutputRelay toolOutput;
+  AppObjects context{settings, prompts,   shell,    modelOptions,
+                     project,  itemLists, document, toolOutput};
   ModelPageContext modelContext = context.ModelPages();
 };
 

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMetaObject>
 #include <QMimeDatabase>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +27,7 @@
 #include "uikit/ImageButton.h"
 #include "uikit/JobButton.h"
 #include "uikit/PageWidgets.h"
+#include "uikit/ToolOutputRelay.h"
 
 namespace kw {
 namespace {
@@ -43,11 +45,12 @@ enum MaterialColumn { kFilenameColumn = 0, kTypeColumn = 1, kSizeColumn = 2 };
 // The log window as the vtex job sees it: created on first use, then emptied, centred over the
 // page and shown for every job.
 CMatDialog::CMatDialog(SettingsStore& settings, Prompts& prompts, ModelOptions& modelOptions,
-                       QWidget* parent)
+                       ToolOutputRelay& toolOutput, QWidget* parent)
     : TabPage(parent),
       settings_(settings),
       prompts_(prompts),
       modelOptions_(modelOptions),
+      toolOutput_(toolOutput),
       job_(new Job(prompts, this)),
       fileDialogs_(&DefaultFileDialogs()) {
   setObjectName("CMatDialog");
@@ -263,7 +266,12 @@ void CMatDialog::StartCompile() {
     window.StartJob();
     window.ShowOver(this);
   }
-  job_->Start(MaterialCompileWork(std::move(values), LocateVtex(settings_)));
+  // The progress lines also reach the relay, on this thread: queued to the job, so that none is
+  // delivered once the job (a child of the page) is gone. The relay outlives every page.
+  auto toRelay = [job = job_, &relay = toolOutput_](std::string_view line) {
+    QMetaObject::invokeMethod(job, [&relay, text = std::string(line)] { relay.Append(text); });
+  };
+  job_->Start(MaterialCompileWork(std::move(values), LocateVtex(settings_), toRelay));
 }
 
 }  // namespace kw

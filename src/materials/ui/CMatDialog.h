@@ -1,8 +1,9 @@
 // CMatDialog: tab page of the main window (Material Compile), not a dialog.
 // The Material Compile page. The person collects images in a list, sets the shader
 // and the material options, and compiles: one vtex job per row, each shown in the "VTEX Log
-// Dialog" window. Every change of its compiled material directory is announced, so that the main
-// window can copy it into the model compile page.
+// Dialog" window; the compile's progress lines also go to the tool output relay, for whichever
+// model compile page claimed it last. Every change of its compiled material directory is announced,
+// so that the main window can copy it into the model compile page.
 #pragma once
 
 #include <QString>
@@ -29,12 +30,13 @@ class FileDialogs;
 class CVtexStatusDialog;
 class Job;
 class ImageButton;
+class ToolOutputRelay;
 
 class CMatDialog : public TabPage {
   Q_OBJECT
  public:
   CMatDialog(SettingsStore& settings, Prompts& prompts, ModelOptions& modelOptions,
-             QWidget* parent = nullptr);
+             ToolOutputRelay& toolOutput, QWidget* parent = nullptr);
   ~CMatDialog() override;
 
   void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;
@@ -83,6 +85,7 @@ class CMatDialog : public TabPage {
   SettingsStore& settings_;
   Prompts& prompts_;
   ModelOptions& modelOptions_;
+  ToolOutputRelay& toolOutput_;  // only appended to: the page never claims it
   QComboBox* shader_ = nullptr;
   QCheckBox* translucent_ = nullptr;
   QCheckBox* hasNormalMap_ = nullptr;

@@ -1,5 +1,6 @@
 // ModelPageContext: what the model compile pages work on, by reference: the ports, the shared
-// model options and the model project with its item lists and project document. The application
+// model options, the model project with its item lists and project document, and the tool output
+// relay that the compile pages claim for their output texts. The application
 // owns every object for the whole run and builds this bundle for the Model Compile tab only; no
 // other page sees the model state.
 #pragma once
@@ -13,6 +14,7 @@ struct ModelOptions;
 struct ModelProject;
 class ModelItemLists;
 class IniDocument;
+class ToolOutputRelay;
 
 struct ModelPageContext {
   SettingsStore& settings;
@@ -22,6 +24,7 @@ struct ModelPageContext {
   ModelProject& project;
   ModelItemLists& itemLists;
   IniDocument& projectDocument;
+  ToolOutputRelay& toolOutput;
 };
 
 }  // namespace kw

@@ -21,15 +21,17 @@
 #include "uikit/JobButton.h"
 #include "uikit/JobLogView.h"
 #include "uikit/PageWidgets.h"
+#include "uikit/ToolOutputRelay.h"
 
 namespace kw {
 
 CQCCompileDialog::CQCCompileDialog(SettingsStore& settings, Prompts& prompts, Shell& shell,
-                                   QWidget* parent)
+                                   ToolOutputRelay& toolOutput, QWidget* parent)
     : TabPage(parent),
       settings_(settings),
       prompts_(prompts),
       shell_(shell),
+      toolOutput_(toolOutput),
       fileDialogs_(&DefaultFileDialogs()) {
   setObjectName("CQCCompileDialog");
   auto* group = new QGroupBox("QC File (Drag 'n Drop or use Browse Button)", this);
@@ -104,11 +106,18 @@ void CQCCompileDialog::EditQc() {
 }
 
 void CQCCompileDialog::StartCompile() {
-  output_.clear();
-  outputBox_->SetLogText(output_);
+  // The output text becomes the tool output target, emptied; the claim ends by itself when the
+  // page is destroyed.
+  heldToolOutput_.clear();
+  holdToolOutput_ = true;
+  outputBox_->SetLogText({});
+  toolOutput_.Claim(*this, [this](std::string_view text) { ReceiveToolOutput(text); });
   StoreQcFileSetting();
   std::optional<JobWork> work = PrepareQcCompile(settings_, prompts_, S(qcFile_->text()));
-  if (!work) return;
+  if (!work) {
+    ShowHeldToolOutput();
+    return;
+  }
   progress_->setRange(0, 0);  // busy while the tool runs
   job_->Start(std::move(*work));
 }
@@ -121,10 +130,22 @@ void CQCCompileDialog::AppendOutput(const std::string& text) {
   outputBox_->AppendLogText(text);
 }
 
+void CQCCompileDialog::ReceiveToolOutput(std::string_view text) {
+  if (holdToolOutput_)
+    heldToolOutput_.append(text);
+  else
+    outputBox_->AppendLogText(text);
+}
+
+void CQCCompileDialog::ShowHeldToolOutput() {
+  holdToolOutput_ = false;
+  outputBox_->AppendLogText(heldToolOutput_);
+  heldToolOutput_.clear();
+}
+
 void CQCCompileDialog::CompileFinished(const JobVerdict& verdict) {
-  // Lines other pages sent through the sink while the tool ran come after its output.
-  outputBox_->AppendLogText(output_);
-  output_.clear();
+  // Lines other pages sent through the relay while the tool ran come after its output.
+  ShowHeldToolOutput();
   outputBox_->AppendVerdict(verdict);
   progress_->setRange(0, 100);
   progress_->setValue(100);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "uikit/TabPage.h"
 
@@ -22,6 +23,7 @@ class FileDialogs;
 class Job;
 class JobButton;
 class JobLogView;
+class ToolOutputRelay;
 struct JobVerdict;
 
 class CQCCompileDialog : public TabPage {
@@ -38,8 +40,9 @@ class CQCCompileDialog : public TabPage {
     kOutputEdit = 1004,
   };
 
+  // The page claims toolOutput for its output text whenever a compile starts.
   CQCCompileDialog(SettingsStore& settings, Prompts& prompts, Shell& shell,
-                   QWidget* parent = nullptr);
+                   ToolOutputRelay& toolOutput, QWidget* parent = nullptr);
   ~CQCCompileDialog() override;
 
   // Only a drop on the QC path field counts: its first file becomes the path.
@@ -58,12 +61,18 @@ class CQCCompileDialog : public TabPage {
   void StartCompile();
   void AppendOutput(const std::string& text);
   void CompileFinished(const JobVerdict& verdict);
+  void ReceiveToolOutput(std::string_view text);
+  void ShowHeldToolOutput();
 
   SettingsStore& settings_;
   Prompts& prompts_;
   Shell& shell_;
+  ToolOutputRelay& toolOutput_;
   FileDialogs* fileDialogs_;
-  std::string output_;  // the tool output target: lines other pages send while compiling
+  // Tool output relay lines that came during the current compile, shown when it ends, after the
+  // tool's own output, so that they never split one of its lines.
+  std::string heldToolOutput_;
+  bool holdToolOutput_ = false;
   Job* job_ = nullptr;  // a child of the page
 
   QLineEdit* qcFile_;

@@ -1,7 +1,8 @@
 // Pictures of the Model Compile tab for the docs: the main window on the tab with a sample
 // project, both sub-pages of the compile-mode container, the model options dialog, and, given a
 // folder of our fake SDK tools and a scratch folder, the status window after a compile that
-// succeeded and after one that failed. Not a test: scripts/screenshots.sh runs it under xvfb-run:
+// succeeded, after a material compile whose progress lines it then shows, and after a compile
+// that failed. Not a test: scripts/screenshots.sh runs it under xvfb-run:
 //   modelcompile_screenshots OUTPUT-FOLDER [FAKE-SDK-FOLDER SCRATCH-FOLDER]
 #include <QApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -18,6 +20,7 @@
 #include "app/MainWindowPages.h"
 #include "common/SettingsKeys.h"
 #include "materials/ui/CMatDialog.h"
+#include "materials/ui/CVtexStatusDialog.h"
 #include "modelcompile/ui/compilepage/CMDLDialog.h"
 #include "modelcompile/ui/compilepage/CStudioMDLStatusDialog.h"
 #include "modelcompile/ui/container/CMDLSelDialog.h"
@@ -71,10 +74,38 @@ void CompileAndSave(CMDLDialog* page, const QDir& dir, const QString& name,
   page->findChild<QAbstractButton*>("compileButton")->click();
 }
 
+// Compiles one texture on the material page through the fake vtex, then calls done once the
+// status window of the model compile before it, which the progress lines reach, has been saved
+// under name.
+void CompileMaterialAndSave(CMatDialog* materials, CMDLDialog* page, const std::string& image,
+                            const QDir& dir, const QString& name,
+                            const std::function<void()>& done) {
+  // A 2 x 2 uncompressed 24-bit TGA.
+  const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0};
+  std::ofstream out(image, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(header), sizeof header);
+  for (int pixel = 0; pixel < 4; ++pixel) out.write("\x50\x60\x70", 3);
+  out.close();
+  materials->AddMaterialFile(QString::fromStdString(image));
+  Job* job = materials->findChild<Job*>();
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = QObject::connect(job, &Job::Finished, page, [=] {
+    QObject::disconnect(*connection);
+    QTimer::singleShot(300, [=] {
+      if (materials->statusDialog()) materials->statusDialog()->hide();
+      page->StatusWindow()->raise();
+      test::SaveScreenshot(page->StatusWindow(), dir, name);
+      done();
+    });
+  });
+  materials->findChild<QAbstractButton*>("compileButton")->click();
+}
+
 // The compile pictures: a project whose files lie in the scratch folder, compiled once as the
-// fake compiler does it and once failing as the real one does on a bad QC.
-void SaveCompilePictures(test::PageWorld& world, CMDLSelDialog* container, const QDir& dir,
-                         const std::string& sdk, const std::string& scratch,
+// fake compiler does it, then a material compile, then a compile failing as the real one does on
+// a bad QC.
+void SaveCompilePictures(test::PageWorld& world, CMDLSelDialog* container, CMatDialog* materials,
+                         const QDir& dir, const std::string& sdk, const std::string& scratch,
                          const std::function<void()>& done) {
   namespace k = settings;
   QDir(QString::fromStdString(scratch)).mkpath("art/crate01");
@@ -85,11 +116,15 @@ void SaveCompilePictures(test::PageWorld& world, CMDLSelDialog* container, const
   page->findChild<QLineEdit*>("referenceSmdEdit")
       ->setText(QString::fromStdString(scratch + "/art/crate01/crate01.smd"));
   CompileAndSave(page, dir, "model-compile-succeeded.png", [=] {
-    qputenv("KW_FAKE_SCRIPT",
-            "out:ERROR: crate01.qc(12): - unknown command \"$bodygroups\"\\r\\n;"
-            "out:ERROR: Aborted Processing on 'props/crate01.mdl'\\r\\n;exit:255");
-    qputenv("KW_FAKE_WRITE_NOTHING", "1");
-    CompileAndSave(page, dir, "model-compile-failed.png", done);
+    CompileMaterialAndSave(
+        materials, page, scratch + "/art/crate01/crate01_diffuse.tga", dir,
+        "model-compile-after-material-compile.png", [=] {
+          qputenv("KW_FAKE_SCRIPT",
+                  "out:ERROR: crate01.qc(12): - unknown command \"$bodygroups\"\\r\\n;"
+                  "out:ERROR: Aborted Processing on 'props/crate01.mdl'\\r\\n;exit:255");
+          qputenv("KW_FAKE_WRITE_NOTHING", "1");
+          CompileAndSave(page, dir, "model-compile-failed.png", done);
+        });
   });
 }
 
@@ -108,8 +143,8 @@ int main(int argc, char** argv) {
   FillSampleProject(world);
   CAshfordDlg window(world.context, StandardPages(), "kilnworks");
   auto* container = static_cast<CMDLSelDialog*>(window.Page(kModelCompilePage));
-  if (auto* materials = qobject_cast<CMatDialog*>(window.Page(kMaterialPage)))
-    container->SetMaterialDirectory(materials->materialDirectory());
+  auto* materials = qobject_cast<CMatDialog*>(window.Page(kMaterialPage));
+  if (materials) container->SetMaterialDirectory(materials->materialDirectory());
   window.show();
 
   QTimer::singleShot(800, [&] {
@@ -126,11 +161,12 @@ int main(int argc, char** argv) {
       QTimer::singleShot(400, [&] {
         test::SaveScreenshot(&options, dir, "model-compile-model-options.png");
         options.accept();
-        if (argc < 4) {
+        if (argc < 4 || !materials) {
           window.done(0);
           return;
         }
-        SaveCompilePictures(world, container, dir, argv[2], argv[3], [&] { window.done(0); });
+        SaveCompilePictures(world, container, materials, dir, argv[2], argv[3],
+                            [&] { window.done(0); });
       });
       options.exec();
     });

@@ -28,7 +28,9 @@
 #include "tools/SdkTools.h"
 #include "uikit/FileDialogs.h"
 #include "uikit/JobButton.h"
+#include "uikit/JobLogView.h"
 #include "uikit/PageWidgets.h"
+#include "uikit/ToolOutputRelay.h"
 
 namespace kw {
 namespace {
@@ -282,13 +284,18 @@ void CMDLDialog::ViewModel() {
 
 void CMDLDialog::StartCompile() {
   ReadControls();
+  // The claim comes as QC generation starts, before it validates: a refused generation leaves
+  // the status window the target all the same.
+  ClaimToolOutput();
   ModelCompileContext compile{context_.project,  context_.modelOptions,    context_.itemLists,
                               context_.settings, context_.projectDocument, context_.prompts};
-  std::optional<PreparedModelCompile> prepared = PrepareModelCompile(compile, statusLog_);
-  if (!prepared) return;
-  // The window shows the run from its command line on (its log keeps the text, not the page);
-  // QC generation's lines came before.
-  statusLog_.clear();
+  std::string generationLog;
+  std::optional<PreparedModelCompile> prepared = PrepareModelCompile(compile, generationLog);
+  if (!prepared) {
+    ShowHeldToolOutput();
+    return;
+  }
+  // The window shows the run from its command line on (its log keeps the text, not the page).
   if (!status_) status_ = new CStudioMDLStatusDialog(this);
   status_->StartJob();
   status_->ShowOver(this);
@@ -296,7 +303,30 @@ void CMDLDialog::StartCompile() {
 }
 
 void CMDLDialog::CompileFinished(const JobVerdict& verdict) {
+  ShowHeldToolOutput();
   if (status_) status_->FinishJob(verdict);
+}
+
+void CMDLDialog::ClaimToolOutput() {
+  heldToolOutput_.clear();
+  holdToolOutput_ = true;
+  if (status_) status_->ShowLog({});
+  // The claim ends by itself when this page is destroyed, and with it the window, its child.
+  context_.toolOutput.Claim(*this, [this](std::string_view text) { ReceiveToolOutput(text); });
+}
+
+void CMDLDialog::ReceiveToolOutput(std::string_view text) {
+  if (holdToolOutput_)
+    heldToolOutput_.append(text);
+  else if (status_)
+    status_->LogView()->AppendLogText(text);
+  // Before the first window is made the status text is shown nowhere: the line is dropped.
+}
+
+void CMDLDialog::ShowHeldToolOutput() {
+  holdToolOutput_ = false;
+  if (status_) status_->LogView()->AppendLogText(heldToolOutput_);
+  heldToolOutput_.clear();
 }
 
 }  // namespace kw

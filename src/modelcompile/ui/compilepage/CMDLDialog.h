@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "modelcompile/ui/ModelPageContext.h"
 #include "uikit/TabPage.h"
@@ -101,12 +102,20 @@ class CMDLDialog : public TabPage {
   void ViewModel();
   void StartCompile();
   void CompileFinished(const JobVerdict& verdict);
+  // The status window's text becomes the tool output relay's target, emptied; lines that arrive
+  // while a compile is under way are held back until it has ended.
+  void ClaimToolOutput();
+  void ReceiveToolOutput(std::string_view text);
+  void ShowHeldToolOutput();
 
   ModelPageContext context_;  // references only: copied, not owned
   FileDialogs* fileDialogs_;
   CStudioMDLStatusDialog* status_ = nullptr;  // created at the first compile
-  std::string statusLog_;  // the status window's text, also the tool output target
-  Job* job_ = nullptr;     // a child of the page
+  Job* job_ = nullptr;                        // a child of the page
+  // Tool output relay lines that came during the current compile, shown when it ends, after the
+  // tool's own output, so that they never split one of its lines.
+  std::string heldToolOutput_;
+  bool holdToolOutput_ = false;
 
   QLineEdit* modelFile_ = nullptr;
   QComboBox* modelType_ = nullptr;

@@ -21,7 +21,8 @@ CMDLSelDialog::CMDLSelDialog(const ModelPageContext& context, QWidget* parent)
   tabs_->setObjectName("compileModeTabs");
   SetControlId(tabs_, kModeTabs);
   modelPage_ = new CMDLDialog(context, tabs_);
-  qcPage_ = new CQCCompileDialog(context.settings, context.prompts, context.shell, tabs_);
+  qcPage_ = new CQCCompileDialog(context.settings, context.prompts, context.shell,
+                                 context.toolOutput, tabs_);
   tabs_->addTab(modelPage_, "Compile Model");
   tabs_->addTab(qcPage_, "Compile w/Existing QC");
   studiomdlOptions_ = new QPushButton("StudioMdl Options", this);
