@@ -10,9 +10,11 @@ option(KW_WERROR "Treat compiler warnings as errors" OFF)
 add_library(kw_warnings INTERFACE)
 target_compile_options(kw_warnings INTERFACE
   -Wall -Wextra -Wshadow -Wconversion -Wold-style-cast
-  # Aggregates are filled by designated initializers that leave the rest of the members at their
-  # defaults ({.name = ..., .kind = ...}): that is the point of the member defaults, and
-  # -Wextra's -Wmissing-field-initializers would flag every such use.
+  # Records with member defaults are made by giving the leading members and leaving the rest at
+  # their defaults (FileDialogRequest{filter, title, name} with no start folder,
+  # DecompileContext{model, ...} with the job's optional parts unset): that is what the defaults
+  # are for, and -Wextra's -Wmissing-field-initializers would flag each such use, the pages' file
+  # dialogs among them. (Designated initializers, {.name = ...}, are not flagged either way.)
   -Wno-missing-field-initializers
   # clang's -Wconversion also takes in -Wsign-conversion, which gcc's (C++) does not: the same
   # rules hold on both compilers.
