@@ -24,7 +24,7 @@ int WriteSeeds(const std::string& folder) {
   };
   int count = 0;
   for (const std::string& output : outputs) {
-    for (uint8_t rule : {0, 1}) {
+    for (int rule : {0, 1}) {
       std::string seed;
       seed.push_back(static_cast<char>(rule | (9 << 1)));  // nine bytes of leading text
       seed.push_back(20);                                  // twenty of command line

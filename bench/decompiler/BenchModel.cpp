@@ -22,10 +22,12 @@ MdlMesh GridMesh(int meshIndex) {
   for (int y = 0; y < kGrid; ++y)
     for (int x = 0; x < kGrid; ++x) {
       int bone = (x + y * kGrid) % kBones;
-      mesh.vertices.push_back(
-          MakeVertex({x * 0.37f + meshIndex * 40.0f, y * 0.41f, std::sin(x * 0.1f) * 3.0f},
-                     {0.0f, std::sin(y * 0.05f), std::cos(y * 0.05f)}, x / float(kGrid),
-                     y / float(kGrid), {{bone, 0.625f}, {(bone + 1) % kBones, 0.375f}}));
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      mesh.vertices.push_back(MakeVertex({fx * 0.37f + static_cast<float>(meshIndex) * 40.0f,
+                                          fy * 0.41f, std::sin(fx * 0.1f) * 3.0f},
+                                         {0.0f, std::sin(fy * 0.05f), std::cos(fy * 0.05f)},
+                                         fx / float(kGrid), fy / float(kGrid),
+                                         {{bone, 0.625f}, {(bone + 1) % kBones, 0.375f}}));
     }
   return mesh;
 }
@@ -79,7 +81,7 @@ ModelDescription LargeModel() {
     bone.name = "bone" + std::to_string(b);
     bone.parent = b - 1;
     bone.position = {b == 0 ? 0.0f : 1.5f, 0.25f, 0.0f};
-    bone.rotation = {0.01f * b, 0.0f, 0.02f};
+    bone.rotation = {0.01f * static_cast<float>(b), 0.0f, 0.02f};
     bone.rotationScale = {0.0001f, 0.0001f, 0.0001f};
     bone.positionScale = {0.01f, 0.01f, 0.01f};
     d.bones.push_back(bone);

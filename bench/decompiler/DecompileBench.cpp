@@ -117,11 +117,11 @@ void BM_Decompile(benchmark::State& state) {
   if (const char* keep = std::getenv("KW_BENCH_KEEP_OUTPUT"); keep && *keep)
     fs::copy(out, keep, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   g_decompileSeconds = seconds / runs;
-  g_decompileMBps = g_bytesWritten / 1e6 / g_decompileSeconds;
-  state.counters["MB_written"] = g_bytesWritten / 1e6;
+  g_decompileMBps = static_cast<double>(g_bytesWritten) / 1e6 / g_decompileSeconds;
+  state.counters["MB_written"] = static_cast<double>(g_bytesWritten) / 1e6;
   state.counters["MB/s"] = g_decompileMBps;
-  state.counters["input_MB"] = input.inputBytes / 1e6;
-  state.counters["peak_MB_over_start"] = g_peakOverBaselineKb / 1024.0;
+  state.counters["input_MB"] = static_cast<double>(input.inputBytes) / 1e6;
+  state.counters["peak_MB_over_start"] = static_cast<double>(g_peakOverBaselineKb) / 1024.0;
 }
 BENCHMARK(BM_Decompile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -137,9 +137,10 @@ void DecompilePart(benchmark::State& state, const std::string& mdlPath, const ch
     SilentPrompts prompts;
     kw::RunDecompileJob({mdlPath, out.string(), 0}, log, prompts);
   }
-  double mb = FolderBytes(out) / 1e6;
+  double mb = static_cast<double>(FolderBytes(out)) / 1e6;
   state.counters["MB_written"] = mb;
-  state.counters["MB/s"] = benchmark::Counter(mb * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["MB/s"] =
+      benchmark::Counter(mb * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 // The meshes and flexes (the part of the job before the animations).
 void BM_DecompileMeshesOnly(benchmark::State& state) {
@@ -173,8 +174,8 @@ void BM_PlainBufferedWrite(benchmark::State& state) {
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++runs;
   }
-  g_plainMBps = bytes / 1e6 / (seconds / runs);
-  state.counters["MB_written"] = bytes / 1e6;
+  g_plainMBps = static_cast<double>(bytes) / 1e6 / (seconds / runs);
+  state.counters["MB_written"] = static_cast<double>(bytes) / 1e6;
   state.counters["MB/s"] = g_plainMBps;
   fs::remove(file);
 }
@@ -188,14 +189,15 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (g_decompileMBps > 0 && g_plainMBps > 0) {
-    double inputMB = Input().inputBytes / 1e6;
+    double inputMB = static_cast<double>(Input().inputBytes) / 1e6;
     std::printf(
         "\ndecompile: %.3f s wall, %.1f MB written, %.1f MB/s; plain buffered write %.1f MB/s; "
         "ratio %.2f (goal >= 0.33)\n"
         "memory: input files %.1f MB, peak resident growth during the job %.1f MB (goal <= input + "
         "64 MB = %.1f MB)\n",
-        g_decompileSeconds, g_bytesWritten / 1e6, g_decompileMBps, g_plainMBps,
-        g_decompileMBps / g_plainMBps, inputMB, g_peakOverBaselineKb / 1024.0, inputMB + 64);
+        g_decompileSeconds, static_cast<double>(g_bytesWritten) / 1e6, g_decompileMBps, g_plainMBps,
+        g_decompileMBps / g_plainMBps, inputMB, static_cast<double>(g_peakOverBaselineKb) / 1024.0,
+        inputMB + 64);
   }
   return 0;
 }

@@ -324,7 +324,8 @@ int main(int argc, char** argv) {
         return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : -1;
       }(),
       s.pairs, s.jobs.empty() ? "" : ", --jobs ", s.jobs.c_str());
-  std::printf("kilnworks --version: peak resident %.1f MB\n\n", version.maxRssKb / 1024.0);
+  std::printf("kilnworks --version: peak resident %.1f MB\n\n",
+              static_cast<double>(version.maxRssKb) / 1024.0);
   std::printf("%-32s %8s %8s | %9s %9s %6s | %9s %9s %6s | %9s\n", "model", "input MB", "out MB",
               "tmpfs dec", "raw", "ratio", "disk dec", "raw", "ratio", "peak MB");
 
@@ -340,9 +341,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("%-32s %8.2f %8.2f | %8.1fms %8.1fms %6.2f | %8.1fms %8.1fms %6.2f | %9.1f\n", "",
-                m.inputBytes / 1e6, t->outputBytes / 1e6, t->decompile * 1e3, t->raw * 1e3,
-                t->decompile / t->raw, d->decompile * 1e3, d->raw * 1e3, d->decompile / d->raw,
-                std::max(t->peakKb, d->peakKb) / 1024.0);
+                static_cast<double>(m.inputBytes) / 1e6, static_cast<double>(t->outputBytes) / 1e6,
+                t->decompile * 1e3, t->raw * 1e3, t->decompile / t->raw, d->decompile * 1e3,
+                d->raw * 1e3, d->decompile / d->raw,
+                static_cast<double>(std::max(t->peakKb, d->peakKb)) / 1024.0);
     if (t->outputBytes < smallestOut) {
       smallestOut = t->outputBytes;
       smallest = &m;
@@ -361,8 +363,8 @@ int main(int argc, char** argv) {
     std::printf(
         "\nsmall model %s (%.2f MB out, tmpfs): decompile %.1f ms, --version %.1f ms, "
         "ratio %.2f\n",
-        smallest->name.c_str(), smallestOut / 1e6, Median(a) * 1e3, Median(b) * 1e3,
-        Median(a) / Median(b));
+        smallest->name.c_str(), static_cast<double>(smallestOut) / 1e6, Median(a) * 1e3,
+        Median(b) * 1e3, Median(a) / Median(b));
   }
   fs::remove_all(tmpfs);
   fs::remove_all(disk);

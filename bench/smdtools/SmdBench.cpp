@@ -47,7 +47,8 @@ void WriteReferenceSmd(const std::string& path, uint64_t targetBytes) {
     block += '\n';
     for (int v = 0; v < 3; ++v) {
       AppendInt(block, (t + v) % 60);
-      for (double value : {t * 0.01, -1.5 + v, 3.25, 0.0, 0.707107, 0.707107, 0.25 * v, 0.5}) {
+      for (double value : {static_cast<double>(t) * 0.01, -1.5 + v, 3.25, 0.0, 0.707107, 0.707107,
+                           0.25 * v, 0.5}) {
         block += ' ';
         AppendFixed(block, value);
       }
@@ -179,7 +180,8 @@ void Alternate(const char* what, const std::function<void()>& tool, const char* 
 
 void AlternatedFigures() {
   const ReferenceFile& file = Reference();
-  std::printf("\n%.0f MB reference SMD, runs by turns, medians of 5:\n", file.size() / 1e6);
+  std::printf("\n%.0f MB reference SMD, runs by turns, medians of 5:\n",
+              static_cast<double>(file.size()) / 1e6);
   Alternate(
       "smd-info summary", [&] { benchmark::DoNotOptimize(DescribeReferenceSmd(file.path())); },
       "getline loop", [&] { benchmark::DoNotOptimize(GetlineLoop(file.path())); });

@@ -23,11 +23,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool PathExists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::exists(path, ec);
-}
-
 std::optional<std::string> FindFileIgnoringCase(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;

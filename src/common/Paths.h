@@ -17,8 +17,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // An exact match wins; else a file in the same folder whose name differs only in letter case.
 std::optional<std::string> FindFileIgnoringCase(const std::string& path);
 
-bool PathExists(const std::string& path);
-
 // Turns a name read from a file ("sub\\body.smd", "C:\\x\\..\\y.smd", "/etc/passwd") into a
 // relative path with forward slashes that cannot leave the folder it is joined to: drive letters,
 // leading separators, "." and ".." parts are dropped. Empty when nothing is left.

@@ -27,7 +27,6 @@ class ReplacingFile {
   static Result<ReplacingFile> Create(const std::string& path);
 
   std::FILE* File() const { return file_; }
-  const std::string& TemporaryPath() const { return temporary_; }
 
   // Closes the file; when `whole`, renames it over the path, otherwise (or when the close or the
   // rename fails) removes it. The error names the path.

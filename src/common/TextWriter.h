@@ -28,7 +28,6 @@ struct ByteBudget {
   std::atomic<int64_t> used{0};
   // Counts `bytes`; false when they do not fit (they are counted all the same).
   bool Spend(int64_t bytes) { return used.fetch_add(bytes) + bytes <= limit; }
-  bool Exceeded() const { return used.load() > limit; }
 };
 
 class TextWriter {

@@ -26,11 +26,6 @@ class JobLog {
     std::lock_guard lock(mutex_);
     return text_;
   }
-  // The part of the text after the first `from` bytes (for live views that append).
-  std::string SnapshotFrom(size_t from) const {
-    std::lock_guard lock(mutex_);
-    return from < text_.size() ? text_.substr(from) : std::string();
-  }
 
  private:
   mutable std::mutex mutex_;

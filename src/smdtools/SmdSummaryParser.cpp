@@ -92,7 +92,6 @@ SmdSummaryParser::SmdSummaryParser(SmdSummary& summary) : summary_(summary) {
 }
 
 bool SmdSummaryParser::Feed(std::string_view rawLine) {
-  ++lineNumber_;
   const std::string_view line = SmdLineText(rawLine);
   switch (structure_.Next(line)) {
     case SmdLineRole::Other:

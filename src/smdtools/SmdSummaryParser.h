@@ -18,15 +18,12 @@ class SmdSummaryParser {
   // the reading stops there.
   bool Feed(std::string_view rawLine);
 
-  int lineNumber() const { return lineNumber_; }
-
  private:
   bool FeedMaterialLine(std::string_view line);
   void CountMaterial(std::string_view name);
 
   SmdSummary& summary_;
   SmdStructure structure_;
-  int lineNumber_ = 0;
   size_t lastMaterial_ = 0;
   std::unordered_map<std::string, size_t> materialIndex_;
 };

@@ -33,7 +33,6 @@ std::string_view TextModeSource::ReadRaw() {
     memory_.remove_prefix(block.size());
     if (memory_.empty()) ended_ = true;
   }
-  rawBytesRead_ += block.size();
   return block;
 }
 

@@ -29,7 +29,6 @@ class TextModeSource {
 
   bool Failed() const { return failed_; }
   int Errno() const { return errno_; }
-  size_t RawBytesRead() const { return rawBytesRead_; }
 
  private:
   std::string_view ReadRaw();
@@ -38,7 +37,6 @@ class TextModeSource {
   std::string_view memory_;
   size_t blockSize_;
   std::string raw_;
-  size_t rawBytesRead_ = 0;
   bool pendingCarriageReturn_ = false;
   bool ended_ = false;
   bool failed_ = false;

@@ -17,7 +17,6 @@ class CFolderDialog {
   CFolderDialog(std::string initialFolder, std::string& result, QWidget* parent = nullptr);
 
   void SetTitle(std::string title) { title_ = std::move(title); }
-  void SetInitialDirectory(std::string folder) { initialFolder_ = std::move(folder); }
 
   // True for OK ("Select"), false for Cancel.
   bool Exec();

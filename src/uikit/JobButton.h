@@ -20,8 +20,6 @@ class JobButton : public QObject {
   // start prepares the work and calls job.Start (it may refuse, after a message).
   JobButton(QAbstractButton* button, Job& job, std::function<void()> start);
 
-  bool ShowsStop() const { return showsStop_; }
-
  private:
   void Clicked();
   void ShowStop(bool stop);

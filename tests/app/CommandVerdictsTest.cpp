@@ -243,8 +243,8 @@ TEST_P(CommandVerdictsTest, AHungToolEndsAtItsTimeLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, CommandVerdictsTest, testing::Values(Tools::Fake, Tools::Real),
-                         [](const testing::TestParamInfo<Tools>& info) {
-                           return info.param == Tools::Fake ? "FakeTools" : "RealTools";
+                         [](const testing::TestParamInfo<Tools>& item) {
+                           return item.param == Tools::Fake ? "FakeTools" : "RealTools";
                          });
 
 }  // namespace

@@ -184,9 +184,9 @@ TEST_P(BrokenSettingsFile, RunsOnDefaultsAndLeavesTheFileAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenSettingsFile,
     testing::Values(BrokenFileCase{"UnclosedSection", "[Kilnworks\nTabSelect=2\n"},
-                    BrokenFileCase{"Garbage", std::string("\x01\x9c[\xff\0\x13==\n[", 11)}),
-    [](const testing::TestParamInfo<BrokenFileCase>& info) {
-      return std::string(info.param.name);
+                    BrokenFileCase{"Garbage", std::string("\x01\x9c[\xff\0\x13==\n[\0", 11)}),
+    [](const testing::TestParamInfo<BrokenFileCase>& item) {
+      return std::string(item.param.name);
     });
 
 TEST(BrokenSettingsFile, UnreadablePlaceRunsOnDefaults) {

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SwitchCase{"RegServer", false}, SwitchCase{"--RegServer", false},
                     SwitchCase{"/RegServer2", false}, SwitchCase{"/Reg", false},
                     SwitchCase{"/", false}, SwitchCase{"", false}),
-    [](const testing::TestParamInfo<SwitchCase>& info) { return std::to_string(info.index); });
+    [](const testing::TestParamInfo<SwitchCase>& item) { return std::to_string(item.index); });
 
 TEST(RegistrationSwitch, FoundAnywhereOnTheCommandLine) {
   EXPECT_TRUE(HasRegistrationSwitch({"-style", "fusion", "/regserver"}));

@@ -61,8 +61,9 @@ struct Tally {
     std::printf(
         "%s: %d variants, %d refused, %d completed with messages; %.1f MB written "
         "(largest %.2f MB), %.2f s in the job (slowest %.3f s)\n",
-        what.c_str(), variants, refused, completedWithMessages, bytes / 1048576.0,
-        largestOutput / 1048576.0, seconds, slowest);
+        what.c_str(), variants, refused, completedWithMessages,
+        static_cast<double>(bytes) / 1048576.0, static_cast<double>(largestOutput) / 1048576.0,
+        seconds, slowest);
     for (const auto& [head, count] : refusals)
       std::printf("    %5d x \"%s\"\n", count, head.c_str());
   }
@@ -161,8 +162,8 @@ std::vector<WrittenCase> WrittenCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, WrittenModelSweep, testing::ValuesIn(WrittenCases()),
-                         [](const testing::TestParamInfo<WrittenCase>& info) {
-                           return info.param.model + DamageName(info.param.damage);
+                         [](const testing::TestParamInfo<WrittenCase>& item) {
+                           return item.param.model + DamageName(item.param.damage);
                          });
 
 // --- the real models: the header and first tables byte by byte, then a spread ---
@@ -208,14 +209,14 @@ std::vector<RealCase> RealCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shared, RealModelSweep, testing::ValuesIn(RealCases()),
-                         [](const testing::TestParamInfo<RealCase>& info) {
+                         [](const testing::TestParamInfo<RealCase>& item) {
                            std::string name =
-                               info.param.mdlPath.empty()
+                               item.param.mdlPath.empty()
                                    ? "NoModels"
-                                   : std::filesystem::path(info.param.mdlPath).stem().string();
+                                   : std::filesystem::path(item.param.mdlPath).stem().string();
                            for (char& c : name)
                              if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name + DamageName(info.param.damage);
+                           return name + DamageName(item.param.damage);
                          });
 
 }  // namespace

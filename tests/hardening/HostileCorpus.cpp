@@ -30,8 +30,8 @@ std::vector<MdlBone> Skeleton(int count) {
   for (int b = 0; b < count; ++b)
     bones.push_back(MdlBone{.name = "bone" + std::to_string(b),
                             .parent = b - 1,
-                            .position = {b * 1.5f, 0.25f, 0},
-                            .rotation = {0.1f * b, 0, 0.2f},
+                            .position = {static_cast<float>(b) * 1.5f, 0.25f, 0},
+                            .rotation = {0.1f * static_cast<float>(b), 0, 0.2f},
                             .positionScale = {0.01f, 0.01f, 0.01f},
                             .rotationScale = {0.001f, 0.001f, 0.001f}});
   return bones;
@@ -74,9 +74,11 @@ ModelDescription StripsAndLods() {
   d.bones = Skeleton(2);
   d.textures = {{"metal"}};
   MdlMesh mesh;
-  for (int i = 0; i < 8; ++i)
-    mesh.vertices.push_back(
-        MakeVertex({float(i % 4), float(i / 4), 0}, {0, 0, 1}, 0.25f * i, 0.5f, {{i % 2, 1.0f}}));
+  for (int i = 0; i < 8; ++i) {
+    const int column = i % 4, row = i / 4;  // two rows of four
+    mesh.vertices.push_back(MakeVertex({float(column), float(row), 0}, {0, 0, 1},
+                                       0.25f * static_cast<float>(i), 0.5f, {{i % 2, 1.0f}}));
+  }
   MdlStripGroup list{.meshVertices = {0, 1, 2, 3, 4, 5, 6, 7}, .indices = {0, 1, 4, 1, 5, 4}};
   MdlStripGroup strip{.meshVertices = {0, 1, 2, 3, 4, 5, 6, 7},
                       .indices = {0, 4, 1, 5, 2, 6, 3, 7},

@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, AnimationFrameCount,
                          testing::Values(CountCase{"NoBonesTwoBillionFrames", 0, 2000000000},
                                          CountCase{"NoBonesFiveMillionFrames", 0, 5000000},
                                          CountCase{"OneBoneTwoBillionFrames", 1, 2000000000}),
-                         [](const testing::TestParamInfo<CountCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<CountCase>& item) {
+                           return std::string(item.param.name);
                          });
 
 // A blend grid of the most negative sizes: the cell offset overflowed (found by the decompile

@@ -248,8 +248,8 @@ const ClashCase kClashCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Models, NameClash, testing::ValuesIn(kClashCases),
-                         [](const testing::TestParamInfo<ClashCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<ClashCase>& item) {
+                           return std::string(item.param.name);
                          });
 
 // The real compiler builds each QC: the renamed files and "$animation" names are ones it takes.
@@ -398,7 +398,7 @@ TEST_P(InjectedName, AddsNoCommandAndIsLogged) {
   }
   // One readable line per changed name.
   const std::string log = hostile.Log();
-  for (const std::string& name : {"run", "seq", "root", "skin", "mesh"})
+  for (const std::string name : {"run", "seq", "root", "skin", "mesh"})
     EXPECT_NE(log.find("Name \"" + name), std::string::npos) << name << "\n" << log;
   EXPECT_NE(log.find("\" is written as \"run" + clean + "\""), std::string::npos) << log;
   for (const std::string& line : Lines(log))
@@ -412,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(InjectionCase{"QuoteAndLineBreak", "\"\n$include \"other.qci\"\n$x \""},
                     InjectionCase{"CarriageReturn", "\r$modelname \"elsewhere.mdl"},
                     InjectionCase{"ControlCharacters", std::string("a\x01\x1f\x7f", 4)}),
-    [](const testing::TestParamInfo<InjectionCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<InjectionCase>& item) { return std::string(item.param.name); });
 
 // --- counts past the tables ---
 
@@ -518,7 +518,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{
             "HitboxSets", AppendOverlappingHitboxSets,
             "the 2000 hit box sets claim 4000000 hit boxes, more than the model's files can back"}),
-    [](const testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CountCase>& item) { return std::string(item.param.name); });
 
 // A grid of 65,536 x 1 cells, all naming one animation (directly, or through indices outside
 // the table, which read animation 0): its file is written once.
@@ -542,8 +542,8 @@ TEST_P(WideGrid, WritesTheRepeatedAnimationOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, WideGrid, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "IndicesOutsideTheTable" : "OneIndex");
+                         [](const testing::TestParamInfo<bool>& item) {
+                           return std::string(item.param ? "IndicesOutsideTheTable" : "OneIndex");
                          });
 
 }  // namespace

@@ -50,8 +50,9 @@ TEST_P(ConvertToTgaSizes, WritesPowerOfTwoTgaAndLogsTheFormat) {
   TempDir dir;
   std::filesystem::create_directories(dir.path() / "out");
   std::string source = dir.File(c.name);
-  ASSERT_TRUE(test::WriteImage(source, c.width, c.height, 24,
-                               [](unsigned x, unsigned) { return Uniform(x % 256, 90, 40); }));
+  ASSERT_TRUE(test::WriteImage(source, c.width, c.height, 24, [](unsigned x, unsigned) {
+    return Uniform(static_cast<unsigned char>(x % 256), 90, 40);
+  }));
   RecordingPrompts prompts;
   std::string log = "before\r\n";
 
@@ -76,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         ToTgaCase{"square.tga", 64, 64, 64, 64, "Converting square.tga from TGA to TGA\r\n"},
         // A format without a log text: the line stops after " from ".
         ToTgaCase{"plain.ppm", 10, 16, 16, 16, "Converting plain.ppm from "}),
-    [](const ::testing::TestParamInfo<ToTgaCase>& info) {
-      std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<ToTgaCase>& item) {
+      std::string name = item.param.name;
       for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return name;
@@ -270,8 +271,9 @@ TEST(ConvertToTgaWithAlpha, UnreadableAlphaSourceFailsTheConversion) {
 TEST(ConvertFromTga, ConvertsToTheFormatOfTheDestinationName) {
   TempDir dir;
   std::string tga = dir.File("wall.tga");
-  ASSERT_TRUE(test::WriteImage(tga, 8, 4, 32,
-                               [](unsigned x, unsigned) { return Uniform(x * 30, 60, 90, 128); }));
+  ASSERT_TRUE(test::WriteImage(tga, 8, 4, 32, [](unsigned x, unsigned) {
+    return Uniform(test::Channel(x * 30), 60, 90, 128);
+  }));
   struct Case {
     const char* name;
     FREE_IMAGE_FORMAT format;

@@ -5,6 +5,7 @@
 #include <FreeImage.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace kw::test {
@@ -37,6 +38,14 @@ inline bool WriteImage(const std::string& path, unsigned width, unsigned height,
   }
   FreeImage_Unload(bitmap);
   return saved;
+}
+
+// One channel of a computed test pattern; a value past a byte is a fault of the pattern, reported
+// rather than wrapped into a different picture.
+inline unsigned char Channel(long long value) {
+  if (value < 0 || value > 255)
+    throw std::out_of_range("channel value " + std::to_string(value) + " does not fit a byte");
+  return static_cast<unsigned char>(value);
 }
 
 inline Pixel Uniform(unsigned char r, unsigned char g, unsigned char b, unsigned char a = 255) {

@@ -22,8 +22,9 @@ class MaterialCommands : public ::testing::Test {
   std::string Image(const std::string& name, unsigned w, unsigned h) {
     std::string path = dir.File("art/" + name);
     std::filesystem::create_directories(dir.File("art"));
-    EXPECT_TRUE(test::WriteImage(
-        path, w, h, 24, [](unsigned x, unsigned) { return test::Uniform(x % 256, 0, 0); }));
+    EXPECT_TRUE(test::WriteImage(path, w, h, 24, [](unsigned x, unsigned) {
+      return test::Uniform(static_cast<unsigned char>(x % 256), 0, 0);
+    }));
     return path;
   }
   CommandRun Run(const std::vector<std::string>& args) {

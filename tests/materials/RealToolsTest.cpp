@@ -77,8 +77,9 @@ TEST(RealSdkTools, NormalMapTintAndTheMaterialThatExists) {
   std::string base = dir.File("art/crate.png");
   std::string bump = dir.File("art/crate_n.png");
   std::filesystem::create_directories(dir.File("art"));
-  ASSERT_TRUE(test::WriteImage(base, 32, 32, 24,
-                               [](unsigned x, unsigned) { return test::Uniform(x * 8, 90, 40); }));
+  ASSERT_TRUE(test::WriteImage(base, 32, 32, 24, [](unsigned x, unsigned) {
+    return test::Uniform(test::Channel(x * 8), 90, 40);
+  }));
   ASSERT_TRUE(test::WriteImage(bump, 32, 32, 24,
                                [](unsigned, unsigned) { return test::Uniform(128, 128, 255); }));
   std::filesystem::create_directories(dir.File("config/Brackenset"));
@@ -126,9 +127,11 @@ TEST(RealSdkTools, EveryFrameOfAnAnimatedTextureIsExported) {
   std::filesystem::create_directories(source);
   std::filesystem::copy_file(std::string(realGame) + "/gameinfo.txt", game + "/gameinfo.txt");
   for (int frame = 0; frame < 3; ++frame)
-    ASSERT_TRUE(test::WriteImage(
-        source + "/flame00" + std::to_string(frame) + ".tga", 16, 16, 24,
-        [frame](unsigned, unsigned) { return test::Uniform(frame * 100, 50, 200 - frame * 60); }));
+    ASSERT_TRUE(test::WriteImage(source + "/flame00" + std::to_string(frame) + ".tga", 16, 16, 24,
+                                 [frame](unsigned, unsigned) {
+                                   return test::Uniform(test::Channel(frame * 100), 50,
+                                                        test::Channel(200 - frame * 60));
+                                 }));
   std::ofstream(source + "/flame.txt") << "startframe 0\nendframe 2\n";
   test::RecordingPrompts prompts;
   InlineJobControl control(prompts);

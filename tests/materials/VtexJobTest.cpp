@@ -67,8 +67,9 @@ class VtexFixture : public ::testing::Test {
   std::string Image(const std::string& name, unsigned w = 16, unsigned h = 16) {
     std::string path = dir.File("art/" + name);
     std::filesystem::create_directories(dir.File("art"));
+    // Ramps of red and green that start over every 26 pixels (the images go up to 300 wide).
     EXPECT_TRUE(test::WriteImage(path, w, h, 32, [](unsigned x, unsigned y) {
-      return test::Uniform(x * 10, y * 10, 50, 200);
+      return test::Uniform(test::Channel(x * 10 % 260), test::Channel(y * 10 % 260), 50, 200);
     }));
     return path;
   }
@@ -250,8 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "env_cubemap -vmtparam $selfillum_envmapmask_alpha 1 -vmtparam "
                     "$selfillumtexture \"models\\props/glow\" \"{out}/wall.tga\" "
                     "\"{out}/glow.tga\""}),
-    [](const ::testing::TestParamInfo<CommandCase>& info) {
-      return "case" + std::to_string(info.index);
+    [](const ::testing::TestParamInfo<CommandCase>& item) {
+      return "case" + std::to_string(item.index);
     });
 
 TEST_F(VtexFixture, ConversionsRunInOrderAndGlowGoesIntoTheBaseAlpha) {

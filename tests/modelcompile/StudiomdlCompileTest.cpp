@@ -86,8 +86,8 @@ class StudiomdlCompileTest : public ModelCompileFixture {
   };
   CompileRun Compile() {
     ModelCompileContext context{project, options, lists, settings, document, prompts};
-    std::string statusLog;
-    std::optional<PreparedModelCompile> prepared = PrepareModelCompile(context, statusLog);
+    std::string prepareLog;
+    std::optional<PreparedModelCompile> prepared = PrepareModelCompile(context, prepareLog);
     CompileRun run;
     if (!prepared) return run;
     run.ran = true;

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"ShortLinesBrokenWhenCounterRuns", Repeat(kShortLine, 10), false,
                    Repeat(kShortLine, 8) + "abc \r\ndefgh\r\n" + kShortLine},
         FormatCase{"ZeroByteKept", std::string("a\0b", 3), true, std::string("a\0b", 3)}),
-    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FormatCase>& item) { return std::string(item.param.name); });
 
 TEST(FormatToolOutput, StartsWithLeadingTextAndCommandLine) {
   EXPECT_EQ(FormatToolOutput("Converted a.tga\r\n", "vtex.exe -nopause", "", true),

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"", "studiomdl.exe", "/studiomdl.exe"},
                     PathCase{"/sdk/bin/", "vtex.exe", "/sdk/bin//vtex.exe"},
                     PathCase{"D:\\Steam\\sdk", "vtf2tga.exe", "D:/Steam/sdk/vtf2tga.exe"}),
-    [](const testing::TestParamInfo<PathCase>& info) { return std::to_string(info.index); });
+    [](const testing::TestParamInfo<PathCase>& item) { return std::to_string(item.index); });
 
 TEST(FindSdkTool, MissingToolShowsTheSlashedPathUnderTheCallersTitle) {
   MemorySettingsStore settings;

@@ -78,12 +78,6 @@ inline constexpr char kPhySolidId[4] = {'V', 'P', 'H', 'Y'};
 inline constexpr char kPhySurfaceId[4] = {'I', 'V', 'P', 'S'};
 inline constexpr int16_t kPhyModelTypeCompactSurface = 0;
 
-inline int64_t SurfaceByteSize(const PhyCompactSurface& s) {
-  return static_cast<int64_t>(s.deviationAndSize >> 8);
-}
-inline bool LedgeHasChildren(const PhyLedge& l) {
-  return (l.flagsAndSize & 3u) != 0;
-}
 inline int EdgeStartPoint(uint32_t edge) {
   return static_cast<int>(edge & 0xffffu);
 }

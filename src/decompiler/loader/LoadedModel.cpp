@@ -59,12 +59,6 @@ std::string_view LoadedModel::NameAt(int64_t pos) const {
   return name ? WritableName(*name) : std::string_view();
 }
 
-Result<std::string_view> LoadedModel::ReadNameAt(int64_t pos, std::string_view what) const {
-  Result<std::string_view> name = modelFile_.ReadName(pos, what);
-  if (!name) return name;
-  return WritableName(*name);
-}
-
 // --- skeleton, materials ---
 
 Result<RecordArray<BoneRecord>> LoadedModel::Bones() const {

@@ -135,7 +135,6 @@ struct LoadedModel {
 
   // The zero-terminated name at a position of the model file; empty when it is outside the file.
   std::string_view NameAt(int64_t pos) const;
-  Result<std::string_view> ReadNameAt(int64_t pos, std::string_view what) const;
   template <class T>
   std::string_view NameOf(const Rec<T>& rec, int32_t nameOffset) const {
     return rec.pos < 0 ? std::string_view() : NameAt(rec.pos + nameOffset);

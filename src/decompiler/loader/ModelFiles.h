@@ -37,7 +37,6 @@ std::optional<std::string> AnimBlockFilePath(std::string_view modelDirectory,
 // The vertex file image with its fixups applied: the full-detail vertices of every fixup entry
 // are gathered in table order and fixupCount is set to 0. Refuses tables the file cannot back.
 Result<VertexFileImage> ApplyVertexFixups(std::vector<uint8_t> image, std::string path);
-Result<VertexFileImage> LoadVertexFile(const std::string& path);
 
 // Converts an animation block file of version 45, 46 or 47 in place to version 48.
 Status ConvertAnimBlockFile(std::vector<uint8_t>& image);

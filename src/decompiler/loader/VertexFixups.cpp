@@ -102,10 +102,4 @@ Result<VertexFileImage> ApplyVertexFixups(std::vector<uint8_t> image, std::strin
   return file;
 }
 
-Result<VertexFileImage> LoadVertexFile(const std::string& path) {
-  Result<std::vector<uint8_t>> image = LoadFileImage(path);
-  if (!image) return Fail(image.error());
-  return ApplyVertexFixups(std::move(*image), path);
-}
-
 }  // namespace kw

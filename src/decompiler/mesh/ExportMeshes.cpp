@@ -1,5 +1,6 @@
 #include "decompiler/mesh/ExportMeshes.h"
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -150,7 +151,7 @@ class MeshExport {
     std::vector<uint64_t> weights;
     for (MeshFile& f : files_) {
       const double share = total ? static_cast<double>(f.corners) / static_cast<double>(total) : 0;
-      const unsigned threads = static_cast<unsigned>(share * (helpers + 1) + 0.5);
+      const unsigned threads = static_cast<unsigned>(std::lround(share * (helpers + 1)));
       tasks.push_back([this, &f, threads] { WriteAhead(f, threads > 1 ? threads - 1 : 0); });
       weights.push_back(f.corners);
     }

@@ -42,6 +42,12 @@ class LineBuffer {
   TextBlock lines_;
 };
 
+// The bone of weight link k: a signed byte in the vertex file (a model has at most 128 bones, 0 to
+// 127); a negative one, from a damaged file, is written as read, like every other field.
+int LinkBone(const StudioVertex& v, int k) {
+  return static_cast<int>(v.bone[k]);
+}
+
 // The bone with the largest weight; the first of equal weights wins, all-zero weights give 0.
 int ParentBone(const StudioVertex& v, int links) {
   float best = 0.0f;
@@ -49,7 +55,7 @@ int ParentBone(const StudioVertex& v, int links) {
   for (int k = 0; k < links; ++k) {
     if (v.weight[k] > best) {
       best = v.weight[k];
-      bone = v.bone[k];
+      bone = LinkBone(v, k);
     }
   }
   return bone;
@@ -81,7 +87,7 @@ char* FormatVertexLine(char* p, const StudioVertex& v, VertexLineStyle style) {
     p = FormatInt(p, links);
     for (int k = 0; k < links; ++k) {
       *p++ = ' ';
-      p = FormatInt(p, v.bone[k]);
+      p = FormatInt(p, LinkBone(v, k));
       p = FormatSpacedNumber(p, v.weight[k]);
     }
   }

@@ -119,9 +119,9 @@ void WriteHitboxes(DecompileContext& context, TextWriter& qc) {
   }
   for (const Rec<HitboxSetRecord>& set : *sets) {
     qc.Write("$hboxset \"" + std::string(model.NameOf(set, set->nameOffset)) + "\"\n");
-    Result<RecordArray<HitboxRecord>> boxes = model.Hitboxes(set);
-    if (!Usable(context, boxes)) continue;
-    for (const Rec<HitboxRecord>& box : *boxes) {
+    Result<RecordArray<HitboxRecord>> setBoxes = model.Hitboxes(set);
+    if (!Usable(context, setBoxes)) continue;
+    for (const Rec<HitboxRecord>& box : *setBoxes) {
       const Vec3f &lo = box->boundsMin, &hi = box->boundsMax;
       qc.Printf("$hbox %d \"%s\" %2.3f  %2.3f  %2.3f  %2.3f  %2.3f  %2.3f\n", box->group,
                 std::string(model.BoneName(box->bone)).c_str(), Num(lo.x), Num(lo.y), Num(lo.z),

@@ -303,7 +303,8 @@ TEST(DecodeAnimationPose, ABrokenChainIsReportedAndThePoseStaysComplete) {
   // Point the first record's nextOffset far past the end of the file.
   const auto header = test::Peek<StudioHeader>(files.mdl, 0);
   const auto record = test::Peek<AnimationRecord>(files.mdl, header.animationOffset);
-  const size_t data = static_cast<size_t>(header.animationOffset + record.animDataOffset);
+  const size_t data =
+      static_cast<size_t>(header.animationOffset) + static_cast<size_t>(record.animDataOffset);
   test::Patch<int16_t>(files.mdl, data + offsetof(BoneAnimRecord, nextOffset), 0x7FFF);
   test::TempDir dir;
   Result<LoadedModel> model = LoadModel(test::WriteModelFiles(files, dir.str(), "model", d));

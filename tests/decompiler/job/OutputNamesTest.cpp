@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {"b", "X.smd", "g.smd", "X_2.smd"},
                                {"c", "z.smd", "g.smd", "z.smd"},
                                {"d", "z.smd/w.smd", "g.smd", "z.smd_w.smd"}}}),
-    [](const testing::TestParamInfo<NamesCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<NamesCase>& item) { return std::string(item.param.name); });
 
 TEST(OutputNames, AnimationNamesAreATableOfTheirOwn) {
   OutputNames names;

@@ -14,7 +14,8 @@ namespace kw::test {
 // One triangle mesh of n vertices whose x positions are first, first + 1, ...
 inline MdlMesh MeshOfVertices(int n, float first) {
   MdlMesh mesh;
-  for (int i = 0; i < n; ++i) mesh.vertices.push_back(MakeVertex({first + i, 0, 0}));
+  for (int i = 0; i < n; ++i)
+    mesh.vertices.push_back(MakeVertex({first + static_cast<float>(i), 0, 0}));
   for (int i = 0; i + 2 < n; i += 3)
     mesh.triangles.push_back({uint16_t(i), uint16_t(i + 1), uint16_t(i + 2)});
   return mesh;

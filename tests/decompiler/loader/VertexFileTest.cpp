@@ -40,7 +40,8 @@ TEST(VertexFile, WithoutFixupsUsesTheArrayAsStored) {
 TEST(VertexFile, WithFixupsConcatenatesTheEntriesInTableOrder) {
   ModelDescription d = ModelWithMeshes({MeshOfVertices(4, 0)});
   // Stored: 100 101 102 103 104 105; the fixups take 4..5, then 0..1, and skip a negative lod.
-  for (int i = 0; i < 6; ++i) d.vvd.storedVertices.push_back(MakeVertex({100.0f + i, 0, 0}));
+  for (int i = 0; i < 6; ++i)
+    d.vvd.storedVertices.push_back(MakeVertex({100.0f + static_cast<float>(i), 0, 0}));
   d.vvd.fixups = {{0, 4, 2}, {-1, 2, 2}, {1, 0, 2}};
   Result<LoadedModel> m = LoadDescription(d);
   ASSERT_TRUE(m.ok()) << m.error();

@@ -255,9 +255,10 @@ ModelDescription LargeGrid(int badTriangle) {
   mesh.vertices.clear();
   MdlStripGroup group;
   for (int i = 0; i < kSide * kSide; ++i) {
-    mesh.vertices.push_back(MakeVertex({i % kSide * 0.5f, i / kSide * 0.25f, 0}, {0, 0, 1},
-                                       float(i % kSide) / kSide, float(i / kSide) / kSide,
-                                       {{i % 2, 0.75f}, {1 - i % 2, 0.25f}}));
+    const int column = i % kSide, row = i / kSide;
+    mesh.vertices.push_back(MakeVertex(
+        {static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.25f, 0}, {0, 0, 1},
+        float(column) / kSide, float(row) / kSide, {{i % 2, 0.75f}, {1 - i % 2, 0.25f}}));
     group.meshVertices.push_back(uint16_t(i));
   }
   group.meshVertices.push_back(9999);  // beyond the vertex file

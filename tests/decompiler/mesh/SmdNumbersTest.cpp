@@ -70,7 +70,7 @@ TEST(AppendFixedFloat, MatchesSnprintfOnRandomBitPatterns) {
   std::mt19937 rng(20240611);
   int mismatches = 0;
   for (int i = 0; i < 300000; ++i) {
-    uint32_t bits = rng();
+    uint32_t bits = static_cast<uint32_t>(rng());  // mt19937 draws 32-bit values
     // Half of the sample in the range a model's coordinates live in.
     if (i % 2) bits = (bits & 0x807fffff) | ((100 + bits % 60) << 23);
     float v;

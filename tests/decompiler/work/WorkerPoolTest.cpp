@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -240,7 +241,7 @@ TEST(WriteSequenceAnimations, FilesPreparedAheadEqualSingleThreadOnes) {
                   StreamedAnimation("jump", 120, 4),
                   StreamedAnimation("none", 0, 5),
                   StreamedAnimation("idle", 64, 6)};
-  for (int16_t a : {0, 1, 3, 2, 5, 4, 0, 1})
+  for (int16_t a : std::initializer_list<int16_t>{0, 1, 3, 2, 5, 4, 0, 1})
     d.sequences.push_back(
         test::MdlSequence{.label = "seq" + std::to_string(d.sequences.size()), .animations = {a}});
   auto writeAll = [&](test::DecompileFixture& f) {
