@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "decompiler/JobLog.h"
@@ -139,10 +140,12 @@ void SweepBench::CheckOutput(uint64_t inputBytes, VariantOutcome& outcome) const
 }
 
 // Each "Creating" line names a file relative to the output folder (animations) or by its whole
-// path (the QC and the meshes); no file may be named twice, in any letter case.
+// path (the QC and the meshes). A file met again (an animation several sequences name) is logged
+// again under the very same name; two different names never differ in letter case only, and
+// the output folder holds one file per name.
 void SweepBench::CheckCreatedFiles(const std::string& log, VariantOutcome& outcome) const {
   constexpr std::string_view kCreating = "Creating ";
-  std::set<std::string> seen;
+  std::map<std::string, std::string> byFolded;  // folded name -> the name as logged
   size_t start = 0;
   while (start < log.size()) {
     size_t end = log.find('\n', start);
@@ -155,9 +158,15 @@ void SweepBench::CheckCreatedFiles(const std::string& log, VariantOutcome& outco
     if (name.rfind(out_ + "/", 0) == 0) name = name.substr(out_.size() + 1);
     std::string folded = name;
     for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (!seen.insert(folded).second)
-      outcome.problems.push_back("two records written into one file: " + name);
+    const auto [first, fresh] = byFolded.emplace(folded, name);
+    if (!fresh && first->second != name)
+      outcome.problems.push_back("two records written into one file: " + first->second + " and " +
+                                 name);
   }
+  if (static_cast<size_t>(outcome.outputFiles) != byFolded.size())
+    outcome.problems.push_back("the log names " + std::to_string(byFolded.size()) +
+                               " files, the output folder holds " +
+                               std::to_string(outcome.outputFiles));
 }
 
 void SweepBench::CheckMessages(VariantOutcome& outcome) {
