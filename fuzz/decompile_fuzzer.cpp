@@ -173,7 +173,7 @@ std::vector<std::string> LinesOf(const std::string& text) {
 
 // A file the log names again (an animation several sequences name) is named the very same way;
 // two different names differ in any letter case; the folder holds one file per name.
-void CheckCreatedOnce(const std::string& log, const fs::path& out) {
+void CheckCreatedOnce(const std::string& log, const fs::path& out, bool succeeded) {
   std::map<std::string, std::string> byFolded;  // folded name -> the name as logged
   const std::string prefix = out.string() + "/";
   for (const std::string& line : LinesOf(log)) {
@@ -185,10 +185,19 @@ void CheckCreatedOnce(const std::string& log, const fs::path& out) {
     const auto [first, fresh] = byFolded.emplace(folded, name);
     Require(fresh || first->second == name, "no two records are written into one file");
   }
-  size_t files = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(out))
-    if (entry.is_regular_file()) ++files;
-  Require(files == byFolded.size(), "the output folder holds one file per name the log gives");
+  // A file whose writing failed part-way is not kept: only a job that says it failed may
+  // name more files than the folder holds.
+  size_t named = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(out)) {
+    if (!entry.is_regular_file()) continue;
+    std::string name = fs::relative(entry.path(), out).string();
+    const std::string kept = name;
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const auto found = byFolded.find(name);
+    Require(found != byFolded.end() && found->second == kept, "every file written is logged");
+    ++named;
+  }
+  Require(named == byFolded.size() || !succeeded, "every file the log names is kept");
 }
 
 // The names of the QC and SMD files keep their quotes in pairs and their lines whole: a QC line
@@ -247,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(written <= kFixedOutput + kOutputPerInputByte * size, "the output stays proportional");
   if (result.outputBudget > 0)
     Require(written <= uint64_t(result.outputBudget), "the output stays within the job's budget");
-  CheckCreatedOnce(log.Snapshot(), out);
+  CheckCreatedOnce(log.Snapshot(), out, result.Succeeded());
   CheckNamesWritten(out);
   if (!result.completed) {
     bool said = false;

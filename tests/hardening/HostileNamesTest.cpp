@@ -107,9 +107,18 @@ void ExpectDistinctFiles(const DecompileRun& run) {
         << run.Log();
     EXPECT_NE(fs::path(file).filename().string().front(), '.') << file;
   }
-  size_t files = 0;
-  for (const auto& e : fs::recursive_directory_iterator(run.out())) files += e.is_regular_file();
-  EXPECT_EQ(files, byFolded.size()) << run.Log();
+  // A file whose writing failed part-way is not kept: only a failed job names more files than
+  // the folder holds.
+  size_t named = 0;
+  for (const auto& e : fs::recursive_directory_iterator(run.out())) {
+    if (!e.is_regular_file()) continue;
+    const std::string name = fs::relative(e.path(), run.out()).string();
+    const auto found = byFolded.find(Folded(name));
+    EXPECT_TRUE(found != byFolded.end() && found->second == name)
+        << "a file the log does not name: " << name;
+    ++named;
+  }
+  if (run.result.Succeeded()) EXPECT_EQ(named, byFolded.size()) << run.Log();
 }
 
 // And every file the QC names is there.

@@ -169,21 +169,31 @@ Status WriteAnimationSmd(DecompileContext& context, TextWriter& file, int animat
                              /*prepareNext=*/true);
 }
 
-AnimationFileBound BoundAnimationFile(const LoadedModel& model, int animation, int options) {
+AnimationNodes CountAnimationNodes(const LoadedModel& model) {
+  Result<std::vector<BoneRecord>> bones = LoadBones(model);
+  // Without a bone table the writer stops before its node list.
+  if (!bones) return {};
+  AnimationNodes nodes;
+  nodes.bones = static_cast<int64_t>(bones->size());
+  // Each line of the node list ends in "\r\n": its number, quotes, parent and the name.
+  nodes.bytes = 64 + nodes.bones * (2 * static_cast<int64_t>(kMaxIntChars) + 8);
+  for (int64_t i = 0; i < nodes.bones; ++i)
+    nodes.bytes += static_cast<int64_t>(model.BoneName(i).size());
+  return nodes;
+}
+
+AnimationFileBound BoundAnimationFile(const LoadedModel& model, const AnimationNodes& nodes,
+                                      int animation, int options) {
   Result<Rec<AnimationRecord>> record = model.Animation(animation);
   if (!record) return {};
-  const int64_t bones = std::max<int64_t>(model.Header().boneCount, 0);
-  int64_t names = 0;
-  for (int64_t i = 0; i < bones; ++i) names += static_cast<int64_t>(model.BoneName(i).size());
-  // Each line of the node list ends in "\r\n": its number, quotes, parent and the name.
-  const int64_t nodes = 64 + names + bones * (2 * static_cast<int64_t>(kMaxIntChars) + 8);
   const int64_t lead = (options & kDecompileExactFrames) != 0 ? 0 : 1;
   const int64_t blocks = std::max<int64_t>(int64_t{(*record)->frameCount} + lead, 0);
   const int64_t timeLine =
       5 + static_cast<int64_t>(kMaxIntChars) + static_cast<int64_t>(kLineEnd.size());
-  const int64_t block = timeLine + bones * static_cast<int64_t>(kMaxBoneLine);
-  return {nodes + blocks * block + 8,
-          static_cast<uint64_t>(blocks) * static_cast<uint64_t>(std::max<int64_t>(bones, 1))};
+  const int64_t block = timeLine + nodes.bones * static_cast<int64_t>(kMaxBoneLine);
+  // Frame counts are 32-bit and bone tables lie inside the model file: no overflow.
+  return {nodes.bytes + blocks * block + 8,
+          static_cast<uint64_t>(blocks) * static_cast<uint64_t>(std::max<int64_t>(nodes.bones, 1))};
 }
 
 Status WriteAnimationSmdOn(const DecompileContext& context, TextWriter& file, int animation,

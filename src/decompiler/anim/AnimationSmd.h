@@ -28,13 +28,20 @@ Status WriteAnimationSmdOn(const DecompileContext& context, TextWriter& file, in
                            std::string_view deltaReferenceName, WorkerPool* workers,
                            bool prepareNext);
 
+// The bones of the node list every animation file starts with, and the most bytes it takes.
+struct AnimationNodes {
+  int64_t bones = 0;
+  int64_t bytes = 0;
+};
+AnimationNodes CountAnimationNodes(const LoadedModel& model);
 // The most bytes the file of animation `animation` can hold (its node list, every time block
 // with the longest lines), and the size of its work (time blocks x bones).
 struct AnimationFileBound {
   int64_t mostBytes = 0;
   uint64_t work = 0;
 };
-AnimationFileBound BoundAnimationFile(const LoadedModel& model, int animation, int options);
+AnimationFileBound BoundAnimationFile(const LoadedModel& model, const AnimationNodes& nodes,
+                                      int animation, int options);
 
 // The model's default pose as two time blocks, roots turned like the animations' unless the job
 // keeps rotations: the reference of delta animations, and the idle of a model without sequences.

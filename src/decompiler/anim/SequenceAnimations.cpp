@@ -136,7 +136,9 @@ std::optional<std::string> TakeFileWrittenAhead(DecompileContext& context,
 class AnimationWalkPlan {
  public:
   explicit AnimationWalkPlan(DecompileContext& context)
-      : context_(context), deltaNamed_(context.deltaReferenceWritten) {}
+      : context_(context),
+        nodes_(CountAnimationNodes(context.model)),
+        deltaNamed_(context.deltaReferenceWritten) {}
 
   std::vector<AnimationFilesAhead::File> Walk() {
     const LoadedModel& model = context_.model;
@@ -195,11 +197,12 @@ class AnimationWalkPlan {
     f.animation = animation;
     f.record = anim.pos;
     f.name = AnimationFileName(context_, animation) + std::string(kSmdExtension);
-    f.bound = BoundAnimationFile(context_.model, animation, context_.options);
+    f.bound = BoundAnimationFile(context_.model, nodes_, animation, context_.options);
     files_.push_back(std::move(f));
   }
 
   DecompileContext& context_;
+  const AnimationNodes nodes_;
   bool deltaNamed_;
   std::set<int64_t> met_;
   std::vector<AnimationFilesAhead::File> files_;

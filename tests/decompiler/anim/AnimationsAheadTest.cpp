@@ -40,6 +40,13 @@ test::MdlAnimation Streamed(const char* name, int frames, int seed, int flags = 
   return anim;
 }
 
+test::MdlSequence Sequence(const char* label, std::vector<int16_t> animations) {
+  test::MdlSequence s;
+  s.label = label;
+  s.animations = std::move(animations);
+  return s;
+}
+
 // Sequences and a blend grid that share animations, a delta animation met late, one without
 // frames, two whose names differ in letter case only (one file gets "_2"), an inline one, and
 // animations no sequence names (one of them delta).
@@ -58,17 +65,14 @@ test::ModelDescription SharedAnimations() {
                   Streamed("none", 0, 5),         Streamed("idle", 7, 6),
                   Streamed("spare", 500, 7),      Streamed("spare_delta", 30, 8, kAnimationDelta),
                   Streamed("jump", 200, 9)};
-  test::MdlSequence grid{.label = "grid", .animations = {0, 1, 5, 0, 8, 1}};
+  test::MdlSequence grid = Sequence("grid", {0, 1, 5, 0, 8, 1});
   grid.blendCount = 6;
   grid.groupSize0 = 3;
   grid.groupSize1 = 2;
-  d.sequences = {test::MdlSequence{.label = "idle", .animations = {5}},
-                 grid,
-                 test::MdlSequence{.label = "inline_run", .animations = {2}},
-                 test::MdlSequence{.label = "nothing", .animations = {4}},
-                 test::MdlSequence{.label = "aim", .animations = {3}},
-                 test::MdlSequence{.label = "again", .animations = {0}},
-                 test::MdlSequence{.label = "jump", .animations = {8}}};
+  d.sequences = {Sequence("idle", {5}),       grid,
+                 Sequence("inline_run", {2}), Sequence("nothing", {4}),
+                 Sequence("aim", {3}),        Sequence("again", {0}),
+                 Sequence("jump", {8})};
   return d;
 }
 
