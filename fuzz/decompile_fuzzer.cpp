@@ -7,8 +7,9 @@
 // model asks for) and decompiled into an output folder there. Besides crashes and reads outside
 // an image it checks that nothing is written outside the output folder, that the output stays
 // within the job's budget (a small one here, so that models stating millions of frames or huge
-// blend grids run fast), that no two records share a file (the log's "Creating" lines name
-// distinct files, whatever their letter case), that no name written breaks its quotes or line,
+// blend grids run fast), that no two records share a file (a name the log's "Creating" lines
+// repeat is the very same name, different names differ in any letter case, and the folder holds
+// one file per name), that no name written breaks its quotes or line,
 // and that a refused model says why.
 #include <signal.h>
 #include <sys/resource.h>
@@ -20,8 +21,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -170,17 +171,33 @@ std::vector<std::string> LinesOf(const std::string& text) {
   return lines;
 }
 
-// Each file the log says was created is named once, in any letter case.
-void CheckCreatedOnce(const std::string& log, const fs::path& out) {
-  std::set<std::string> seen;
+// A file the log names again (an animation several sequences name) is named the very same way;
+// two different names differ in any letter case; the folder holds one file per name.
+void CheckCreatedOnce(const std::string& log, const fs::path& out, bool succeeded) {
+  std::map<std::string, std::string> byFolded;  // folded name -> the name as logged
   const std::string prefix = out.string() + "/";
   for (const std::string& line : LinesOf(log)) {
     if (line.rfind("Creating ", 0) != 0) continue;
     std::string name = line.substr(9);
     if (name.rfind(prefix, 0) == 0) name = name.substr(prefix.size());
-    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
-    Require(seen.insert(name).second, "no two records are written into one file");
+    std::string folded = name;
+    for (char& c : folded) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const auto [first, fresh] = byFolded.emplace(folded, name);
+    Require(fresh || first->second == name, "no two records are written into one file");
   }
+  // A file whose writing failed part-way is not kept: only a job that says it failed may
+  // name more files than the folder holds.
+  size_t named = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(out)) {
+    if (!entry.is_regular_file()) continue;
+    std::string name = fs::relative(entry.path(), out).string();
+    const std::string kept = name;
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const auto found = byFolded.find(name);
+    Require(found != byFolded.end() && found->second == kept, "every file written is logged");
+    ++named;
+  }
+  Require(named == byFolded.size() || !succeeded, "every file the log names is kept");
 }
 
 // The names of the QC and SMD files keep their quotes in pairs and their lines whole: a QC line
@@ -239,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(written <= kFixedOutput + kOutputPerInputByte * size, "the output stays proportional");
   if (result.outputBudget > 0)
     Require(written <= uint64_t(result.outputBudget), "the output stays within the job's budget");
-  CheckCreatedOnce(log.Snapshot(), out);
+  CheckCreatedOnce(log.Snapshot(), out, result.Succeeded());
   CheckNamesWritten(out);
   if (!result.completed) {
     bool said = false;

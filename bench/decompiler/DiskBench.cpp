@@ -4,16 +4,20 @@
 //   A  `kilnworks decompile MODEL -o OUT` as a child process;
 //   B  a raw write of the same files with the same bytes into a folder of the same file system,
 //      each through a temporary renamed over the file of the run before, as the decompile does,
-//      from memory in this process: the ratio charges the decompile with the program's start
-//      and its reading of the model, which the raw write does not pay.
-// Prints the median of each, their ratio and the ratio of every pair; the decompile's peak
+//      as a process of its own (`decompile_raw_writer`, reading a copy of the files kept on
+//      tmpfs, the way `dd` would): it pays a process start and the reading of its input, as the
+//      decompile does;
+//   C  the same raw write from memory in this process: no start and nothing read, so its ratio
+//      charges the decompile with both.
+// Prints the median of each, their ratios (B is the one the goals are stated against) and the
+// ratio of every A/B pair; the decompile's peak
 // resident memory beside the model's input files; then a small model against
 // `kilnworks --version`. Figures only, no verdict.
 //
 //   decompile_disk_bench [--pairs N] [--jobs N] [--only NAME]
 //   decompile_disk_bench --write-model DIR   (writes the generated model there and ends)
 // Environment: KW_SHARED_MODELS (the models folder), KW_BENCH_DISK (a folder on the disk),
-// KW_KILNWORKS (the program).
+// KW_KILNWORKS (the program), KW_RAW_WRITER (the raw writer).
 #include <fcntl.h>
 #include <sched.h>
 #include <spawn.h>
@@ -216,6 +220,7 @@ uint64_t InputBytes(const fs::path& mdl) {
 
 struct Settings {
   std::string kilnworks;
+  std::string rawWriter;
   int pairs = 5;
   std::string jobs;
   std::string only;
@@ -229,36 +234,43 @@ std::vector<std::string> DecompileArgs(const Settings& s, const fs::path& mdl,
 }
 
 struct Measured {
-  double decompile = 0, raw = 0;
+  double decompile = 0, raw = 0, rawInProcess = 0;
   uint64_t outputBytes = 0;
   long peakKb = 0;
 };
 
-std::optional<Measured> MeasureOn(const Settings& s, const Model& m, const fs::path& root) {
-  const fs::path out = root / ("out-" + m.name), raw = root / ("raw-" + m.name);
-  fs::remove_all(out);
-  fs::remove_all(raw);
+// `stash` (on tmpfs) keeps the raw writer's input: the decompile's files as first written.
+std::optional<Measured> MeasureOn(const Settings& s, const Model& m, const fs::path& root,
+                                  const fs::path& stash) {
+  const fs::path out = root / ("out-" + m.name), raw = root / ("raw-" + m.name),
+                 rawInProcess = root / ("raw-in-process-" + m.name);
+  for (const fs::path& p : {out, raw, rawInProcess, stash}) fs::remove_all(p);
   fs::create_directories(out);
   if (RunChild(DecompileArgs(s, m.mdl, out)).status < 0) return std::nullopt;
   Measured r;
   std::vector<OutputFile> files = ReadFolder(out, r.outputBytes);
-  for (const OutputFile& f : files) fs::create_directories((raw / f.relative).parent_path());
-  RawWrite(files, raw);
-  std::vector<double> a, b, pair;
+  fs::copy(out, stash, fs::copy_options::recursive);
+  for (const OutputFile& f : files)
+    fs::create_directories((rawInProcess / f.relative).parent_path());
+  const std::vector<std::string> rawArgs{s.rawWriter, stash.string(), raw.string()};
+  if (RunChild(rawArgs).status != 0) return std::nullopt;
+  RawWrite(files, rawInProcess);
+  std::vector<double> a, b, c, pair;
   for (int i = 0; i < s.pairs; ++i) {
     ChildRun run = RunChild(DecompileArgs(s, m.mdl, out));
     a.push_back(run.seconds);
     r.peakKb = std::max(r.peakKb, run.maxRssKb);
-    b.push_back(RawWrite(files, raw));
+    b.push_back(RunChild(rawArgs).seconds);
+    c.push_back(RawWrite(files, rawInProcess));
     pair.push_back(a.back() / b.back());
   }
   r.decompile = Median(a);
   r.raw = Median(b);
-  std::printf("    pairs:");
+  r.rawInProcess = Median(c);
+  std::printf("    pairs (decompile / raw writer process):");
   for (double p : pair) std::printf(" %.2f", p);
   std::printf("\n");
-  fs::remove_all(out);
-  fs::remove_all(raw);
+  for (const fs::path& p : {out, raw, rawInProcess, stash}) fs::remove_all(p);
   return r;
 }
 
@@ -274,6 +286,7 @@ int main(int argc, char** argv) {
   g_launcher = &launcher;
   Settings s;
   s.kilnworks = Env("KW_KILNWORKS", KW_KILNWORKS_BINARY);
+  s.rawWriter = Env("KW_RAW_WRITER", KW_RAW_WRITER_BINARY);
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     if (a == "--pairs")
@@ -326,25 +339,33 @@ int main(int argc, char** argv) {
       s.pairs, s.jobs.empty() ? "" : ", --jobs ", s.jobs.c_str());
   std::printf("kilnworks --version: peak resident %.1f MB\n\n",
               static_cast<double>(version.maxRssKb) / 1024.0);
-  std::printf("%-32s %8s %8s | %9s %9s %6s | %9s %9s %6s | %9s\n", "model", "input MB", "out MB",
-              "tmpfs dec", "raw", "ratio", "disk dec", "raw", "ratio", "peak MB");
+  std::printf(
+      "raw: the raw writer as a process (the goals' figure); in-proc: the same write from "
+      "this process's memory\n");
+  std::printf("%-32s %8s %8s | %9s %9s %6s %9s %6s | %9s %9s %6s %9s %6s | %9s\n", "model",
+              "input MB", "out MB", "tmpfs dec", "raw", "ratio", "in-proc", "ratio", "disk dec",
+              "raw", "ratio", "in-proc", "ratio", "peak MB");
 
   const Model* smallest = nullptr;
   uint64_t smallestOut = ~0ull;
   for (const Model& m : models) {
     if (!s.only.empty() && m.name.find(s.only) == std::string::npos) continue;
     std::printf("%s\n", m.name.c_str());
-    std::optional<Measured> t = MeasureOn(s, m, tmpfs);
-    std::optional<Measured> d = MeasureOn(s, m, disk);
+    const fs::path stash = tmpfs / "stash";
+    std::optional<Measured> t = MeasureOn(s, m, tmpfs, stash);
+    std::optional<Measured> d = MeasureOn(s, m, disk, stash);
     if (!t || !d) {
-      std::printf("  could not run %s\n", s.kilnworks.c_str());
+      std::printf("  could not run %s or %s\n", s.kilnworks.c_str(), s.rawWriter.c_str());
       return 1;
     }
-    std::printf("%-32s %8.2f %8.2f | %8.1fms %8.1fms %6.2f | %8.1fms %8.1fms %6.2f | %9.1f\n", "",
-                static_cast<double>(m.inputBytes) / 1e6, static_cast<double>(t->outputBytes) / 1e6,
-                t->decompile * 1e3, t->raw * 1e3, t->decompile / t->raw, d->decompile * 1e3,
-                d->raw * 1e3, d->decompile / d->raw,
-                static_cast<double>(std::max(t->peakKb, d->peakKb)) / 1024.0);
+    std::printf(
+        "%-32s %8.2f %8.2f | %8.1fms %8.1fms %6.2f %8.1fms %6.2f | %8.1fms %8.1fms %6.2f %8.1fms "
+        "%6.2f | %9.1f\n",
+        "", static_cast<double>(m.inputBytes) / 1e6, static_cast<double>(t->outputBytes) / 1e6,
+        t->decompile * 1e3, t->raw * 1e3, t->decompile / t->raw, t->rawInProcess * 1e3,
+        t->decompile / t->rawInProcess, d->decompile * 1e3, d->raw * 1e3, d->decompile / d->raw,
+        d->rawInProcess * 1e3, d->decompile / d->rawInProcess,
+        static_cast<double>(std::max(t->peakKb, d->peakKb)) / 1024.0);
     if (t->outputBytes < smallestOut) {
       smallestOut = t->outputBytes;
       smallest = &m;

@@ -19,6 +19,7 @@ namespace kw {
 
 struct LoadedModel;
 class WorkerPool;
+class AnimationFilesAhead;
 
 // Job option bits.
 inline constexpr int kDecompileNoWeights = 1;      // "Dump Old Unweighted SMD's"
@@ -42,6 +43,12 @@ struct DecompileContext {
   // name the QC uses for each. A sequence naming one again refers to it, and its file is
   // neither decoded nor written again; the compiler refuses a second "$animation" of a name.
   std::map<int64_t, std::string> animationReferences;
+  // What each later meeting of an animation logs, by the position of its record: the
+  // "Creating" line of its file (or the line saying it could not be opened) again.
+  std::map<int64_t, std::string> animationMeetingLines;
+  // The animation files written ahead by helpers, from the first sequence to the last
+  // animation; none when each is written as it is met.
+  std::shared_ptr<AnimationFilesAhead> animationsAhead;
   // The one table every output file of the job (and every "$animation" name) takes its name
   // from, so that no two records share a file.
   OutputNames names;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -95,11 +96,30 @@ std::vector<std::string> FilesTheQcNames(const std::string& qc) {
 }
 
 // Each file created once, in any letter case, none of them a hidden file of no name.
+// A file the log names again (an animation met again) is named the very same way; two
+// different names differ in any letter case; the folder holds one file per name.
 void ExpectDistinctFiles(const DecompileRun& run) {
-  std::set<std::string> seen;
+  std::map<std::string, std::string> byFolded;
   for (const std::string& file : CreatedFiles(run)) {
-    EXPECT_TRUE(seen.insert(Folded(file)).second) << "created twice: " << file << "\n" << run.Log();
+    const auto [first, fresh] = byFolded.emplace(Folded(file), file);
+    EXPECT_TRUE(fresh || first->second == file)
+        << "created twice: " << first->second << " and " << file << "\n"
+        << run.Log();
     EXPECT_NE(fs::path(file).filename().string().front(), '.') << file;
+  }
+  // A file whose writing failed part-way is not kept: only a failed job names more files than
+  // the folder holds.
+  size_t named = 0;
+  for (const auto& e : fs::recursive_directory_iterator(run.out())) {
+    if (!e.is_regular_file()) continue;
+    const std::string name = fs::relative(e.path(), run.out()).string();
+    const auto found = byFolded.find(Folded(name));
+    EXPECT_TRUE(found != byFolded.end() && found->second == name)
+        << "a file the log does not name: " << name;
+    ++named;
+  }
+  if (run.result.Succeeded()) {
+    EXPECT_EQ(named, byFolded.size()) << run.Log();
   }
 }
 
@@ -521,7 +541,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CountCase>& item) { return std::string(item.param.name); });
 
 // A grid of 65,536 x 1 cells, all naming one animation (directly, or through indices outside
-// the table, which read animation 0): its file is written once.
+// the table, which read animation 0): its file is written once, and logged at every cell.
 class WideGrid : public testing::TestWithParam<bool> {};
 
 TEST_P(WideGrid, WritesTheRepeatedAnimationOnce) {
@@ -535,8 +555,11 @@ TEST_P(WideGrid, WritesTheRepeatedAnimationOnce) {
   DecompileRun run(d);
   ASSERT_TRUE(run.result.completed) << run.Log().substr(0, 2000);
   const std::vector<std::string> created = CreatedFiles(run);
-  EXPECT_EQ(std::count(created.begin(), created.end(), "aim.smd"), 1);
-  EXPECT_EQ(created.size(), 2u) << run.Log().substr(0, 2000);  // the QC and aim.smd
+  EXPECT_EQ(std::count(created.begin(), created.end(), "aim.smd"), kCells);
+  EXPECT_EQ(created.size(), kCells + 1u) << run.Log().substr(0, 2000);  // and the QC
+  // Written once: the job's count of bytes written is what the folder holds.
+  EXPECT_EQ(static_cast<uint64_t>(run.result.outputBytes), BytesIn(run.out()));
+  ExpectDistinctFiles(run);
   const std::vector<std::string> commands = Commands(run.Qc());
   EXPECT_EQ(std::count(commands.begin(), commands.end(), "$animation"), 1);
 }

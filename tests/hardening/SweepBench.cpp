@@ -6,9 +6,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "decompiler/JobLog.h"
+#include "decompiler/job/OutputNames.h"
 
 namespace kw::test {
 namespace fs = std::filesystem;
@@ -139,10 +141,12 @@ void SweepBench::CheckOutput(uint64_t inputBytes, VariantOutcome& outcome) const
 }
 
 // Each "Creating" line names a file relative to the output folder (animations) or by its whole
-// path (the QC and the meshes); no file may be named twice, in any letter case.
+// path (the QC and the meshes). A file met again (an animation several sequences name) is logged
+// again under the very same name; two different names never differ in letter case only, and
+// the output folder holds one file per name (fewer only when the job failed).
 void SweepBench::CheckCreatedFiles(const std::string& log, VariantOutcome& outcome) const {
   constexpr std::string_view kCreating = "Creating ";
-  std::set<std::string> seen;
+  std::map<std::string, std::string> byFolded;  // folded name -> the name as logged
   size_t start = 0;
   while (start < log.size()) {
     size_t end = log.find('\n', start);
@@ -153,11 +157,27 @@ void SweepBench::CheckCreatedFiles(const std::string& log, VariantOutcome& outco
     if (line.rfind(kCreating, 0) != 0) continue;
     std::string name = line.substr(kCreating.size());
     if (name.rfind(out_ + "/", 0) == 0) name = name.substr(out_.size() + 1);
-    std::string folded = name;
-    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (!seen.insert(folded).second)
-      outcome.problems.push_back("two records written into one file: " + name);
+    const auto [first, fresh] = byFolded.emplace(FoldedName(name), name);
+    if (!fresh && first->second != name)
+      outcome.problems.push_back("two records written into one file: " + first->second + " and " +
+                                 name);
   }
+  // Every file in the folder is one the log names, and every name logged is a file there,
+  // unless the job said it failed: a file whose writing failed part-way is not kept.
+  size_t named = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(out_)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = fs::relative(entry.path(), out_).string();
+    const auto found = byFolded.find(FoldedName(name));
+    if (found != byFolded.end() && found->second == name)
+      ++named;
+    else
+      outcome.problems.push_back("a file the log does not name: " + name);
+  }
+  const bool failed = !outcome.result.Succeeded();
+  if (named != byFolded.size() && !failed)
+    outcome.problems.push_back("the log names " + std::to_string(byFolded.size()) +
+                               " files, the output folder holds " + std::to_string(named));
 }
 
 void SweepBench::CheckMessages(VariantOutcome& outcome) {

@@ -2,9 +2,9 @@
 // out/, and every variant (one companion file replaced by a damaged image) is decompiled through
 // the decompile job and then checked: nothing written outside out/, the input files untouched,
 // output bounded by what the input can back and within the job's own output budget, no two
-// records' output in one file (the log's "Creating" lines name distinct files, whatever their
-// letter case), no "nan" or "inf" in a mesh or animation file, and a clear message wherever the
-// model is refused.
+// records' output in one file (a name the log's "Creating" lines repeat is the very same name;
+// different names differ whatever their letter case; one file in the folder per name), no "nan" or
+// "inf" in a mesh or animation file, and a clear message wherever the model is refused.
 #pragma once
 
 #include <cstdint>

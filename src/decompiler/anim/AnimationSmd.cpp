@@ -165,6 +165,40 @@ std::optional<TextStream::Run> GuessNextRun(const FramePlan& current,
 
 Status WriteAnimationSmd(DecompileContext& context, TextWriter& file, int animation,
                          std::string_view deltaReferenceName) {
+  return WriteAnimationSmdOn(context, file, animation, deltaReferenceName, JobWorkers(context),
+                             /*prepareNext=*/true);
+}
+
+AnimationNodes CountAnimationNodes(const LoadedModel& model) {
+  Result<std::vector<BoneRecord>> bones = LoadBones(model);
+  // Without a bone table the writer stops before its node list.
+  if (!bones) return {};
+  AnimationNodes nodes;
+  nodes.bones = static_cast<int64_t>(bones->size());
+  // Each line of the node list ends in "\r\n": its number, quotes, parent and the name.
+  nodes.bytes = 64 + nodes.bones * (2 * static_cast<int64_t>(kMaxIntChars) + 8);
+  for (int64_t i = 0; i < nodes.bones; ++i)
+    nodes.bytes += static_cast<int64_t>(model.BoneName(i).size());
+  return nodes;
+}
+
+AnimationFileBound BoundAnimationFile(const LoadedModel& model, const AnimationNodes& nodes,
+                                      int animation, int options) {
+  Result<Rec<AnimationRecord>> record = model.Animation(animation);
+  if (!record) return {};
+  const int64_t lead = (options & kDecompileExactFrames) != 0 ? 0 : 1;
+  const int64_t blocks = std::max<int64_t>(int64_t{(*record)->frameCount} + lead, 0);
+  const int64_t timeLine =
+      5 + static_cast<int64_t>(kMaxIntChars) + static_cast<int64_t>(kLineEnd.size());
+  const int64_t block = timeLine + nodes.bones * static_cast<int64_t>(kMaxBoneLine);
+  // Frame counts are 32-bit and bone tables lie inside the model file: no overflow.
+  return {nodes.bytes + blocks * block + 8,
+          static_cast<uint64_t>(blocks) * static_cast<uint64_t>(std::max<int64_t>(nodes.bones, 1))};
+}
+
+Status WriteAnimationSmdOn(const DecompileContext& context, TextWriter& file, int animation,
+                           std::string_view deltaReferenceName, WorkerPool* workers,
+                           bool prepareNext) {
   const LoadedModel& model = context.model;
   Result<std::vector<BoneRecord>> bones = LoadBones(model);
   if (!bones) return Fail(bones.error());
@@ -178,11 +212,11 @@ Status WriteAnimationSmd(DecompileContext& context, TextWriter& file, int animat
   file.Write(text);
 
   const FramePlan plan(model, std::move(*bones), *record, deltaReferenceName, context.options);
-  WorkerPool* workers = JobWorkers(context);
   // The helpers format the next tasks while this thread writes the text of the one before, and
   // go on into the file expected next while this one is closed and the next opened.
   const std::optional<TextStream::Run> next =
-      workers ? GuessNextRun(plan, deltaReferenceName, context.options) : std::nullopt;
+      workers && prepareNext ? GuessNextRun(plan, deltaReferenceName, context.options)
+                             : std::nullopt;
   Status firstFault = Ok();
   RunInOrder(
       workers, plan.Run(),

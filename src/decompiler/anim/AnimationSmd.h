@@ -12,12 +12,36 @@
 
 namespace kw {
 
+class WorkerPool;
+
 // Writes animation `animation` (the loader's clamped lookup) to the open file: the node list and
 // frameCount + 1 time blocks (times 0 and 1 both hold frame 0). A delta animation is applied to
 // the bind pose when a delta reference exists; root bones are turned unless the job keeps
 // rotations. Damaged animation data is named in the result; the file is complete all the same.
 Status WriteAnimationSmd(DecompileContext& context, TextWriter& file, int animation,
                          std::string_view deltaReferenceName);
+// The same with the frames shared out on `workers` (none: this thread formats them all) and,
+// with `prepareNext`, the next animation of the table begun on them while this file ends. Reads
+// the context's model and options only, so a helper thread may write a file with it once the
+// model's block file is loaded.
+Status WriteAnimationSmdOn(const DecompileContext& context, TextWriter& file, int animation,
+                           std::string_view deltaReferenceName, WorkerPool* workers,
+                           bool prepareNext);
+
+// The bones of the node list every animation file starts with, and the most bytes it takes.
+struct AnimationNodes {
+  int64_t bones = 0;
+  int64_t bytes = 0;
+};
+AnimationNodes CountAnimationNodes(const LoadedModel& model);
+// The most bytes the file of animation `animation` can hold (its node list, every time block
+// with the longest lines), and the size of its work (time blocks x bones).
+struct AnimationFileBound {
+  int64_t mostBytes = 0;
+  uint64_t work = 0;
+};
+AnimationFileBound BoundAnimationFile(const LoadedModel& model, const AnimationNodes& nodes,
+                                      int animation, int options);
 
 // The model's default pose as two time blocks, roots turned like the animations' unless the job
 // keeps rotations: the reference of delta animations, and the idle of a model without sequences.

@@ -1,11 +1,16 @@
 // "$animation" lines and animation files of a sequence, and the job's one delta reference.
 #include "decompiler/anim/SequenceAnimations.h"
 
+#include <set>
+#include <vector>
+
 #include "common/Format.h"
 #include "decompiler/anim/AnimationSmd.h"
+#include "decompiler/anim/AnimationsAhead.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/math/Math3d.h"
 #include "decompiler/qc/QcRigging.h"
+#include "decompiler/work/WorkerPool.h"
 
 namespace kw {
 namespace {
@@ -108,7 +113,114 @@ std::string AnimationFileName(DecompileContext& context, int animation) {
   return file.substr(0, file.size() - kSmdExtension.size());
 }
 
+// What WriteOutputFile does with a file a helper has written: its log lines, and the rename
+// into place on closing it.
+std::optional<std::string> TakeFileWrittenAhead(DecompileContext& context,
+                                                std::string_view fileName,
+                                                AnimationFilesAhead::File& file) {
+  if (!file.writer) {
+    LogUnableToOpen(context, fileName);
+    return std::nullopt;
+  }
+  LogCreating(context, file.nameAsWritten);
+  const Status closed = file.writer->Close();
+  file.writer.reset();
+  LogWriteProblem(context, file.nameAsWritten, file.written, closed);
+  return file.nameAsWritten;
+}
+
+// The files the QC's walk will write, met in its order, each named as the walk names it: the
+// sequences' tables (columns outer), the bind pose of a model without sequences, then the
+// animations no sequence names. The delta reference is named where the first delta animation
+// is met.
+class AnimationWalkPlan {
+ public:
+  explicit AnimationWalkPlan(DecompileContext& context)
+      : context_(context),
+        nodes_(CountAnimationNodes(context.model)),
+        deltaNamed_(context.deltaReferenceWritten) {}
+
+  std::vector<AnimationFilesAhead::File> Walk() {
+    const LoadedModel& model = context_.model;
+    Result<RecordArray<SequenceRecord>> sequences = model.Sequences();
+    if (sequences) {
+      for (int64_t s = 0; s < sequences->size(); ++s) Sequence(static_cast<int>(s));
+      if (sequences->size() == 0) context_.names.FileFor("bind pose", kBindPoseName, kBindPoseName);
+    }
+    Result<RecordArray<AnimationRecord>> animations = model.Animations();
+    if (!animations) return std::move(files_);
+    for (int64_t i = 0; i < animations->size(); ++i) {
+      const Rec<AnimationRecord> anim = (*animations)[i];
+      if (met_.count(anim.pos) || anim->frameCount == 0) continue;
+      if (IsDelta(anim)) NameDeltaReference();
+      File(static_cast<int>(i), anim);
+    }
+    return std::move(files_);
+  }
+
+ private:
+  void Sequence(int sequence) {
+    const LoadedModel& model = context_.model;
+    Result<Rec<SequenceRecord>> seq = model.Sequence(sequence);
+    if (!seq) return;
+    // A placeholder for an including model: no table is walked (see WriteSequence).
+    if (((*seq)->flags & kSequenceOverride) &&
+        ((*seq)->groupSize0 <= 0 || (*seq)->groupSize1 <= 0) && !model.SequenceLabel(*seq).empty())
+      return;
+    Result<SequenceGrid> grid = SequenceGridOf(context_, *seq);
+    if (!grid) return;
+    for (int64_t x = 0; x < grid->columns; ++x) {
+      for (int64_t y = 0; y < grid->rows; ++y) {
+        Result<int> animation = model.SequenceAnimation(*seq, x, y);
+        if (!animation) continue;
+        Result<Rec<AnimationRecord>> anim = model.Animation(*animation);
+        if (!anim) continue;
+        if (IsDelta(*anim)) NameDeltaReference();
+        if ((*anim)->frameCount == 0) {
+          met_.insert(anim->pos);
+          continue;
+        }
+        File(*animation, *anim);
+      }
+    }
+  }
+
+  void NameDeltaReference() {
+    if (deltaNamed_) return;
+    context_.names.FileFor("delta reference", kDeltaReferenceName, kDeltaReferenceName);
+    deltaNamed_ = true;
+  }
+
+  void File(int animation, const Rec<AnimationRecord>& anim) {
+    if (!met_.insert(anim.pos).second) return;
+    AnimationFilesAhead::File f;
+    f.animation = animation;
+    f.record = anim.pos;
+    f.name = AnimationFileName(context_, animation) + std::string(kSmdExtension);
+    f.bound = BoundAnimationFile(context_.model, nodes_, animation, context_.options);
+    files_.push_back(std::move(f));
+  }
+
+  DecompileContext& context_;
+  const AnimationNodes nodes_;
+  bool deltaNamed_;
+  std::set<int64_t> met_;
+  std::vector<AnimationFilesAhead::File> files_;
+};
+
 }  // namespace
+
+void StartAnimationFiles(DecompileContext& context) {
+  const unsigned helpers = JobHelperThreads(context);
+  if (helpers == 0) return;
+  (void)context.Budget();  // made once here, before the helpers count against it
+  context.animationsAhead =
+      AnimationFilesAhead::Start(context, AnimationWalkPlan(context).Walk(), helpers);
+}
+
+void EndAnimationFiles(DecompileContext& context) {
+  context.animationsAhead.reset();
+}
 
 std::string WriteAnimationFile(DecompileContext& context, int animation,
                                const std::string& deltaReferenceName) {
@@ -124,9 +236,15 @@ std::string WriteAnimationFile(DecompileContext& context, int animation,
     context.ReportProblem(room.error());
     return name;
   }
-  std::optional<std::string> written = WriteOutputFile(context, fileName, [&](TextWriter& file) {
-    return WriteAnimationSmd(context, file, animation, deltaReferenceName);
-  });
+  AnimationFilesAhead::File* ahead =
+      context.animationsAhead ? context.animationsAhead->Take(record->pos) : nullptr;
+  std::optional<std::string> written =
+      ahead ? TakeFileWrittenAhead(context, fileName, *ahead)
+            : WriteOutputFile(context, fileName, [&](TextWriter& file) {
+                return WriteAnimationSmd(context, file, animation, deltaReferenceName);
+              });
+  context.animationMeetingLines[record->pos] =
+      written ? "Creating " + *written + "\r\n" : "Unable to open file " + fileName + "\r\n";
   if (!written) return name;
   // The name is ours + ".smd", so the written name ends in it.
   return written->substr(0, written->size() - kSmdExtension.size());
@@ -156,8 +274,12 @@ std::string WriteSequenceAnimations(DecompileContext& context, TextWriter& qc, i
       }
       if (IsDelta(*anim) && !context.deltaReferenceWritten) MakeDeltaReference(context, qc);
       // A record met before (in this grid, in an earlier sequence, or through an index outside
-      // the table) is neither decoded nor written again.
-      if (context.animationReferences.count(anim->pos)) continue;
+      // the table) is neither decoded nor written again; its file is logged at each meeting.
+      if (context.animationReferences.count(anim->pos)) {
+        const auto line = context.animationMeetingLines.find(anim->pos);
+        if (line != context.animationMeetingLines.end()) context.AppendLog(line->second);
+        continue;
+      }
       WriteAnimation(context, qc, *animation, *anim);
     }
   }

@@ -23,6 +23,12 @@ struct SequenceGrid {
 Result<SequenceGrid> SequenceGridOf(const DecompileContext& context,
                                     const Rec<SequenceRecord>& sequence);
 
+// Before the first sequence: names every animation file the sequences and the remaining
+// animations will write, in the order they will, and has helpers write them ahead (when the job
+// has helpers); EndAnimationFiles, after the last animation, drops what was not taken.
+void StartAnimationFiles(DecompileContext& context);
+void EndAnimationFiles(DecompileContext& context);
+
 // Writes animation `animation` as "<name without @>.smd" and returns the name the QC uses for
 // it: the file's name as written, without ".smd" (the animation's name when nothing could be
 // written). Refused or failed files are reported in the log.

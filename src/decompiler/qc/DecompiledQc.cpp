@@ -27,6 +27,7 @@ void WriteDecompiledQc(DecompileContext& context, TextWriter& qc) {
   qc::WriteIkAutoPlayLocks(context, qc);
   // The sequence table was checked against the file, so the count is one the file backs.
   Result<RecordArray<SequenceRecord>> sequences = context.model.Sequences();
+  StartAnimationFiles(context);
   if (!sequences)
     context.ReportProblem(sequences.error());
   else
@@ -34,6 +35,7 @@ void WriteDecompiledQc(DecompileContext& context, TextWriter& qc) {
       qc::WriteSequence(context, qc, static_cast<int>(s));
   if (sequences && sequences->size() == 0) qc::WriteBindPoseSequence(context, qc);
   WriteRemainingAnimations(context, qc);
+  EndAnimationFiles(context);
   qc::WriteProceduralBones(context, qc);
 }
 

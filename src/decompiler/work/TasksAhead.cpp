@@ -6,8 +6,12 @@
 namespace kw {
 
 TasksAhead::TasksAhead(std::vector<std::function<void()>> tasks,
-                       const std::vector<uint64_t>& weights, unsigned helpers)
-    : tasks_(std::move(tasks)), order_(tasks_.size()), state_(tasks_.size(), State::Waiting) {
+                       const std::vector<uint64_t>& weights, unsigned helpers, size_t mostHeld)
+    : tasks_(std::move(tasks)),
+      order_(tasks_.size()),
+      mostHeld_(mostHeld),
+      heldBy_(tasks_.size(), false),
+      state_(tasks_.size(), State::Waiting) {
   std::iota(order_.begin(), order_.end(), size_t{0});
   std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
     return (a < weights.size() ? weights[a] : 0) > (b < weights.size() ? weights[b] : 0);
@@ -22,6 +26,7 @@ TasksAhead::~TasksAhead() {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
+  room_.notify_all();
   for (std::thread& t : helpers_) t.join();
 }
 
@@ -43,12 +48,15 @@ void TasksAhead::HelperLoop() {
   for (;;) {
     size_t task = 0;
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
+      room_.wait(lock, [&] { return stop_ || mostHeld_ == 0 || held_ < mostHeld_; });
       for (;;) {
         if (stop_ || nextPick_ == order_.size()) return;
         task = order_[nextPick_++];
         if (Claim(task)) break;
       }
+      ++held_;
+      heldBy_[task] = true;
     }
     tasks_[task]();
     Finish(task);
@@ -59,7 +67,14 @@ void TasksAhead::Await(size_t i) {
   {
     std::unique_lock lock(mutex_);
     if (!Claim(i)) {
+      // A helper has it: once it has ended, the helper's hold on it passes to the caller.
       done_.wait(lock, [&] { return state_[i] == State::Done; });
+      if (heldBy_[i]) {
+        heldBy_[i] = false;
+        --held_;
+        lock.unlock();
+        room_.notify_one();
+      }
       return;
     }
   }

@@ -20,9 +20,11 @@ class TasksAhead {
  public:
   // `tasks[i]` is run once, by a helper or by Await(i); `weights[i]` (the same length) orders
   // the helpers' picks, heaviest first, so that the long tasks do not start last. With 0
-  // helpers every task runs in Await, on the caller's thread, in the caller's order.
+  // helpers every task runs in Await, on the caller's thread, in the caller's order. With
+  // `mostHeld` above 0 the helpers hold no more than that many tasks begun or ended and not yet
+  // awaited (each holds an open file and its text); a helper waits for Await to take one first.
   TasksAhead(std::vector<std::function<void()>> tasks, const std::vector<uint64_t>& weights,
-             unsigned helpers);
+             unsigned helpers, size_t mostHeld = 0);
   // Waits for the tasks that helpers have begun; those not begun are never run.
   ~TasksAhead();
   TasksAhead(const TasksAhead&) = delete;
@@ -42,10 +44,14 @@ class TasksAhead {
   std::vector<std::function<void()>> tasks_;
   std::vector<size_t> order_;  // the helpers' picking order
   size_t nextPick_ = 0;        // into order_
+  size_t mostHeld_ = 0;        // 0: no bound
+  size_t held_ = 0;            // tasks the helpers took that Await has not taken back
+  std::vector<bool> heldBy_;   // per task: taken by a helper and not yet awaited
   std::vector<State> state_;
   bool stop_ = false;
   std::mutex mutex_;
   std::condition_variable done_;
+  std::condition_variable room_;  // a held task was awaited, or the helpers are to stop
   std::vector<std::thread> helpers_;
 };
 

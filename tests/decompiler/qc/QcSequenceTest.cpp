@@ -269,7 +269,7 @@ TEST(SequenceLines, AnEmptyTableWritesTheAnimationItsSequenceNames) {
 
 TEST(SequenceAnimations, EachAnimationIsWrittenOnceWhateverUsesIt) {
   // Two sequences and a grid share animations: the compiler refuses a second "$animation" of a
-  // name, and each file need be written once.
+  // name, and each file need be written once; the log names the file at every meeting.
   ModelDescription d;
   d.animations = {Animation("@l"), Animation("shared")};
   MdlSequence grid = Sequence("aim", {0, 1});
@@ -283,7 +283,11 @@ TEST(SequenceAnimations, EachAnimationIsWrittenOnceWhateverUsesIt) {
   WriteDecompiledQc(f.context(), qc);
   EXPECT_TRUE(f.OutputExists("l.smd"));
   EXPECT_TRUE(f.OutputExists("shared.smd"));
-  EXPECT_EQ(f.Log(), "Creating l.smd\r\nCreating shared.smd\r\n");
+  EXPECT_EQ(f.Log(),
+            "Creating l.smd\r\nCreating shared.smd\r\nCreating shared.smd\r\nCreating l.smd\r\n");
+  // The job's budget counts every byte written: the two files, each written once.
+  EXPECT_EQ(f.context().Budget().used.load(),
+            static_cast<int64_t>(f.Output("l.smd").size() + f.Output("shared.smd").size()));
   const std::string sequences = text.substr(text.find("$animation"));
   EXPECT_EQ(sequences, Crlf("$animation shared \"shared\" fps 30.000000\n"
                             "$sequence aim {\n l shared\n  blendwidth 2\n  fps 30.00\n}\n"

@@ -85,5 +85,39 @@ TEST(TasksAhead, AwaitWaitsForTheHelperThatHasTheTask) {
   releaser.join();
 }
 
+// Each task a helper ends holds an open file until it is awaited: with a bound, helpers stop
+// there while the caller awaits nothing, and go on as it takes tasks back.
+TEST(TasksAhead, HelpersHoldNoMoreThanTheBound) {
+  constexpr size_t kBound = 3;
+  std::mutex mutex;
+  std::condition_variable ran;
+  size_t byHelpers = 0;
+  const std::thread::id caller = std::this_thread::get_id();
+  std::vector<std::function<void()>> tasks;
+  for (int i = 0; i < 20; ++i)
+    tasks.push_back([&] {
+      if (std::this_thread::get_id() == caller) return;
+      std::lock_guard lock(mutex);
+      ++byHelpers;
+      ran.notify_all();
+    });
+  TasksAhead ahead(std::move(tasks), std::vector<uint64_t>(20, 1), 4, kBound);
+  {
+    std::unique_lock lock(mutex);
+    ran.wait(lock, [&] { return byHelpers == kBound; });
+  }
+  // Time for a helper past the bound to show itself.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(byHelpers, kBound);
+  }
+  for (size_t i = 0; i < ahead.size(); ++i) ahead.Await(i);
+  ahead.Await(0);  // a second wait gives nothing back twice
+  std::lock_guard lock(mutex);
+  EXPECT_GE(byHelpers, kBound);
+  EXPECT_LE(byHelpers, size_t{20});
+}
+
 }  // namespace
 }  // namespace kw
