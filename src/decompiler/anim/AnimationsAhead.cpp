@@ -1,6 +1,7 @@
 #include "decompiler/anim/AnimationsAhead.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -50,7 +51,7 @@ AnimationFilesAhead::AnimationFilesAhead(const DecompileContext& context, std::v
     // A file with a large share of the work also gets threads of its own for its frames.
     const double share =
         total ? static_cast<double>(f.bound.work) / static_cast<double>(total) : 0.0;
-    const auto threads = static_cast<unsigned>(share * (helpers + 1) + 0.5);
+    const auto threads = static_cast<unsigned>(std::lround(share * (helpers + 1)));
     tasks.push_back([this, &f, threads] { Write(f, threads > 1 ? threads - 1 : 0); });
     weights.push_back(f.bound.work);
   }
