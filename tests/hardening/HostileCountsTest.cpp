@@ -3,8 +3,6 @@
 // A file size limit guards each case, so that a regression fails the test instead of filling
 // the disk.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <climits>
 #include <filesystem>
@@ -12,31 +10,12 @@
 #include "decompiler/format/SequenceRecords.h"
 #include "decompiler/format/StudioHeader.h"
 #include "decompiler/job/DecompileRun.h"
+#include "hardening/FileSizeLimit.h"
 
 namespace kw::test {
 namespace {
 
 constexpr uint64_t kLargestFile = uint64_t{64} << 20;
-
-// While it lives, no file of the process grows past `bytes`: a write beyond fails instead.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(uint64_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t oldHandler_ = nullptr;
-};
 
 uint64_t BytesIn(const std::string& folder) {
   uint64_t total = 0;

@@ -2,8 +2,6 @@
 // would add QC commands, and counts that would write far more than the model's files back. Each
 // case is a reproducer made with the test model writer.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +16,7 @@
 #include "decompiler/format/StudioHeader.h"
 #include "decompiler/job/DecompileRun.h"
 #include "decompiler/loader/ModelFiles.h"
+#include "hardening/FileSizeLimit.h"
 #include "modelcompile/CliRunner.h"
 #include "support/RunProgram.h"
 
@@ -442,26 +441,6 @@ uint64_t BytesIn(const std::string& folder) {
     if (entry.is_regular_file()) total += entry.file_size();
   return total;
 }
-
-// While it lives, no file of the process grows past `bytes`.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(uint64_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    old_ = signal(SIGXFSZ, SIG_IGN);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, old_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t old_ = nullptr;
-};
 
 // 2000 hit box sets over the same 2000 hit boxes, appended to the model: every table lies in
 // the file, and together they claim four million "$hbox" lines.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "decompiler/anim/StreamedAnimation.h"
 #include "decompiler/job/DecompileJob.h"
 #include "decompiler/job/DecompileRun.h"
 #include "decompiler/work/WorkerPool.h"
@@ -20,24 +21,7 @@ namespace fs = std::filesystem;
 
 // Streams on every other of 8 bones, different for each seed.
 test::MdlAnimation Streamed(const char* name, int frames, int seed, int flags = 0) {
-  test::MdlAnimation anim;
-  anim.name = name;
-  anim.frameCount = frames;
-  anim.flags = flags;
-  for (int b = 0; b < 8; b += 2) {
-    test::MdlBoneAnim r;
-    r.bone = static_cast<uint8_t>(b);
-    std::vector<int16_t> values;
-    for (int f = 0; f < frames; ++f)
-      values.push_back(static_cast<int16_t>((f * 37 + b * 11 + seed * 101) % 2000 - 1000));
-    if (frames > 0) {
-      r.rotationStreams =
-          test::MdlAxisStreams{test::StreamOf(values), std::nullopt, test::StreamOf(values)};
-      r.positionStreams = test::MdlAxisStreams{std::nullopt, test::StreamOf(values), std::nullopt};
-    }
-    anim.data.bones.push_back(r);
-  }
-  return anim;
+  return test::StreamedAnimation(name, frames, seed, 8, flags);
 }
 
 test::MdlSequence Sequence(const char* label, std::vector<int16_t> animations) {

@@ -1,0 +1,34 @@
+// A test animation whose frames all differ: value streams on every other bone, different for
+// each seed, so that any frame written twice, left out or swapped shows in the files.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "support/modelwriter/ModelWriter.h"
+
+namespace kw::test {
+
+inline MdlAnimation StreamedAnimation(const char* name, int frames, int seed, int bones,
+                                      int flags = 0) {
+  MdlAnimation anim;
+  anim.name = name;
+  anim.frameCount = frames;
+  anim.flags = flags;
+  for (int b = 0; b < bones; b += 2) {
+    MdlBoneAnim r;
+    r.bone = static_cast<uint8_t>(b);
+    std::vector<int16_t> values;
+    for (int f = 0; f < frames; ++f)
+      values.push_back(static_cast<int16_t>((f * 37 + b * 11 + seed * 101) % 2000 - 1000));
+    if (frames > 0) {
+      r.rotationStreams = MdlAxisStreams{StreamOf(values), std::nullopt, StreamOf(values)};
+      r.positionStreams = MdlAxisStreams{std::nullopt, StreamOf(values), std::nullopt};
+    }
+    anim.data.bones.push_back(r);
+  }
+  return anim;
+}
+
+}  // namespace kw::test
