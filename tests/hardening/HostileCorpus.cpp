@@ -1,6 +1,7 @@
 // The sweep corpus: a handful of written models, each leaning on other records (meshes and
 // strips, levels of detail, flexes and eyes, every kind of animation data, block files of two
-// versions, the QC tables), and the real models when they are there.
+// versions, the QC tables, a collision model), and the real models when they are there, with
+// their collision models where they have one.
 #include "HostileCorpus.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "common/Paths.h"
 #include "decompiler/format/AnimationData.h"
+#include "decompiler/phy/PhyFixtures.h"
 #include "support/TempDir.h"
 #include "support/modelwriter/ModelWriter.h"
 
@@ -254,13 +256,15 @@ ModelDescription Rigging() {
   return d;
 }
 
-CorpusModel FromDescription(const std::string& name, const ModelDescription& d) {
+CorpusModel FromDescription(const std::string& name, const ModelDescription& d,
+                            const std::vector<uint8_t>& collision = {}) {
   ModelFileSet images = BuildModelFiles(d);
   CorpusModel model{name, {{"mdl", name + ".mdl", images.mdl}}};
   if (!images.vvd.empty()) model.files.push_back({"vvd", name + ".vvd", images.vvd});
   if (!images.vtx.empty()) model.files.push_back({"vtx", name + ".dx90.vtx", images.vtx});
   if (!images.ani.empty())
     model.files.push_back({"ani", std::string(FileNamePart(d.animBlockName)), images.ani});
+  if (!collision.empty()) model.files.push_back({"phy", name + ".phy", collision});
   return model;
 }
 
@@ -298,7 +302,7 @@ CorpusModel WrittenModel(const std::string& name) {
   if (name == "face") return FromDescription(name, FlexedFace());
   if (name == "anims") return FromDescription(name, Animations());
   if (name == "blocks48") return FromDescription(name, Blocks(48));
-  if (name == "rigging") return FromDescription(name, Rigging());
+  if (name == "rigging") return FromDescription(name, Rigging(), BuildPhyImage(OneSolidProp()));
   return FromDescription(name, Blocks(45));
 }
 
@@ -334,6 +338,8 @@ CorpusModel RealModel(const std::string& mdlPath) {
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
     if (EndsWith(entry.path().string(), ".ani"))
       model.files.push_back({"ani", entry.path().filename().string(), Bytes(entry.path())});
+  if (std::filesystem::exists(folder / (base + ".phy")))
+    model.files.push_back({"phy", base + ".phy", Bytes(folder / (base + ".phy"))});
   return model;
 }
 

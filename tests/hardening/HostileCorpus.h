@@ -10,7 +10,7 @@ namespace kw::test {
 
 // One companion file of a model, as it lies in the model's folder.
 struct CorpusFile {
-  std::string kind;      // "mdl", "vvd", "vtx" or "ani"
+  std::string kind;      // "mdl", "vvd", "vtx", "ani" or "phy"
   std::string fileName;  // e.g. "rich.dx90.vtx"
   std::vector<uint8_t> bytes;
 };
