@@ -36,14 +36,7 @@ test::MdlSequence Sequence(const char* label, std::vector<int16_t> animations) {
 // animations no sequence names (one of them delta).
 test::ModelDescription SharedAnimations() {
   test::ModelDescription d;
-  d.bones.clear();
-  for (int b = 0; b < 8; ++b) {
-    test::MdlBone bone;
-    bone.name = "b" + std::to_string(b);
-    bone.parent = b - 1;
-    bone.position = {static_cast<float>(b), 0, 1};
-    d.bones.push_back(bone);
-  }
+  d.bones = test::ChainOfBones(8);
   d.animations = {Streamed("walk", 300, 1),       Streamed("Walk", 40, 2),
                   Streamed("@inline_run", 90, 3), Streamed("aim", 120, 4, kAnimationDelta),
                   Streamed("none", 0, 5),         Streamed("idle", 7, 6),

@@ -167,14 +167,7 @@ test::MdlAnimation StreamedAnimation(const char* name, int frames, int seed, int
 
 test::ModelDescription TwelveBones() {
   test::ModelDescription d;
-  d.bones.clear();
-  for (int b = 0; b < 12; ++b) {
-    test::MdlBone bone;
-    bone.name = "b" + std::to_string(b);
-    bone.parent = b - 1;
-    bone.position = {static_cast<float>(b), 0, 1};
-    d.bones.push_back(bone);
-  }
+  d.bones = test::ChainOfBones(12);
   d.bones[0].rotationScale = {0.001f, 0.001f, 0.001f};
   return d;
 }
