@@ -21,6 +21,17 @@ int64_t AppendRecords(Blob& mdl, const std::vector<T>& records) {
   return at;
 }
 
+// Appends the records as the table of the record at `owner`, whose count and offset (from the
+// owner) fields give it; an empty table leaves both at zero.
+template <class T>
+void AppendTable(Blob& mdl, const std::vector<T>& records, int64_t owner, size_t countField,
+                 size_t offsetField) {
+  if (records.empty()) return;
+  const int64_t at = AppendRecords(mdl, records);
+  mdl.PutInt(owner + static_cast<int64_t>(countField), static_cast<int64_t>(records.size()));
+  mdl.PutInt(owner + static_cast<int64_t>(offsetField), at - owner);
+}
+
 void AppendProceduralBones(Blob& mdl, const ModelDescription& d) {
   const int64_t bones = mdl.Get<int32_t>(HDR(boneOffset));
   for (size_t i = 0; i < d.bones.size(); ++i) {
@@ -68,12 +79,8 @@ void AppendAnimationExtras(Blob& mdl, const ModelDescription& d) {
                  static_cast<int64_t>(a.ikRules.size()));
       mdl.PutInt(anim + offsetof(AnimationRecord, ikRuleOffset), rules - anim);
     }
-    if (!a.movements.empty()) {
-      const int64_t movements = AppendRecords(mdl, a.movements);
-      mdl.PutInt(anim + offsetof(AnimationRecord, movementCount),
-                 static_cast<int64_t>(a.movements.size()));
-      mdl.PutInt(anim + offsetof(AnimationRecord, movementOffset), movements - anim);
-    }
+    AppendTable(mdl, a.movements, anim, offsetof(AnimationRecord, movementCount),
+                offsetof(AnimationRecord, movementOffset));
   }
 }
 
@@ -82,18 +89,10 @@ void AppendSequenceExtras(Blob& mdl, const ModelDescription& d) {
   for (size_t i = 0; i < d.sequences.size(); ++i) {
     const MdlSequence& s = d.sequences[i];
     const int64_t seq = table + static_cast<int64_t>(i * sizeof(SequenceRecord));
-    if (!s.ikLocks.empty()) {
-      const int64_t locks = AppendRecords(mdl, s.ikLocks);
-      mdl.PutInt(seq + offsetof(SequenceRecord, ikLockCount),
-                 static_cast<int64_t>(s.ikLocks.size()));
-      mdl.PutInt(seq + offsetof(SequenceRecord, ikLockOffset), locks - seq);
-    }
-    if (!s.layers.empty()) {
-      const int64_t layers = AppendRecords(mdl, s.layers);
-      mdl.PutInt(seq + offsetof(SequenceRecord, autoLayerCount),
-                 static_cast<int64_t>(s.layers.size()));
-      mdl.PutInt(seq + offsetof(SequenceRecord, autoLayerOffset), layers - seq);
-    }
+    AppendTable(mdl, s.ikLocks, seq, offsetof(SequenceRecord, ikLockCount),
+                offsetof(SequenceRecord, ikLockOffset));
+    AppendTable(mdl, s.layers, seq, offsetof(SequenceRecord, autoLayerCount),
+                offsetof(SequenceRecord, autoLayerOffset));
     if (s.keyValues) {
       const int64_t text = mdl.size();
       mdl.bytes().insert(mdl.bytes().end(), s.keyValues->begin(), s.keyValues->end());
@@ -115,11 +114,8 @@ void AppendRiggingExtras(Blob& mdl, const ModelDescription& d) {
   AppendProceduralBones(mdl, d);
   AppendAnimationExtras(mdl, d);
   AppendSequenceExtras(mdl, d);
-  if (!d.ikAutoPlayLocks.empty()) {
-    const int64_t locks = AppendRecords(mdl, d.ikAutoPlayLocks);
-    mdl.PutInt(HDR(ikAutoPlayLockCount), static_cast<int64_t>(d.ikAutoPlayLocks.size()));
-    mdl.PutInt(HDR(ikAutoPlayLockOffset), locks);
-  }
+  AppendTable(mdl, d.ikAutoPlayLocks, 0, offsetof(StudioHeader, ikAutoPlayLockCount),
+              offsetof(StudioHeader, ikAutoPlayLockOffset));
 }
 
 }  // namespace kw::test
