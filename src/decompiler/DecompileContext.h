@@ -60,7 +60,7 @@ struct DecompileContext {
   // the job.
   std::shared_ptr<WorkerPool> workerPool;
   // Threads the pool may use, the job's own included (0: one per core of the process's
-  // affinity mask, at most 8).
+  // affinity mask, at most 8; one for a small model).
   unsigned threads = 0;
 
   // Records the job could not read or files it could not write; a job with any of them still

@@ -2,18 +2,9 @@
 
 #include <cstdio>
 
-namespace kw::cli {
+#include "app/cli/CommandEntries.h"
 
-// Each sub-command's entry point, defined in its own file.
-int RunSmdInfoCommand(const std::vector<std::string>& args);
-int RunSmdReplaceCommand(const std::vector<std::string>& args);
-int RunQcCommand(const std::vector<std::string>& args);
-int RunCompileCommand(const std::vector<std::string>& args);
-int RunCompileQcCommand(const std::vector<std::string>& args);
-int RunDecompileCommand(const std::vector<std::string>& args);
-int RunTgaCommand(const std::vector<std::string>& args);
-int RunVtexCommand(const std::vector<std::string>& args);
-int RunVtfExportCommand(const std::vector<std::string>& args);
+namespace kw::cli {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
@@ -30,7 +21,7 @@ const std::vector<Command>& Commands() {
       {"decompile",
        "MODEL.mdl [MORE.mdl ...] -o DIR [--no-weights] [--keep-rotations] [--exact] [--jobs N]",
        "Decompile models into QC, SMD and VTA files; --jobs N writes with N threads (default: "
-       "one per usable core, at most 8)",
+       "one per usable core, at most 8, or one for a model under 128 KB)",
        RunDecompileCommand},
       {"tga", "IMAGE [MORE ...] -o DIR [--alpha IMAGE]",
        "Convert images to TGAs with power-of-two sides", RunTgaCommand},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/cli/Command.h"
+#include "app/cli/CommandEntries.h"
 #include "app/cli/ConsoleJob.h"
 #include "app/cli/ModelCompileCli.h"
 #include "common/SettingsKeys.h"

@@ -2,7 +2,7 @@
 // [--exact] [--jobs N]`: the Model Decompile tab without a window. One model writes into DIR;
 // several write each into DIR/<model base name>/. The job's log goes to stderr as it grows.
 // --jobs sets the threads that write the files (default: one per core the process may run on,
-// at most 8).
+// at most 8; one for a small model).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/cli/Command.h"
+#include "app/cli/CommandEntries.h"
 #include "app/cli/ConsoleJob.h"
 #include "app/cli/ConsolePrompts.h"
 #include "app/cli/OutputFolder.h"
@@ -20,10 +21,6 @@
 
 namespace kw::cli {
 namespace {
-
-constexpr const char* kUsage =
-    "Usage: kilnworks decompile MODEL.mdl [MORE.mdl ...] -o DIR [--no-weights] "
-    "[--keep-rotations] [--exact] [--jobs N]\n";
 
 // More threads than this only wait on each other.
 constexpr long kMaxJobs = 64;
@@ -97,7 +94,8 @@ int RunDecompileCommand(const std::vector<std::string>& args) {
   DecompileArguments parsed;
   std::string problem = ParseArguments(args, parsed);
   if (!problem.empty()) {
-    std::fprintf(stderr, "decompile: %s\n%s", problem.c_str(), kUsage);
+    std::fprintf(stderr, "decompile: %s\n", problem.c_str());
+    PrintUsage("decompile");
     return kExitUsage;
   }
   bool allSucceeded = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/cli/Command.h"
+#include "app/cli/CommandEntries.h"
 #include "app/cli/ModelCompileCli.h"
 #include "modelcompile/QcGenerator.h"
 

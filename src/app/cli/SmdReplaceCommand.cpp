@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/cli/Command.h"
+#include "app/cli/CommandEntries.h"
 #include "app/cli/ConsolePrompts.h"
 #include "smdtools/SmdReplaceAll.h"
 

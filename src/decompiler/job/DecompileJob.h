@@ -20,7 +20,7 @@ struct DecompileJobParams {
   // Asked between the steps of the job; true ends it there (the files written so far stay).
   std::function<bool()> stopRequested;
   // Threads that write the job's files, the job's own included; 0 for one per core the process
-  // may run on (at most 8), 1 for the job's thread alone.
+  // may run on (at most 8; one for a small model), 1 for the job's thread alone.
   unsigned threads = 0;
   // How many bytes all the job's files may hold together, from the size of the model's files.
   OutputBudgetRule budget;

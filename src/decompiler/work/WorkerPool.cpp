@@ -18,11 +18,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "common/DebugOutput.h"
 #include "decompiler/DecompileContext.h"
+#include "decompiler/job/OutputBudget.h"
 
 namespace kw {
 namespace {
@@ -32,6 +34,10 @@ namespace {
 constexpr size_t kTextsAheadPerThread = 4;
 // How long a helper that has ended its part looks for the next run before it sleeps.
 constexpr std::chrono::microseconds kLookForNextRun{500};
+// Below this many bytes of model files a job gets no helpers unless it asks for them: starting
+// and ending them costs more than the little text they could share (a 84 KB model with its
+// 0.29 MB of output: 3.78 ms with seven helpers, 3.62 ms without; a 285 KB one gains 6 %).
+constexpr int64_t kModelBytesWorthHelpers = int64_t{128} << 10;
 
 }  // namespace
 
@@ -191,7 +197,9 @@ unsigned WorkerPool::DefaultHelpers() {
 
 unsigned JobHelperThreads(const DecompileContext& context) {
   if (DebugOutputEnabled()) return 0;
-  return context.threads == 0 ? WorkerPool::DefaultHelpers() : context.threads - 1;
+  if (context.threads != 0) return context.threads - 1;
+  if (InputBytesOf(context.model, std::string()) < kModelBytesWorthHelpers) return 0;
+  return WorkerPool::DefaultHelpers();
 }
 
 WorkerPool* JobWorkers(DecompileContext& context) {

@@ -56,13 +56,12 @@ class WorkerPool {
   std::unique_ptr<State> state_;
 };
 
-// The job's pool, made on first use with context.threads - 1 helpers (DefaultHelpers() when it is
-// 0); none (the caller does everything) while debug lines are on, since they keep their order
-// only when one thread decodes, or when there would be no helper.
+// The job's pool, made on first use with JobHelperThreads(context) helpers; none (the caller
+// does everything) when that is 0: debug lines keep their order only when one thread decodes.
 WorkerPool* JobWorkers(DecompileContext& context);
 
-// Threads a job may start besides its own for files written ahead: context.threads - 1
-// (DefaultHelpers() when it is 0), and none while debug lines are on.
+// Threads a job may start besides its own for files written ahead: context.threads - 1; when it
+// is 0, DefaultHelpers(), or none for a small model; none while debug lines are on.
 unsigned JobHelperThreads(const DecompileContext& context);
 
 // RunInOrder on the pool, or on the calling thread alone when there is none (nothing is

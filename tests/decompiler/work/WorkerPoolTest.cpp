@@ -181,12 +181,11 @@ test::ModelDescription LongAnimation() {
 TEST(WriteAnimationSmd, SeveralThreadsWriteWhatOneThreadWrites) {
   test::DecompileFixture threaded(LongAnimation());
   ASSERT_TRUE(threaded.ok());
+  threaded.context().threads = 4;  // the test model is too small for helpers by default
   std::string many;
   TextWriter manyWriter(&many);
   ASSERT_TRUE(WriteAnimationSmd(threaded.context(), manyWriter, 0, {}));
-  if (WorkerPool::DefaultHelpers() > 0) {
-    EXPECT_NE(threaded.context().workerPool, nullptr);
-  }
+  EXPECT_NE(threaded.context().workerPool, nullptr);
 
   // With debug lines on, one thread decodes (so the lines keep frame order).
   test::DecompileFixture single(LongAnimation());
@@ -265,6 +264,32 @@ TEST(WorkerPool, HelpersFollowTheAffinityMask) {
   narrowed.join();
   EXPECT_EQ(cores, 1u);
   EXPECT_EQ(helpers, 0u);
+}
+
+// A job's helpers: what --jobs asks for; by default one fewer than the usable cores, but none for
+// a model whose files are too small to repay starting them.
+TEST(JobHelperThreads, FollowTheAskedCountOrTheModelsSize) {
+  test::DecompileFixture small(TwelveBones());
+  ASSERT_TRUE(small.ok());
+  test::ModelDescription big = TwelveBones();
+  big.animations = {StreamedAnimation("long", 8000, 1)};  // some 0.7 MB of animation data
+  test::DecompileFixture large(big);
+  ASSERT_TRUE(large.ok());
+
+  struct Case {
+    test::DecompileFixture* model;
+    unsigned asked;
+    unsigned helpers;
+  };
+  const Case cases[] = {
+      {&small, 0, 0}, {&small, 1, 0}, {&small, 3, 2},
+      {&large, 1, 0}, {&large, 5, 4}, {&large, 0, WorkerPool::DefaultHelpers()},
+  };
+  for (const Case& c : cases) {
+    c.model->context().threads = c.asked;
+    EXPECT_EQ(JobHelperThreads(c.model->context()), c.helpers)
+        << (c.model == &small ? "small" : "large") << " model, " << c.asked << " asked";
+  }
 }
 
 }  // namespace

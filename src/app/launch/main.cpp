@@ -1,13 +1,15 @@
-// Kilnworks: with no arguments the window, with a sub-command the headless front end.
+// Kilnworks: with a sub-command the headless front end, with no arguments the window. The
+// program itself needs only Qt Core; the window and the image sub-commands run in the window
+// module, loaded when they are asked for.
 #include <QCoreApplication>
 #include <clocale>
 #include <string>
 #include <vector>
 
 #include "app/RegistrationSwitch.h"
-#include "app/Startup.h"
 #include "app/cli/CliMain.h"
 #include "app/cli/Command.h"
+#include "app/launch/WindowModule.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -21,5 +23,5 @@ int main(int argc, char** argv) {
     return kw::cli::RunCommandLine(arguments).value_or(kw::cli::kExitUsage);
   }
   if (std::optional<int> handled = kw::cli::RunCommandLine(arguments)) return *handled;
-  return kw::CAshfordApp::Run(argc, argv);
+  return kw::RunWindowInModule(argc, argv);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/cli/Command.h"
+#include "app/cli/CommandEntries.h"
 #include "app/cli/ConsolePrompts.h"
 #include "app/cli/ModelCompileCli.h"
 #include "app/cli/OutputFolder.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/cli/Command.h"
+#include "app/cli/CommandEntries.h"
 #include "app/cli/ConsoleJob.h"
 #include "app/cli/ConsolePrompts.h"
 #include "app/cli/ModelCompileCli.h"

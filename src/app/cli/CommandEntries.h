@@ -1,0 +1,23 @@
+// The entry point of each sub-command, each defined in its own file under cli/. The ones that
+// convert images need FreeImage, which only the window module loads: the module defines them in
+// cli/image/, and the program itself defines them in launch/ImageCommandsInModule.cpp as hand-overs
+// to the module. Which definition a binary gets is chosen by what it links.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kw::cli {
+
+int RunSmdInfoCommand(const std::vector<std::string>& args);
+int RunSmdReplaceCommand(const std::vector<std::string>& args);
+int RunQcCommand(const std::vector<std::string>& args);
+int RunCompileCommand(const std::vector<std::string>& args);
+int RunCompileQcCommand(const std::vector<std::string>& args);
+int RunDecompileCommand(const std::vector<std::string>& args);
+
+int RunTgaCommand(const std::vector<std::string>& args);
+int RunVtexCommand(const std::vector<std::string>& args);
+int RunVtfExportCommand(const std::vector<std::string>& args);
+
+}  // namespace kw::cli

@@ -1,0 +1,20 @@
+// The program's definitions of the image sub-commands: each hands its command line to the window
+// module, which holds FreeImage and the real definitions (cli/image/).
+#include "app/cli/CommandEntries.h"
+#include "app/launch/WindowModule.h"
+
+namespace kw::cli {
+
+int RunTgaCommand(const std::vector<std::string>& args) {
+  return RunCommandInModule("tga", args);
+}
+
+int RunVtexCommand(const std::vector<std::string>& args) {
+  return RunCommandInModule("vtex", args);
+}
+
+int RunVtfExportCommand(const std::vector<std::string>& args) {
+  return RunCommandInModule("vtf-export", args);
+}
+
+}  // namespace kw::cli

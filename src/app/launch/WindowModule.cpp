@@ -1,0 +1,86 @@
+#include "app/launch/WindowModule.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace kw {
+namespace {
+
+using Entry = int (*)(int, char**);
+
+constexpr int kExitModuleMissing = 1;
+
+// The folder of the running program, found without an application object (the window's
+// QApplication is made inside the module).
+QString ProgramFolder() {
+#ifdef _WIN32
+  wchar_t path[MAX_PATH * 4];
+  const DWORD length = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
+  if (length == 0 || length >= std::size(path)) return {};
+  return QFileInfo(QString::fromWCharArray(path, static_cast<qsizetype>(length))).absolutePath();
+#else
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  return QString::fromStdString(program.parent_path().string());
+#endif
+}
+
+// Beside the program (the build folder, and Windows), else in lib/kilnworks next to its bin/.
+QStringList ModuleCandidates() {
+  const QString folder = ProgramFolder();
+  if (folder.isEmpty()) return {QStringLiteral("kilnworks-window")};
+  return {folder + QStringLiteral("/kilnworks-window"),
+          QDir::cleanPath(folder + QStringLiteral("/../lib/kilnworks/kilnworks-window"))};
+}
+
+// The named entry of the module, or nullptr after saying on stderr why there is none. The module
+// stays loaded until the process ends.
+Entry ModuleEntry(const char* entryName) {
+  QString problems;
+  for (const QString& candidate : ModuleCandidates()) {
+    QLibrary module(candidate);
+    if (!module.load()) {
+      problems += QStringLiteral("\n  ") + module.errorString();
+      continue;
+    }
+    if (auto entry = reinterpret_cast<Entry>(module.resolve(entryName))) return entry;
+    problems += QStringLiteral("\n  ") + module.errorString();
+  }
+  std::fprintf(stderr,
+               "kilnworks: the window and the image commands need the module kilnworks-window, "
+               "which cannot be loaded:%s\n",
+               problems.toLocal8Bit().constData());
+  return nullptr;
+}
+
+}  // namespace
+
+int RunWindowInModule(int argc, char** argv) {
+  Entry entry = ModuleEntry(kWindowEntryName);
+  return entry ? entry(argc, argv) : kExitModuleMissing;
+}
+
+int RunCommandInModule(const std::string& name, const std::vector<std::string>& args) {
+  Entry entry = ModuleEntry(kCommandEntryName);
+  if (!entry) return kExitModuleMissing;
+  // argv as main receives it: the program, the sub-command, its arguments.
+  std::vector<std::string> words{"kilnworks", name};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return entry(static_cast<int>(words.size()), argv.data());
+}
+
+}  // namespace kw

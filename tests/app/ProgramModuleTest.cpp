@@ -1,0 +1,107 @@
+// The program and its window module: the program starts on Qt Core alone and runs the window-free
+// sub-commands by itself; the window and the image sub-commands need the module, and without it
+// they end with a message saying so instead of a crash or a silent exit.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace kw {
+namespace {
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+ProgramRun RunProgram(const std::string& program, const QStringList& arguments,
+                      const QProcessEnvironment& environment) {
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.start(QString::fromStdString(program), arguments);
+  ProgramRun run;
+  if (!process.waitForFinished(30000)) return run;
+  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = process.readAllStandardOutput().toStdString();
+  run.err = process.readAllStandardError().toStdString();
+  return run;
+}
+
+class ProgramModuleTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* path = std::getenv("KW_KILNWORKS");
+    if (!path) GTEST_SKIP() << "KW_KILNWORKS is not set: run through ctest";
+    program_ = path;
+    environment_ = QProcessEnvironment::systemEnvironment();
+    environment_.insert("XDG_CONFIG_HOME", QString::fromStdString(dir_.File("config")));
+  }
+
+  // A copy of the program alone in a folder of its own: no module beside it or in ../lib.
+  std::string ProgramWithoutModule() const {
+    const std::string copy = dir_.File("bin/kilnworks");
+    std::filesystem::create_directories(dir_.File("bin"));
+    std::filesystem::copy_file(program_, copy);
+    return copy;
+  }
+
+  test::TempDir dir_;
+  std::string program_;
+  QProcessEnvironment environment_;
+};
+
+#ifdef __linux__
+// What keeps the command line quick to start: the loader lists the program's libraries (as ldd
+// does) without running it.
+TEST_F(ProgramModuleTest, TheProgramLoadsNeitherWidgetsNorImageLibraries) {
+  QProcessEnvironment trace = environment_;
+  trace.insert("LD_TRACE_LOADED_OBJECTS", "1");
+  const ProgramRun run = RunProgram(program_, {}, trace);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("libQt6Core"), std::string::npos) << run.out;
+  for (const char* library : {"libQt6Gui", "libQt6Widgets", "libQt6Svg", "libfreeimage"})
+    EXPECT_EQ(run.out.find(library), std::string::npos) << library << " in\n" << run.out;
+}
+#endif
+
+TEST_F(ProgramModuleTest, WindowFreeCommandsRunWithoutTheModule) {
+  const std::string program = ProgramWithoutModule();
+  const ProgramRun version = RunProgram(program, {"--version"}, environment_);
+  EXPECT_EQ(version.exitCode, 0) << version.err;
+  EXPECT_EQ(version.out, "Kilnworks Version 0.4a\n");
+
+  const std::string smd = dir_.Write("box.smd",
+                                     "version 1\nnodes\n0 \"root\" -1\nend\nskeleton\ntime 0\n"
+                                     "0 0 0 0 0 0 0\nend\ntriangles\nstone\n"
+                                     "0 0 0 0 0 0 1 0 0\n0 1 0 0 0 0 1 1 0\n"
+                                     "0 0 1 0 0 0 1 0 1\nend\n");
+  const ProgramRun info =
+      RunProgram(program, {"smd-info", QString::fromStdString(smd)}, environment_);
+  EXPECT_EQ(info.exitCode, 0) << info.err;
+  EXPECT_NE(info.out.find("stone"), std::string::npos) << info.out;
+}
+
+// Each of them needs the module; the message names it and the exit status is 1.
+TEST_F(ProgramModuleTest, WhatNeedsTheModuleSaysItIsMissing) {
+  const std::string program = ProgramWithoutModule();
+  QProcessEnvironment offscreen = environment_;
+  offscreen.insert("QT_QPA_PLATFORM", "offscreen");
+  for (const QStringList& arguments :
+       {QStringList{}, QStringList{"-style", "fusion"}, QStringList{"tga"},
+        QStringList{"vtex", "a.png"}, QStringList{"vtf-export", "a.vtf", "a.tga"}}) {
+    const ProgramRun run = RunProgram(program, arguments, offscreen);
+    EXPECT_EQ(run.exitCode, 1) << arguments.join(' ').toStdString();
+    EXPECT_NE(run.err.find("need the module kilnworks-window, which cannot be loaded"),
+              std::string::npos)
+        << arguments.join(' ').toStdString() << ": " << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace kw
