@@ -30,7 +30,7 @@ Input Split(const uint8_t* data, size_t size) {
   const uint8_t length = size > 1 ? data[1] : 0;
   const uint8_t offset = size > 2 ? data[2] : 0;
   input.smd = bytes.substr(std::min<size_t>(3, size));
-  input.blockSize = block == 0 ? kw::TextModeSource::kDefaultBlock : block;
+  input.blockSize = block == 0 ? kw::BlockSource::kDefaultBlock : block;
   // The text to replace: a piece of the file itself (so it occurs), or a material name.
   const size_t oldLength = 1 + (length & 7);
   if (!input.smd.empty()) {
@@ -60,7 +60,7 @@ int64_t FacesOf(const kw::SmdSummary& summary, const std::string& name) {
 
 kw::Result<uint64_t> Rename(std::string_view smd, size_t blockSize, const std::string& from,
                             const std::string& to, std::string& out) {
-  kw::TextModeSource source(smd, blockSize);
+  kw::BlockSource source(smd, blockSize);
   kw::StringSink sink;
   kw::Result<uint64_t> copied = kw::CopyRenamingMaterial(source, from, to, sink);
   out = sink.bytes();

@@ -1,13 +1,13 @@
 // ReadSmdSummary: streams a file (or bytes) through the line reader into the summary parser.
+#include "smdtools/BlockSource.h"
 #include "smdtools/SmdLineReader.h"
 #include "smdtools/SmdSummary.h"
 #include "smdtools/SmdSummaryParser.h"
-#include "smdtools/TextModeSource.h"
 
 namespace kw {
 namespace {
 
-bool ReadAll(TextModeSource& source, SmdSummary& summary) {
+bool ReadAll(BlockSource& source, SmdSummary& summary) {
   SmdLineReader lines(source);
   SmdSummaryParser parser(summary);
   std::string_view line;
@@ -20,12 +20,12 @@ bool ReadAll(TextModeSource& source, SmdSummary& summary) {
 }  // namespace
 
 bool ReadSmdSummary(std::FILE* file, SmdSummary& summary) {
-  TextModeSource source(file);
+  BlockSource source(file);
   return ReadAll(source, summary);
 }
 
 bool ReadSmdSummaryFromText(std::string_view bytes, SmdSummary& summary, size_t blockSize) {
-  TextModeSource source(bytes, blockSize);
+  BlockSource source(bytes, blockSize);
   return ReadAll(source, summary);
 }
 

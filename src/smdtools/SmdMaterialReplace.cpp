@@ -17,19 +17,6 @@ namespace {
 
 constexpr size_t kMaxRead = SmdLineReader::kMaxLine;
 
-// Raw bytes of the next read the line reader would make at `pos`. It reads text-mode bytes, in
-// which a carriage return + line feed is one byte: a raw line end of two bytes counts as one.
-size_t NextReadLength(std::string_view raw, size_t pos) {
-  const size_t available = raw.size() - pos;
-  const char* start = raw.data() + pos;
-  if (const void* feed = std::memchr(start, '\n', std::min(available, kMaxRead + 1))) {
-    const size_t at = static_cast<size_t>(static_cast<const char*>(feed) - start);
-    const size_t textBytes = at + 1 - (at > 0 && start[at - 1] == '\r' ? 1 : 0);
-    if (textBytes <= kMaxRead) return at + 1;
-  }
-  return std::min(available, kMaxRead);
-}
-
 // What the line reader's view of a read gives SmdLineText: the read without its line end (a
 // carriage return + line feed, or a line feed), cut at a NUL.
 std::string_view LineOfRead(std::string_view read) {
@@ -60,7 +47,7 @@ std::string FileToRewrite(const std::string& path) {
 
 }  // namespace
 
-Result<uint64_t> CopyRenamingMaterial(TextModeSource& source, std::string_view oldText,
+Result<uint64_t> CopyRenamingMaterial(BlockSource& source, std::string_view oldText,
                                       std::string_view newText, ByteSink& out) {
   if (oldText.empty()) return Fail("No material to rename");
   SmdStructure structure;
@@ -75,13 +62,13 @@ Result<uint64_t> CopyRenamingMaterial(TextModeSource& source, std::string_view o
       out.Write(std::string_view(raw).substr(copied, pos - copied));
       raw.erase(0, pos);
       pos = copied = 0;
-      if (source.AppendRaw(raw) == 0) ended = true;
+      if (source.Append(raw) == 0) ended = true;
       if (source.Failed())
         return Fail(ErrorKind::Unreadable,
                     StrPrintf("Reading stopped: %s", std::strerror(source.Errno())));
     }
     if (pos == raw.size()) break;
-    const size_t length = NextReadLength(raw, pos);
+    const size_t length = RawReadLength(raw, pos);
     const std::string_view line = LineOfRead(std::string_view(raw).substr(pos, length));
     pos += length;
     if (structure.Next(line) != SmdLineRole::Material) continue;
@@ -110,7 +97,7 @@ SmdReplaceResult ReplaceInSmdFile(const std::string& path, std::string_view oldT
       FileRewrite::Begin(FileToRewrite(path), opened.status);
   if (!rewrite) return Failure(SmdReplaceFailure::CannotWrite, rewrite.error());
 
-  TextModeSource source(opened.file.get());
+  BlockSource source(opened.file.get());
   Result<uint64_t> copied = CopyRenamingMaterial(source, oldText, newText, **rewrite);
   // Returning without a commit drops the rewrite, which removes its temporary file: the
   // original is untouched.

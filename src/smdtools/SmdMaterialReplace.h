@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "common/Result.h"
+#include "smdtools/BlockSource.h"
 #include "smdtools/ByteSink.h"
-#include "smdtools/TextModeSource.h"
 
 namespace kw {
 
@@ -19,7 +19,7 @@ namespace kw {
 // The lines are those the summary reader sees (reads of at most 499 bytes, a NUL ending a line's
 // text), so the lines renamed are exactly the ones it counts as materials. Returns the number of
 // lines renamed, or why the copy failed.
-Result<uint64_t> CopyRenamingMaterial(TextModeSource& source, std::string_view oldText,
+Result<uint64_t> CopyRenamingMaterial(BlockSource& source, std::string_view oldText,
                                       std::string_view newText, ByteSink& out);
 
 enum class SmdReplaceFailure { None, CannotRead, EmptyFile, CannotWrite };

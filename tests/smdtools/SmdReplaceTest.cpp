@@ -33,8 +33,8 @@ struct Renamed {
 };
 
 Renamed Rename(const std::string& text, const std::string& oldText, const std::string& newText,
-               size_t block = TextModeSource::kDefaultBlock) {
-  TextModeSource source(text, block);
+               size_t block = BlockSource::kDefaultBlock) {
+  BlockSource source(text, block);
   StringSink out;
   Result<uint64_t> copied = CopyRenamingMaterial(source, oldText, newText, out);
   EXPECT_TRUE(copied.ok());
