@@ -3,35 +3,19 @@
 // they end with a message saying so instead of a crash or a silent exit.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/RunKilnworks.h"
 #include "support/TempDir.h"
 
 namespace kw {
 namespace {
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-ProgramRun RunProgram(const std::string& program, const QStringList& arguments,
-                      const QProcessEnvironment& environment) {
-  QProcess process;
-  process.setProcessEnvironment(environment);
-  process.start(QString::fromStdString(program), arguments);
-  ProgramRun run;
-  if (!process.waitForFinished(30000)) return run;
-  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.out = process.readAllStandardOutput().toStdString();
-  run.err = process.readAllStandardError().toStdString();
-  return run;
-}
+using test::CommandRun;
+using test::RunProgram;
 
 class ProgramModuleTest : public testing::Test {
  protected:
@@ -62,7 +46,7 @@ class ProgramModuleTest : public testing::Test {
 TEST_F(ProgramModuleTest, TheProgramLoadsNeitherWidgetsNorImageLibraries) {
   QProcessEnvironment trace = environment_;
   trace.insert("LD_TRACE_LOADED_OBJECTS", "1");
-  const ProgramRun run = RunProgram(program_, {}, trace);
+  const CommandRun run = RunProgram(program_, {}, trace);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("libQt6Core"), std::string::npos) << run.out;
   for (const char* library : {"libQt6Gui", "libQt6Widgets", "libQt6Svg", "libfreeimage"})
@@ -72,7 +56,7 @@ TEST_F(ProgramModuleTest, TheProgramLoadsNeitherWidgetsNorImageLibraries) {
 
 TEST_F(ProgramModuleTest, WindowFreeCommandsRunWithoutTheModule) {
   const std::string program = ProgramWithoutModule();
-  const ProgramRun version = RunProgram(program, {"--version"}, environment_);
+  const CommandRun version = RunProgram(program, {"--version"}, environment_);
   EXPECT_EQ(version.exitCode, 0) << version.err;
   EXPECT_EQ(version.out, "Kilnworks Version 0.4a\n");
 
@@ -81,7 +65,7 @@ TEST_F(ProgramModuleTest, WindowFreeCommandsRunWithoutTheModule) {
                                      "0 0 0 0 0 0 0\nend\ntriangles\nstone\n"
                                      "0 0 0 0 0 0 1 0 0\n0 1 0 0 0 0 1 1 0\n"
                                      "0 0 1 0 0 0 1 0 1\nend\n");
-  const ProgramRun info =
+  const CommandRun info =
       RunProgram(program, {"smd-info", QString::fromStdString(smd)}, environment_);
   EXPECT_EQ(info.exitCode, 0) << info.err;
   EXPECT_NE(info.out.find("stone"), std::string::npos) << info.out;
@@ -95,7 +79,7 @@ TEST_F(ProgramModuleTest, WhatNeedsTheModuleSaysItIsMissing) {
   for (const QStringList& arguments :
        {QStringList{}, QStringList{"-style", "fusion"}, QStringList{"tga"},
         QStringList{"vtex", "a.png"}, QStringList{"vtf-export", "a.vtf", "a.tga"}}) {
-    const ProgramRun run = RunProgram(program, arguments, offscreen);
+    const CommandRun run = RunProgram(program, arguments, offscreen);
     EXPECT_EQ(run.exitCode, 1) << arguments.join(' ').toStdString();
     EXPECT_NE(run.err.find("need the module kilnworks-window, which cannot be loaded"),
               std::string::npos)

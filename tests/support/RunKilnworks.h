@@ -23,25 +23,32 @@ inline std::string KilnworksPath() {
   return path ? std::string(path) : std::string();
 }
 
-// configHome becomes XDG_CONFIG_HOME (where the settings file is looked for); extra variables
-// are added to the environment.
-inline CommandRun RunKilnworks(const std::vector<std::string>& args, const std::string& configHome,
-                               const std::map<std::string, std::string>& extra = {}) {
+// Runs `program` with `arguments` in `environment` and collects what it printed; exit code -1
+// when it did not end within a minute or ended by a signal.
+inline CommandRun RunProgram(const std::string& program, const QStringList& arguments,
+                             const QProcessEnvironment& environment) {
   QProcess process;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("XDG_CONFIG_HOME", QString::fromStdString(configHome));
-  for (const auto& [name, value] : extra)
-    environment.insert(QString::fromStdString(name), QString::fromStdString(value));
   process.setProcessEnvironment(environment);
-  QStringList arguments;
-  for (const std::string& arg : args) arguments.append(QString::fromStdString(arg));
-  process.start(QString::fromStdString(KilnworksPath()), arguments);
+  process.start(QString::fromStdString(program), arguments);
   CommandRun run;
   if (!process.waitForFinished(60000)) return run;
   run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   run.out = process.readAllStandardOutput().toStdString();
   run.err = process.readAllStandardError().toStdString();
   return run;
+}
+
+// configHome becomes XDG_CONFIG_HOME (where the settings file is looked for); extra variables
+// are added to the environment.
+inline CommandRun RunKilnworks(const std::vector<std::string>& args, const std::string& configHome,
+                               const std::map<std::string, std::string>& extra = {}) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_CONFIG_HOME", QString::fromStdString(configHome));
+  for (const auto& [name, value] : extra)
+    environment.insert(QString::fromStdString(name), QString::fromStdString(value));
+  QStringList arguments;
+  for (const std::string& arg : args) arguments.append(QString::fromStdString(arg));
+  return RunProgram(KilnworksPath(), arguments, environment);
 }
 
 }  // namespace kw::test
