@@ -20,6 +20,9 @@ using test::RunProgram;
 class ProgramModuleTest : public testing::Test {
  protected:
   void SetUp() override {
+    if (!KW_WINDOW_MODULE)
+      GTEST_SKIP() << "this build links the window into the program (KW_WINDOW_MODULE is off, "
+                      "as in the sanitizer build)";
     const char* path = std::getenv("KW_KILNWORKS");
     if (!path) GTEST_SKIP() << "KW_KILNWORKS is not set: run through ctest";
     program_ = path;

@@ -1,7 +1,7 @@
 // The program's definitions of the image sub-commands: each hands its command line to the window
 // module, which holds FreeImage and the real definitions (cli/image/).
 #include "app/cli/CommandEntries.h"
-#include "app/launch/WindowModule.h"
+#include "app/launch/Window.h"
 
 namespace kw::cli {
 

@@ -1,4 +1,5 @@
-#include "app/launch/WindowModule.h"
+// The program side of the window module: finding and loading it, and calling its entry points.
+#include "app/launch/Window.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,7 +67,7 @@ Entry ModuleEntry(const char* entryName) {
 
 }  // namespace
 
-int RunWindowInModule(int argc, char** argv) {
+int RunWindow(int argc, char** argv) {
   Entry entry = ModuleEntry(kWindowEntryName);
   return entry ? entry(argc, argv) : kExitModuleMissing;
 }

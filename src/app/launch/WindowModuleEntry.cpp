@@ -1,4 +1,4 @@
-// The window module's entry points (named in WindowModule.h), called by the program once it has
+// The window module's entry points (named in Window.h), called by the program once it has
 // loaded the module.
 #include <QCoreApplication>
 #include <QtGlobal>

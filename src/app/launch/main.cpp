@@ -9,7 +9,7 @@
 #include "app/RegistrationSwitch.h"
 #include "app/cli/CliMain.h"
 #include "app/cli/Command.h"
-#include "app/launch/WindowModule.h"
+#include "app/launch/Window.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -23,5 +23,5 @@ int main(int argc, char** argv) {
     return kw::cli::RunCommandLine(arguments).value_or(kw::cli::kExitUsage);
   }
   if (std::optional<int> handled = kw::cli::RunCommandLine(arguments)) return *handled;
-  return kw::RunWindowInModule(argc, argv);
+  return kw::RunWindow(argc, argv);
 }
