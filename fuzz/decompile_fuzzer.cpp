@@ -35,6 +35,7 @@
 #include "decompiler/job/DecompileJob.h"
 #include "decompiler/loader/ModelFiles.h"
 #include "support/RecordingPrompts.h"
+#include "support/TextLines.h"
 #include "support/modelwriter/ModelWriter.h"
 #include "support/modelwriter/PhyWriter.h"
 
@@ -157,19 +158,7 @@ void LimitFileSize() {
 // (or cut off) after a few megabytes of text instead of seconds of work under the sanitizers.
 constexpr kw::OutputBudgetRule kFuzzBudget{.fixedBytes = int64_t{1} << 20, .bytesPerInputByte = 16};
 
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
+using kw::test::LinesOf;
 
 // A file the log names again (an animation several sequences name) is named the very same way;
 // two different names differ in any letter case; the folder holds one file per name.

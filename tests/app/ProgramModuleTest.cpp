@@ -15,7 +15,7 @@ namespace kw {
 namespace {
 
 using test::CommandRun;
-using test::RunProgram;
+using test::RunProcess;
 
 class ProgramModuleTest : public testing::Test {
  protected:
@@ -49,7 +49,7 @@ class ProgramModuleTest : public testing::Test {
 TEST_F(ProgramModuleTest, TheProgramLoadsNeitherWidgetsNorImageLibraries) {
   QProcessEnvironment trace = environment_;
   trace.insert("LD_TRACE_LOADED_OBJECTS", "1");
-  const CommandRun run = RunProgram(program_, {}, trace);
+  const CommandRun run = RunProcess(program_, {}, trace);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("libQt6Core"), std::string::npos) << run.out;
   for (const char* library : {"libQt6Gui", "libQt6Widgets", "libQt6Svg", "libfreeimage"})
@@ -59,7 +59,7 @@ TEST_F(ProgramModuleTest, TheProgramLoadsNeitherWidgetsNorImageLibraries) {
 
 TEST_F(ProgramModuleTest, WindowFreeCommandsRunWithoutTheModule) {
   const std::string program = ProgramWithoutModule();
-  const CommandRun version = RunProgram(program, {"--version"}, environment_);
+  const CommandRun version = RunProcess(program, {"--version"}, environment_);
   EXPECT_EQ(version.exitCode, 0) << version.err;
   EXPECT_EQ(version.out, "Kilnworks Version 0.4a\n");
 
@@ -69,7 +69,7 @@ TEST_F(ProgramModuleTest, WindowFreeCommandsRunWithoutTheModule) {
                                      "0 0 0 0 0 0 1 0 0\n0 1 0 0 0 0 1 1 0\n"
                                      "0 0 1 0 0 0 1 0 1\nend\n");
   const CommandRun info =
-      RunProgram(program, {"smd-info", QString::fromStdString(smd)}, environment_);
+      RunProcess(program, {"smd-info", QString::fromStdString(smd)}, environment_);
   EXPECT_EQ(info.exitCode, 0) << info.err;
   EXPECT_NE(info.out.find("stone"), std::string::npos) << info.out;
 }
@@ -82,7 +82,7 @@ TEST_F(ProgramModuleTest, WhatNeedsTheModuleSaysItIsMissing) {
   for (const QStringList& arguments :
        {QStringList{}, QStringList{"-style", "fusion"}, QStringList{"tga"},
         QStringList{"vtex", "a.png"}, QStringList{"vtf-export", "a.vtf", "a.tga"}}) {
-    const CommandRun run = RunProgram(program, arguments, offscreen);
+    const CommandRun run = RunProcess(program, arguments, offscreen);
     EXPECT_EQ(run.exitCode, 1) << arguments.join(' ').toStdString();
     EXPECT_NE(run.err.find("need the module kilnworks-window, which cannot be loaded"),
               std::string::npos)

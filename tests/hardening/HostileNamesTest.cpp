@@ -19,25 +19,12 @@
 #include "hardening/FileSizeLimit.h"
 #include "modelcompile/CliRunner.h"
 #include "support/RunProgram.h"
+#include "support/TextLines.h"
 
 namespace kw::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
 
 std::string Folded(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -47,7 +34,7 @@ std::string Folded(std::string text) {
 // The files the log says were created, relative to the output folder.
 std::vector<std::string> CreatedFiles(const DecompileRun& run) {
   std::vector<std::string> files;
-  for (const std::string& line : Lines(run.Log())) {
+  for (const std::string& line : LinesOf(run.Log())) {
     if (line.rfind("Creating ", 0) != 0) continue;
     std::string name = line.substr(9);
     if (name.rfind(run.out() + "/", 0) == 0) name = name.substr(run.out().size() + 1);
@@ -71,7 +58,7 @@ std::vector<std::string> Quoted(const std::string& line) {
 // Every file the QC names, as a path relative to the output folder.
 std::vector<std::string> FilesTheQcNames(const std::string& qc) {
   std::vector<std::string> files;
-  for (const std::string& raw : Lines(qc)) {
+  for (const std::string& raw : LinesOf(qc)) {
     const std::string line = raw.substr(std::min(raw.find_first_not_of(' '), raw.size()));
     const std::vector<std::string> words = Quoted(line);
     auto add = [&](const std::string& name, bool stem) {
@@ -354,7 +341,7 @@ TEST(NameClash, ASequenceLabelOutsideTheFileGetsAGeneratedName) {
 // The QC's commands: the first word of each line that starts one.
 std::vector<std::string> Commands(const std::string& qc) {
   std::vector<std::string> commands;
-  for (const std::string& line : Lines(qc)) {
+  for (const std::string& line : LinesOf(qc)) {
     const size_t at = line.find_first_not_of(" \t");
     if (at != std::string::npos && line[at] == '$')
       commands.push_back(line.substr(at, line.find_first_of(" \t", at) - at));
@@ -406,7 +393,7 @@ TEST_P(InjectedName, AddsNoCommandAndIsLogged) {
   ExpectOneFilePerRecord(hostile);
   // Every file holds whole lines with its quotes in pairs.
   for (const auto& entry : fs::recursive_directory_iterator(hostile.out())) {
-    for (const std::string& line : Lines(ReadFile(entry.path().string()))) {
+    for (const std::string& line : LinesOf(ReadFile(entry.path().string()))) {
       EXPECT_EQ(std::count(line.begin(), line.end(), '"') % 2, 0)
           << entry.path().filename() << ": " << line;
       EXPECT_TRUE(
@@ -420,7 +407,7 @@ TEST_P(InjectedName, AddsNoCommandAndIsLogged) {
   for (const std::string name : {"run", "seq", "root", "skin", "mesh"})
     EXPECT_NE(log.find("Name \"" + name), std::string::npos) << name << "\n" << log;
   EXPECT_NE(log.find("\" is written as \"run" + clean + "\""), std::string::npos) << log;
-  for (const std::string& line : Lines(log))
+  for (const std::string& line : LinesOf(log))
     EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char c) {
       return static_cast<unsigned char>(c) < 0x20;
     })) << line;

@@ -25,7 +25,7 @@ inline std::string KilnworksPath() {
 
 // Runs `program` with `arguments` in `environment` and collects what it printed; exit code -1
 // when it did not end within a minute or ended by a signal.
-inline CommandRun RunProgram(const std::string& program, const QStringList& arguments,
+inline CommandRun RunProcess(const std::string& program, const QStringList& arguments,
                              const QProcessEnvironment& environment) {
   QProcess process;
   process.setProcessEnvironment(environment);
@@ -48,7 +48,7 @@ inline CommandRun RunKilnworks(const std::vector<std::string>& args, const std::
     environment.insert(QString::fromStdString(name), QString::fromStdString(value));
   QStringList arguments;
   for (const std::string& arg : args) arguments.append(QString::fromStdString(arg));
-  return RunProgram(KilnworksPath(), arguments, environment);
+  return RunProcess(KilnworksPath(), arguments, environment);
 }
 
 }  // namespace kw::test

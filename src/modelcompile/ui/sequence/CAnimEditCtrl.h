@@ -4,24 +4,14 @@
 
 #include <string>
 
-#include "modelcompile/ui/itemkit/ItemDialogBase.h"
+#include "modelcompile/ui/itemkit/CommandItemDialog.h"
 
 namespace kw {
 
-class CAnimEditCtrl : public ItemDialogBase {
+class CAnimEditCtrl : public CommandItemDialog {
   Q_OBJECT
  public:
-  enum Id { kCommandEdit = 1004 };
-
   CAnimEditCtrl(Prompts& prompts, const std::string& command, QWidget* parent = nullptr);
-  const std::string& item() const { return command_; }
-
- protected:
-  std::optional<ItemProblem> TakeFields() override;
-
- private:
-  std::string command_;
-  QLineEdit* edit_;
 };
 
 }  // namespace kw
