@@ -94,7 +94,7 @@ Result<std::shared_ptr<ByteSource>> Archive::Part(int part) const {
 
 Result<std::unique_ptr<ByteSource>> Archive::Open(const ArchiveEntry& entry) const {
   Result<std::shared_ptr<ByteSource>> data = Part(entry.part);
-  if (!data) return data.failure();
+  if (!data) return Fail(data.kind(), Describe(entry) + ": " + data.error());
   if (!RangeInside(entry.offset, entry.length, (*data)->Size()))
     return Fail(ErrorKind::Damaged, entry.path + ": its data (" + std::to_string(entry.length) +
                                         " bytes at offset " + std::to_string(entry.offset) +

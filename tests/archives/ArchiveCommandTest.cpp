@@ -1,0 +1,118 @@
+// `kilnworks archive list|extract|verify` as a person runs it: what it prints and its exit
+// status (0 done, 1 failed, 2 usage).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "archives/writer/TestArchiveWriter.h"
+#include "support/RunKilnworks.h"
+#include "support/TempDir.h"
+
+namespace kw {
+namespace {
+
+using test::RunKilnworks;
+using test::TempDir;
+using test::TestEntry;
+
+class ArchiveCommand : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (test::KilnworksPath().empty()) GTEST_SKIP() << "KW_KILNWORKS is not set";
+    const test::TestVpk vpk = test::MakeTestVpk({
+        {"a.txt", "xyz", 0, -1},
+        {"models/b.mdl", "0123456789", 4, 0},
+        {"models/sub/c.vvd", std::string(1000, 'c'), 0, 0},
+    });
+    archive_ = dir_.Write("pak01_dir.vpk", vpk.directory);
+    dir_.Write("pak01_000.vpk", vpk.parts[0]);
+  }
+  test::CommandRun Run(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"archive"};
+    all.insert(all.end(), args.begin(), args.end());
+    return RunKilnworks(all, dir_.File("config"));
+  }
+
+  TempDir dir_;
+  std::string archive_;
+};
+
+TEST_F(ArchiveCommand, ListsPathSizeAndWhereEachEntryIsStored) {
+  const test::CommandRun all = Run({"list", archive_});
+  EXPECT_EQ(all.exitCode, 0) << all.err;
+  // The tree is grouped by extension: mdl, txt, vvd. b.mdl's data is first in _000.vpk (after
+  // its 4 preload bytes), c.vvd's after it; a.txt is in the directory file after the tree.
+  const size_t dataStart = test::MakeTestVpk({{"a.txt", "xyz", 0, -1},
+                                              {"models/b.mdl", "0123456789", 4, 0},
+                                              {"models/sub/c.vvd", std::string(1000, 'c'), 0, 0}})
+                               .directory.size() -
+                           3 - 2 * 28 - 48;  // the data, two part MD5 records, the MD5s
+  EXPECT_EQ(all.out,
+            "models/b.mdl\t10\tpreload 4 + 000 @ 0\n"
+            "a.txt\t3\tdir @ " +
+                std::to_string(dataStart) +
+                "\n"
+                "models/sub/c.vvd\t1000\t000 @ 6\n");
+  EXPECT_NE(all.err.find("3 entries, 1013 bytes"), std::string::npos) << all.err;
+
+  const test::CommandRun some = Run({"list", archive_, "MODELS/**"});
+  EXPECT_EQ(some.exitCode, 0) << some.err;
+  EXPECT_EQ(some.out, "models/b.mdl\t10\tpreload 4 + 000 @ 0\nmodels/sub/c.vvd\t1000\t000 @ 6\n");
+
+  const test::CommandRun none = Run({"list", archive_, "maps/*"});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_NE(none.err.find("maps/*"), std::string::npos) << none.err;
+}
+
+TEST_F(ArchiveCommand, ExtractsAndVerifies) {
+  const test::CommandRun run = Run({"extract", archive_, "-o", dir_.File("out")});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(test::ReadFile(dir_.File("out/models/b.mdl")), "0123456789");
+  EXPECT_EQ(test::ReadFile(dir_.File("out/models/sub/c.vvd")), std::string(1000, 'c'));
+  EXPECT_EQ(test::ReadFile(dir_.File("out/a.txt")), "xyz");
+  EXPECT_EQ(Run({"verify", archive_}).exitCode, 0);
+}
+
+TEST_F(ArchiveCommand, FailsOnDamageAndRefusals) {
+  std::string part = test::ReadFile(dir_.File("pak01_000.vpk"));
+  part[0] ^= 1;
+  dir_.Write("pak01_000.vpk", part);
+  const test::CommandRun verify = Run({"verify", archive_});
+  EXPECT_EQ(verify.exitCode, 1);
+  EXPECT_NE(verify.err.find("models/b.mdl"), std::string::npos) << verify.err;
+  const test::CommandRun extract = Run({"extract", archive_, "-o", dir_.File("out")});
+  EXPECT_EQ(extract.exitCode, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("out/models/b.mdl")));
+  EXPECT_TRUE(std::filesystem::exists(dir_.File("out/a.txt")));
+
+  dir_.Write("hostile.vpk", test::MakeTestVpk({{"../x.txt", "x"}}).directory);
+  const test::CommandRun hostile = Run({"extract", dir_.File("hostile.vpk"), "-o", dir_.File("h")});
+  EXPECT_EQ(hostile.exitCode, 1);
+  EXPECT_NE(hostile.err.find("../x.txt"), std::string::npos) << hostile.err;
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("x.txt")));
+
+  EXPECT_EQ(Run({"list", dir_.File("missing_dir.vpk")}).exitCode, 1);
+}
+
+TEST_F(ArchiveCommand, BadArgumentsAreUsageErrors) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"list"},
+      {"unpack", archive_},
+      {"extract", archive_},
+      {"extract", archive_, "-o"},
+      {"list", archive_, "-o", dir_.File("out")},
+      {"verify", archive_, "*.mdl"},
+      {"list", archive_, "--bogus"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    const test::CommandRun run = Run(args);
+    EXPECT_EQ(run.exitCode, 2) << testing::PrintToString(args);
+    EXPECT_NE(run.err.find("Usage: kilnworks archive"), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace kw
