@@ -1,13 +1,17 @@
-// ExtractEntries: names checked, folders made without following links, files written in the
-// order their data lies so that the archive is read front to back.
+// ExtractEntries: names checked, folders made without following links, then the files written
+// by a few threads taking entries in the order their data lies, so that the archive is read
+// front to back. The CRC of every byte costs about as much as the copy itself; with it shared
+// among threads an extraction keeps up with a plain copy. Messages come out in entry order.
 #include "archives/ExtractEntries.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <unordered_set>
 
 #include "archives/EntryNames.h"
@@ -58,6 +62,12 @@ class OutputFolders {
   std::unordered_set<std::string> ready_;
 };
 
+// The folder part of an entry path ("" for the root).
+std::string_view FolderOf(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
 Status WriteEntry(const Archive& archive, const ArchiveEntry& entry, const std::string& path) {
   Result<ReplacingFile> file = ReplacingFile::Create(path);
   if (!file) return file.failure();
@@ -71,50 +81,89 @@ Status WriteEntry(const Archive& archive, const ArchiveEntry& entry, const std::
   return committed;
 }
 
+unsigned ExtractThreads(unsigned asked, size_t files, int64_t bytes) {
+  if (asked > 0) return asked;
+  // A thread for every 64 files or 4 MB, at most 8 and the cores there are.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t byCount = files / 64 + 1;
+  const auto byBytes = static_cast<size_t>(bytes / (4 << 20) + 1);
+  return static_cast<unsigned>(std::min<size_t>({8, cores, std::max(byCount, byBytes)}));
+}
+
 }  // namespace
 
 ExtractReport ExtractEntries(const Archive& archive, const std::vector<size_t>& selected,
-                             const std::string& outputFolder, const ExtractMessage& say) {
+                             const std::string& outputFolder, const ExtractMessage& say,
+                             unsigned threads) {
   const std::vector<ArchiveEntry>& entries = archive.Entries();
   ExtractReport report;
-  std::vector<bool> refused(entries.size(), false);
-  auto refuse = [&](size_t index, const std::string& reason) {
-    if (refused[index]) return;
-    refused[index] = true;
-    ++report.refused;
-    say("Refused " + entries[index].path + ": " + reason);
-  };
+  // What became of each entry, told in entry order once all is done.
+  std::vector<std::string> refusal(entries.size());
+  std::vector<Status> outcome(entries.size());
   std::vector<size_t> named;
   for (size_t index : selected) {
-    std::string reason = UnsafeEntryReason(entries[index].path);
-    if (reason.empty())
-      named.push_back(index);
-    else
-      refuse(index, reason);
+    refusal[index] = UnsafeEntryReason(entries[index].path);
+    if (refusal[index].empty()) named.push_back(index);
   }
   for (const NameConflict& conflict : FindNameConflicts(entries, named))
-    refuse(conflict.entry, conflict.reason);
+    if (refusal[conflict.entry].empty()) refusal[conflict.entry] = conflict.reason;
 
+  // Folders first, in one thread: each is made and checked once.
+  OutputFolders folders(outputFolder);
   std::vector<size_t> order;
-  for (size_t index : named)
-    if (!refused[index]) order.push_back(index);
+  int64_t bytes = 0;
+  for (size_t index : named) {
+    if (!refusal[index].empty()) continue;
+    Status ready = folders.Ensure(entries[index].path);
+    if (!ready && ready.kind() == ErrorKind::Refused) {
+      refusal[index] = ready.error();
+    } else if (!ready) {
+      outcome[index] = ready;
+    } else {
+      order.push_back(index);
+      bytes += entries[index].Size();
+    }
+  }
   std::stable_sort(order.begin(), order.end(), [&entries](size_t a, size_t b) {
     if (entries[a].part != entries[b].part) return entries[a].part < entries[b].part;
     return entries[a].offset < entries[b].offset;
   });
-  OutputFolders folders(outputFolder);
-  for (size_t index : order) {
-    const ArchiveEntry& entry = entries[index];
-    Status done = folders.Ensure(entry.path);
-    if (done) done = WriteEntry(archive, entry, JoinPath(outputFolder, entry.path));
-    if (done) {
-      ++report.written;
-      report.bytes += entry.Size();
-    } else if (done.kind() == ErrorKind::Refused) {
-      refuse(index, done.error());
-    } else {
+
+  // Threads take whole runs of entries of one folder: files made in the same folder wait on
+  // each other in the kernel (the folder is locked for each creation and rename), files in
+  // different folders do not. Archives keep a folder's entries together.
+  std::vector<size_t> runStarts;
+  for (size_t i = 0; i < order.size(); ++i)
+    if (i == 0 || FolderOf(entries[order[i]].path) != FolderOf(entries[order[i - 1]].path))
+      runStarts.push_back(i);
+  runStarts.push_back(order.size());
+  std::atomic<size_t> nextRun{0};
+  auto work = [&] {
+    for (size_t run = nextRun++; run + 1 < runStarts.size(); run = nextRun++) {
+      for (size_t i = runStarts[run]; i < runStarts[run + 1]; ++i) {
+        const ArchiveEntry& entry = entries[order[i]];
+        outcome[order[i]] = WriteEntry(archive, entry, JoinPath(outputFolder, entry.path));
+      }
+    }
+  };
+  const unsigned count = ExtractThreads(threads, order.size(), bytes);
+  std::vector<std::thread> helpers;
+  for (unsigned t = 1; t < count && t + 1 < runStarts.size(); ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
+
+  std::vector<bool> written(entries.size(), false);
+  for (size_t index : order) written[index] = outcome[index].ok();
+  for (size_t index : selected) {
+    if (!refusal[index].empty()) {
+      ++report.refused;
+      say("Refused " + entries[index].path + ": " + refusal[index]);
+    } else if (!outcome[index]) {
       ++report.failed;
-      say("Failed " + entry.path + ": " + done.error());
+      say("Failed " + entries[index].path + ": " + outcome[index].error());
+    } else if (written[index]) {
+      ++report.written;
+      report.bytes += entries[index].Size();
     }
   }
   return report;

@@ -24,8 +24,11 @@ struct ExtractReport {
 // One line per entry refused or failed ("Refused x/../y: leaves the output folder ...").
 using ExtractMessage = std::function<void(const std::string&)>;
 
-// `selected` indexes archive.Entries(); the output folder must exist.
+// `selected` indexes archive.Entries(); the output folder must exist. `threads` write the files
+// (0: one for every 64 files or 4 MB, at most 8 and the cores there are). Messages come in the
+// order of `selected`, whatever the threads.
 ExtractReport ExtractEntries(const Archive& archive, const std::vector<size_t>& selected,
-                             const std::string& outputFolder, const ExtractMessage& say);
+                             const std::string& outputFolder, const ExtractMessage& say,
+                             unsigned threads = 0);
 
 }  // namespace kw

@@ -48,15 +48,16 @@ struct ExtractRun {
 };
 
 ExtractRun Extract(const std::string& archivePath, const std::string& out,
-                   const std::vector<std::string>& patterns = {}) {
+                   const std::vector<std::string>& patterns = {}, unsigned threads = 0) {
   ExtractRun run;
   Result<Archive> archive = OpenArchive(archivePath);
   EXPECT_TRUE(archive.ok()) << archive.error();
   if (!archive) return run;
   fs::create_directories(out);
   const EntrySelection selection = SelectEntries(archive->Entries(), patterns);
-  run.report = ExtractEntries(*archive, selection.entries, out,
-                              [&run](const std::string& line) { run.lines.push_back(line); });
+  run.report = ExtractEntries(
+      *archive, selection.entries, out,
+      [&run](const std::string& line) { run.lines.push_back(line); }, threads);
   return run;
 }
 
@@ -149,6 +150,33 @@ TEST(Extract, DamagedOrMissingDataLeavesNoFile) {
   EXPECT_EQ(FilesUnder(dir.File("out")),
             (std::set<std::string>{"bad/crc.mdl", "good/a.mdl"}));  // no temporary left
   EXPECT_EQ(test::ReadFile(dir.File("out/bad/crc.mdl")), "the earlier file");
+}
+
+// Threads change nothing but the speed: the same files, bytes and messages in the same order.
+TEST(Extract, ThreadsWriteWhatOneThreadWrites) {
+  TempDir dir;
+  std::vector<TestEntry> entries;
+  for (int i = 0; i < 400; ++i) {
+    TestEntry e;
+    e.path = "models/f" + std::to_string(i % 13) + "/e" + std::to_string(i) + ".mdl";
+    e.data = std::string(static_cast<size_t>(i * 37 % 5000), static_cast<char>('a' + i % 26));
+    e.part = i % 3 - 1;
+    e.wrongCrc = i % 50 == 7;
+    if (i % 61 == 5) e.path = "../up" + std::to_string(i);
+    entries.push_back(std::move(e));
+  }
+  const std::string archive = WriteVpk(dir, "many", entries);
+  const ExtractRun one = Extract(archive, dir.File("one"), {}, 1);
+  const ExtractRun eight = Extract(archive, dir.File("eight"), {}, 8);
+  EXPECT_EQ(one.lines, eight.lines);
+  EXPECT_EQ(one.report.written, eight.report.written);
+  EXPECT_EQ(one.report.failed, 8);
+  EXPECT_EQ(one.report.refused, 7);
+  const std::set<std::string> files = FilesUnder(dir.File("one"));
+  EXPECT_EQ(files.size(), 385u);
+  ASSERT_EQ(files, FilesUnder(dir.File("eight")));
+  for (const std::string& f : files)
+    EXPECT_EQ(test::ReadFile(dir.File("one/" + f)), test::ReadFile(dir.File("eight/" + f))) << f;
 }
 
 TEST(Extract, OpenArchiveTellsTheKindsApart) {

@@ -121,15 +121,20 @@ TEST(RealVpk, CorpusPackedByVpkExeReadsBack) {
   const char* corpus = std::getenv("KILNWORKS_CORPUS");
   if (!corpus || !fs::is_directory(corpus))
     GTEST_SKIP() << "KILNWORKS_CORPUS is not set: the corpus of real models is needed";
-  // The corpus is some 500 MB: 200 MB parts (vpk.exe's default) make several.
-  const Packing packings[] = {
-      {"Single", {}, ".vpk", false},
-      {"MultiPart", {"-M"}, "_dir.vpk", true},
-  };
-  for (const Packing& packing : packings) {
-    SCOPED_TRACE(packing.name);
-    PackAndCompare(sdk, corpus, packing);
+  // vpk.exe (a 32-bit program) cannot build one file of the whole corpus, some 500 MB: it packs
+  // each folder of the corpus under 150 MB into one file, and the whole into 200 MB parts (its
+  // default), which makes several.
+  for (const auto& folder : fs::directory_iterator(corpus)) {
+    if (!folder.is_directory()) continue;
+    uintmax_t bytes = 0;
+    for (const auto& e : fs::recursive_directory_iterator(folder.path()))
+      if (e.is_regular_file()) bytes += e.file_size();
+    if (bytes >= (150u << 20)) continue;
+    SCOPED_TRACE("Single " + folder.path().filename().string());
+    PackAndCompare(sdk, folder.path(), {"Single", {}, ".vpk", false});
   }
+  SCOPED_TRACE("MultiPart");
+  PackAndCompare(sdk, corpus, {"MultiPart", {"-M"}, "_dir.vpk", true});
 }
 
 }  // namespace
