@@ -114,6 +114,46 @@ TEST(RealVpk, SharedModelsPackedByVpkExeReadBack) {
   }
 }
 
+// vpk.exe keeps the first bytes of a file in the directory when a control file asks for it
+// ("preloadsize"); a file no longer than that is all preload.
+TEST(RealVpk, PreloadBytesAskedOfVpkExeReadBack) {
+  const char* sdk = Sdk();
+  if (!sdk)
+    GTEST_SKIP() << "KILNWORKS_SDK is not set (or holds no vpk.exe): the real vpk.exe is needed";
+  const char* models = std::getenv("KW_SHARED_MODELS");
+  if (!models || !fs::is_directory(models))
+    GTEST_SKIP() << "KW_SHARED_MODELS names no folder: the shared models are needed";
+  test::TempDir dir;
+  std::string control;
+  std::map<std::string, std::pair<fs::path, int64_t>> expected;  // entry -> file, preload
+  const int64_t preloads[] = {0, 16, 1000, 65535};
+  int n = 0;
+  for (const auto& [path, file] : FilesByEntryPath(models)) {
+    const int64_t asked = preloads[n++ % 4];
+    control += "\"" + file.string() + "\"\n{\n\t\"destpath\" \"" + path +
+               "\"\n\t\"preloadsize\" \"" + std::to_string(asked) + "\"\n}\n";
+    expected[path] = {file, std::min<int64_t>(asked, static_cast<int64_t>(fs::file_size(file)))};
+  }
+  const std::string controlFile = dir.Write("control.txt", control);
+  const std::string archivePath = dir.File("pre_dir.vpk");
+  const int status = test::RunProgram(std::string(sdk) + "/vpk.exe",
+                                      {"-M", "k", archivePath, controlFile}, dir.File("vpk.log"));
+  ASSERT_EQ(status, 0) << test::ReadFile(dir.File("vpk.log"));
+  Result<Archive> archive = OpenArchive(archivePath);
+  ASSERT_TRUE(archive.ok()) << archive.error();
+  ASSERT_EQ(archive->Entries().size(), expected.size());
+  for (const ArchiveEntry& entry : archive->Entries()) {
+    ASSERT_TRUE(expected.count(entry.path)) << entry.path;
+    const auto& [file, preload] = expected[entry.path];
+    EXPECT_EQ(entry.preloadSize, preload) << entry.path;
+    Result<std::vector<uint8_t>> bytes = archive->Read(entry);
+    ASSERT_TRUE(bytes.ok()) << bytes.error();
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), test::ReadFile(file.string()))
+        << entry.path;
+  }
+  EXPECT_TRUE(VerifyArchive(*archive).problems.empty());
+}
+
 TEST(RealVpk, CorpusPackedByVpkExeReadsBack) {
   const char* sdk = Sdk();
   if (!sdk)
