@@ -160,7 +160,11 @@ ExtractReport ExtractEntries(const Archive& archive, const std::vector<size_t>& 
       say("Refused " + entries[index].path + ": " + refusal[index]);
     } else if (!outcome[index]) {
       ++report.failed;
-      say("Failed " + entries[index].path + ": " + outcome[index].error());
+      // The archive's own messages name the entry already: it is not said twice.
+      std::string_view reason = outcome[index].error();
+      const std::string prefix = archive.Describe(entries[index]) + ": ";
+      if (reason.substr(0, prefix.size()) == prefix) reason.remove_prefix(prefix.size());
+      say("Failed " + entries[index].path + ": " + std::string(reason));
     } else if (written[index]) {
       ++report.written;
       report.bytes += entries[index].Size();
