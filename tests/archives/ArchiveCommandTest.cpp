@@ -67,7 +67,7 @@ TEST_F(ArchiveCommand, ListsPathSizeAndWhereEachEntryIsStored) {
 }
 
 TEST_F(ArchiveCommand, ExtractsAndVerifies) {
-  const test::CommandRun run = Run({"extract", archive_, "-o", dir_.File("out")});
+  const test::CommandRun run = Run({"extract", archive_, "-o", dir_.File("out"), "--jobs", "3"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(test::ReadFile(dir_.File("out/models/b.mdl")), "0123456789");
   EXPECT_EQ(test::ReadFile(dir_.File("out/models/sub/c.vvd")), std::string(1000, 'c'));
@@ -106,6 +106,9 @@ TEST_F(ArchiveCommand, BadArgumentsAreUsageErrors) {
       {"list", archive_, "-o", dir_.File("out")},
       {"verify", archive_, "*.mdl"},
       {"list", archive_, "--bogus"},
+      {"extract", archive_, "-o", dir_.File("out"), "--jobs", "0"},
+      {"extract", archive_, "-o", dir_.File("out"), "--jobs", "2x"},
+      {"list", archive_, "--jobs", "2"},
   };
   for (const std::vector<std::string>& args : cases) {
     const test::CommandRun run = Run(args);

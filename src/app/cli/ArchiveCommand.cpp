@@ -1,10 +1,14 @@
 // `kilnworks archive list|extract|verify ARCHIVE ...`: the entries of a VPK or GMA archive.
 //   list ARCHIVE [GLOB ...]             one line per entry: path, size, where it is stored
-//   extract ARCHIVE [GLOB ...] -o DIR   the entries written under DIR, their paths kept
+//   extract ARCHIVE [GLOB ...] -o DIR [--jobs N]
+//                                       the entries written under DIR, their paths kept, by N
+//                                       threads (default: one for every 64 files or 4 MB, at
+//                                       most 8 and the cores there are)
 //   verify ARCHIVE                      every CRC and MD5 the archive holds, compared
 // Lists go to stdout, refusals, failures and the closing count to stderr. Extraction writes the
 // files itself rather than through a job: it must go at the speed of a copy.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,7 +29,11 @@ struct ArchiveArguments {
   std::string archive;
   std::vector<std::string> patterns;
   std::string output;
+  unsigned threads = 0;  // 0: the extraction's default
 };
+
+// More threads than this only wait on each other.
+constexpr long kMaxJobs = 64;
 
 // Empty on success, else what is wrong.
 std::string ParseArguments(const std::vector<std::string>& args, ArchiveArguments& out) {
@@ -41,6 +49,14 @@ std::string ParseArguments(const std::vector<std::string>& args, ArchiveArgument
       if (i + 1 >= args.size() || args[i + 1].empty()) return "-o needs a folder";
       out.output = args[++i];
       haveOutput = true;
+    } else if (a == "--jobs" || a == "-j") {
+      if (i + 1 >= args.size()) return a + " needs a number of threads";
+      const std::string& n = args[++i];
+      char* end = nullptr;
+      const long jobs = std::strtol(n.c_str(), &end, 10);
+      if (n.empty() || *end != '\0' || jobs < 1 || jobs > kMaxJobs)
+        return a + " takes a number from 1 to " + std::to_string(kMaxJobs) + ", not " + n;
+      out.threads = static_cast<unsigned>(jobs);
     } else if (a.size() > 1 && a[0] == '-') {
       return "unknown option " + a;
     } else if (a.empty()) {
@@ -54,6 +70,7 @@ std::string ParseArguments(const std::vector<std::string>& args, ArchiveArgument
   if (out.archive.empty()) return "no archive given";
   if (out.action == "extract" && !haveOutput) return "no output folder given (-o DIR)";
   if (out.action != "extract" && haveOutput) return "-o is for extract only";
+  if (out.action != "extract" && out.threads != 0) return "--jobs is for extract only";
   if (out.action == "verify" && !out.patterns.empty()) return "verify takes no patterns";
   return {};
 }
@@ -107,9 +124,9 @@ int Extract(const Archive& archive, const ArchiveArguments& parsed) {
   const EntrySelection selection = SelectEntries(archive.Entries(), parsed.patterns);
   const bool allMatched = ReportUnmatched(selection);
   if (!MakeOutputFolder(parsed.output, "archive")) return kExitFailed;
-  const ExtractReport report =
-      ExtractEntries(archive, selection.entries, parsed.output,
-                     [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+  const ExtractReport report = ExtractEntries(
+      archive, selection.entries, parsed.output,
+      [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }, parsed.threads);
   std::fprintf(stderr, "Extracted %d %s (%lld bytes) into %s", report.written,
                report.written == 1 ? "file" : "files", static_cast<long long>(report.bytes),
                parsed.output.c_str());
