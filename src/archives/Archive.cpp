@@ -135,6 +135,13 @@ Result<std::vector<uint8_t>> Archive::Read(const ArchiveEntry& entry) const {
   return whole;
 }
 
+Result<std::vector<uint8_t>> Archive::Read(std::string_view path) const {
+  const ArchiveEntry* entry = Find(path);
+  if (!entry)
+    return Fail(ErrorKind::NotFound, directory_->Name() + " holds no " + std::string(path));
+  return Read(*entry);
+}
+
 std::string Archive::Describe(const ArchiveEntry& entry) const {
   return entry.path + " in " + directory_->Name();
 }

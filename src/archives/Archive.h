@@ -64,6 +64,8 @@ class Archive {
 
   // The whole entry, its CRC checked.
   Result<std::vector<uint8_t>> Read(const ArchiveEntry& entry) const;
+  // The entry of that path (as Find), read whole; NotFound when there is none.
+  Result<std::vector<uint8_t>> Read(std::string_view path) const;
   // The entry in order, in pieces of at most 1 MiB; its CRC is checked after the last piece
   // (a mismatch is an error after the sink has seen every byte, so that it can drop them).
   Status Stream(const ArchiveEntry& entry, const EntrySink& sink) const;

@@ -66,6 +66,14 @@ TEST_F(ArchiveCommand, ListsPathSizeAndWhereEachEntryIsStored) {
   EXPECT_NE(none.err.find("maps/*"), std::string::npos) << none.err;
 }
 
+TEST_F(ArchiveCommand, ListsAGmaAddon) {
+  const std::string gma = test::MakeTestGma({{"lua/autorun/a.lua", "print(1)"}});
+  const test::CommandRun run = Run({"list", dir_.Write("addon.gma", gma)});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  // The file's data comes last but for the addon's CRC.
+  EXPECT_EQ(run.out, "lua/autorun/a.lua\t8\taddon @ " + std::to_string(gma.size() - 8 - 4) + "\n");
+}
+
 TEST_F(ArchiveCommand, ExtractsAndVerifies) {
   const test::CommandRun run = Run({"extract", archive_, "-o", dir_.File("out"), "--jobs", "3"});
   EXPECT_EQ(run.exitCode, 0) << run.err;

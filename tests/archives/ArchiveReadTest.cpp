@@ -105,6 +105,10 @@ TEST_P(ArchiveLayouts, EveryEntryReadsBackWhatWasStored) {
     EXPECT_FALSE((*source)->ReadAt((*source)->Size() - 1, past).ok()) << expected.path;
   }
   EXPECT_EQ(archive->Find("models/props_c17/missing.mdl"), nullptr);
+  EXPECT_EQ(archive->Read("models/props_c17/missing.mdl").kind(), ErrorKind::NotFound);
+  Result<std::vector<uint8_t>> byPath = archive->Read("Models\\Props_C17\\OilDrum001.MDL");
+  ASSERT_TRUE(byPath.ok()) << byPath.error();
+  EXPECT_EQ(std::string(byPath->begin(), byPath->end()), entries[0].data);
   const VerifyReport report = VerifyArchive(*archive);
   EXPECT_TRUE(report.problems.empty()) << report.problems.front().message;
   // Every entry's CRC, plus the archive's own digests where the layout has them.
