@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <unordered_set>
 
@@ -90,84 +91,119 @@ unsigned ExtractThreads(unsigned asked, size_t files, int64_t bytes) {
   return static_cast<unsigned>(std::min<size_t>({8, cores, std::max(byCount, byBytes)}));
 }
 
-}  // namespace
+// What became of each entry, by index into the archive's entries: told in the order of the
+// selection once all is done, whatever the threads.
+struct Outcomes {
+  explicit Outcomes(size_t n) : refusal(n), result(n), written(n, false) {}
+  std::vector<std::string> refusal;  // why a name was refused; empty when it was not
+  std::vector<Status> result;        // why a file could not be made or written
+  std::vector<bool> written;
+};
 
-ExtractReport ExtractEntries(const Archive& archive, const std::vector<size_t>& selected,
-                             const std::string& outputFolder, const ExtractMessage& say,
-                             unsigned threads) {
-  const std::vector<ArchiveEntry>& entries = archive.Entries();
-  ExtractReport report;
-  // What became of each entry, told in entry order once all is done.
-  std::vector<std::string> refusal(entries.size());
-  std::vector<Status> outcome(entries.size());
+// The entries whose names pass every rule (EntryNames.h); the others get their refusal.
+std::vector<size_t> CheckNames(const std::vector<ArchiveEntry>& entries,
+                               const std::vector<size_t>& selected, Outcomes& outcomes) {
   std::vector<size_t> named;
   for (size_t index : selected) {
-    refusal[index] = UnsafeEntryReason(entries[index].path);
-    if (refusal[index].empty()) named.push_back(index);
+    outcomes.refusal[index] = UnsafeEntryReason(entries[index].path);
+    if (outcomes.refusal[index].empty()) named.push_back(index);
   }
+  std::vector<size_t> clear;
   for (const NameConflict& conflict : FindNameConflicts(entries, named))
-    if (refusal[conflict.entry].empty()) refusal[conflict.entry] = conflict.reason;
+    outcomes.refusal[conflict.entry] = conflict.reason;
+  for (size_t index : named)
+    if (outcomes.refusal[index].empty()) clear.push_back(index);
+  return clear;
+}
 
-  // Folders first, in one thread: each is made and checked once.
-  OutputFolders folders(outputFolder);
+// The folders of the entries, made in one thread so that each is made and checked once; gives
+// the entries whose folder is there, in the order their data lies.
+std::vector<size_t> PrepareFolders(const std::vector<ArchiveEntry>& entries,
+                                   const std::vector<size_t>& named, const std::string& root,
+                                   Outcomes& outcomes) {
+  OutputFolders folders(root);
   std::vector<size_t> order;
-  int64_t bytes = 0;
   for (size_t index : named) {
-    if (!refusal[index].empty()) continue;
     Status ready = folders.Ensure(entries[index].path);
-    if (!ready && ready.kind() == ErrorKind::Refused) {
-      refusal[index] = ready.error();
-    } else if (!ready) {
-      outcome[index] = ready;
-    } else {
+    if (ready)
       order.push_back(index);
-      bytes += entries[index].Size();
-    }
+    else if (ready.kind() == ErrorKind::Refused)
+      outcomes.refusal[index] = ready.error();
+    else
+      outcomes.result[index] = ready;
   }
   std::stable_sort(order.begin(), order.end(), [&entries](size_t a, size_t b) {
     if (entries[a].part != entries[b].part) return entries[a].part < entries[b].part;
     return entries[a].offset < entries[b].offset;
   });
+  return order;
+}
 
-  // Threads take whole runs of entries of one folder: files made in the same folder wait on
-  // each other in the kernel (the folder is locked for each creation and rename), files in
-  // different folders do not. Archives keep a folder's entries together.
+// Threads take whole runs of entries of one folder: files made in the same folder wait on each
+// other in the kernel (the folder is locked for each creation and rename), files in different
+// folders do not. Archives keep a folder's entries together.
+void WriteInRuns(const Archive& archive, const std::vector<size_t>& order, const std::string& root,
+                 unsigned threads, Outcomes& outcomes) {
+  const std::vector<ArchiveEntry>& entries = archive.Entries();
   std::vector<size_t> runStarts;
-  for (size_t i = 0; i < order.size(); ++i)
+  int64_t bytes = 0;
+  for (size_t i = 0; i < order.size(); ++i) {
+    bytes += entries[order[i]].Size();
     if (i == 0 || FolderOf(entries[order[i]].path) != FolderOf(entries[order[i - 1]].path))
       runStarts.push_back(i);
+  }
   runStarts.push_back(order.size());
   std::atomic<size_t> nextRun{0};
   auto work = [&] {
     for (size_t run = nextRun++; run + 1 < runStarts.size(); run = nextRun++) {
       for (size_t i = runStarts[run]; i < runStarts[run + 1]; ++i) {
         const ArchiveEntry& entry = entries[order[i]];
-        outcome[order[i]] = WriteEntry(archive, entry, JoinPath(outputFolder, entry.path));
+        outcomes.result[order[i]] = WriteEntry(archive, entry, JoinPath(root, entry.path));
       }
     }
   };
   const unsigned count = ExtractThreads(threads, order.size(), bytes);
   std::vector<std::thread> helpers;
-  for (unsigned t = 1; t < count && t + 1 < runStarts.size(); ++t) helpers.emplace_back(work);
+  for (unsigned t = 1; t < count && t + 1 < runStarts.size(); ++t) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the ones there are do the work
+    }
+  }
   work();
   for (std::thread& helper : helpers) helper.join();
+  // Set once the threads are done: the flags share bytes.
+  for (size_t index : order) outcomes.written[index] = outcomes.result[index].ok();
+}
 
-  std::vector<bool> written(entries.size(), false);
-  for (size_t index : order) written[index] = outcome[index].ok();
+}  // namespace
+
+ExtractReport ExtractEntries(const Archive& archive, const std::vector<size_t>& selected,
+                             const std::string& outputFolder, const ExtractMessage& say,
+                             unsigned threads) {
+  const std::vector<ArchiveEntry>& entries = archive.Entries();
+  Outcomes outcomes(entries.size());
+  const std::vector<size_t> named = CheckNames(entries, selected, outcomes);
+  const std::vector<size_t> order = PrepareFolders(entries, named, outputFolder, outcomes);
+  WriteInRuns(archive, order, outputFolder, threads, outcomes);
+
+  ExtractReport report;
   for (size_t index : selected) {
-    if (!refusal[index].empty()) {
+    const ArchiveEntry& entry = entries[index];
+    if (!outcomes.refusal[index].empty()) {
       ++report.refused;
-      say("Refused " + entries[index].path + ": " + refusal[index]);
-    } else if (!outcome[index]) {
+      say("Refused " + entry.path + ": " + outcomes.refusal[index]);
+    } else if (!outcomes.result[index]) {
       ++report.failed;
       // The archive's own messages name the entry already: it is not said twice.
-      std::string_view reason = outcome[index].error();
-      const std::string prefix = archive.Describe(entries[index]) + ": ";
+      std::string_view reason = outcomes.result[index].error();
+      const std::string prefix = archive.Describe(entry) + ": ";
       if (reason.substr(0, prefix.size()) == prefix) reason.remove_prefix(prefix.size());
-      say("Failed " + entries[index].path + ": " + std::string(reason));
-    } else if (written[index]) {
+      say("Failed " + entry.path + ": " + std::string(reason));
+    } else if (outcomes.written[index]) {
       ++report.written;
-      report.bytes += entries[index].Size();
+      report.bytes += entry.Size();
     }
   }
   return report;
