@@ -23,9 +23,11 @@ const std::vector<Command>& Commands() {
        "Decompile models into QC, SMD and VTA files; --jobs N writes with N threads (default: "
        "one per usable core, at most 8, or one for a model under 128 KB)",
        RunDecompileCommand},
-      {"archive", "list ARCHIVE [GLOB ...] | extract ARCHIVE [GLOB ...] -o DIR | verify ARCHIVE",
+      {"archive",
+       "list ARCHIVE [GLOB ...] | extract ARCHIVE [GLOB ...] -o DIR [--jobs N] | verify ARCHIVE",
        "List, extract or check the entries of a VPK (_dir.vpk or single .vpk) or GMA archive; "
-       "GLOB: * within a folder, ** across folders, any letter case",
+       "GLOB: * within a folder, ** across folders, any letter case; --jobs N writes with N "
+       "threads (default: one per 64 files or 4 MB, at most 8)",
        RunArchiveCommand},
       {"tga", "IMAGE [MORE ...] -o DIR [--alpha IMAGE]",
        "Convert images to TGAs with power-of-two sides", RunTgaCommand},
