@@ -152,6 +152,23 @@ TEST(Extract, DamagedOrMissingDataLeavesNoFile) {
   EXPECT_EQ(test::ReadFile(dir.File("out/bad/crc.mdl")), "the earlier file");
 }
 
+// What stands in the output folder already is not made into something else: a file where an
+// entry needs a folder, a folder where an entry is a file.
+TEST(Extract, WhatStandsInTheWayFailsTheEntryAndStays) {
+  TempDir dir;
+  dir.Write("out/models", "a file");
+  fs::create_directories(dir.File("out/b.txt/inside"));
+  const ExtractRun run =
+      Extract(WriteVpk(dir, "inway", {{"models/a.mdl", "m"}, {"b.txt", "b"}, {"c.txt", "c"}}),
+              dir.File("out"));
+  EXPECT_EQ(run.report.written, 1);
+  EXPECT_EQ(run.report.failed, 2);
+  ASSERT_EQ(run.lines.size(), 2u);
+  EXPECT_EQ(test::ReadFile(dir.File("out/models")), "a file");
+  EXPECT_TRUE(fs::is_directory(dir.File("out/b.txt/inside")));
+  EXPECT_EQ(test::ReadFile(dir.File("out/c.txt")), "c");
+}
+
 // Threads change nothing but the speed: the same files, bytes and messages in the same order.
 TEST(Extract, ThreadsWriteWhatOneThreadWrites) {
   TempDir dir;
