@@ -114,6 +114,11 @@ int32_t IniDocument::GetInt(std::string_view a, std::string_view b, std::string_
 }
 
 void IniDocument::LoadText(std::string_view text) {
+  // A file saved by a Windows editor may begin with the UTF-8 byte-order mark; it is no part of
+  // the first key.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text.remove_prefix(kByteOrderMark.size());
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);

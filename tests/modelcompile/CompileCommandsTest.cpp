@@ -113,6 +113,50 @@ TEST_F(CompileCommandsTest, RefusalsAndUnreadableProjectsFail) {
   EXPECT_EQ(missing.err, "Error: Unable to read project file " + temp.File("none.sc") + "\n");
 }
 
+// What `qc` did with projects it should have refused or read otherwise: a byte-order mark lost
+// the model file, a failed check emptied a good QC, and the Reference SMD's path put a QC on a
+// device or outside the project's folder.
+TEST_F(CompileCommandsTest, QcWritesOnlyAWholeScriptAndOnlyWhereItBelongs) {
+  const std::string good = "$modelname \"props/crate.mdl\"\r\n" + std::string(6000, '/') + "\r\n";
+  struct Case {
+    const char* what;
+    std::string project;  // the project file's text
+    int exitCode;
+    std::string qcPath;  // where the QC must be afterwards; empty: nowhere new
+    std::string err;     // a part of stderr
+  };
+  const std::string withReference = ReadFile(WriteProject());
+  auto replaced = [&](const std::string& to) {
+    std::string text = withReference;
+    text.replace(text.find(reference), reference.size(), to);
+    return text;
+  };
+  const Case cases[] = {
+      {"byte-order mark", "\xEF\xBB\xBF" + withReference, 0, QcFile(), ""},
+      {"no sequences", withReference.substr(withReference.find("\"Model Compiler/Model File")), 1,
+       "", "No Sequences Specified"},
+      {"a device", replaced("/dev/zero"), 1, "", "/dev/zero is not a regular file"},
+      {"outside the project", replaced("../../x.smd"), 0, temp.File("x.qc"),
+       "the QC was written to " + temp.File("x.qc")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    temp.Write("art/crate.qc", good);
+    std::filesystem::remove(temp.File("x.qc"));
+    CliResult r = Run({"qc", temp.Write("crate.sc", c.project), "--materials", "props"});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_THAT(r.err, HasSubstr(c.err));
+    EXPECT_FALSE(std::filesystem::exists("/dev/zero.qc"));
+    if (c.qcPath.empty()) {
+      EXPECT_EQ(ReadFile(QcFile()), good);
+      EXPECT_EQ(r.out, "");
+      continue;
+    }
+    EXPECT_EQ(r.out, c.qcPath + "\n");
+    EXPECT_THAT(ReadFile(c.qcPath), StartsWith("$modelname \"props/crate.mdl\"\r\n$scale"));
+  }
+}
+
 TEST_F(CompileCommandsTest, BadCommandLinesAreUsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
       {"qc"},

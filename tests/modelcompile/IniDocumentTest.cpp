@@ -95,6 +95,26 @@ TEST(IniDocumentTest, LineFeedOnlyFilesReadTheSame) {
   EXPECT_EQ(doc.GetString("k", "2", ""), "b");
 }
 
+// A file saved by a Windows editor starts with a byte-order mark; its first key is read whole.
+TEST(IniDocumentTest, AByteOrderMarkIsNoPartOfTheFirstKey) {
+  const struct {
+    const char* text;
+    const char* firstKey;
+  } cases[] = {
+      {"\xEF\xBB\xBF\"Model Compiler/Model File\" \"a.mdl\"\r\n", "Model Compiler/Model File"},
+      {"\xEF\xBB\xBF\"k/1\" \"a\"\n\"k/2\" \"b\"", "k/1"},
+      // Only a whole mark at the start is taken away; the first byte stands for the quote.
+      {"\xEF\xBB\"k/1\" \"a\"\r\n", "\xBB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firstKey);
+    IniDocument doc;
+    doc.LoadText(c.text);
+    ASSERT_FALSE(doc.Entries().empty());
+    EXPECT_EQ(doc.Entries().begin()->first, c.firstKey);
+  }
+}
+
 TEST(IniDocumentTest, LaterDuplicateWins) {
   IniDocument doc;
   doc.LoadText("\"k/x\" \"first\"\r\n\"k/x\" \"second\"\r\n");

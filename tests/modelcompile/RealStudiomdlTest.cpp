@@ -144,6 +144,32 @@ TEST_F(RealStudiomdlTest, EveryOptionSwitchCompiles) {
   }
 }
 
+// A decompiled model's own name may hold ".dmx": its mesh "pipe_model.dmx.smd", named by its whole
+// path, compiles (studiomdl took the QC "pipe_model.dmx.qc" for a DMX model). The project is a
+// prop_dynamic without a collision model, which studiomdl takes too.
+TEST_F(RealStudiomdlTest, AReferenceWithASecondExtensionCompilesWithoutACollisionModel) {
+  TempDir temp;
+  const std::string reference = temp.Write("pipe_model.dmx.smd", CubeSmd());
+  const std::string name =
+      "kilnworks_test/pipe_" + std::filesystem::path(temp.str()).filename().string();
+  const std::string project = temp.Write("pipe.sc",
+                                         "\"Model Compiler/Anim SMD Check\" \"1\"\r\n"
+                                         "\"Model Compiler/Model File\" \"" +
+                                             name +
+                                             ".mdl\"\r\n"
+                                             "\"Model Compiler/Model Options/Prop Type\" \"1\"\r\n"
+                                             "\"Model Compiler/Reference SMD\" \"" +
+                                             reference + "\"\r\n");
+  CliResult r = RunKilnworks(
+      KilnworksProgram(), temp,
+      {"compile", project, "--sdk", sdk, "--game", game, "--materials", "kilnworks_test"});
+  ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+  EXPECT_EQ(r.err.rfind("Compiled models/", 0), 0u) << r.err;
+  EXPECT_EQ(r.out.find("Error opening"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("$collisionmodel"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(temp.File("pipe_model_dmx.qc")));
+}
+
 // A QC studiomdl refuses: exit status 1 and the tool's first ERROR line in the verdict.
 TEST_F(RealStudiomdlTest, ARefusedQcFailsWithTheToolsFirstError) {
   TempDir temp;
