@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "common/Format.h"
-#include "smdtools/RegularFile.h"
+#include "common/RegularFile.h"
 #include "smdtools/SmdSummary.h"
 
 namespace kw {

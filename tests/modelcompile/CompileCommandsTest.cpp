@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "CliRunner.h"
@@ -199,6 +201,27 @@ TEST_F(CompileCommandsTest, CompileWithoutTheToolSaysWhereItLooked) {
                        "/studiomdl.exe not found.\n"
                        "Please set correct HL2 SDK path using configure button\n");
   EXPECT_TRUE(std::filesystem::exists(QcFile()));  // the QC stays written
+}
+
+// studiomdl would read /dev/zero, or wait on a FIFO, for ever: such a QC is refused before it
+// starts, with the file and the reason.
+TEST_F(CompileCommandsTest, CompileQcRefusesWhatIsNoRegularFile) {
+  const std::string fifo = temp.File("pipe.qc");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string qc;
+    const char* reason;
+  } cases[] = {{"/dev/zero", "not a regular file but a device"},
+               {fifo, "not a regular file but a FIFO"},
+               {temp.File("none.qc"), "No such file or directory"},
+               {temp.str(), "not a regular file but a folder"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.qc);
+    CliResult r = Run({"compile-qc", c.qc, "--sdk", FakeToolsDir(), "--game", game});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "STUDIOMDL ERROR: Unable to open qc file " + c.qc + ": " + c.reason + "\n");
+    EXPECT_TRUE(ReadFakeToolRecord(temp.File("record.txt")).empty());
+  }
 }
 
 TEST_F(CompileCommandsTest, CompileQcRunsWithoutSwitches) {
