@@ -28,8 +28,9 @@ const std::vector<Command>& Commands() {
       {"vtex",
        "IMAGE [MORE ...] [--materials DIR] [--shader NAME] [--normal IMAGE] [--glow IMAGE] "
        "[--selfillum-texture] [--translucent] [--map-textures | --model-textures] [--envmap] "
-       "[--specular IMAGE] [--replace-vmt] [--sdk DIR] [--game DIR]",
-       "Compile images into materials with vtex, using the Material Compile settings",
+       "[--specular IMAGE] [--envmap-contrast V] [--envmap-saturation V] [--envmap-tint V] "
+       "[--replace-vmt] [--sdk DIR] [--game DIR]",
+       "Compile images into materials with vtex from these options alone; prints the options used",
        RunVtexCommand},
       {"vtf-export", "IN.vtf OUT.ext [--sdk DIR]",
        "Export a VTF texture to a TGA with vtf2tga, then to OUT's format", RunVtfExportCommand},
