@@ -5,10 +5,15 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "CliRunner.h"
 #include "ModelCompileFixture.h"
+#include "hardening/KillRun.h"
+#include "support/ProcessWatch.h"
 #include "support/fake-tools/FakeToolRecord.h"
 
 namespace kw::test {
@@ -221,6 +226,54 @@ TEST_F(CompileCommandsTest, CompileQcRefusesWhatIsNoRegularFile) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "STUDIOMDL ERROR: Unable to open qc file " + c.qc + ": " + c.reason + "\n");
     EXPECT_TRUE(ReadFakeToolRecord(temp.File("record.txt")).empty());
+  }
+}
+
+// A tool that never ends is ended by the time limit, with everything it started.
+TEST_F(CompileCommandsTest, AHangingToolIsEndedByTheTimeLimit) {
+  std::string qc = temp.Write("hang.qc", "$modelname \"props/box.mdl\"\r\n");
+  const std::string pids = temp.File("pids.txt");
+  CliResult r =
+      RunKilnworks(KilnworksProgram(), temp,
+                   {"compile-qc", qc, "--sdk", FakeToolsDir(), "--game", game, "--time-limit", "1"},
+                   {record, "KW_FAKE_PIDS=" + pids, "KW_FAKE_SCRIPT=spawn:120000;sleep:120000"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_THAT(r.err, HasSubstr("studiomdl ran longer than its time limit of 1 s"));
+  ASSERT_EQ(FakeToolPids(pids).size(), 2u);
+  for (int64_t pid : FakeToolPids(pids)) EXPECT_FALSE(ProcessAlive(pid)) << pid;
+
+  for (const char* bad : {"abc", "-1", "", "1.5"}) {
+    CliResult usage = Run({"compile-qc", qc, "--time-limit", bad});
+    EXPECT_EQ(usage.exitCode, 2) << bad;
+    EXPECT_THAT(usage.err, HasSubstr("--time-limit needs a whole number of seconds")) << bad;
+  }
+}
+
+// kilnworks told to end (a kill, Ctrl+C) ends its tool's whole process tree, then itself by the
+// same signal; the tool sits in a process group of its own, so nothing else would end it.
+TEST_F(CompileCommandsTest, SigtermAndSigintEndTheToolsProcessTree) {
+  std::string qc = temp.Write("hang.qc", "$modelname \"props/box.mdl\"\r\n");
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    const std::string pids = temp.File("pids" + std::to_string(signal) + ".txt");
+    setenv("XDG_CONFIG_HOME", temp.File("config").c_str(), 1);
+    setenv("KW_FAKE_PIDS", pids.c_str(), 1);
+    setenv("KW_FAKE_SCRIPT", "spawn:120000;sleep:120000", 1);
+    const std::string program = KilnworksProgram(), sdk = FakeToolsDir();
+    std::vector<std::string> argv = {program, "compile-qc",   qc, "--sdk", sdk, "--game",
+                                     game,    "--time-limit", "0"};
+    const pid_t kilnworks = Spawn(argv);
+    unsetenv("KW_FAKE_SCRIPT");
+    unsetenv("KW_FAKE_PIDS");
+    ASSERT_GT(kilnworks, 0);
+    // Both the tool and its child have started once both noted their numbers.
+    while (FakeToolPids(pids).size() < 2)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(kilnworks, signal);
+    int status = 0;
+    waitpid(kilnworks, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    for (int64_t pid : FakeToolPids(pids)) EXPECT_FALSE(ProcessAlive(pid)) << pid;
   }
 }
 

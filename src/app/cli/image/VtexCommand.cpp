@@ -61,7 +61,10 @@ bool ApplyOption(VtexArgs& parsed, const std::string& option, const std::string&
     parsed.glow = value;
   else if (option == "--specular")
     parsed.specular = value;
-  else if (option == "--envmap-contrast")
+  else if (option == "--time-limit") {
+    parsed.directories.timeLimitSeconds = ParseTimeLimit(value);
+    if (!parsed.directories.timeLimitSeconds) return Refuse("%s needs whole seconds", option);
+  } else if (option == "--envmap-contrast")
     parsed.contrast = value;
   else if (option == "--envmap-saturation")
     parsed.saturation = value;
