@@ -202,8 +202,7 @@ TEST(ConvertToTga, FailuresShowTheTgaErrorBoxLogTheReasonAndYieldNoPath) {
     std::string source;
     std::string folder;
     std::string destination;
-    std::string error;
-    std::string boxReason;  // the second line of the box, for refusals of our own
+    std::string error;  // the log's last line; the box says its reason too
   } cases[] = {
       {"unreadable source", garbage, dir.File("out"), dir.File("out") + "/broken.tga",
        "ERROR: Unable to read " + garbage + " as an image\r\n"},
@@ -219,7 +218,7 @@ TEST(ConvertToTga, FailuresShowTheTgaErrorBoxLogTheReasonAndYieldNoPath) {
        "ERROR: The folder " + dir.File("elsewhere") + " does not exist\r\n"},
       // A FIFO named like an image is never opened: reading it would wait for ever.
       {"fifo", fifo, dir.File("out"), dir.File("out") + "/pipe.tga",
-       "ERROR: " + fifo + " is not a regular file\r\n", fifo + " is not a regular file\n"},
+       "ERROR: " + fifo + " is not a regular file\r\n"},
       {"no game folder", good, dir.File("nogame") + "/materialsrc/props",
        dir.File("nogame") + "/materialsrc/props/good.tga",
        "ERROR: The folder " + dir.File("nogame") +
@@ -232,8 +231,10 @@ TEST(ConvertToTga, FailuresShowTheTgaErrorBoxLogTheReasonAndYieldNoPath) {
     std::string log;
     EXPECT_EQ(ConvertToTga(prompts, c.source, c.folder, log), "") << c.what;
     ASSERT_EQ(prompts.prompts.size(), 1u) << c.what;
-    EXPECT_EQ(prompts.prompts[0].text,
-              "Unable to create TGA file " + c.destination + "\n" + c.boxReason);
+    const size_t reason = c.error.rfind("ERROR: ") + 7;
+    EXPECT_EQ(prompts.prompts[0].text, "Unable to create TGA file " + c.destination + "\n" +
+                                           c.error.substr(reason, c.error.size() - reason - 2) +
+                                           "\n");
     EXPECT_EQ(prompts.prompts[0].title, "TGA Error");
     EXPECT_EQ(prompts.prompts[0].icon, PromptIcon::Error);
     ASSERT_GE(log.size(), c.error.size()) << c.what;

@@ -22,7 +22,7 @@ class MaterialCommands : public ::testing::Test {
   }
   std::string Image(const std::string& name, unsigned w, unsigned h) {
     std::string path = dir.File("art/" + name);
-    std::filesystem::create_directories(dir.File("art"));
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     EXPECT_TRUE(test::WriteImage(path, w, h, 24, [](unsigned x, unsigned) {
       return test::Uniform(static_cast<unsigned char>(x % 256), 0, 0);
     }));
@@ -81,6 +81,29 @@ TEST_F(MaterialCommands, TgaWithAlphaAndItsFailures) {
                                              {"tga", base, "-o", dir.File("out"), "--sharpen"}}) {
     EXPECT_EQ(Run(bad).exitCode, 2) << bad.back();
   }
+}
+
+// One base name twice in a batch made one TGA (and one material) of the last image alone; such a
+// batch is refused whole, naming the images, before anything is converted or compiled.
+TEST_F(MaterialCommands, TgaRefusesImagesThatWouldShareATgaName) {
+  std::string png = Image("a.png", 8, 8);
+  std::string jpg = Image("a.jpg", 8, 8);
+  std::string sub = Image("sub/A.png", 8, 8);
+  std::string other = Image("b.png", 8, 8);
+  CommandRun run = Run({"tga", png, jpg, sub, other, "-o", dir.File("out")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find(png + ", " + jpg + " and " + sub + " would all become a.tga"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(std::filesystem::is_empty(dir.File("out")));
+}
+
+// A backslash is a character of a Linux file name: the image is found, its TGA keeps the name.
+TEST_F(MaterialCommands, TgaKeepsABackslashInAFileName) {
+  std::string image = Image("wall\\old.png", 8, 8);
+  CommandRun run = Run({"tga", image, "-o", dir.File("out")});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(dir.File("out/wall\\old.tga"))) << run.out;
 }
 
 class VtexCommand : public MaterialCommands {
@@ -185,6 +208,17 @@ TEST_F(VtexCommand, UsesOnlyItsOptionsNotThePagesSavedMaps) {
     EXPECT_EQ(runs[0].args, expected);
     EXPECT_EQ(run.out.find("saved_n"), std::string::npos);
   }
+}
+
+TEST_F(VtexCommand, RefusesRowsThatWouldMakeOneMaterial) {
+  std::string png = Image("wall.png", 16, 16);
+  std::string jpg = Image("wall.jpg", 16, 16);
+  CommandRun run = Run({"vtex", png, jpg, "--materials", "props", "--sdk", tools, "--game", game});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find(png + " and " + jpg + " would all become wall.tga"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("Compiled"), std::string::npos);
+  EXPECT_TRUE(test::ReadFakeToolRecord(record).empty());
 }
 
 TEST_F(VtexCommand, FailuresAndBadArguments) {
