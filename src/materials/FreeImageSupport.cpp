@@ -1,8 +1,13 @@
 // FreeImage start-up, format lookup and load/save wrappers.
 #include "materials/FreeImageSupport.h"
 
+#include "materials/BmpInfoHeader.h"
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 namespace kw::image {
@@ -112,11 +117,27 @@ bool TgaHeaderIsSafe(const std::string& path) {
   return pixelBits == 8 || pixelBits == 15 || pixelBits == 16 || pixelBits == 24 || pixelBits == 32;
 }
 
+Bitmap LoadWithFlags(FREE_IMAGE_FORMAT format, const std::string& path, int flags) {
+  EnsureFreeImage();
+  if (format == FIF_BMP) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (std::optional<std::string> classic = WithClassicBmpHeader(bytes)) {
+      FIMEMORY* memory = FreeImage_OpenMemory(reinterpret_cast<BYTE*>(classic->data()),
+                                              static_cast<DWORD>(classic->size()));
+      Bitmap bitmap(memory ? FreeImage_LoadFromMemory(FIF_BMP, memory, flags) : nullptr);
+      if (memory) FreeImage_CloseMemory(memory);
+      return bitmap;
+    }
+  }
+  return Bitmap(FreeImage_Load(format, path.c_str(), flags));
+}
+
 Bitmap Load(FREE_IMAGE_FORMAT format, const std::string& path) {
   EnsureFreeImage();
   if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return nullptr;
   if (format == FIF_TARGA && !TgaHeaderIsSafe(path)) return nullptr;
-  return Bitmap(FreeImage_Load(format, path.c_str(), 0));
+  return LoadWithFlags(format, path, 0);
 }
 
 bool Save(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const std::string& path) {
