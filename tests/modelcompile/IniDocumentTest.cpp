@@ -61,6 +61,11 @@ TEST(IniDocumentTest, LoadFailuresHaveTheirKindAndChangeNothing) {
   test::TempDir dir;
   const std::string huge =
       dir.Write("huge.sc", "\"k/big\" \"" + std::string(kMaxStoredValueBytes + 1, 'x') + "\"\r\n");
+  // One line more than a project file may have.
+  std::string keys;
+  for (size_t i = 0; i <= kMaxProjectLines; ++i)
+    keys += "\"Model Compiler/Animation" + std::to_string(i) + "/Name\" \"s\"\r\n";
+  const std::string manyKeys = dir.Write("many.sc", keys);
   const struct {
     const char* name;
     std::string path;
@@ -69,6 +74,7 @@ TEST(IniDocumentTest, LoadFailuresHaveTheirKindAndChangeNothing) {
       {"missing file", dir.File("missing.sc"), ErrorKind::NotFound},
       {"a folder", dir.str(), ErrorKind::Unreadable},
       {"a value too long to keep", huge, ErrorKind::Refused},
+      {"a file larger than any project", manyKeys, ErrorKind::Refused},
   };
   for (const auto& c : cases) {
     IniDocument doc;
