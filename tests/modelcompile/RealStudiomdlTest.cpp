@@ -3,6 +3,7 @@
 // with one bone and a project for it, runs `kilnworks compile`, and looks for the compiled files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -168,6 +169,18 @@ TEST_F(RealStudiomdlTest, AReferenceWithASecondExtensionCompilesWithoutACollisio
   EXPECT_EQ(r.out.find("Error opening"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("$collisionmodel"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(temp.File("pipe_model_dmx.qc")));
+
+  // The log shows studiomdl's lines as studiomdl wrote them: as many as a run of its own prints
+  // (standard output only, as wine's own messages go to standard error), after the command line.
+  const std::string raw = temp.File("raw.txt");
+  const std::string run = "wine " + ShellQuoted(sdk + "/studiomdl.exe") + " -game " +
+                          ShellQuoted(game) + " " + ShellQuoted(temp.File("pipe_model_dmx.qc")) +
+                          " >" + ShellQuoted(raw) + " 2>/dev/null";
+  ASSERT_EQ(std::system(run.c_str()), 0);
+  const auto lines = [](const std::string& text) {
+    return std::count(text.begin(), text.end(), '\n');
+  };
+  EXPECT_EQ(lines(r.out), lines(ReadFile(raw)) + 1) << r.out;
 }
 
 // A QC studiomdl refuses: exit status 1 and the tool's first ERROR line in the verdict.
