@@ -34,6 +34,18 @@ void DLL_CALLCONV KeepMessage(FREE_IMAGE_FORMAT, const char* message) {
   lastMessage = message ? message : "";
 }
 
+// Whether the BMP's header is the V4 or V5 one (its size, after the 14-byte file header).
+bool HasLongBmpHeader(const std::string& path) {
+  unsigned char head[18] = {};
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  const size_t got = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  const unsigned size =
+      head[14] | head[15] << 8 | head[16] << 16 | static_cast<unsigned>(head[17]) << 24;
+  return got == sizeof head && (size == 108 || size == 124);
+}
+
 }  // namespace
 
 void EnsureFreeImage() {
@@ -119,12 +131,13 @@ bool TgaHeaderIsSafe(const std::string& path) {
 
 Bitmap LoadWithFlags(FREE_IMAGE_FORMAT format, const std::string& path, int flags) {
   EnsureFreeImage();
-  if (format == FIF_BMP) {
+  if (format == FIF_BMP && HasLongBmpHeader(path)) {
     std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (std::optional<std::string> classic = WithClassicBmpHeader(bytes)) {
-      FIMEMORY* memory = FreeImage_OpenMemory(reinterpret_cast<BYTE*>(classic->data()),
-                                              static_cast<DWORD>(classic->size()));
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string classic = WithClassicBmpHeader(bytes).value_or(std::string());
+    if (!classic.empty()) {
+      FIMEMORY* memory = FreeImage_OpenMemory(reinterpret_cast<BYTE*>(classic.data()),
+                                              static_cast<DWORD>(classic.size()));
       Bitmap bitmap(memory ? FreeImage_LoadFromMemory(FIF_BMP, memory, flags) : nullptr);
       if (memory) FreeImage_CloseMemory(memory);
       return bitmap;
