@@ -90,6 +90,9 @@ JobWork StudiomdlWork(ToolCommand command, std::string gameDirectory, std::strin
 
 std::optional<JobWork> PrepareQcCompile(const SettingsStore& settings, Prompts& prompts,
                                         const std::string& qcPath) {
+  std::optional<ToolCommand> tool =
+      FindSdkTool(settings, prompts, kStudiomdlTool, "STUDIOMDL ERROR");
+  if (!tool) return std::nullopt;
   // studiomdl would wait on a FIFO, and read a device such as /dev/zero, for ever.
   OpenedFile qc = OpenRegularFile(qcPath);
   if (!qc.file) {
@@ -100,9 +103,6 @@ std::optional<JobWork> PrepareQcCompile(const SettingsStore& settings, Prompts& 
     return std::nullopt;
   }
   qc.file.reset();
-  std::optional<ToolCommand> tool =
-      FindSdkTool(settings, prompts, kStudiomdlTool, "STUDIOMDL ERROR");
-  if (!tool) return std::nullopt;
   std::string game = settings.Get(settings::kGameDirectory);
   AddStudiomdlArguments(*tool, game, qcPath, 0);
   return StudiomdlWork(*tool, game, qcPath, kStudiomdlThreadComplete);
