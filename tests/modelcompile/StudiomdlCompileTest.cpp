@@ -175,9 +175,10 @@ TEST_F(FakeStudiomdlTest, CompileShowsTheCommandLineAndTheToolOutput) {
 TEST_F(FakeStudiomdlTest, TheToolsLinesReachTheLogAsItWroteThem) {
   std::string output;
   for (int i = 0; i < 9; ++i) output += "12345678 \r\n";
-  output += "Processing LOD for material 'models/props/crate' of reference model SMD MODEL "
-            "crate.smd\r\nERROR: a message of more than eighty columns that the log must keep "
-            "on its one line\n";
+  output +=
+      "Processing LOD for material 'models/props/crate' of reference model SMD MODEL "
+      "crate.smd\r\nERROR: a message of more than eighty columns that the log must keep "
+      "on its one line\n";
   ScopedEnv outputFile("KW_FAKE_OUTPUT_FILE", temp.Write("out.txt", output));
   CompileRun run = Compile();
   ASSERT_TRUE(run.ran);
