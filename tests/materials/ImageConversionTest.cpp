@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -206,6 +207,9 @@ TEST(ConvertToTga, FailuresShowTheTgaErrorBoxLogTheReasonAndYieldNoPath) {
   } cases[] = {
       {"unreadable source", garbage, dir.File("out"), dir.File("out") + "/broken.tga",
        "ERROR: Unable to read " + garbage + " as an image\r\n"},
+      // A file that cannot be opened says the system's reason.
+      {"missing source", dir.File("gone.png"), dir.File("out"), dir.File("out") + "/gone.tga",
+       "ERROR: Unable to read " + dir.File("gone.png") + ": No such file or directory\r\n"},
       // A format without a log text leaves its "Converting" line open: the reason starts a line.
       {"unknown format", unknown, dir.File("out"), dir.File("out") + "/notes.tga",
        "Converting notes.xyz from \r\nERROR: Unable to read " + unknown + " as an image\r\n"},
@@ -243,6 +247,21 @@ TEST(ConvertToTga, FailuresShowTheTgaErrorBoxLogTheReasonAndYieldNoPath) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "out"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "nogame"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "elsewhere"));
+}
+
+TEST(ConvertToTga, AnImageThatCannotBeOpenedSaysTheSystemsReason) {
+  if (geteuid() == 0) GTEST_SKIP() << "running as root: file permissions do not stop reads";
+  TempDir dir;
+  const std::string image = dir.File("locked.png");
+  ASSERT_TRUE(
+      test::WriteImage(image, 4, 4, 24, [](unsigned, unsigned) { return Uniform(1, 2, 3); }));
+  std::filesystem::permissions(image, std::filesystem::perms::none);
+  RecordingPrompts prompts;
+  std::string log;
+  EXPECT_EQ(ConvertToTga(prompts, image, dir.str(), log), "");
+  ASSERT_EQ(prompts.prompts.size(), 1u);
+  EXPECT_EQ(prompts.prompts[0].text, "Unable to create TGA file " + dir.File("locked.tga") +
+                                         "\nUnable to read " + image + ": Permission denied\n");
 }
 
 // An alpha source that cannot be read fails the conversion: an opaque alpha in its place would
