@@ -266,11 +266,16 @@ TEST_F(CompileCommandsTest, SigtermAndSigintEndTheToolsProcessTree) {
     unsetenv("KW_FAKE_SCRIPT");
     unsetenv("KW_FAKE_PIDS");
     ASSERT_GT(kilnworks, 0);
-    // Both the tool and its child have started once both noted their numbers.
-    while (FakeToolPids(pids).size() < 2)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    kill(kilnworks, signal);
+    // Both the tool and its child have started once both noted their numbers (unless kilnworks
+    // ended first, which is then the failure).
     int status = 0;
+    bool ended = false;
+    while (FakeToolPids(pids).size() < 2 && !ended) {
+      ended = waitpid(kilnworks, &status, WNOHANG) == kilnworks;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_FALSE(ended) << "kilnworks ended before its tool started: " << status;
+    kill(kilnworks, signal);
     waitpid(kilnworks, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
     for (int64_t pid : FakeToolPids(pids)) EXPECT_FALSE(ProcessAlive(pid)) << pid;
