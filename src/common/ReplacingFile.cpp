@@ -83,11 +83,17 @@ ReplacingFile& ReplacingFile::operator=(ReplacingFile&& other) noexcept {
 }
 
 Result<ReplacingFile> ReplacingFile::Create(const std::string& path) {
-  // A folder under the name could never be renamed over: say so before anything is written.
+  // A folder under the name could never be renamed over: say so before anything is written. A
+  // device, FIFO or socket under the name is no file of ours to replace.
   struct stat existing {};
-  if (lstat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
-    return Fail(ErrorKind::Io,
-                StrPrintf("Unable to create %s: %s", path.c_str(), std::strerror(EISDIR)));
+  if (lstat(path.c_str(), &existing) == 0) {
+    if (S_ISDIR(existing.st_mode))
+      return Fail(ErrorKind::Io,
+                  StrPrintf("Unable to create %s: %s", path.c_str(), std::strerror(EISDIR)));
+    if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode))
+      return Fail(ErrorKind::Refused,
+                  StrPrintf("Unable to create %s: it is no regular file", path.c_str()));
+  }
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temporary = TemporaryNameFor(path);
     int fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);

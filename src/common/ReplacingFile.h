@@ -22,8 +22,9 @@ class ReplacingFile {
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
   // Creates "<path>.kwtmp<pid>_<n>" exclusively (a name that exists, a link included, is never
-  // opened). When path is a regular file, the temporary gets its mode and, where the process
-  // may, its owner and group, so that the replacement keeps what the person set on it.
+  // opened). A path that names a folder, a device, a FIFO or a socket is refused. When path is a
+  // regular file, the temporary gets its mode and, where the process may, its owner and group, so
+  // that the replacement keeps what the person set on it.
   static Result<ReplacingFile> Create(const std::string& path);
 
   std::FILE* File() const { return file_; }

@@ -1,8 +1,13 @@
 // FreeImage start-up, format lookup and load/save wrappers.
 #include "materials/FreeImageSupport.h"
 
+#include "materials/BmpInfoHeader.h"
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 namespace kw::image {
@@ -27,6 +32,18 @@ long DLL_CALLCONV TellInFile(fi_handle handle) {
 
 void DLL_CALLCONV KeepMessage(FREE_IMAGE_FORMAT, const char* message) {
   lastMessage = message ? message : "";
+}
+
+// Whether the BMP's header is the V4 or V5 one (its size, after the 14-byte file header).
+bool HasLongBmpHeader(const std::string& path) {
+  unsigned char head[18] = {};
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  const size_t got = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  const unsigned size =
+      head[14] | head[15] << 8 | head[16] << 16 | static_cast<unsigned>(head[17]) << 24;
+  return got == sizeof head && (size == 108 || size == 124);
 }
 
 }  // namespace
@@ -112,11 +129,28 @@ bool TgaHeaderIsSafe(const std::string& path) {
   return pixelBits == 8 || pixelBits == 15 || pixelBits == 16 || pixelBits == 24 || pixelBits == 32;
 }
 
+Bitmap LoadWithFlags(FREE_IMAGE_FORMAT format, const std::string& path, int flags) {
+  EnsureFreeImage();
+  if (format == FIF_BMP && HasLongBmpHeader(path)) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string classic = WithClassicBmpHeader(bytes).value_or(std::string());
+    if (!classic.empty()) {
+      FIMEMORY* memory = FreeImage_OpenMemory(reinterpret_cast<BYTE*>(classic.data()),
+                                              static_cast<DWORD>(classic.size()));
+      Bitmap bitmap(memory ? FreeImage_LoadFromMemory(FIF_BMP, memory, flags) : nullptr);
+      if (memory) FreeImage_CloseMemory(memory);
+      return bitmap;
+    }
+  }
+  return Bitmap(FreeImage_Load(format, path.c_str(), flags));
+}
+
 Bitmap Load(FREE_IMAGE_FORMAT format, const std::string& path) {
   EnsureFreeImage();
   if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return nullptr;
   if (format == FIF_TARGA && !TgaHeaderIsSafe(path)) return nullptr;
-  return Bitmap(FreeImage_Load(format, path.c_str(), 0));
+  return LoadWithFlags(format, path, 0);
 }
 
 bool Save(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const std::string& path) {

@@ -39,6 +39,10 @@ std::string_view FormatLogName(FREE_IMAGE_FORMAT format);
 // 32 bits, or an image type or pixel depth a TGA cannot have is refused.
 bool TgaHeaderIsSafe(const std::string& path);
 
+// FreeImage_Load with its flags, except that a BMP with a V4 or V5 header is read through its
+// classic-header form (BmpInfoHeader.h).
+Bitmap LoadWithFlags(FREE_IMAGE_FORMAT format, const std::string& path, int flags);
+
 // Refuses (nullptr) a TGA whose header is not safe, see above.
 Bitmap Load(FREE_IMAGE_FORMAT format, const std::string& path);
 

@@ -1,7 +1,11 @@
 // ConvertToTga, ConvertToTgaWithAlpha and ConvertFromTga on FreeImage.
 #include "materials/ImageConversion.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <variant>
 
@@ -9,7 +13,9 @@
 #include "common/Paths.h"
 #include "common/Prompts.h"
 #include "common/Result.h"
+#include "common/TextWriter.h"
 #include "materials/FreeImageSupport.h"
+#include "materials/ImageCompleteness.h"
 #include "materials/StandardBitmap.h"
 #include "materials/TgaOutput.h"
 
@@ -18,21 +24,33 @@ namespace {
 
 constexpr std::string_view kTgaErrorTitle = "TGA Error";
 
-// Why a conversion failed. A plain read or save failure shows the box's one line; a refusal of
-// our own (too large, an alpha source that would be written over) adds its reason to the box,
-// since the box alone would not say what to change.
+// Why a conversion failed; the box says it under its first line, since "Unable to create TGA
+// file" alone says neither which file is at fault nor why.
 struct ConversionError {
   std::string reason;
-  bool reasonInBox = false;
 };
 
 template <class T>
 using Converted = std::variant<T, ConversionError>;
 
+// The image as the file system names it: as given when such a file is there (a backslash is a
+// character of a file name here), else with a Windows path's backslashes made slashes.
+std::string SourcePath(std::string_view text) {
+  std::error_code ec;
+  const std::string given(text);
+  if (std::filesystem::exists(given, ec)) return given;
+  return ToForwardSlashes(text);
+}
+
+// source is a SourcePath: what follows its last slash is its file name, backslashes and all.
 std::string TgaDestination(std::string_view folder, std::string_view source) {
   std::string destination = ToForwardSlashes(folder);
   if (destination.empty() || destination.back() != '/') destination += '/';
-  return destination + TgaNameOf(source);
+  const size_t slash = source.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? source : source.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return destination + std::string(name) + ".tga";
+  return destination + std::string(name.substr(0, dot + 1)) + "tga";
 }
 
 void TellUnableToCreate(Prompts& prompts, const std::string& destination,
@@ -44,9 +62,42 @@ void TellUnableToCreate(Prompts& prompts, const std::string& destination,
 
 ConversionError Unreadable(const std::string& path) {
   std::string why = image::TakeFreeImageMessage();
+  // A file that cannot even be opened says so with the system's reason ("Permission denied").
+  if (std::FILE* file = std::fopen(path.c_str(), "rb"))
+    std::fclose(file);
+  else
+    return {StrPrintf("Unable to read %s: %s", path.c_str(), std::strerror(errno))};
   std::string reason = StrPrintf("Unable to read %s as an image", path.c_str());
   if (!why.empty()) reason += " (" + why + ")";
-  return {reason, false};
+  return {reason};
+}
+
+image::CheckedKind KindOf(FREE_IMAGE_FORMAT format) {
+  switch (format) {
+    case FIF_TARGA:
+      return image::CheckedKind::Tga;
+    case FIF_JPEG:
+      return image::CheckedKind::Jpeg;
+    case FIF_PSD:
+      return image::CheckedKind::Psd;
+    case FIF_BMP:
+      return image::CheckedKind::Bmp;
+    default:
+      return image::CheckedKind::Other;
+  }
+}
+
+// A file cut short would be decoded into a picture with whatever memory held where its pixels
+// are missing: refused, with the reason.
+std::optional<ConversionError> CutShort(FREE_IMAGE_FORMAT format, const std::string& path) {
+  const image::CheckedKind kind = KindOf(format);
+  if (kind == image::CheckedKind::Other) return std::nullopt;
+  Result<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) return std::nullopt;  // the reader says why it cannot be read
+  if (std::optional<std::string> missing = image::MissingPixelData(kind, *bytes))
+    return ConversionError{
+        StrPrintf("%s is not a whole image: %s", path.c_str(), missing->c_str())};
+  return std::nullopt;
 }
 
 // Reads the header first and refuses an image whose texture would pass the limit before any
@@ -55,18 +106,18 @@ Converted<image::Bitmap> LoadWithinLimits(const std::string& path, const ImageLi
   image::TakeFreeImageMessage();  // a message about an earlier image is not this one's reason
   std::error_code ec;
   if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
-    return ConversionError{StrPrintf("%s is not a regular file", path.c_str()), true};
+    return ConversionError{StrPrintf("%s is not a regular file", path.c_str())};
   FREE_IMAGE_FORMAT format = image::FormatOfFile(path);
   ImageHeader header = ReadImageHeader(format, path);
   if (header.status == HeaderRead::Unreadable) return Unreadable(path);
   if (header.status == HeaderRead::Read)
     if (auto tooLarge = TooLargeReason(path, header.size, limits))
-      return ConversionError{*tooLarge, true};
+      return ConversionError{*tooLarge};
+  if (std::optional<ConversionError> cut = CutShort(format, path)) return *cut;
   image::Bitmap bitmap = image::Load(format, path);
   if (!bitmap) return Unreadable(path);
   ImageSize decoded{FreeImage_GetWidth(bitmap.get()), FreeImage_GetHeight(bitmap.get())};
-  if (auto tooLarge = TooLargeReason(path, decoded, limits))
-    return ConversionError{*tooLarge, true};
+  if (auto tooLarge = TooLargeReason(path, decoded, limits)) return ConversionError{*tooLarge};
   return bitmap;
 }
 
@@ -74,17 +125,14 @@ Converted<image::Bitmap> LoadWithinLimits(const std::string& path, const ImageLi
 Converted<image::Bitmap> AlphaGrey(const std::string& alphaSource, unsigned width, unsigned height,
                                    const ImageLimits& limits) {
   Converted<image::Bitmap> loaded = LoadWithinLimits(alphaSource, limits);
-  if (auto* error = std::get_if<ConversionError>(&loaded)) {
-    error->reasonInBox = true;
-    return loaded;
-  }
+  if (std::holds_alternative<ConversionError>(loaded)) return loaded;
   image::Bitmap standard = image::ToStandardBitmap(std::get<image::Bitmap>(loaded).get(), false);
   image::Bitmap grey(standard ? FreeImage_ConvertToGreyscale(standard.get()) : nullptr);
   if (grey &&
       (FreeImage_GetWidth(grey.get()) != width || FreeImage_GetHeight(grey.get()) != height))
     grey.reset(FreeImage_Rescale(grey.get(), static_cast<int>(width), static_cast<int>(height),
                                  FILTER_BILINEAR));
-  if (!grey) return ConversionError{Unreadable(alphaSource).reason, true};
+  if (!grey) return ConversionError{Unreadable(alphaSource).reason};
   return grey;
 }
 
@@ -116,12 +164,10 @@ Converted<image::Bitmap> TgaPicture(const std::string& source, std::string_view 
   image::Bitmap grey;
   if (!alphaSource.empty()) {
     LogAlphaReplacement(log, source, alphaSource);
-    std::string alphaPath = ToForwardSlashes(alphaSource);
+    std::string alphaPath = SourcePath(alphaSource);
     if (SameImageFile(alphaPath, destination))
-      return ConversionError{
-          StrPrintf("The alpha source %s is the TGA to be written; it is left as it is",
-                    alphaPath.c_str()),
-          true};
+      return ConversionError{StrPrintf(
+          "The alpha source %s is the TGA to be written; it is left as it is", alphaPath.c_str())};
     Converted<image::Bitmap> alpha = AlphaGrey(alphaPath, FreeImage_GetWidth(bitmap.get()),
                                                FreeImage_GetHeight(bitmap.get()), limits);
     if (std::holds_alternative<ConversionError>(alpha)) return alpha;
@@ -131,10 +177,10 @@ Converted<image::Bitmap> TgaPicture(const std::string& source, std::string_view 
   bitmap.reset();
   if (!standard)
     return ConversionError{
-        StrPrintf("Unable to convert %s to a 24- or 32-bit image", source.c_str()), false};
+        StrPrintf("Unable to convert %s to a 24- or 32-bit image", source.c_str())};
   if (grey) FreeImage_SetChannel(standard.get(), grey.get(), FICC_ALPHA);
   image::Bitmap scaled = ToPowerOfTwoSides(std::move(standard));
-  if (!scaled) return ConversionError{StrPrintf("Unable to rescale %s", source.c_str()), false};
+  if (!scaled) return ConversionError{StrPrintf("Unable to rescale %s", source.c_str())};
   return scaled;
 }
 
@@ -155,7 +201,7 @@ std::string Failed(Prompts& prompts, const std::string& destination, const Conve
   // A format without a log name leaves "Converting x from " open; the reason starts a line.
   if (!log.empty() && log.back() != '\n') log += "\r\n";
   log += "ERROR: " + error.reason + "\r\n";
-  TellUnableToCreate(prompts, destination, error.reasonInBox ? error.reason : std::string());
+  TellUnableToCreate(prompts, destination, error.reason);
   return {};
 }
 
@@ -164,7 +210,7 @@ std::string ConvertSourceToTga(Prompts& prompts, std::string_view sourceText,
                                std::string_view alphaSource, std::string_view folderText,
                                std::string& log, std::string_view sameFileWarning,
                                const ImageLimits& limits) {
-  std::string source = ToForwardSlashes(sourceText);
+  std::string source = SourcePath(sourceText);
   std::string destination = TgaDestination(folderText, source);
   if (SameImageFile(source, destination)) {
     log += sameFileWarning;
@@ -183,7 +229,7 @@ std::string ConvertSourceToTga(Prompts& prompts, std::string_view sourceText,
     return Failed(prompts, destination, *error, log);
   Status saved = EnsureOutputFolder(ToForwardSlashes(folderText), log);
   if (saved) saved = SaveTgaReplacing(std::get<image::Bitmap>(picture).get(), destination);
-  if (!saved) return Failed(prompts, destination, {saved.error(), false}, log);
+  if (!saved) return Failed(prompts, destination, {saved.error()}, log);
   return destination;
 }
 

@@ -92,7 +92,7 @@ ImageHeader ReadImageHeader(FREE_IMAGE_FORMAT format, const std::string& path) {
   if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return {};
   if (format == FIF_TARGA && !image::TgaHeaderIsSafe(path)) return {};
   if (!FreeImage_FIFSupportsNoPixels(format)) return {HeaderRead::NeedsPixels, {}};
-  image::Bitmap header(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
+  image::Bitmap header(image::LoadWithFlags(format, path, FIF_LOAD_NOPIXELS));
   if (!header) return {};
   return {HeaderRead::Read, {FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get())}};
 }

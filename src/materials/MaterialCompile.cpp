@@ -3,6 +3,7 @@
 
 #include "common/Format.h"
 #include "common/Prompts.h"
+#include "materials/BatchNames.h"
 
 namespace kw {
 
@@ -52,6 +53,11 @@ JobWork MaterialCompileWork(MaterialPageSettings values, VtexTool tool, Progress
       if (progressLine) progressLine(line);
     };
     progress(StrPrintf("Material Output Dir: %s\r\n", values.materialsDir.c_str()));
+    // Two rows of one name make one material, the second replacing the first.
+    if (std::string clash = SameTgaNameClash(values.materials); !clash.empty()) {
+      control.Output("ERROR: " + clash + "\r\n");
+      return JobVerdict::Failure(clash);
+    }
     int failed = 0;
     std::string firstFailure;
     for (const std::string& row : values.materials) {

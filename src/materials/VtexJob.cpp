@@ -41,10 +41,23 @@ void AddEnvMapParams(ToolCommand& command, const MaterialJobOptions& options) {
   if (!options.saturation.empty())
     AddQuotedParam(command, " -vmtparam $envmapsaturation", options.saturation);
   // A tint of three values ("[1 0.5 0.5]") is one value: vtex must not take its parts for files.
-  if (!options.tint.empty()) AddQuotedParam(command, " -vmtparam $envmaptint", options.tint);
+  if (!options.tint.empty())
+    AddQuotedParam(command, " -vmtparam $envmaptint", MaterialVector(options.tint));
 }
 
 }  // namespace
+
+std::string MaterialVector(std::string_view typed) {
+  const size_t first = typed.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::string(typed);
+  const size_t last = typed.find_last_not_of(" \t");
+  std::string_view value = typed.substr(first, last - first + 1);
+  // A material reads "[r g b]" (or "{r g b}" in 0..255) as a vector; bare numbers would be taken
+  // for the first one alone.
+  if (value.front() == '[' || value.front() == '{') return std::string(value);
+  if (value.find_first_of(" \t") == std::string_view::npos) return std::string(value);
+  return "[" + std::string(value) + "]";
+}
 
 std::string MaterialRelativeName(std::string_view path, std::string_view materialSourceFolder) {
   std::string name(materialSourceFolder);

@@ -57,6 +57,11 @@ struct VtexTool {
 };
 VtexTool LocateVtex(const SettingsStore& settings);
 
+// A vector value of a material as the material must hold it: several numbers get the brackets a
+// material reads a vector by (".8 .8 1" -> "[.8 .8 1]"); one already in "[...]" or "{...}", and a
+// single number, stay as typed (without the blanks around them).
+std::string MaterialVector(std::string_view typed);
+
 // The name vtex writes into the material for a companion map: the path's file name under the
 // folder below materialsrc, without its extension ("models\\props/wood_n").
 std::string MaterialRelativeName(std::string_view path, std::string_view materialSourceFolder);

@@ -43,6 +43,19 @@ std::string_view UpToQuote(std::string_view line, size_t from) {
   return rest.substr(0, rest.find('"'));
 }
 
+// The lines LoadText would read: up to the first empty one.
+size_t LinesRead(std::string_view text) {
+  size_t lines = 0;
+  for (size_t start = 0; start < text.size(); ++lines) {
+    const size_t end = text.find('\n', start);
+    const size_t length = (end == std::string_view::npos ? text.size() : end) - start;
+    if (length == 0 || (length == 1 && text[start] == '\r')) break;
+    if (end == std::string_view::npos) return lines + 1;
+    start = end + 1;
+  }
+  return lines;
+}
+
 }  // namespace
 
 void IniDocument::Set(std::string keyPath, std::string_view value) {
@@ -102,6 +115,20 @@ std::string IniDocument::GetString(std::string_view a, std::string_view b, std::
   return Get(Join({a, b, c, d}), defaultValue);
 }
 
+std::string IniDocument::Peek(std::string_view a, std::string_view b, std::string_view c,
+                              std::string_view defaultValue) const {
+  auto it = entries_.find(Join({a, b, c}));
+  return it == entries_.end() ? std::string(defaultValue) : it->second;
+}
+std::string IniDocument::Peek(std::string_view a, std::string_view b, std::string_view c,
+                              std::string_view d, std::string_view defaultValue) const {
+  auto it = entries_.find(Join({a, b, c, d}));
+  return it == entries_.end() ? std::string(defaultValue) : it->second;
+}
+int32_t IniDocument::PeekInt(std::string_view a, std::string_view b, std::string_view c) const {
+  return AtoI(Peek(a, b, c, {}));
+}
+
 int32_t IniDocument::GetInt(std::string_view a, std::string_view b) {
   return AtoI(Get(Join({a, b}), {}));
 }
@@ -114,6 +141,11 @@ int32_t IniDocument::GetInt(std::string_view a, std::string_view b, std::string_
 }
 
 void IniDocument::LoadText(std::string_view text) {
+  // A file saved by a Windows editor may begin with the UTF-8 byte-order mark; it is no part of
+  // the first key.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text.remove_prefix(kByteOrderMark.size());
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -138,6 +170,10 @@ Status IniDocument::Load(const std::string& path) {
                 "Unable to open " + path);
   Result<std::string> bytes = ReadWholeFile(path);
   if (!bytes) return bytes.failure();
+  if (size_t lines = LinesRead(*bytes); lines > kMaxProjectLines)
+    return Fail(ErrorKind::Refused,
+                StrPrintf("The file has %zu lines; a project file may hold at most %zu", lines,
+                          kMaxProjectLines));
   IniDocument read;
   read.LoadText(*bytes);
   // A project's values are paths, names and short commands; one of megabytes would travel on

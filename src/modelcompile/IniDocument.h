@@ -11,6 +11,11 @@
 
 namespace kw {
 
+// The most lines of a project file read. A project of two thousand sequences, each with its
+// events, has about 40 000; a file of a million keys is no project a compiler could take (it took
+// 7 s and 1.75 GB to read), and is refused before its keys are read.
+inline constexpr size_t kMaxProjectLines = 200'000;
+
 class IniDocument {
  public:
   void SetString(std::string_view a, std::string_view b, std::string_view value);
@@ -32,14 +37,23 @@ class IniDocument {
   std::string GetString(std::string_view a, std::string_view b, std::string_view c,
                         std::string_view d, std::string_view defaultValue);
 
+  // The same without adding an absent key path: the reading of list items, of which a project
+  // may hold millions (each lookup that adds would grow the document by one entry per field).
+  std::string Peek(std::string_view a, std::string_view b, std::string_view c,
+                   std::string_view defaultValue) const;
+  std::string Peek(std::string_view a, std::string_view b, std::string_view c, std::string_view d,
+                   std::string_view defaultValue) const;
+  int32_t PeekInt(std::string_view a, std::string_view b, std::string_view c) const;
+
   // The value converted as atoi does; 0 (and an added empty entry) when absent.
   int32_t GetInt(std::string_view a, std::string_view b);
   int32_t GetInt(std::string_view a, std::string_view b, std::string_view c);
   int32_t GetInt(std::string_view a, std::string_view b, std::string_view c, std::string_view d);
 
   // Reads the file into the document, merging: entries not in the file stay. Reading stops at the
-  // first empty line. A file that cannot be read, or that holds a value longer than
-  // kMaxStoredValueBytes, leaves the document unchanged and fails with the reason.
+  // first empty line. A file that cannot be read, has more than kMaxProjectLines lines before
+  // that, or holds a value longer than kMaxStoredValueBytes, leaves the document unchanged and
+  // fails with the reason.
   Status Load(const std::string& path);
   // Same, from text already in memory (LF or CRLF line ends).
   void LoadText(std::string_view text);

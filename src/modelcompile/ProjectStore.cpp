@@ -147,54 +147,56 @@ void ApplyFields(IniDocument& doc, ModelProject& project, ModelOptions& options)
   options.studiomdlFlags = doc.GetInt(pk::kRoot, pk::kModelOptions, pk::kStudioMdlOptions);
 }
 
-void ApplySequenceBody(IniDocument& doc, const std::string& group, SequenceItem& sequence) {
-  sequence.smdFile = doc.GetString(pk::kRoot, group, pk::kSmdName, "");
-  sequence.fps = AtoF(doc.GetString(pk::kRoot, group, pk::kFps, pk::kDefaultFps));
-  sequence.loop = doc.GetInt(pk::kRoot, group, pk::kLoop) != 0;
-  sequence.activity = doc.GetString(pk::kRoot, group, pk::kActivity, "");
-  sequence.activityStrength = doc.GetInt(pk::kRoot, group, pk::kActivityStrength);
-  sequence.rotate = doc.GetInt(pk::kRoot, group, pk::kRotation);
+// The lists are read without adding absent key paths to the document (IniDocument::Peek): each
+// item's missing fields would otherwise become entries, 9 M of them for a million sequences.
+void ApplySequenceBody(const IniDocument& doc, const std::string& group, SequenceItem& sequence) {
+  sequence.smdFile = doc.Peek(pk::kRoot, group, pk::kSmdName, "");
+  sequence.fps = AtoF(doc.Peek(pk::kRoot, group, pk::kFps, pk::kDefaultFps));
+  sequence.loop = doc.PeekInt(pk::kRoot, group, pk::kLoop) != 0;
+  sequence.activity = doc.Peek(pk::kRoot, group, pk::kActivity, "");
+  sequence.activityStrength = doc.PeekInt(pk::kRoot, group, pk::kActivityStrength);
+  sequence.rotate = doc.PeekInt(pk::kRoot, group, pk::kRotation);
   sequence.rotationAmount =
-      AtoF(doc.GetString(pk::kRoot, group, pk::kRotationAmount, pk::kDefaultRotationAmount));
+      AtoF(doc.Peek(pk::kRoot, group, pk::kRotationAmount, pk::kDefaultRotationAmount));
   for (int j = 0; j < pk::kMaxNumberedEntries; ++j) {
     const std::string commandKey = Numbered(pk::kCommandN, j);
     if (!doc.Has(pk::kRoot, group, commandKey)) break;
-    std::string command = doc.GetString(pk::kRoot, group, commandKey, "");
+    std::string command = doc.Peek(pk::kRoot, group, commandKey, "");
     sequence.commands.push_back(Replace(std::move(command), '@', '"'));
   }
   for (int j = 0; j < pk::kMaxNumberedEntries; ++j) {
     const std::string eventKey = Numbered(pk::kEvent, j);
     if (!doc.Has(pk::kRoot, group, eventKey, pk::kEventName)) break;
     EventItem event;
-    event.name = doc.GetString(pk::kRoot, group, eventKey, pk::kEventName, "");
-    event.frame = doc.GetString(pk::kRoot, group, eventKey, pk::kEventFrame, "");
-    event.option = doc.GetString(pk::kRoot, group, eventKey, pk::kEventOption, "");
+    event.name = doc.Peek(pk::kRoot, group, eventKey, pk::kEventName, "");
+    event.frame = doc.Peek(pk::kRoot, group, eventKey, pk::kEventFrame, "");
+    event.option = doc.Peek(pk::kRoot, group, eventKey, pk::kEventOption, "");
     sequence.events.push_back(std::move(event));
   }
 }
 
-void ApplySequences(IniDocument& doc, ModelItemLists& lists) {
+void ApplySequences(const IniDocument& doc, ModelItemLists& lists) {
   lists.sequences.Clear();
   for (int n = 0; n < pk::kMaxNumberedEntries; ++n) {
     const std::string group = Numbered(pk::kAnimation, n);
     if (!doc.Has(pk::kRoot, group, pk::kName)) break;
     SequenceItem sequence;
-    sequence.name = doc.GetString(pk::kRoot, group, pk::kName, "");
+    sequence.name = doc.Peek(pk::kRoot, group, pk::kName, "");
     ApplySequenceBody(doc, group, sequence);
     lists.sequences.Append(std::move(sequence));
   }
 }
 
-void ApplyOtherLists(IniDocument& doc, ModelItemLists& lists) {
+void ApplyOtherLists(const IniDocument& doc, ModelItemLists& lists) {
   lists.attachments.Clear();
   for (int n = 0; n < pk::kMaxNumberedEntries; ++n) {
     const std::string group = Numbered(pk::kAttachment, n);
     if (!doc.Has(pk::kRoot, group, pk::kName)) break;
     AttachmentItem item;
-    item.name = doc.GetString(pk::kRoot, group, pk::kName, "");
-    item.bone = doc.GetString(pk::kRoot, group, pk::kBoneName, "");
-    item.translation = doc.GetString(pk::kRoot, group, pk::kTranslation, "");
-    item.rotation = doc.GetString(pk::kRoot, group, pk::kRotation, "");
+    item.name = doc.Peek(pk::kRoot, group, pk::kName, "");
+    item.bone = doc.Peek(pk::kRoot, group, pk::kBoneName, "");
+    item.translation = doc.Peek(pk::kRoot, group, pk::kTranslation, "");
+    item.rotation = doc.Peek(pk::kRoot, group, pk::kRotation, "");
     lists.attachments.Append(std::move(item));
   }
   lists.gibs.Clear();
@@ -202,16 +204,16 @@ void ApplyOtherLists(IniDocument& doc, ModelItemLists& lists) {
     const std::string group = Numbered(pk::kGib, n);
     if (!doc.Has(pk::kRoot, group, pk::kModelName)) break;
     GibItem item;
-    item.model = doc.GetString(pk::kRoot, group, pk::kModelName, "");
-    item.health = doc.GetString(pk::kRoot, group, pk::kFadeInTime, "");
-    item.fadeTime = doc.GetString(pk::kRoot, group, pk::kFadeOutTime, "");
+    item.model = doc.Peek(pk::kRoot, group, pk::kModelName, "");
+    item.health = doc.Peek(pk::kRoot, group, pk::kFadeInTime, "");
+    item.fadeTime = doc.Peek(pk::kRoot, group, pk::kFadeOutTime, "");
     lists.gibs.Append(std::move(item));
   }
   lists.extraCommands.Clear();
   for (int n = 0; n < pk::kMaxNumberedEntries; ++n) {
     const std::string group = Numbered(pk::kQcCommand, n);
     if (!doc.Has(pk::kRoot, group, pk::kCommand)) break;
-    std::string command = doc.GetString(pk::kRoot, group, pk::kCommand, "");
+    std::string command = doc.Peek(pk::kRoot, group, pk::kCommand, "");
     lists.extraCommands.Append(Replace(std::move(command), '~', '"'));
   }
   lists.lods.Clear();
@@ -219,15 +221,15 @@ void ApplyOtherLists(IniDocument& doc, ModelItemLists& lists) {
     const std::string group = Numbered(pk::kLod, n);
     if (!doc.Has(pk::kRoot, group, pk::kSmdName)) break;
     LodItem item;
-    item.smdFile = doc.GetString(pk::kRoot, group, pk::kSmdName, "");
-    item.distance = doc.GetString(pk::kRoot, group, pk::kDistance, "");
+    item.smdFile = doc.Peek(pk::kRoot, group, pk::kSmdName, "");
+    item.distance = doc.Peek(pk::kRoot, group, pk::kDistance, "");
     lists.lods.Append(std::move(item));
   }
   lists.skins.Clear();
   for (int n = 0; n < pk::kMaxNumberedEntries; ++n) {
     const std::string group = Numbered(pk::kSkin, n);
     if (!doc.Has(pk::kRoot, group, pk::kSkinName)) break;
-    std::string skin = doc.GetString(pk::kRoot, group, pk::kSkinName, "");
+    std::string skin = doc.Peek(pk::kRoot, group, pk::kSkinName, "");
     lists.skins.Append(std::move(skin));
   }
 }

@@ -1,63 +1,35 @@
-// GenerateQc: validation, then the QC script block by block. A warning is shown between two
-// blocks, with every line before it already in the file, as a person reading along expects.
+// GenerateQc: validation, then the QC script block by block in memory (a warning is shown where
+// its block is made), then the whole script replaces the QC file at once.
 #include "modelcompile/QcGenerator.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
 #include "common/Format.h"
 #include "common/Paths.h"
 #include "common/Prompts.h"
+#include "common/ReplacingFile.h"
 #include "common/TextWriter.h"
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"
 #include "modelcompile/ProjectStore.h"
+#include "modelcompile/QcDestination.h"
 
 namespace kw {
 namespace {
 
-// The QC file on disk. TextWriter turns "\n" into "\r\n" in memory; Commit() puts what was
-// written so far into the file, so that a message box between two blocks finds them there.
+// The QC text as it is made: TextWriter turns "\n" into "\r\n". Nothing reaches the disk until
+// the whole script is made; a warning shown on the way is only a message.
 class QcScriptFile {
  public:
-  explicit QcScriptFile(std::FILE* file) : file_(file), writer_(&pending_) {}
-  ~QcScriptFile() { Close(); }
-  QcScriptFile(const QcScriptFile&) = delete;
-  QcScriptFile& operator=(const QcScriptFile&) = delete;
-
+  QcScriptFile() : writer_(&text_) {}
   void Write(std::string_view text) { writer_.Write(text); }
-  void Commit() {
-    if (!file_) return;
-    if (!pending_.empty() &&
-        std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size())
-      failed_ = true;
-    pending_.clear();
-    if (std::fflush(file_) != 0) failed_ = true;
-  }
-  // False when a write failed (full disk and the like).
-  bool Close() {
-    Commit();
-    if (file_ && std::fclose(file_) != 0) failed_ = true;
-    file_ = nullptr;
-    return !failed_;
-  }
+  const std::string& Text() const { return text_; }
 
  private:
-  std::FILE* file_;
-  std::string pending_;
+  std::string text_;
   TextWriter writer_;
-  bool failed_ = false;
 };
-
-void Tell(Prompts& prompts, QcScriptFile& file, std::string_view text, std::string_view title,
-          PromptIcon icon) {
-  file.Commit();
-  prompts.Tell(text, title, icon);
-}
 
 std::string Fixed(double value, int decimals) {
   std::string text;
@@ -90,8 +62,8 @@ void WriteHead(ModelCompileContext& c, const std::string& bodyFile, QcScriptFile
   if (!c.project.materialDirectory.empty()) {
     qc.Write("$cdmaterials \"models/" + c.project.materialDirectory + "\"\n\n");
   } else {
-    Tell(c.prompts, qc, "No Materials Directory Specified\r\n,Using material/models directory",
-         "Materials Directory Warning", PromptIcon::Warning);
+    c.prompts.Tell("No Materials Directory Specified\r\n,Using material/models directory",
+                   "Materials Directory Warning", PromptIcon::Warning);
     qc.Write("$cdmaterials \"models\"\n\n");
   }
   qc.Write("$body \"Body\" \"" + bodyFile + "\"\n\n");
@@ -136,13 +108,13 @@ std::string SequenceLine(const SequenceItem& s, const std::string& smdFile) {
 bool WriteSequences(ModelCompileContext& c, QcScriptFile& qc) {
   if (c.project.useReferenceForSequences || IsPropStatic(c.project)) {
     if (!c.project.useReferenceForSequences)
-      Tell(c.prompts, qc, "Animation on prop_static IGNORED", "Warning", PromptIcon::Warning);
+      c.prompts.Tell("Animation on prop_static IGNORED", "Warning", PromptIcon::Warning);
     qc.Write("$sequence \"Idle\" \"" + ProjectPath(c, c.project.referenceSmd) +
              "\" fps 30 ACT_IDLE 1\n\n");
     return true;
   }
   if (c.lists.sequences.Empty()) {
-    Tell(c.prompts, qc, "No Sequences Specified", "Error", PromptIcon::Error);
+    c.prompts.Tell("No Sequences Specified", "Error", PromptIcon::Error);
     return false;
   }
   for (size_t i = 0; i < c.lists.sequences.Count(); ++i)
@@ -159,7 +131,7 @@ void WriteAttachmentsAndGibs(ModelCompileContext& c, QcScriptFile& qc) {
   }
   if (IsPropStatic(c.project)) {
     if (!c.lists.gibs.Empty())
-      Tell(c.prompts, qc, "Gibs specified on prop_static IGNORED", "Warning", PromptIcon::Warning);
+      c.prompts.Tell("Gibs specified on prop_static IGNORED", "Warning", PromptIcon::Warning);
     return;
   }
   if (c.lists.gibs.Empty()) return;
@@ -187,6 +159,7 @@ void WriteTail(ModelCompileContext& c, QcScriptFile& qc) {
     qc.Write("$keyvalues { \"prop_data\" {\"base\" \"" + c.options.propPhysicsType + "\"} }\n\n");
   const std::string source = ProjectPath(
       c, c.project.useReferenceForCollision ? c.project.referenceSmd : c.project.collisionFile);
+  if (source.empty()) return;  // a model without a collision model (Validate allowed it)
   std::string_view extension = CollisionExtension(source);
   if (extension == "qc" || extension == "qci") {
     qc.Write("$pushd \"" + ToForwardSlashes(source) + "\"\n");
@@ -200,6 +173,12 @@ void WriteTail(ModelCompileContext& c, QcScriptFile& qc) {
   }
 }
 
+// A prop_physics is simulated by its collision model and cannot be spawned without one; the other
+// types compile and work without it (a prop without one is not solid).
+bool NeedsCollisionModel(ModelType type) {
+  return type == ModelType::PropPhysics;
+}
+
 // The refusals, in the order they are checked; true when the project may be generated.
 bool Validate(ModelCompileContext& c) {
   if (c.project.modelFile.empty()) {
@@ -210,24 +189,31 @@ bool Validate(ModelCompileContext& c) {
     c.prompts.Tell("No Reference SMD file specified", "Reference SMD Error", PromptIcon::Error);
     return false;
   }
-  if (!c.project.useReferenceForCollision && c.project.collisionFile.empty()) {
+  if (NeedsCollisionModel(c.project.modelType) && !c.project.useReferenceForCollision &&
+      c.project.collisionFile.empty()) {
     c.prompts.Tell("No Collision SMD file specified", "PHY SMD Error", PromptIcon::Error);
     return false;
   }
   return true;
 }
 
-// The QC is written in place, so that the lines before a warning are in the file while the box
-// shows. A link planted under the QC's name is replaced by the new file, never written through:
-// O_NOFOLLOW refuses to open it, and the new file is created exclusively once the link is gone.
-std::FILE* OpenQcFile(const std::string& path) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0 && errno == ELOOP && unlink(path.c_str()) == 0)
-    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  std::FILE* file = fdopen(fd, "wb");
-  if (!file) close(fd);
-  return file;
+// The script replaces the QC only once it is whole (ReplacingFile): a full disk, a kill or a
+// refusal part-way leaves an earlier QC as it was, and a link under the name is replaced, never
+// written through.
+bool WriteQcFile(ModelCompileContext& c, const std::string& path, const std::string& text) {
+  Result<ReplacingFile> file = ReplacingFile::Create(path);
+  if (!file) {
+    c.prompts.Tell("Unable to open temp file for .qc (" + file.error() + ")", "QC Error",
+                   PromptIcon::Error);
+    return false;
+  }
+  const bool written = std::fwrite(text.data(), 1, text.size(), file->File()) == text.size();
+  if (Status committed = file->Commit(written); !committed) {
+    // A script cut short must not reach studiomdl as if it were whole.
+    c.prompts.Tell(committed.error(), "QC Error", PromptIcon::Error);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -240,9 +226,12 @@ std::string QcPathFor(std::string_view referenceSmd) {
   const size_t slash = path.rfind('/');
   const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   const size_t dot = path.rfind('.');
-  if (dot == std::string::npos || dot <= nameStart) return path + ".qc";
-  path.resize(dot + 1);
-  return path + "qc";
+  if (dot != std::string::npos && dot > nameStart) path.resize(dot);
+  // studiomdl takes a second extension before ".qc" for the model's format: "x.dmx.qc" makes it
+  // open "x.dmx" as a DMX model. The other full stops of the name become underscores.
+  for (size_t i = nameStart + 1; i < path.size(); ++i)
+    if (path[i] == '.') path[i] = '_';
+  return path + ".qc";
 }
 
 std::string BodyFileNameFor(std::string_view referenceSmd) {
@@ -254,27 +243,25 @@ std::string BodyFileNameFor(std::string_view referenceSmd) {
 
 bool GenerateQc(ModelCompileContext& c, std::string& statusLog, std::string& qcPath) {
   StoreProject(c.project, c.options, c.lists, c.settings, c.document);
-  const std::string path = QcPathFor(ProjectPath(c, c.project.referenceSmd));
-  const std::string bodyFile = BodyFileNameFor(c.project.referenceSmd);
   statusLog.clear();
-
   if (!Validate(c)) return false;
-  std::FILE* file = OpenQcFile(path);
-  if (!file) {
-    c.prompts.Tell("Unable to open temp file for .qc", "QC Error", PromptIcon::Error);
+  Result<QcDestination> destination = ChooseQcDestination(
+      ProjectPath(c, c.project.referenceSmd), c.project.referenceSmd, c.project.configFile);
+  if (!destination) {
+    c.prompts.Tell(destination.error(), "QC Error", PromptIcon::Error);
     return false;
   }
-  QcScriptFile qc(file);
-  WriteHead(c, bodyFile, qc);
-  if (!WriteSequences(c, qc)) return false;  // the blocks so far stay in the file
+  QcScriptFile qc;
+  WriteHead(c, destination->bodyFile, qc);
+  if (!WriteSequences(c, qc)) return false;  // nothing is written, an earlier QC stays
   WriteAttachmentsAndGibs(c, qc);
   WriteTail(c, qc);
-  if (!qc.Close()) {
-    // A script cut short by a full disk must not reach studiomdl as if it were whole.
-    c.prompts.Tell("Unable to write " + path, "QC Error", PromptIcon::Error);
-    return false;
+  if (!WriteQcFile(c, destination->qcPath, qc.Text())) return false;
+  if (!destination->note.empty()) {
+    statusLog += destination->note + "\r\n";
+    c.prompts.Tell(destination->note, "QC", PromptIcon::Information);
   }
-  qcPath = path;
+  qcPath = destination->qcPath;
   return true;
 }
 

@@ -1,5 +1,6 @@
 // GenerateQc: turns the model project into a QC script for studiomdl, written next to the
-// reference SMD, with the warnings and refusals shown through the Prompts port.
+// reference SMD (or into the project's folder, see QcDestination), with the warnings and refusals
+// shown through the Prompts port.
 #pragma once
 
 #include <string>
@@ -25,8 +26,9 @@ struct ModelCompileContext {
   Prompts& prompts;
 };
 
-// The reference SMD with slashes, its file name's extension replaced by "qc"; a file name
-// without an extension gets ".qc" appended. Folders are never touched.
+// The reference SMD with slashes, its file name's extension replaced by "qc" and the name's other
+// full stops by underscores ("x.dmx.smd" -> "x_dmx.qc"); a file name without an extension gets
+// ".qc" appended. Folders are never touched.
 std::string QcPathFor(std::string_view referenceSmd);
 // The reference SMD's file name after the last forward slash past position 0 (after turning
 // backslashes into slashes).
@@ -34,9 +36,9 @@ std::string BodyFileNameFor(std::string_view referenceSmd);
 
 // Stores the project (StoreProject), empties statusLog, validates, and writes the QC. (The page
 // makes its status window the tool output relay's target itself as it calls this.) True when the
-// whole script was written; qcPath then holds its path. False after a message through prompts
-// (nothing written on a validation refusal; the first blocks stay in the file after "No
-// Sequences Specified").
+// whole script was written; qcPath then holds its path, and statusLog a note where the QC is not
+// beside the reference SMD. False after a message through prompts; the QC file is then as it was
+// (the script replaces it only once whole). Only a prop_physics needs a collision model.
 bool GenerateQc(ModelCompileContext& context, std::string& statusLog, std::string& qcPath);
 
 }  // namespace kw

@@ -1,10 +1,14 @@
 #include "modelcompile/StudiomdlRun.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "common/JobControl.h"
 #include "common/Paths.h"
+#include "common/Prompts.h"
+#include "common/RegularFile.h"
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "modelcompile/StudiomdlFlags.h"
@@ -89,6 +93,16 @@ std::optional<JobWork> PrepareQcCompile(const SettingsStore& settings, Prompts& 
   std::optional<ToolCommand> tool =
       FindSdkTool(settings, prompts, kStudiomdlTool, "STUDIOMDL ERROR");
   if (!tool) return std::nullopt;
+  // studiomdl would wait on a FIFO, and read a device such as /dev/zero, for ever.
+  OpenedFile qc = OpenRegularFile(qcPath);
+  if (!qc.file) {
+    const int error = errno;
+    prompts.Tell("Unable to open qc file " + qcPath + ": " +
+                     (qc.notRegularReason.empty() ? std::strerror(error) : qc.notRegularReason),
+                 "STUDIOMDL ERROR", PromptIcon::Error);
+    return std::nullopt;
+  }
+  qc.file.reset();
   std::string game = settings.Get(settings::kGameDirectory);
   AddStudiomdlArguments(*tool, game, qcPath, 0);
   return StudiomdlWork(*tool, game, qcPath, kStudiomdlThreadComplete);

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "common/Format.h"
-#include "smdtools/RegularFile.h"
+#include "common/RegularFile.h"
 #include "smdtools/SmdSummary.h"
 
 namespace kw {
@@ -27,9 +27,15 @@ SmdInfo DescribeReferenceSmd(const std::string& path) {
     return info;
   }
   SmdSummary summary;
-  // The result is not looked at: the counts of a partly read file are shown as they are.
-  (void)ReadSmdSummary(opened.file.get(), summary);
+  const bool whole = ReadSmdSummary(opened.file.get(), summary);
   opened.file.reset();
+  // A file without a bone, a frame or a triangle is no SMD (any text passes the line reader):
+  // "0 bones" would pass it off as an empty model.
+  if (summary.boneCount == 0 && summary.frameCount == 0 && summary.triangleCount == 0) {
+    info.text = path + " is not an SMD file: it holds no bone, frame or triangle\r\n";
+    info.failure = ErrorKind::Damaged;
+    return info;
+  }
 
   info.text =
       StrPrintf("Bones:\t%d\r\nTriangles:\t%d\r\n", summary.boneCount, summary.triangleCount);
@@ -39,6 +45,9 @@ SmdInfo DescribeReferenceSmd(const std::string& path) {
     info.text += "\r\n";
     info.materials.push_back(material.name);
   }
+  // The counts of a partly read file are shown as they are, with the reason they end.
+  if (!whole)
+    info.text += "The reading stopped at a malformed line; the counts are those before it\r\n";
   return info;
 }
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "common/Format.h"
+#include "common/RegularFile.h"
 #include "smdtools/FileRewrite.h"
-#include "smdtools/RegularFile.h"
 #include "smdtools/SmdLineReader.h"
 #include "smdtools/SmdStructure.h"
 #include "smdtools/SmdTokens.h"

@@ -1,4 +1,4 @@
-// FormatToolOutput: line ends and breaks of the log text, byte by byte.
+// FormatToolOutput: line ends of the log text, byte by byte.
 #include "tools/FormatToolOutput.h"
 
 namespace kw {
@@ -7,23 +7,13 @@ std::string ToolOutputFormatter::Format(std::string_view chunk) {
   std::string text;
   text.reserve(chunk.size() + chunk.size() / 40 + 2);
   for (char byte : chunk) {
-    if (skipNext_) {
-      // The line feed of a "\r\n" pair (or whatever byte follows the carriage return) goes with
-      // it; only then does the column move on.
-      skipNext_ = false;
-    } else if (byte == '\r') {
+    const bool pairEnd = afterCarriageReturn_ && byte == '\n';
+    afterCarriageReturn_ = byte == '\r';
+    if (pairEnd) continue;  // the "\n" of a "\r\n" the "\r" has already ended
+    if (byte == '\r' || byte == '\n')
       text.append("\r\n");
-      if (resetColumn_) column_ = 0;
-      skipNext_ = true;
-      continue;
-    } else {
+    else
       text.push_back(byte);
-    }
-    ++column_;
-    if (column_ > 80 && byte == ' ') {
-      text.append("\r\n");
-      column_ = 0;
-    }
   }
   return text;
 }

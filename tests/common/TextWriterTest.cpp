@@ -1,6 +1,7 @@
 #include "common/TextWriter.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,6 +91,33 @@ TEST(TextWriter, ReportsAFolderThatCannotBeWritten) {
   Status whole = WriteFileAtomically("/nonexistent-folder/x/y.qc", "text");
   EXPECT_EQ(whole.kind(), ErrorKind::Io);
   EXPECT_EQ(whole.error(), writer.error());
+}
+
+// A device, FIFO or folder under the name is no file to replace: renaming over /dev/zero would put
+// a file where the device was (for a user allowed to write /dev).
+TEST(ReplacingFile, RefusesWhatIsNoRegularFileAndLeavesItAlone) {
+  test::TempDir dir;
+  const std::string fifo = dir.File("pipe.qc");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string link = dir.File("link.qc");
+  std::filesystem::create_symlink(dir.File("target.qc"), link);
+  const struct {
+    std::string path;
+    bool refused;
+  } cases[] = {{"/dev/zero", true}, {"/dev/null", true}, {fifo, true},
+               {dir.str(), true},   {link, false},       {dir.File("new.qc"), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Result<ReplacingFile> file = ReplacingFile::Create(c.path);
+    EXPECT_EQ(!file, c.refused);
+    if (file) {
+      EXPECT_TRUE(file->Commit(true).ok());
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/zero"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(link) && !std::filesystem::is_symlink(link));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("target.qc")));  // the link was replaced
 }
 
 TEST(ReadWholeFile, AMissingFileIsNotFoundAndAFolderUnreadable) {

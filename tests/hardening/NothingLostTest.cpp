@@ -214,6 +214,57 @@ void KillSaveLoop(const char* program, const std::string& fileName, const char* 
         << what << ": " << left << " stays after the next run";
 }
 
+// `kilnworks qc` of a project of 90 000 sequences (a QC of about 10 MB) killed part-way: the QC is
+// the earlier one or the whole new one, never cut (it was opened in place and left at 0 bytes).
+TEST(NothingLost, QcKilledLeavesTheEarlierQcOrTheWholeNewOne) {
+  const char* kilnworks = std::getenv("KW_KILNWORKS");
+  if (!kilnworks || !fs::exists(kilnworks)) GTEST_SKIP() << "KW_KILNWORKS names no program";
+  TempDir dir;
+  setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);  // the person's settings stay apart
+  const std::string smd = dir.Write("art/crate.smd", "version 1\n");
+  std::string project =
+      "\"Model Compiler/Model File\" \"props/crate.mdl\"\r\n"
+      "\"Model Compiler/Model Options/Prop Type\" \"1\"\r\n"
+      "\"Model Compiler/Phy SMD Check\" \"1\"\r\n"
+      "\"Model Compiler/Reference SMD\" \"" +
+      smd + "\"\r\n";
+  for (int i = 0; i < 90000; ++i) {
+    const std::string group = "\"Model Compiler/Animation" + std::to_string(i);
+    project += group + "/Name\" \"sequence_" + std::to_string(i) + "\"\r\n" + group +
+               "/SMD Name\" \"animations/a_rather_long_animation_file_name.smd\"\r\n";
+  }
+  const std::string sc = dir.Write("crate.sc", project);
+  const std::string qc = dir.File("art/crate.qc");
+  const std::vector<std::string> command = {kilnworks, "qc", sc, "--materials", "props"};
+  double whole = 0;
+  ASSERT_EQ(RunToEnd(command, &whole), 0);
+  const std::string written = ReadFile(qc);
+  ASSERT_GT(written.size(), 5u << 20);
+  const std::string earlier = "$modelname \"props/earlier.mdl\"\r\n";
+
+  KillTally tally;
+  for (double fraction : kKillFractions) {
+    dir.Write("art/crate.qc", earlier);
+    tally.kills += RunAndKill(command, Delay(whole, fraction));
+    const std::string now = ReadFile(qc);
+    const bool asBefore = now == earlier, asAfter = now == written;
+    EXPECT_TRUE(asBefore || asAfter)
+        << "killed at " << fraction << " of a run: " << now.size() << " bytes, neither QC";
+    tally.asBefore += asBefore;
+    tally.asAfter += asAfter;
+    std::vector<std::string> left = TakeLeftovers(dir.path() / "art", {"crate.qc", "crate.smd"});
+    if (!left.empty()) {
+      ++tally.leftovers;
+      tally.leftoverName = left.front();
+      EXPECT_TRUE(asBefore) << "a file was left beside a replaced QC: " << left.front();
+    }
+  }
+  unsetenv("XDG_CONFIG_HOME");
+  tally.Print("qc");
+  EXPECT_GT(tally.asBefore, 0);
+  EXPECT_GT(tally.asAfter, 0);
+}
+
 TEST(NothingLost, ProjectSaveKilledLeavesAWholeProjectFile) {
   KillSaveLoop(KW_PROJECT_SAVE_LOOP, "big.sc", "project file save");
 }

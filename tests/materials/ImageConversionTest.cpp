@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -202,11 +203,13 @@ TEST(ConvertToTga, FailuresShowTheTgaErrorBoxLogTheReasonAndYieldNoPath) {
     std::string source;
     std::string folder;
     std::string destination;
-    std::string error;
-    std::string boxReason;  // the second line of the box, for refusals of our own
+    std::string error;  // the log's last line; the box says its reason too
   } cases[] = {
       {"unreadable source", garbage, dir.File("out"), dir.File("out") + "/broken.tga",
        "ERROR: Unable to read " + garbage + " as an image\r\n"},
+      // A file that cannot be opened says the system's reason.
+      {"missing source", dir.File("gone.png"), dir.File("out"), dir.File("out") + "/gone.tga",
+       "ERROR: Unable to read " + dir.File("gone.png") + ": No such file or directory\r\n"},
       // A format without a log text leaves its "Converting" line open: the reason starts a line.
       {"unknown format", unknown, dir.File("out"), dir.File("out") + "/notes.tga",
        "Converting notes.xyz from \r\nERROR: Unable to read " + unknown + " as an image\r\n"},
@@ -219,7 +222,7 @@ TEST(ConvertToTga, FailuresShowTheTgaErrorBoxLogTheReasonAndYieldNoPath) {
        "ERROR: The folder " + dir.File("elsewhere") + " does not exist\r\n"},
       // A FIFO named like an image is never opened: reading it would wait for ever.
       {"fifo", fifo, dir.File("out"), dir.File("out") + "/pipe.tga",
-       "ERROR: " + fifo + " is not a regular file\r\n", fifo + " is not a regular file\n"},
+       "ERROR: " + fifo + " is not a regular file\r\n"},
       {"no game folder", good, dir.File("nogame") + "/materialsrc/props",
        dir.File("nogame") + "/materialsrc/props/good.tga",
        "ERROR: The folder " + dir.File("nogame") +
@@ -232,8 +235,10 @@ TEST(ConvertToTga, FailuresShowTheTgaErrorBoxLogTheReasonAndYieldNoPath) {
     std::string log;
     EXPECT_EQ(ConvertToTga(prompts, c.source, c.folder, log), "") << c.what;
     ASSERT_EQ(prompts.prompts.size(), 1u) << c.what;
-    EXPECT_EQ(prompts.prompts[0].text,
-              "Unable to create TGA file " + c.destination + "\n" + c.boxReason);
+    const size_t reason = c.error.rfind("ERROR: ") + 7;
+    EXPECT_EQ(prompts.prompts[0].text, "Unable to create TGA file " + c.destination + "\n" +
+                                           c.error.substr(reason, c.error.size() - reason - 2) +
+                                           "\n");
     EXPECT_EQ(prompts.prompts[0].title, "TGA Error");
     EXPECT_EQ(prompts.prompts[0].icon, PromptIcon::Error);
     ASSERT_GE(log.size(), c.error.size()) << c.what;
@@ -242,6 +247,21 @@ TEST(ConvertToTga, FailuresShowTheTgaErrorBoxLogTheReasonAndYieldNoPath) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "out"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "nogame"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "elsewhere"));
+}
+
+TEST(ConvertToTga, AnImageThatCannotBeOpenedSaysTheSystemsReason) {
+  if (geteuid() == 0) GTEST_SKIP() << "running as root: file permissions do not stop reads";
+  TempDir dir;
+  const std::string image = dir.File("locked.png");
+  ASSERT_TRUE(
+      test::WriteImage(image, 4, 4, 24, [](unsigned, unsigned) { return Uniform(1, 2, 3); }));
+  std::filesystem::permissions(image, std::filesystem::perms::none);
+  RecordingPrompts prompts;
+  std::string log;
+  EXPECT_EQ(ConvertToTga(prompts, image, dir.str(), log), "");
+  ASSERT_EQ(prompts.prompts.size(), 1u);
+  EXPECT_EQ(prompts.prompts[0].text, "Unable to create TGA file " + dir.File("locked.tga") +
+                                         "\nUnable to read " + image + ": Permission denied\n");
 }
 
 // An alpha source that cannot be read fails the conversion: an opaque alpha in its place would

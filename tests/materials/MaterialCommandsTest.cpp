@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "materials/ImageFiles.h"
 #include "support/RunKilnworks.h"
@@ -21,7 +22,7 @@ class MaterialCommands : public ::testing::Test {
   }
   std::string Image(const std::string& name, unsigned w, unsigned h) {
     std::string path = dir.File("art/" + name);
-    std::filesystem::create_directories(dir.File("art"));
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     EXPECT_TRUE(test::WriteImage(path, w, h, 24, [](unsigned x, unsigned) {
       return test::Uniform(static_cast<unsigned char>(x % 256), 0, 0);
     }));
@@ -82,6 +83,29 @@ TEST_F(MaterialCommands, TgaWithAlphaAndItsFailures) {
   }
 }
 
+// One base name twice in a batch made one TGA (and one material) of the last image alone; such a
+// batch is refused whole, naming the images, before anything is converted or compiled.
+TEST_F(MaterialCommands, TgaRefusesImagesThatWouldShareATgaName) {
+  std::string png = Image("a.png", 8, 8);
+  std::string jpg = Image("a.jpg", 8, 8);
+  std::string sub = Image("sub/A.png", 8, 8);
+  std::string other = Image("b.png", 8, 8);
+  CommandRun run = Run({"tga", png, jpg, sub, other, "-o", dir.File("out")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find(png + ", " + jpg + " and " + sub + " would all become a.tga"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(std::filesystem::is_empty(dir.File("out")));
+}
+
+// A backslash is a character of a Linux file name: the image is found, its TGA keeps the name.
+TEST_F(MaterialCommands, TgaKeepsABackslashInAFileName) {
+  std::string image = Image("wall\\old.png", 8, 8);
+  CommandRun run = Run({"tga", image, "-o", dir.File("out")});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(dir.File("out/wall\\old.tga"))) << run.out;
+}
+
 class VtexCommand : public MaterialCommands {
  protected:
   void SetUp() override {
@@ -115,7 +139,14 @@ TEST_F(VtexCommand, RunsTheCompileLoopWithTheFlagsOverTheSettings) {
   EXPECT_EQ(runs[1].args, (std::vector<std::string>{"-nopause", out + "wood_n.tga"}));
   EXPECT_EQ(runs[2].args[9], out + "two.tga");
   EXPECT_TRUE(std::filesystem::exists(out + "wood_n.txt"));  // vtex makes it a normal map
-  EXPECT_EQ(run.out.rfind("Material Output Dir: props\nRunning VTEX on " + one + "\n", 0), 0u)
+  EXPECT_EQ(run.out.rfind("vtex options: --materials \"props\" --shader \"UnlitGeneric\" "
+                          "--model-textures --normal \"" +
+                              bump +
+                              "\"\n"
+                              "Material Output Dir: props\nRunning VTEX on " +
+                              one + "\n",
+                          0),
+            0u)
       << run.out;
   EXPECT_NE(run.out.find("Converting wood_n.jpg from JPEG to TGA\n"), std::string::npos);
   EXPECT_NE(run.out.find("VTEX COMPLETED !\nRunning VTEX on " + two + "\n"), std::string::npos);
@@ -134,6 +165,60 @@ TEST_F(VtexCommand, MapTexturesAndTranslucentChangeTheFolderAndParameters) {
   EXPECT_EQ(runs[0].args,
             (std::vector<std::string>{"-nopause", "-shader", "VertexLitGeneric", "-vmtparam",
                                       "$translucent", "1", game + "/materialsrc/walls/one.tga"}));
+}
+
+// What the page last held (a normal map, an envmap with its tint, translucency) never reaches a
+// command-line run: only its options do, and the envmap tint goes to vtex as a vector.
+TEST_F(VtexCommand, UsesOnlyItsOptionsNotThePagesSavedMaps) {
+  std::string one = Image("one.png", 16, 16);
+  std::string saved = Image("saved_n.png", 16, 16);
+  std::filesystem::create_directories(dir.File("config/Brackenset"));
+  std::ofstream(dir.File("config/Brackenset/kilnworks.ini"))
+      << "[Kilnworks]\nHasNormal=1\nNormal%20Map=" << saved
+      << "\nEnvMap=1\nEnvmap%20Tint=1 0 0\nTransparency=1\nShader=UnlitGeneric\nModel%20Path=0\n";
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> args;  // of the run after "-nopause"
+    std::string used;
+  };
+  const std::string out = game + "/materialsrc/models/props/";
+  const Case cases[] = {
+      {{},
+       {"-shader", "VertexLitGeneric", "-vmtparam", "$model", "1", out + "one.tga"},
+       "vtex options: --materials \"props\" --shader \"VertexLitGeneric\" --model-textures\n"},
+      {{"--envmap", "--envmap-tint", ".8 .8 1"},
+       {"-shader", "VertexLitGeneric", "-vmtparam", "$model", "1", "-vmtparam", "$envmap",
+        "env_cubemap", "-vmtparam", "$envmaptint", "[.8 .8 1]", out + "one.tga"},
+       "vtex options: --materials \"props\" --shader \"VertexLitGeneric\" --model-textures "
+       "--envmap --envmap-tint \".8 .8 1\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.used);
+    std::filesystem::remove(record);
+    std::vector<std::string> args = {"vtex",  one,   "--materials", "props",
+                                     "--sdk", tools, "--game",      game};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    CommandRun run = Run(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind(c.used, 0), 0u) << run.out;
+    std::vector<test::FakeToolRun> runs = test::ReadFakeToolRecord(record);
+    ASSERT_EQ(runs.size(), 1u);  // no second run for a normal map
+    std::vector<std::string> expected = {"-nopause"};
+    expected.insert(expected.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(runs[0].args, expected);
+    EXPECT_EQ(run.out.find("saved_n"), std::string::npos);
+  }
+}
+
+TEST_F(VtexCommand, RefusesRowsThatWouldMakeOneMaterial) {
+  std::string png = Image("wall.png", 16, 16);
+  std::string jpg = Image("wall.jpg", 16, 16);
+  CommandRun run = Run({"vtex", png, jpg, "--materials", "props", "--sdk", tools, "--game", game});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find(png + " and " + jpg + " would all become wall.tga"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("Compiled"), std::string::npos);
+  EXPECT_TRUE(test::ReadFakeToolRecord(record).empty());
 }
 
 TEST_F(VtexCommand, FailuresAndBadArguments) {

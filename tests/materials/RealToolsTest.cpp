@@ -82,22 +82,26 @@ TEST(RealSdkTools, NormalMapTintAndTheMaterialThatExists) {
   }));
   ASSERT_TRUE(test::WriteImage(bump, 32, 32, 24,
                                [](unsigned, unsigned) { return test::Uniform(128, 128, 255); }));
+  // The page's saved tint never reaches a command-line run; the tint of its option does, as a
+  // vector.
   std::filesystem::create_directories(dir.File("config/Brackenset"));
   std::ofstream(dir.File("config/Brackenset/kilnworks.ini"))
       << "[Kilnworks]\nEnvmap%20Tint=[1 0.5 0.5]\n";
   auto compile = [&](bool replace) {
-    std::vector<std::string> args = {"vtex",     base,          "--normal", bump,
-                                     "--envmap", "--materials", "kwreal",   "--sdk",
-                                     sdk,        "--game",      game};
+    std::vector<std::string> args = {
+        "vtex",    base,          "--normal", bump,    "--envmap", "--envmap-tint",
+        ".8 .8 1", "--materials", "kwreal",   "--sdk", sdk,        "--game",
+        game};
     if (replace) args.push_back("--replace-vmt");
     return test::RunKilnworks(args, dir.File("config"));
   };
   test::CommandRun first = compile(false);
   ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
   const std::string materials = game + "/materials/models/kwreal/";
-  EXPECT_NE(ReadAll(materials + "crate.vmt").find("\"$envmaptint\" \"[1 0.5 0.5]\""),
+  EXPECT_NE(ReadAll(materials + "crate.vmt").find("\"$envmaptint\" \"[.8 .8 1]\""),
             std::string::npos)
       << ReadAll(materials + "crate.vmt");
+  EXPECT_EQ(ReadAll(materials + "crate.vmt").find("[1 0.5 0.5]"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(materials + "crate_n.vmt"));
   std::string normal = ReadAll(materials + "crate_n.vtf");
   ASSERT_GE(normal.size(), 24u);

@@ -25,6 +25,20 @@ namespace {
 using test::RecordingPrompts;
 using test::TempDir;
 
+TEST(MaterialVector, SeveralNumbersGetBrackets) {
+  const struct {
+    const char* typed;
+    const char* written;
+  } cases[] = {{".8 .8 1", "[.8 .8 1]"},
+               {"  1 0.5 0.5 ", "[1 0.5 0.5]"},
+               {"1\t1\t1", "[1\t1\t1]"},
+               {"[1 0.5 0.5]", "[1 0.5 0.5]"},
+               {"{255 128 0}", "{255 128 0}"},
+               {".5", ".5"},
+               {"", ""}};
+  for (const auto& c : cases) EXPECT_EQ(MaterialVector(c.typed), c.written) << c.typed;
+}
+
 TEST(MaterialRelativeName, NamesTheMapBelowMaterialsrcWithoutExtension) {
   struct Case {
     const char* path;
@@ -219,12 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
                       j.options.baseAlphaEnvMask = true;
                       j.options.contrast = "1 0.5 0.5";
                       j.options.saturation = ".8";
-                      j.options.tint = "[1 0.5 0.5]";
+                      j.options.tint = ".8 .8 1";
                     },
                     " -nopause -shader VertexLitGeneric -vmtparam $model 1 -vmtparam $envmap "
                     "env_cubemap -vmtparam $basealphaenvmapmask 1 -vmtparam $envmapcontrast "
                     "\"1 0.5 0.5\" -vmtparam $envmapsaturation \".8\" -vmtparam $envmaptint "
-                    "\"[1 0.5 0.5]\" "
+                    "\"[.8 .8 1]\" "
                     "\"{out}/wall.tga\""},
         CommandCase{"envmap with normal and illum masks, glow in base alpha",
                     [](VtexJob& j) {
@@ -324,7 +338,7 @@ TEST_F(VtexFixture, MissingToolIsToldAfterTheConversions) {
   EXPECT_TRUE(Runs().empty());
 }
 
-TEST_F(VtexFixture, LongToolLinesAreBrokenAfterColumnEightyAndNothingIsDropped) {
+TEST_F(VtexFixture, LongToolLinesAreKeptWholeAndNothingIsDropped) {
   std::string longLine(30, 'a');
   for (int i = 0; i < 5; ++i) longLine += " word" + std::to_string(i) + std::string(20, 'b');
   setenv("KW_FAKE_SCRIPT", ("out:" + longLine + "\\r\\n;repeat:400:0123456789\\r\\n").c_str(), 1);
@@ -335,8 +349,7 @@ TEST_F(VtexFixture, LongToolLinesAreBrokenAfterColumnEightyAndNothingIsDropped) 
   RowRun row = RunRow(job);
   unsetenv("KW_FAKE_SCRIPT");
 
-  EXPECT_NE(row.text.find(longLine.substr(0, 80)), std::string::npos);
-  EXPECT_EQ(row.text.find(longLine), std::string::npos) << "the long line is not broken";
+  EXPECT_NE(row.text.find(longLine + "\r\n"), std::string::npos) << "the long line is whole";
   // 400 lines of 12 bytes: far beyond a small log buffer, all of it shown.
   size_t count = 0;
   for (size_t at = row.text.find("0123456789\r\n"); at != std::string::npos;

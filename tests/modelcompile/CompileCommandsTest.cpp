@@ -3,10 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "CliRunner.h"
 #include "ModelCompileFixture.h"
+#include "hardening/KillRun.h"
+#include "support/ProcessWatch.h"
 #include "support/fake-tools/FakeToolRecord.h"
 
 namespace kw::test {
@@ -113,6 +120,50 @@ TEST_F(CompileCommandsTest, RefusalsAndUnreadableProjectsFail) {
   EXPECT_EQ(missing.err, "Error: Unable to read project file " + temp.File("none.sc") + "\n");
 }
 
+// What `qc` did with projects it should have refused or read otherwise: a byte-order mark lost
+// the model file, a failed check emptied a good QC, and the Reference SMD's path put a QC on a
+// device or outside the project's folder.
+TEST_F(CompileCommandsTest, QcWritesOnlyAWholeScriptAndOnlyWhereItBelongs) {
+  const std::string good = "$modelname \"props/crate.mdl\"\r\n" + std::string(6000, '/') + "\r\n";
+  struct Case {
+    const char* what;
+    std::string project;  // the project file's text
+    int exitCode;
+    std::string qcPath;  // where the QC must be afterwards; empty: nowhere new
+    std::string err;     // a part of stderr
+  };
+  const std::string withReference = ReadFile(WriteProject());
+  auto replaced = [&](const std::string& to) {
+    std::string text = withReference;
+    text.replace(text.find(reference), reference.size(), to);
+    return text;
+  };
+  const Case cases[] = {
+      {"byte-order mark", "\xEF\xBB\xBF" + withReference, 0, QcFile(), ""},
+      {"no sequences", withReference.substr(withReference.find("\"Model Compiler/Model File")), 1,
+       "", "No Sequences Specified"},
+      {"a device", replaced("/dev/zero"), 1, "", "/dev/zero is not a regular file"},
+      {"outside the project", replaced("../../x.smd"), 0, temp.File("x.qc"),
+       "the QC was written to " + temp.File("x.qc")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    temp.Write("art/crate.qc", good);
+    std::filesystem::remove(temp.File("x.qc"));
+    CliResult r = Run({"qc", temp.Write("crate.sc", c.project), "--materials", "props"});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_THAT(r.err, HasSubstr(c.err));
+    EXPECT_FALSE(std::filesystem::exists("/dev/zero.qc"));
+    if (c.qcPath.empty()) {
+      EXPECT_EQ(ReadFile(QcFile()), good);
+      EXPECT_EQ(r.out, "");
+      continue;
+    }
+    EXPECT_EQ(r.out, c.qcPath + "\n");
+    EXPECT_THAT(ReadFile(c.qcPath), StartsWith("$modelname \"props/crate.mdl\"\r\n$scale"));
+  }
+}
+
 TEST_F(CompileCommandsTest, BadCommandLinesAreUsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
       {"qc"},
@@ -155,6 +206,80 @@ TEST_F(CompileCommandsTest, CompileWithoutTheToolSaysWhereItLooked) {
                        "/studiomdl.exe not found.\n"
                        "Please set correct HL2 SDK path using configure button\n");
   EXPECT_TRUE(std::filesystem::exists(QcFile()));  // the QC stays written
+}
+
+// studiomdl would read /dev/zero, or wait on a FIFO, for ever: such a QC is refused before it
+// starts, with the file and the reason.
+TEST_F(CompileCommandsTest, CompileQcRefusesWhatIsNoRegularFile) {
+  const std::string fifo = temp.File("pipe.qc");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string qc;
+    const char* reason;
+  } cases[] = {{"/dev/zero", "not a regular file but a device"},
+               {fifo, "not a regular file but a FIFO"},
+               {temp.File("none.qc"), "No such file or directory"},
+               {temp.str(), "not a regular file but a folder"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.qc);
+    CliResult r = Run({"compile-qc", c.qc, "--sdk", FakeToolsDir(), "--game", game});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "STUDIOMDL ERROR: Unable to open qc file " + c.qc + ": " + c.reason + "\n");
+    EXPECT_TRUE(ReadFakeToolRecord(temp.File("record.txt")).empty());
+  }
+}
+
+// A tool that never ends is ended by the time limit, with everything it started.
+TEST_F(CompileCommandsTest, AHangingToolIsEndedByTheTimeLimit) {
+  std::string qc = temp.Write("hang.qc", "$modelname \"props/box.mdl\"\r\n");
+  const std::string pids = temp.File("pids.txt");
+  CliResult r =
+      RunKilnworks(KilnworksProgram(), temp,
+                   {"compile-qc", qc, "--sdk", FakeToolsDir(), "--game", game, "--time-limit", "1"},
+                   {record, "KW_FAKE_PIDS=" + pids, "KW_FAKE_SCRIPT=spawn:120000;sleep:120000"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_THAT(r.err, HasSubstr("studiomdl ran longer than its time limit of 1 s"));
+  ASSERT_EQ(FakeToolPids(pids).size(), 2u);
+  for (int64_t pid : FakeToolPids(pids)) EXPECT_FALSE(ProcessAlive(pid)) << pid;
+
+  for (const char* bad : {"abc", "-1", "", "1.5"}) {
+    CliResult usage = Run({"compile-qc", qc, "--time-limit", bad});
+    EXPECT_EQ(usage.exitCode, 2) << bad;
+    EXPECT_THAT(usage.err, HasSubstr("--time-limit needs a whole number of seconds")) << bad;
+  }
+}
+
+// kilnworks told to end (a kill, Ctrl+C) ends its tool's whole process tree, then itself by the
+// same signal; the tool sits in a process group of its own, so nothing else would end it.
+TEST_F(CompileCommandsTest, SigtermAndSigintEndTheToolsProcessTree) {
+  std::string qc = temp.Write("hang.qc", "$modelname \"props/box.mdl\"\r\n");
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    const std::string pids = temp.File("pids" + std::to_string(signal) + ".txt");
+    setenv("XDG_CONFIG_HOME", temp.File("config").c_str(), 1);
+    setenv("KW_FAKE_PIDS", pids.c_str(), 1);
+    setenv("KW_FAKE_SCRIPT", "spawn:120000;sleep:120000", 1);
+    const std::string program = KilnworksProgram(), sdk = FakeToolsDir();
+    std::vector<std::string> argv = {program, "compile-qc",   qc, "--sdk", sdk, "--game",
+                                     game,    "--time-limit", "0"};
+    const pid_t kilnworks = Spawn(argv);
+    unsetenv("KW_FAKE_SCRIPT");
+    unsetenv("KW_FAKE_PIDS");
+    ASSERT_GT(kilnworks, 0);
+    // Both the tool and its child have started once both noted their numbers (unless kilnworks
+    // ended first, which is then the failure).
+    int status = 0;
+    bool ended = false;
+    while (FakeToolPids(pids).size() < 2 && !ended) {
+      ended = waitpid(kilnworks, &status, WNOHANG) == kilnworks;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_FALSE(ended) << "kilnworks ended before its tool started: " << status;
+    kill(kilnworks, signal);
+    waitpid(kilnworks, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    for (int64_t pid : FakeToolPids(pids)) EXPECT_FALSE(ProcessAlive(pid)) << pid;
+  }
 }
 
 TEST_F(CompileCommandsTest, CompileQcRunsWithoutSwitches) {

@@ -61,6 +61,11 @@ TEST(IniDocumentTest, LoadFailuresHaveTheirKindAndChangeNothing) {
   test::TempDir dir;
   const std::string huge =
       dir.Write("huge.sc", "\"k/big\" \"" + std::string(kMaxStoredValueBytes + 1, 'x') + "\"\r\n");
+  // One line more than a project file may have.
+  std::string keys;
+  for (size_t i = 0; i <= kMaxProjectLines; ++i)
+    keys += "\"Model Compiler/Animation" + std::to_string(i) + "/Name\" \"s\"\r\n";
+  const std::string manyKeys = dir.Write("many.sc", keys);
   const struct {
     const char* name;
     std::string path;
@@ -69,6 +74,7 @@ TEST(IniDocumentTest, LoadFailuresHaveTheirKindAndChangeNothing) {
       {"missing file", dir.File("missing.sc"), ErrorKind::NotFound},
       {"a folder", dir.str(), ErrorKind::Unreadable},
       {"a value too long to keep", huge, ErrorKind::Refused},
+      {"a file larger than any project", manyKeys, ErrorKind::Refused},
   };
   for (const auto& c : cases) {
     IniDocument doc;
@@ -93,6 +99,26 @@ TEST(IniDocumentTest, LineFeedOnlyFilesReadTheSame) {
   doc.LoadText("\"k/1\" \"a\"\n\"k/2\" \"b\"");
   EXPECT_EQ(doc.GetString("k", "1", ""), "a");
   EXPECT_EQ(doc.GetString("k", "2", ""), "b");
+}
+
+// A file saved by a Windows editor starts with a byte-order mark; its first key is read whole.
+TEST(IniDocumentTest, AByteOrderMarkIsNoPartOfTheFirstKey) {
+  const struct {
+    const char* text;
+    const char* firstKey;
+  } cases[] = {
+      {"\xEF\xBB\xBF\"Model Compiler/Model File\" \"a.mdl\"\r\n", "Model Compiler/Model File"},
+      {"\xEF\xBB\xBF\"k/1\" \"a\"\n\"k/2\" \"b\"", "k/1"},
+      // Only a whole mark at the start is taken away; the first byte stands for the quote.
+      {"\xEF\xBB\"k/1\" \"a\"\r\n", "\xBB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firstKey);
+    IniDocument doc;
+    doc.LoadText(c.text);
+    ASSERT_FALSE(doc.Entries().empty());
+    EXPECT_EQ(doc.Entries().begin()->first, c.firstKey);
+  }
 }
 
 TEST(IniDocumentTest, LaterDuplicateWins) {

@@ -332,6 +332,30 @@ TEST_F(ProjectStoreTest, AbsentEntriesReadAsTheirDefaults) {
   EXPECT_FALSE(document.Has("Model Compiler/Animation0/Name"));
 }
 
+// The items of the lists are read without adding their absent fields: a project of many
+// sequences would otherwise grow by an entry for each missing field of each one.
+TEST_F(ProjectStoreTest, ListItemsAddNoEntriesToTheDocument) {
+  temp.Write("names.sc",
+             "\"Model Compiler/Animation0/Name\" \"idle\"\r\n"
+             "\"Model Compiler/Animation1/Name\" \"run\"\r\n"
+             "\"Model Compiler/Attachment0/Name\" \"lid\"\r\n"
+             "\"Model Compiler/LOD0/SMD Name\" \"lod1.smd\"\r\n");
+  ASSERT_TRUE(LoadInto(temp.File("names.sc"), project, options, lists));
+  ASSERT_EQ(lists.sequences.Count(), 2u);
+  EXPECT_EQ(lists.sequences.At(1).name, "run");
+  EXPECT_EQ(lists.sequences.At(1).fps, 30.0);
+  EXPECT_EQ(lists.lods.Count(), 1u);
+  for (const auto& [key, value] : document.Entries()) {
+    SCOPED_TRACE(key);
+    const bool listKey = key.find("/Animation") != std::string::npos ||
+                         key.find("/Attachment") != std::string::npos ||
+                         key.find("/LOD") != std::string::npos;
+    if (listKey) {
+      EXPECT_FALSE(value.empty());
+    }
+  }
+}
+
 TEST_F(ProjectStoreTest, StoreWritesTheSettingsButNotScaleOrMass) {
   FillSmallProject();
   project.useReferenceForSequences = true;

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "ModelCompileFixture.h"
+#include "common/Paths.h"
 #include "common/SettingsKeys.h"
+#include "hardening/FileSizeLimit.h"
 
 namespace kw::test {
 namespace {
@@ -295,7 +298,10 @@ TEST_F(QcGeneratorTest, PathRules) {
       {"rock.smd", "rock.qc", "rock.smd"},
       {"rock", "rock.qc", "rock"},             // no full stop at all: ".qc" is appended
       {"/rock.smd", "/rock.qc", "/rock.smd"},  // a slash at position 0 does not count
-      {"a/b\\c.v2.smd", "a/b/c.v2.qc", "c.v2.smd"},
+      {"a/b\\c.v2.smd", "a/b/c_v2.qc", "c.v2.smd"},
+      // studiomdl would take "x.dmx.qc" for the DMX model "x.dmx".
+      {"/m/pipe_corner_model.dmx.smd", "/m/pipe_corner_model_dmx.qc", "pipe_corner_model.dmx.smd"},
+      {"/m/.hidden.smd", "/m/.hidden.qc", ".hidden.smd"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reference);
@@ -331,14 +337,17 @@ TEST_F(QcGeneratorTest, RefusalsInOrderAndNothingWritten) {
     const char* reference;
     bool collisionFromReference;
     const char* collision;
+    ModelType type;
     const char* text;
     const char* title;
   };
+  const ModelType physics = ModelType::PropPhysics;
   const Case cases[] = {
-      {"", "", false, "", "No Model file specified", "Model Error"},
-      {"", "C:\\m\\crate.smd", true, "", "No Model file specified", "Model Error"},
-      {"a.mdl", "", false, "", "No Reference SMD file specified", "Reference SMD Error"},
-      {"a.mdl", "C:\\m\\crate.smd", false, "", "No Collision SMD file specified", "PHY SMD Error"},
+      {"", "", false, "", physics, "No Model file specified", "Model Error"},
+      {"", "C:\\m\\crate.smd", true, "", physics, "No Model file specified", "Model Error"},
+      {"a.mdl", "", false, "", physics, "No Reference SMD file specified", "Reference SMD Error"},
+      {"a.mdl", "C:\\m\\crate.smd", false, "", physics, "No Collision SMD file specified",
+       "PHY SMD Error"},
   };
   MakeFolder("C:/m");
   for (const Case& c : cases) {
@@ -348,6 +357,7 @@ TEST_F(QcGeneratorTest, RefusalsInOrderAndNothingWritten) {
     project.referenceSmd = c.reference;
     project.useReferenceForCollision = c.collisionFromReference;
     project.collisionFile = c.collision;
+    project.modelType = c.type;
     qcPath = "unchanged";
     EXPECT_FALSE(Generate());
     EXPECT_EQ(qcPath, "unchanged");
@@ -361,34 +371,83 @@ TEST_F(QcGeneratorTest, RefusalsInOrderAndNothingWritten) {
   }
 }
 
-TEST_F(QcGeneratorTest, NoSequencesLeavesTheFirstBlocksInTheFile) {
+// Only a prop_physics cannot do without a collision model; the others compile without one.
+TEST_F(QcGeneratorTest, OnlyPropPhysicsDemandsACollisionModel) {
+  const struct {
+    ModelType type;
+    bool generated;
+  } cases[] = {{ModelType::PropStatic, true},
+               {ModelType::PropDynamic, true},
+               {ModelType::Weapon, true},
+               {ModelType::Character, true},
+               {ModelType::PropPhysics, false}};
   UseWorkedExample();
-  lists.sequences.Clear();
-  lists.skins.Append("red");
-  lists.attachments.Append({"lid", "Bone01", "0 0 0", "0 0 0"});
-  EXPECT_FALSE(Generate());
-  EXPECT_THAT(prompts.Texts(), ElementsAre("No Sequences Specified"));
-  EXPECT_EQ(prompts.prompts[0].title, "Error");
-  EXPECT_EQ(prompts.prompts[0].icon, PromptIcon::Error);
-  EXPECT_EQ(QcText(),
-            "$modelname \"props/crate.mdl\"\r\n"
-            "$scale 1.00\r\n"
-            "$cdmaterials \"models/props\"\r\n"
-            "\r\n"
-            "$body \"Body\" \"crate.smd\"\r\n"
-            "\r\n"
-            "$texturegroup skin {\r\n"
-            " { \"red\" }\r\n"
-            "}\r\n"
-            "\r\n");
+  project.useReferenceForCollision = false;
+  project.useReferenceForSequences = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(ModelTypeText(c.type)));
+    std::filesystem::remove("C:/m/crate.qc");
+    prompts.prompts.clear();
+    project.modelType = c.type;
+    EXPECT_EQ(Generate(), c.generated);
+    if (c.generated) {
+      EXPECT_THAT(QcText(), Not(HasSubstr("$collisionmodel")));
+      EXPECT_THAT(QcText(), HasSubstr("$surfaceprop \"wood\"\r\n\r\n"));
+      EXPECT_TRUE(prompts.prompts.empty());
+    } else {
+      EXPECT_THAT(prompts.Texts(), ElementsAre("No Collision SMD file specified"));
+      EXPECT_FALSE(std::filesystem::exists("C:/m/crate.qc"));
+    }
+  }
 }
 
-TEST_F(QcGeneratorTest, UnwritableQcFileIsRefused) {
+// A QC that was there stays as it was whenever the new one is not made whole: a refusal found
+// part-way, a write that fails (a full disk, here a file size limit below the script's size).
+TEST_F(QcGeneratorTest, AFailedGenerationLeavesTheEarlierQcAsItWas) {
+  const std::string earlier =
+      "$modelname \"props/crate.mdl\"\r\n" + std::string(6000, '/') + "\r\n";
+  UseWorkedExample();
+  struct Case {
+    const char* what;
+    std::function<bool()> generate;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no sequences",
+       [&] {
+         lists.sequences.Clear();
+         return Generate();
+       },
+       "No Sequences Specified"},
+      {"full disk",
+       [&] {
+         // About 50 bytes a sequence: the script is far longer than the limit.
+         for (int i = 0; i < 200; ++i) lists.sequences.Append(Sequence("s", "C:\\m\\long.smd"));
+         FileSizeLimit limit(4096);
+         return Generate();
+       },
+       "Unable to write"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    temp.Write("C:/m/crate.qc", earlier);
+    prompts.prompts.clear();
+    EXPECT_FALSE(c.generate());
+    ASSERT_FALSE(prompts.prompts.empty());
+    EXPECT_THAT(prompts.prompts.back().text, HasSubstr(c.message));
+    EXPECT_EQ(QcText(), earlier);
+    EXPECT_EQ(FolderFiles(temp.path() / "C:/m").size(), 1u);  // no temporary left behind
+  }
+}
+
+TEST_F(QcGeneratorTest, UnwritableQcFileIsRefusedWithItsPathAndReason) {
   UseWorkedExample();
   project.referenceSmd = "no-such-folder/crate.smd";
   EXPECT_FALSE(Generate());
   ASSERT_EQ(prompts.prompts.size(), 1u);
-  EXPECT_EQ(prompts.prompts[0].text, "Unable to open temp file for .qc");
+  EXPECT_THAT(prompts.prompts[0].text, HasSubstr("Unable to open temp file for .qc"));
+  EXPECT_THAT(prompts.prompts[0].text, HasSubstr("no-such-folder/crate.qc"));
+  EXPECT_THAT(prompts.prompts[0].text, HasSubstr("No such file or directory"));
   EXPECT_EQ(prompts.prompts[0].title, "QC Error");
 }
 
@@ -407,11 +466,13 @@ class FileWatchingPrompts : public RecordingPrompts {
   std::string path_;
 };
 
-TEST_F(QcGeneratorTest, WarningsAppearBetweenBlocksWithEarlierLinesInTheFile) {
+// The warnings come in the order of their blocks, while the earlier QC is still whole.
+TEST_F(QcGeneratorTest, WarningsAppearInBlockOrderWhileTheEarlierQcIsWhole) {
   UseWorkedExample();
   project.modelType = ModelType::PropStatic;
   project.materialDirectory.clear();
   lists.gibs.Append({"g.mdl", "", ""});
+  temp.Write("C:/m/crate.qc", "earlier\r\n");
   FileWatchingPrompts watching("C:/m/crate.qc");
   ModelCompileContext context{project, options, lists, settings, document, watching};
   ASSERT_TRUE(GenerateQc(context, statusLog, qcPath));
@@ -419,12 +480,55 @@ TEST_F(QcGeneratorTest, WarningsAppearBetweenBlocksWithEarlierLinesInTheFile) {
       watching.Texts(),
       ElementsAre("No Materials Directory Specified\r\n,Using material/models directory",
                   "Animation on prop_static IGNORED", "Gibs specified on prop_static IGNORED"));
-  EXPECT_EQ(watching.fileAtPrompt[0],
-            "$modelname \"props/crate.mdl\"\r\n$scale 1.00\r\n$staticprop\r\n");
-  EXPECT_THAT(watching.fileAtPrompt[1], HasSubstr("$cdmaterials \"models\"\r\n\r\n$body"));
-  EXPECT_THAT(watching.fileAtPrompt[1], Not(HasSubstr("$sequence")));
-  EXPECT_THAT(watching.fileAtPrompt[2], HasSubstr("ACT_IDLE 1\r\n\r\n"));
+  EXPECT_THAT(watching.fileAtPrompt, ElementsAre("earlier\r\n", "earlier\r\n", "earlier\r\n"));
   EXPECT_THAT(ReadFile("C:/m/crate.qc"), HasSubstr("$collisionmodel"));
+}
+
+// The reference SMD of a saved project decides where the QC goes only while it lies inside the
+// project's folder; elsewhere the QC goes into the project's folder, and a device never gets one.
+TEST_F(QcGeneratorTest, TheQcIsWrittenOnlyInsideTheProjectsFolder) {
+  struct Case {
+    const char* reference;
+    const char* qcPath;    // relative to the scratch folder; empty: refused
+    bool referenceByPath;  // $body names the reference by its whole path
+  };
+  const Case cases[] = {
+      {"crate.smd", "proj/crate.qc", false},
+      {"parts/crate.smd", "proj/parts/crate.qc", false},
+      {"../../x.smd", "proj/x.qc", true},
+      {"../outside/crate.smd", "proj/crate.qc", true},
+      {"link/crate.smd", "proj/crate.qc", true},  // a folder link that leads out
+      {"/dev/zero", "", false},
+  };
+  UseWorkedExample();
+  MakeFolder("proj/parts");
+  MakeFolder("outside");
+  std::filesystem::create_directory_symlink(temp.path() / "outside", temp.path() / "proj/link");
+  project.configFile = temp.File("proj/crate.sc");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    std::filesystem::remove(temp.File("proj/crate.qc"));
+    prompts.prompts.clear();
+    project.referenceSmd = c.reference;
+    const bool refused = std::string(c.qcPath).empty();
+    EXPECT_EQ(Generate(), !refused);
+    EXPECT_TRUE(FolderFiles(temp.path() / "outside").empty());
+    EXPECT_FALSE(std::filesystem::exists("/dev/zero.qc"));
+    if (refused) {
+      ASSERT_EQ(prompts.prompts.size(), 1u);
+      EXPECT_THAT(prompts.prompts[0].text, HasSubstr("/dev/zero is not a regular file"));
+      continue;
+    }
+    EXPECT_EQ(qcPath, temp.File(c.qcPath));
+    const std::string reference = (temp.path() / "proj" / c.reference).lexically_normal().string();
+    const std::string body = c.referenceByPath ? reference : std::string(FileNamePart(reference));
+    EXPECT_THAT(ReadFile(qcPath), HasSubstr("$body \"Body\" \"" + body + "\"\r\n"));
+    // Where the QC is not beside the reference, the person is told where it went.
+    EXPECT_EQ(prompts.prompts.size(), c.referenceByPath ? 1u : 0u);
+    if (c.referenceByPath) {
+      EXPECT_THAT(statusLog, HasSubstr("the QC was written to " + qcPath));
+    }
+  }
 }
 
 TEST_F(QcGeneratorTest, StatusLogOfAnEarlierCompileIsEmptied) {

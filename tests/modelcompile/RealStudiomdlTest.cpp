@@ -3,6 +3,7 @@
 // with one bone and a project for it, runs `kilnworks compile`, and looks for the compiled files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -142,6 +143,44 @@ TEST_F(RealStudiomdlTest, EveryOptionSwitchCompiles) {
       EXPECT_NE(r.out.find(std::string(option.argument) + " \""), std::string::npos) << r.out;
     }
   }
+}
+
+// A decompiled model's own name may hold ".dmx": its mesh "pipe_model.dmx.smd", named by its whole
+// path, compiles (studiomdl took the QC "pipe_model.dmx.qc" for a DMX model). The project is a
+// prop_dynamic without a collision model, which studiomdl takes too.
+TEST_F(RealStudiomdlTest, AReferenceWithASecondExtensionCompilesWithoutACollisionModel) {
+  TempDir temp;
+  const std::string reference = temp.Write("pipe_model.dmx.smd", CubeSmd());
+  const std::string name =
+      "kilnworks_test/pipe_" + std::filesystem::path(temp.str()).filename().string();
+  const std::string project = temp.Write("pipe.sc",
+                                         "\"Model Compiler/Anim SMD Check\" \"1\"\r\n"
+                                         "\"Model Compiler/Model File\" \"" +
+                                             name +
+                                             ".mdl\"\r\n"
+                                             "\"Model Compiler/Model Options/Prop Type\" \"1\"\r\n"
+                                             "\"Model Compiler/Reference SMD\" \"" +
+                                             reference + "\"\r\n");
+  CliResult r = RunKilnworks(
+      KilnworksProgram(), temp,
+      {"compile", project, "--sdk", sdk, "--game", game, "--materials", "kilnworks_test"});
+  ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+  EXPECT_EQ(r.err.rfind("Compiled models/", 0), 0u) << r.err;
+  EXPECT_EQ(r.out.find("Error opening"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("$collisionmodel"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(temp.File("pipe_model_dmx.qc")));
+
+  // The log shows studiomdl's lines as studiomdl wrote them: as many as a run of its own prints
+  // (standard output only, as wine's own messages go to standard error), after the command line.
+  const std::string raw = temp.File("raw.txt");
+  const std::string run = "wine " + ShellQuoted(sdk + "/studiomdl.exe") + " -game " +
+                          ShellQuoted(game) + " " + ShellQuoted(temp.File("pipe_model_dmx.qc")) +
+                          " >" + ShellQuoted(raw) + " 2>/dev/null";
+  ASSERT_EQ(std::system(run.c_str()), 0);
+  const auto lines = [](const std::string& text) {
+    return std::count(text.begin(), text.end(), '\n');
+  };
+  EXPECT_EQ(lines(r.out), lines(ReadFile(raw)) + 1) << r.out;
 }
 
 // A QC studiomdl refuses: exit status 1 and the tool's first ERROR line in the verdict.

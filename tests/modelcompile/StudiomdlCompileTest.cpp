@@ -170,16 +170,20 @@ TEST_F(FakeStudiomdlTest, CompileShowsTheCommandLineAndTheToolOutput) {
   EXPECT_THAT(QcText(), StartsWith("$modelname \"props/crate.mdl\"\r\n"));
 }
 
-TEST_F(FakeStudiomdlTest, ColumnCounterRunsAcrossTheToolsLineEnds) {
+// The log once counted columns across the tool's own line ends and broke a line where the count
+// passed 80 ("SMD" | "MODEL x"): the lines now come as studiomdl wrote them, long ones included.
+TEST_F(FakeStudiomdlTest, TheToolsLinesReachTheLogAsItWroteThem) {
   std::string output;
   for (int i = 0; i < 9; ++i) output += "12345678 \r\n";
+  output +=
+      "Processing LOD for material 'models/props/crate' of reference model SMD MODEL "
+      "crate.smd\r\nERROR: a message of more than eighty columns that the log must keep "
+      "on its one line\n";
   ScopedEnv outputFile("KW_FAKE_OUTPUT_FILE", temp.Write("out.txt", output));
   CompileRun run = Compile();
   ASSERT_TRUE(run.ran);
-  std::string expected;
-  for (int i = 0; i < 8; ++i) expected += "12345678 \r\n";
-  // The blank of the ninth line is past 80 counted bytes: a break goes in after it.
-  expected += "12345678 \r\n\r\n";
+  std::string expected = output;
+  expected.insert(expected.size() - 1, "\r");  // the last line end becomes "\r\n" too
   EXPECT_EQ(run.log.substr(run.log.find("\r\n") + 2), expected);
 }
 

@@ -43,6 +43,17 @@ TEST_F(SmdCommands, InfoPrintsTheDialogText) {
             "Material \"metal\"\tfaces: 4\nMaterial \"metal_grate\"\tfaces: 3\n");
 }
 
+TEST_F(SmdCommands, InfoOfGarbageFails) {
+  CommandRun run = Kilnworks(dir, "smd-info '" +
+                                      dir.Write("junk.smd",
+                                                "\x7f"
+                                                "ELF junk\n") +
+                                      "'");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("is not an SMD file"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Bones:"), std::string::npos) << run.out;
+}
+
 TEST_F(SmdCommands, InfoOfAMissingFileFails) {
   CommandRun run = Kilnworks(dir, "smd-info '" + dir.File("none.smd") + "'");
   EXPECT_EQ(run.exitCode, 1);
@@ -66,7 +77,7 @@ TEST_F(SmdCommands, AFifoIsRefusedWithoutWaiting) {
   EXPECT_EQ(info.out, "Unable to open " + fifo + ": not a regular file but a FIFO\n");
   CommandRun replace = Kilnworks(dir, "smd-replace '" + fifo + "' metal wood");
   EXPECT_EQ(replace.exitCode, 1);
-  EXPECT_EQ(replace.err, "SMD ERROR: Unable to read" + fifo + "\nnot a regular file but a FIFO\n");
+  EXPECT_EQ(replace.err, "SMD ERROR: Unable to read " + fifo + "\nnot a regular file but a FIFO\n");
 }
 
 TEST_F(SmdCommands, ReplaceReportsFailuresOnStandardError) {
@@ -76,7 +87,7 @@ TEST_F(SmdCommands, ReplaceReportsFailuresOnStandardError) {
     std::string err;
   } rows[] = {
       {"smd-replace '" + dir.File("none.smd") + "' metal wood", 1,
-       "SMD ERROR: Unable to read" + dir.File("none.smd") + "\n"},
+       "SMD ERROR: Unable to read " + dir.File("none.smd") + "\n"},
       {"smd-replace '" + dir.File("none.smd") + "' metal ''", 1,
        "SMD ERROR: No New Material Specified\n"},
       {"smd-replace only-two args", 2, "Usage: kilnworks smd-replace FILE.smd OLD NEW\n"},

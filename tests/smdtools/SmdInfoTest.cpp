@@ -22,7 +22,9 @@ TEST(SmdInfo, APartlyReadFileShowsItsCountsSoFar) {
   test::TempDir dir;
   const std::string path = dir.Write("bad.smd", "nodes\n0 root -1\nend\ntriangles\nskin\n0 1 2\n");
   SmdInfo info = DescribeReferenceSmd(path);
-  EXPECT_EQ(info.text, "Bones:\t1\r\nTriangles:\t1\r\nMaterial \"skin\"\tfaces: 1\r\n");
+  EXPECT_EQ(info.text,
+            "Bones:\t1\r\nTriangles:\t1\r\nMaterial \"skin\"\tfaces: 1\r\n"
+            "The reading stopped at a malformed line; the counts are those before it\r\n");
 }
 
 TEST(SmdInfo, NoPathOrNoFileSaysSo) {
@@ -40,6 +42,10 @@ TEST(SmdInfo, NoPathOrNoFileSaysSo) {
 TEST(SmdInfo, EachFailureHasItsKind) {
   test::TempDir dir;
   const std::string partly = dir.Write("bad.smd", "nodes\n0 root -1\nend\ntriangles\nskin\n");
+  const std::string text = dir.Write("text.smd", "hello world\nthis is no model\n");
+  const std::string binary =
+      dir.Write("binary.smd", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  const std::string empty = dir.Write("empty.smd", "");
   const struct {
     const char* name;
     std::string path;
@@ -49,6 +55,9 @@ TEST(SmdInfo, EachFailureHasItsKind) {
       {"missing file", dir.File("missing.smd"), ErrorKind::NotFound},
       {"a folder", dir.str(), ErrorKind::Unreadable},
       {"partly read file", partly, std::nullopt},
+      {"text that is no SMD", text, ErrorKind::Damaged},
+      {"binary garbage", binary, ErrorKind::Damaged},
+      {"an empty file", empty, ErrorKind::Damaged},
       {"whole file", KW_SMD_FIXTURES "/reference.smd", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(DescribeReferenceSmd(c.path).failure, c.failure) << c.name;

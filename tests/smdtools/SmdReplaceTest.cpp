@@ -185,10 +185,40 @@ TEST_F(ReplaceFile, RefusesMissingPieces) {
   EXPECT_EQ(test::ReadFile(path), "metal\n");
 }
 
+// A new name that would change how the file reads (a line break starts a line of its own, "end"
+// ends the triangles) is refused before anything is asked or written; a name that only holds
+// such a word goes through.
+TEST_F(ReplaceFile, RefusesNewNamesThatWouldBreakTheFile) {
+  const std::string original = "triangles\nmetal\n" + Vertices() + "end\n";
+  const std::string path = dir.Write("ref.smd", original);
+  const struct {
+    const char* newText;
+    bool refused;
+  } cases[] = {{"wood\nend", true},   {"wood\r", true},    {"end", true},          {"END", true},
+               {"triangles", true},   {"Triangles", true}, {"two words", true},    {"a\"b", true},
+               {"wood\tgrain", true}, {"wood_end", false}, {"my_triangles", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.newText);
+    prompts.prompts.clear();
+    const ReplaceAllOutcome outcome =
+        ReplaceAll({path, "metal", c.newText, "kilnworks", false}, prompts);
+    EXPECT_EQ(outcome, c.refused ? ReplaceAllOutcome::Refused : ReplaceAllOutcome::Replaced);
+    if (c.refused) {
+      EXPECT_EQ(test::ReadFile(path), original);
+      ASSERT_EQ(prompts.prompts.size(), 1u);
+      EXPECT_EQ(prompts.prompts[0].title, "SMD ERROR");
+    } else {
+      EXPECT_EQ(test::ReadFile(path),
+                "triangles\n" + std::string(c.newText) + "\n" + Vertices() + "end\n");
+      dir.Write("ref.smd", original);
+    }
+  }
+}
+
 TEST_F(ReplaceFile, ReportsAFileThatCannotBeRead) {
   const std::string path = dir.File("missing.smd");
   EXPECT_EQ(Run(path, "metal", "wood"), ReplaceAllOutcome::Failed);
-  EXPECT_EQ(prompts.Texts().back(), "Unable to read" + path);
+  EXPECT_EQ(prompts.Texts().back(), "Unable to read " + path);
   EXPECT_EQ(prompts.prompts.back().title, "SMD ERROR");
 }
 
@@ -222,8 +252,8 @@ TEST_F(ReplaceFile, AWriteThatFailsPartWayLeavesTheOriginal) {
   EXPECT_TRUE(test::ReadFile(path) == original);
   EXPECT_EQ(FilesInFolder(dir.path()), 1u);
   const std::string message = prompts.Texts().back();
-  EXPECT_EQ(message.rfind("Unable to write" + path + "\r\n", 0), 0u) << message;
-  EXPECT_GT(message.size(), ("Unable to write" + path + "\r\n").size()) << "says what failed";
+  EXPECT_EQ(message.rfind("Unable to write " + path + "\r\n", 0), 0u) << message;
+  EXPECT_GT(message.size(), ("Unable to write " + path + "\r\n").size()) << "says what failed";
 }
 
 TEST_F(ReplaceFile, AReadOnlyFolderLeavesTheOriginal) {
@@ -234,7 +264,7 @@ TEST_F(ReplaceFile, AReadOnlyFolderLeavesTheOriginal) {
   fs::permissions(dir.File("ro"), fs::perms::owner_all);
   EXPECT_EQ(outcome, ReplaceAllOutcome::Failed);
   EXPECT_EQ(test::ReadFile(path), "metal\n");
-  EXPECT_EQ(prompts.Texts().back().rfind("Unable to write" + path + "\r\n", 0), 0u);
+  EXPECT_EQ(prompts.Texts().back().rfind("Unable to write " + path + "\r\n", 0), 0u);
 }
 
 // The folder would let a new file be renamed over it, but the file itself is read-only: it is
@@ -248,7 +278,7 @@ TEST_F(ReplaceFile, AReadOnlyFileIsNotRewritten) {
   EXPECT_EQ(outcome, ReplaceAllOutcome::Failed);
   EXPECT_EQ(test::ReadFile(path), "metal\n");
   EXPECT_EQ(FilesInFolder(dir.path()), 1u);
-  EXPECT_EQ(prompts.Texts().back().rfind("Unable to write" + path + "\r\n", 0), 0u);
+  EXPECT_EQ(prompts.Texts().back().rfind("Unable to write " + path + "\r\n", 0), 0u);
 }
 
 // The rewrite makes a new file: it keeps the old one's permissions, and a link stays a link.

@@ -66,7 +66,7 @@ TEST_F(RewriteIdentity, WhatIsNoRegularFileIsRefusedAtOnce) {
     prompts.prompts.clear();
     EXPECT_EQ(Rename(c.path), ReplaceAllOutcome::Failed);
     EXPECT_EQ(prompts.Texts(),
-              std::vector<std::string>{"Unable to read" + c.path + "\r\n" + c.reason});
+              std::vector<std::string>{"Unable to read " + c.path + "\r\n" + c.reason});
   }
 }
 
@@ -95,7 +95,7 @@ TEST_F(RewriteIdentity, AFileWithASecondHardLinkIsRefused) {
   ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
   EXPECT_EQ(Rename(path), ReplaceAllOutcome::Failed);
   EXPECT_EQ(prompts.Texts().back(),
-            "Unable to write" + path +
+            "Unable to write " + path +
                 "\r\nThe file has 2 hard links: a new file renamed over this name would leave "
                 "the other names with the old text");
   EXPECT_EQ(test::ReadFile(path), kSmd);

@@ -1,5 +1,5 @@
-// FormatToolOutput: line ends, the break after column 80 in both counter variants, and output of
-// any length kept whole.
+// FormatToolOutput: line ends made "\r\n", lines kept as the tool wrote them, and output of any
+// length kept whole.
 #include "tools/FormatToolOutput.h"
 
 #include <gtest/gtest.h>
@@ -47,10 +47,11 @@ TEST_P(FormatToolOutputTable, GivesTheSameTextPieceByPiece) {
   EXPECT_EQ(text, c.expectedBody) << "byte by byte";
 }
 
-// 85 letters then " tail": the break comes after the first blank past column 80.
-const std::string kLongLine = std::string(85, 'a') + " tail";
-// Ten short lines of 9 letters + CR LF: in the running-counter variant, the CR LF pairs count one
-// step each, so the counter passes 80 inside the ninth line and breaks at its next blank.
+// Lines of studiomdl that the log once broke after column 80 ("SMD" | "MODEL x", "ERROR:" |
+// "msg"): they reach the log as the tool wrote them.
+const std::string kStudiomdlLine =
+    "Processing LOD for material 'models/props/crate' of reference model SMD MODEL crate.smd\r\n";
+const std::string kErrorLine = std::string(78, 'x') + " ERROR: " + std::string(40, 'y') + "\r\n";
 const std::string kShortLine = "abc defgh\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,18 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FormatCase{"Empty", "", true, ""}, FormatCase{"EmptyRunning", "", false, ""},
         FormatCase{"CrLfBecomesCrLf", "one\r\ntwo\r\n", true, "one\r\ntwo\r\n"},
-        FormatCase{"LoneLineFeedKept", "one\ntwo", true, "one\ntwo"},
-        FormatCase{"ByteAfterCrDropped", "a\rXb", true, "a\r\nb"},
+        FormatCase{"LoneLineFeedEndsALine", "one\ntwo", true, "one\r\ntwo"},
+        FormatCase{"LoneCarriageReturnEndsALineAndKeepsTheNextByte", "a\rXb", true, "a\r\nXb"},
+        FormatCase{"EmptyLinesKept", "a\r\n\r\n\nb", false, "a\r\n\r\n\r\nb"},
         FormatCase{"FinalCrEndsText", "a\r", false, "a\r\n"},
-        FormatCase{"LongLineBrokenAfterBlank", kLongLine, true, std::string(85, 'a') + " \r\ntail"},
-        FormatCase{"LongLineWithoutBlankNotBroken", std::string(200, 'x'), true,
-                   std::string(200, 'x')},
-        FormatCase{"ShortLinesNotBrokenWhenColumnResets", Repeat(kShortLine, 10), true,
-                   Repeat(kShortLine, 10)},
-        // 8 lines = 80 steps (9 letters + 1 for the pair each); the 9th line's "abc" makes 83,
-        // so the blank after it breaks.
-        FormatCase{"ShortLinesBrokenWhenCounterRuns", Repeat(kShortLine, 10), false,
-                   Repeat(kShortLine, 8) + "abc \r\ndefgh\r\n" + kShortLine},
+        FormatCase{"LongLineKeptWhole", kStudiomdlLine, true, kStudiomdlLine},
+        FormatCase{"LongLineKeptWholeRunning", kStudiomdlLine + kErrorLine, false,
+                   kStudiomdlLine + kErrorLine},
+        FormatCase{"ShortLinesKept", Repeat(kShortLine, 10), false, Repeat(kShortLine, 10)},
+        FormatCase{"BlanksOnlyKept", std::string(300, ' '), false, std::string(300, ' ')},
         FormatCase{"ZeroByteKept", std::string("a\0b", 3), true, std::string("a\0b", 3)}),
     [](const testing::TestParamInfo<FormatCase>& item) { return std::string(item.param.name); });
 
@@ -83,13 +81,6 @@ TEST(FormatToolOutput, KeepsOutputOfAnyLength) {
   std::string text = FormatToolOutput("", "cmd", output, true);
   EXPECT_GT(text.size(), output.size());
   EXPECT_EQ(text.substr(text.size() - 20), "ERROR: the last line");
-}
-
-TEST(FormatToolOutput, RunningCounterRestartsAtEachInsertedBreak) {
-  // Blanks everywhere: a break after every 81 counted bytes.
-  std::string output(300, ' ');
-  std::string text = FormatToolOutput("", "", output, false);
-  EXPECT_EQ(text, "\r\n" + Repeat(std::string(81, ' ') + "\r\n", 3) + std::string(57, ' '));
 }
 
 }  // namespace

@@ -13,11 +13,15 @@ const std::vector<Command>& Commands() {
       {"smd-replace", "FILE.smd OLD NEW",
        "Rename the material OLD to NEW in an SMD, without asking", RunSmdReplaceCommand},
       {"qc", "PROJECT.sc [--materials DIR]",
-       "Write the QC script of a model project next to its reference SMD", RunQcCommand},
-      {"compile", "PROJECT.sc [--sdk DIR] [--game DIR] [--materials DIR]",
-       "Write the QC of a model project and compile it with studiomdl", RunCompileCommand},
-      {"compile-qc", "FILE.qc [--sdk DIR] [--game DIR]", "Compile an existing QC with studiomdl",
-       RunCompileQcCommand},
+       "Write the QC script of a model project next to its reference SMD (in the project's "
+       "folder when the reference lies outside it); prints the QC's path",
+       RunQcCommand},
+      {"compile", "PROJECT.sc [--sdk DIR] [--game DIR] [--materials DIR] [--time-limit SECONDS]",
+       "Write the QC of a model project and compile it with studiomdl (stopped after an hour "
+       "unless --time-limit or the ToolTimeLimit setting says otherwise; 0: no limit)",
+       RunCompileCommand},
+      {"compile-qc", "FILE.qc [--sdk DIR] [--game DIR] [--time-limit SECONDS]",
+       "Compile an existing QC with studiomdl", RunCompileQcCommand},
       {"decompile",
        "MODEL.mdl [MORE.mdl ...] -o DIR [--no-weights] [--keep-rotations] [--exact] [--jobs N]",
        "Decompile models into QC, SMD and VTA files; --jobs N writes with N threads (default: "
@@ -34,8 +38,9 @@ const std::vector<Command>& Commands() {
       {"vtex",
        "IMAGE [MORE ...] [--materials DIR] [--shader NAME] [--normal IMAGE] [--glow IMAGE] "
        "[--selfillum-texture] [--translucent] [--map-textures | --model-textures] [--envmap] "
-       "[--specular IMAGE] [--replace-vmt] [--sdk DIR] [--game DIR]",
-       "Compile images into materials with vtex, using the Material Compile settings",
+       "[--specular IMAGE] [--envmap-contrast V] [--envmap-saturation V] [--envmap-tint V] "
+       "[--replace-vmt] [--sdk DIR] [--game DIR] [--time-limit SECONDS]",
+       "Compile images into materials with vtex from these options alone; prints the options used",
        RunVtexCommand},
       {"vtf-export", "IN.vtf OUT.ext [--sdk DIR]",
        "Export a VTF texture to a TGA with vtf2tga, then to OUT's format", RunVtfExportCommand},

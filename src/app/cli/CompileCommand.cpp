@@ -15,7 +15,7 @@ namespace kw::cli {
 int RunCompileCommand(const std::vector<std::string>& args) {
   const std::string usage = UsageOf("compile");
   std::optional<ModelCompileArgs> parsed =
-      ParseModelCompileArgs(args, {"sdk", "game", "materials"}, usage.c_str());
+      ParseModelCompileArgs(args, {"sdk", "game", "materials", "time-limit"}, usage.c_str());
   if (!parsed) return kExitUsage;
   ModelCompileSession session;
   if (!OpenModelProject(*parsed, session)) return kExitFailed;

@@ -17,7 +17,7 @@ namespace kw::cli {
 int RunCompileQcCommand(const std::vector<std::string>& args) {
   const std::string usage = UsageOf("compile-qc");
   std::optional<ModelCompileArgs> parsed =
-      ParseModelCompileArgs(args, {"sdk", "game"}, usage.c_str());
+      ParseModelCompileArgs(args, {"sdk", "game", "time-limit"}, usage.c_str());
   if (!parsed) return kExitUsage;
   std::unique_ptr<SettingsStore> settings = OpenModelCompileSettings(*parsed);
   ConsolePrompts prompts;

@@ -1,6 +1,9 @@
 #include "app/cli/ConsoleJob.h"
 
 #include <QEventLoop>
+#include <QSocketNotifier>
+
+#include "app/cli/EndRequests.h"
 
 #include "app/cli/ModelCompileCli.h"
 #include "tools/Job.h"
@@ -16,10 +19,17 @@ JobVerdict RunConsoleJob(const JobWork& work, Prompts& prompts, std::FILE* logSt
     atLineStart = text.back() == '\n';
   });
   QObject::connect(&job, &Job::Finished, &loop, &QEventLoop::quit);
+  EndRequests ends;
+  QSocketNotifier signalled(ends.ReadableOnSignal(), QSocketNotifier::Read);
+  QObject::connect(&signalled, &QSocketNotifier::activated, [&] {
+    ends.Drain();
+    job.Stop();
+  });
   job.Start(work);
   loop.exec();
   if (!atLineStart) PrintLogPiece("\n", logStream);
   PrintVerdict(job.LastVerdict());
+  ends.EndLikeTheSignal();
   return job.LastVerdict();
 }
 

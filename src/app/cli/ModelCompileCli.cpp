@@ -2,7 +2,11 @@
 #include "app/cli/ModelCompileCli.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -29,10 +33,18 @@ std::optional<ModelCompileArgs> ParseModelCompileArgs(const std::vector<std::str
         return std::nullopt;
       }
       if (i + 1 >= args.size()) {
-        std::fprintf(stderr, "%s needs a folder\nUsage: %s\n", arg.c_str(), usage);
+        std::fprintf(stderr, "%s needs a %s\nUsage: %s\n", arg.c_str(),
+                     name == "time-limit" ? "number of seconds" : "folder", usage);
         return std::nullopt;
       }
       std::string value = args[++i];
+      if (name == "time-limit") {
+        parsed.timeLimitSeconds = ParseTimeLimit(value);
+        if (!parsed.timeLimitSeconds) {
+          std::fprintf(stderr, "Usage: %s\n", usage);
+          return std::nullopt;
+        }
+      }
       if (name == "sdk") parsed.sdkDirectory = value;
       if (name == "game") parsed.gameDirectory = value;
       if (name == "materials") parsed.materialDirectory = value;
@@ -93,8 +105,25 @@ std::unique_ptr<SettingsStore> OpenPersonsSettings() {
 
 }  // namespace
 
+std::optional<int32_t> ParseTimeLimit(const std::string& text) {
+  char* end = nullptr;
+  errno = 0;
+  const long long seconds = std::strtoll(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || errno != 0 || seconds < 0 || seconds > INT32_MAX / 1000 ||
+      !std::isdigit(static_cast<unsigned char>(text[0]))) {
+    std::fprintf(stderr, "--time-limit needs a whole number of seconds, not \"%s\"\n",
+                 text.c_str());
+    return std::nullopt;
+  }
+  return static_cast<int32_t>(seconds);
+}
+
 std::unique_ptr<SettingsStore> OpenModelCompileSettings(const ModelCompileArgs& args) {
   auto store = std::make_unique<OverriddenSettingsStore>(OpenPersonsSettings());
+  if (args.timeLimitSeconds)
+    store->Set(settings::kToolTimeLimit, *args.timeLimitSeconds);
+  else if (store->Get(settings::kToolTimeLimit) <= 0)
+    store->Set(settings::kToolTimeLimit, kCommandLineToolTimeLimitSeconds);
   if (args.sdkDirectory)
     store->Override(settings::kKilnworks, settings::kSdkDirectory, *args.sdkDirectory);
   if (args.gameDirectory)

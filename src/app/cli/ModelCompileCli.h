@@ -25,11 +25,17 @@ struct ModelCompileArgs {
   std::optional<std::string> sdkDirectory;
   std::optional<std::string> gameDirectory;
   std::optional<std::string> materialDirectory;
+  std::optional<int32_t> timeLimitSeconds;  // --time-limit; 0 lets a tool run as long as it will
 };
 
-// Parses "FILE [--sdk DIR] [--game DIR] [--materials DIR]", accepting only the options named in
-// allowed ("sdk", "game", "materials"). Prints what is wrong to stderr and returns nothing on a
-// bad command line.
+// A tool's time limit on the command line when neither --time-limit nor the "ToolTimeLimit"
+// setting gives one: a script must not wait for ever on a tool that hangs, and an hour is far
+// beyond any compile of a real model.
+inline constexpr int32_t kCommandLineToolTimeLimitSeconds = 3600;
+
+// Parses "FILE [--sdk DIR] [--game DIR] [--materials DIR] [--time-limit SECONDS]", accepting only
+// the options named in allowed ("sdk", "game", "materials", "time-limit"). Prints what is wrong to
+// stderr and returns nothing on a bad command line.
 std::optional<ModelCompileArgs> ParseModelCompileArgs(const std::vector<std::string>& args,
                                                       const std::vector<std::string>& allowed,
                                                       const char* usage);
@@ -58,8 +64,13 @@ class OverriddenSettingsStore : public SettingsStore {
   std::map<std::pair<std::string, std::string>, int32_t> intOverrides_;
 };
 
+// Reads "--time-limit"'s value: whole seconds, 0 or more; nothing (after a message on stderr) for
+// anything else.
+std::optional<int32_t> ParseTimeLimit(const std::string& text);
+
 // The person's settings, as the window would use them, with the command line's directories on
-// top ("SDKDirectory", "GameDirectory", "Materials DIR").
+// top ("SDKDirectory", "GameDirectory", "Materials DIR") and the tool time limit: --time-limit,
+// else the setting, else kCommandLineToolTimeLimitSeconds.
 std::unique_ptr<SettingsStore> OpenModelCompileSettings(const ModelCompileArgs& args);
 
 // Everything the window would own for a model compile, for one command-line run.

@@ -70,8 +70,9 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
       JoinPath(params.outputDirectory, context.names.FileFor("qc", kQcName, kQcName));
   Result<std::unique_ptr<TextWriter>> qcFile = TextWriter::Create(qcPath);
   if (!qcFile) {
-    counted.Tell(StrPrintf("Unable to open qc file\"%s\"", qcPath.c_str()), "File Error",
-                 PromptIcon::Error);
+    counted.Tell(
+        StrPrintf("Unable to open qc file \"%s\" (%s)", qcPath.c_str(), qcFile.error().c_str()),
+        "File Error", PromptIcon::Error);
     return finish();
   }
   TextWriter& qc = **qcFile;

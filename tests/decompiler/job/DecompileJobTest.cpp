@@ -57,7 +57,9 @@ TEST(DecompileJob, FailuresBeforeTheQcStopTheJobWithTheirMessage) {
        "Error", true},
       {"output folder missing", [](DecompileRun& r) { std::filesystem::remove_all(r.out()); },
        [](const DecompileRun& r) {
-         return "Unable to open qc file\"" + r.out() + "/hollowcast.qc\"";
+         const std::string qc = r.out() + "/hollowcast.qc";
+         return "Unable to open qc file \"" + qc + "\" (Unable to create " + qc +
+                ": No such file or directory)";
        },
        "File Error", true},
   };

@@ -11,6 +11,7 @@
 #include "app/cli/ConsolePrompts.h"
 #include "app/cli/ModelCompileCli.h"
 #include "app/cli/OutputFolder.h"
+#include "materials/BatchNames.h"
 #include "materials/ImageConversion.h"
 
 namespace kw::cli {
@@ -58,6 +59,10 @@ int RunTgaCommand(const std::vector<std::string>& args) {
   if (!parsed) return kExitUsage;
   if (!MakeOutputFolder(parsed->outputFolder, "tga")) return kExitFailed;
   ConsolePrompts prompts;
+  if (std::string clash = SameTgaNameClash(parsed->images); !clash.empty()) {
+    prompts.Tell(clash, "TGA Error", PromptIcon::Error);
+    return kExitFailed;
+  }
   // The person's limit on image sizes holds here as in the window.
   ImageLimits limits = ImageLimitsFromSettings(*OpenModelCompileSettings(ModelCompileArgs{}));
   bool allMade = true;

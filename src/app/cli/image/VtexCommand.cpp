@@ -1,7 +1,9 @@
 // `kilnworks vtex IMAGE [MORE ...] [options]`: the Material Compile page's Compile without the
-// window. The page's settings are used as the person left them; each option below overrides one
-// of them for this run only (nothing is written back). Prints the log window's text as it grows
-// (the progress lines and each row's log with its verdict) and the verdict.
+// window. The material is made from the options alone, never from what the page last held (its
+// normal map, envmap or tint would be applied to every image without a word); only the folders
+// (--sdk, --game, --materials) fall back to the settings, as for every command. Prints the options
+// used, then the log window's text as it grows (the progress lines and each row's log with its
+// verdict) and the verdict.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "app/cli/ConsoleJob.h"
 #include "app/cli/ConsolePrompts.h"
 #include "app/cli/ModelCompileCli.h"
+#include "common/SettingsKeys.h"
 #include "materials/MaterialCompile.h"
 
 namespace kw::cli {
@@ -21,6 +24,7 @@ struct VtexArgs {
   ModelCompileArgs directories;  // --sdk, --game, --materials
   std::vector<std::string> images;
   std::optional<std::string> shader, normal, glow, specular;
+  std::optional<std::string> contrast, saturation, tint;
   std::optional<bool> modelsPrefix;
   bool translucent = false;
   bool selfIllumTexture = false;
@@ -29,8 +33,8 @@ struct VtexArgs {
 };
 
 bool TakesValue(const std::string& option) {
-  for (const char* name :
-       {"--materials", "--shader", "--normal", "--glow", "--specular", "--sdk", "--game"})
+  for (const char* name : {"--materials", "--shader", "--normal", "--glow", "--specular", "--sdk",
+                           "--game", "--envmap-contrast", "--envmap-saturation", "--envmap-tint"})
     if (option == name) return true;
   return false;
 }
@@ -57,6 +61,15 @@ bool ApplyOption(VtexArgs& parsed, const std::string& option, const std::string&
     parsed.glow = value;
   else if (option == "--specular")
     parsed.specular = value;
+  else if (option == "--time-limit") {
+    parsed.directories.timeLimitSeconds = ParseTimeLimit(value);
+    if (!parsed.directories.timeLimitSeconds) return Refuse("%s needs whole seconds", option);
+  } else if (option == "--envmap-contrast")
+    parsed.contrast = value;
+  else if (option == "--envmap-saturation")
+    parsed.saturation = value;
+  else if (option == "--envmap-tint")
+    parsed.tint = value;
   else if (option == "--translucent")
     parsed.translucent = true;
   else if (option == "--selfillum-texture")
@@ -104,9 +117,10 @@ std::optional<VtexArgs> ParseVtexArgs(const std::vector<std::string>& args) {
   return parsed;
 }
 
-// The page's values as stored, with the command line's choices on top.
+// The material's values from the options alone; the page's defaults where an option is not given.
 MaterialPageSettings PageValues(const SettingsStore& settings, const VtexArgs& parsed) {
-  MaterialPageSettings values = ReadMaterialSettings(settings);
+  MaterialPageSettings values;
+  values.materialsDir = settings.Get(settings::kMaterialsDir);
   values.materials = parsed.images;
   if (parsed.shader) values.shader = *parsed.shader;
   if (parsed.modelsPrefix) values.modelsPrefix = *parsed.modelsPrefix;
@@ -117,17 +131,41 @@ MaterialPageSettings PageValues(const SettingsStore& settings, const VtexArgs& p
   if (parsed.glow) {
     values.hasGlowMap = true;
     values.glowMap = *parsed.glow;
-    values.translucent = false;
   }
-  if (parsed.translucent) {
-    values.translucent = true;
-    values.hasGlowMap = false;
-  }
-  if (parsed.selfIllumTexture) values.selfIllumTexture = true;
-  if (parsed.envMap) values.envMap = true;
-  if (parsed.replaceVmt) values.replaceVmt = true;
+  values.translucent = parsed.translucent;
+  values.selfIllumTexture = parsed.selfIllumTexture;
+  values.envMap = parsed.envMap;
+  values.replaceVmt = parsed.replaceVmt;
   if (parsed.specular) values.envmap.specularMap = *parsed.specular;
+  if (parsed.contrast) values.envmap.contrast = *parsed.contrast;
+  if (parsed.saturation) values.envmap.saturation = *parsed.saturation;
+  if (parsed.tint) values.envmap.tint = *parsed.tint;
   return values;
+}
+
+void AddOption(std::string& line, const char* option, const std::string& value = {}) {
+  line += ' ';
+  line += option;
+  if (!value.empty()) line += " \"" + value + "\"";
+}
+
+// The options the run uses, as a command line that would give the same materials.
+std::string UsedOptions(const MaterialPageSettings& v) {
+  std::string line = "vtex options:";
+  AddOption(line, "--materials", v.materialsDir);
+  AddOption(line, "--shader", v.shader);
+  AddOption(line, v.modelsPrefix ? "--model-textures" : "--map-textures");
+  if (v.hasNormalMap) AddOption(line, "--normal", v.normalMap);
+  if (v.hasGlowMap) AddOption(line, "--glow", v.glowMap);
+  if (v.selfIllumTexture) AddOption(line, "--selfillum-texture");
+  if (v.translucent) AddOption(line, "--translucent");
+  if (!v.envmap.specularMap.empty()) AddOption(line, "--specular", v.envmap.specularMap);
+  if (v.envMap) AddOption(line, "--envmap");
+  if (!v.envmap.contrast.empty()) AddOption(line, "--envmap-contrast", v.envmap.contrast);
+  if (!v.envmap.saturation.empty()) AddOption(line, "--envmap-saturation", v.envmap.saturation);
+  if (!v.envmap.tint.empty()) AddOption(line, "--envmap-tint", v.envmap.tint);
+  if (v.replaceVmt) AddOption(line, "--replace-vmt");
+  return line;
 }
 
 }  // namespace
@@ -137,6 +175,8 @@ int RunVtexCommand(const std::vector<std::string>& args) {
   if (!parsed) return kExitUsage;
   std::unique_ptr<SettingsStore> settings = OpenModelCompileSettings(parsed->directories);
   MaterialPageSettings values = PageValues(*settings, *parsed);
+  std::printf("%s\n", UsedOptions(values).c_str());
+  std::fflush(stdout);
   ConsolePrompts prompts;
   if (!ConfirmMaterialDirectory(values, prompts)) return kExitFailed;
   JobVerdict verdict =

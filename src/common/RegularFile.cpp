@@ -1,7 +1,7 @@
 // The open does not wait (O_NONBLOCK), so that a FIFO without a writer cannot hang it; the
 // file's kind is then taken from the open file itself, not from its name, which another
 // program could change in between.
-#include "smdtools/RegularFile.h"
+#include "common/RegularFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
