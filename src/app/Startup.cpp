@@ -17,6 +17,7 @@
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"
 #include "uikit/ImageButton.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 
@@ -46,7 +47,7 @@ int CAshfordApp::Run(int argc, char** argv) {
   AppObjects context{*settings, prompts,   shell,           modelOptions,
                      project,   itemLists, projectDocument, toolOutput};
   {
-    CAshfordDlg window(context, StandardPages(), name);
+    CAshfordDlg window(context, StandardPages(), Q(DefaultMessageTitle()));
     StartScreenshotTourIfAsked(window);
     window.exec();
   }

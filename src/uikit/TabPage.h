@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 #include <QStringList>
 #include <QWidget>
 
@@ -18,6 +19,10 @@ class TabPage : public QWidget {
     Q_UNUSED(pointInPage);
   }
   virtual void StoreSettings() {}
+
+ signals:
+  // The name of the project file the page holds ("pipe.sc"; empty: none), for the window title.
+  void projectNameChanged(const QString& name);
 };
 
 }  // namespace kw

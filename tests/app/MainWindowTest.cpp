@@ -25,6 +25,7 @@
 #include "tools/Job.h"
 #include "tools/JobToolRun.h"
 #include "uikit/ImageButton.h"
+#include "uikit/OpenLink.h"
 
 namespace kw {
 
@@ -67,7 +68,57 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.findChild<QLabel*>("gameDirectoryLabel")->text(), QString("C:\\games\\mod\\"));
     auto* help = window.findChild<ImageButton*>("gameDirectoryHelpButton");
     QVERIFY(help && help->picturesLoaded());
-    QVERIFY(window.findChild<QPushButton*>("aboutButton")->isDefault());
+    QVERIFY(!help->toolTip().isEmpty());
+  }
+
+  // The title names the project file the model page holds, and only the program without one.
+  void TitleNamesTheProject() {
+    AppFixture app;
+    CAshfordDlg window(app.context, app.RecordingPages(), "Kilnworks");
+    emit window.Page(0)->projectNameChanged("pipe.sc");
+    QCOMPARE(window.windowTitle(), QString("pipe.sc - Tallowmere's Kilnworks"));
+    emit window.Page(0)->projectNameChanged("");
+    QCOMPARE(window.windowTitle(), QString("Tallowmere's Kilnworks"));
+  }
+
+  // Escape pressed anywhere leaves the window open with nothing stored; Enter in a field of a page
+  // opens no box (the About box was the window's default button).
+  void EscapeKeepsTheWindowAndEnterInAFieldOpensNothing() {
+    AppFixture app;
+    MainWindowPages pages = app.RecordingPages();
+    pages.makers[0] = [&app](AppObjects&, QWidget* parent) -> TabPage* {
+      auto* page = new test::RecordingPage(parent);
+      auto* field = new QLineEdit(page);
+      field->setObjectName("field");
+      app.pages.push_back(page);
+      return page;
+    };
+    CAshfordDlg window(app.context, pages, "Kilnworks");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* field = window.Page(0)->findChild<QLineEdit*>("field");
+    field->setFocus();
+    QStringList opened;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+      if (QWidget* box = QApplication::activeModalWidget(); box && box != &window) {
+        opened << box->objectName();
+        box->close();
+      }
+    });
+    closer.start(10);
+    for (QWidget* target : {static_cast<QWidget*>(field), static_cast<QWidget*>(&window)}) {
+      QTest::keyClick(target, Qt::Key_Escape);
+      QVERIFY(window.isVisible());
+      for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(target, key);
+    }
+    QTest::qWait(50);  // a box opened by Enter would have been seen by the closer
+    QCOMPARE(opened, QStringList());
+    QVERIFY(app.shell.urls.empty());  // nor a button's page (Help was made the default)
+    QVERIFY(window.isVisible());
+    QCOMPARE(app.pages[0]->stores, 0);
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+      QVERIFY2(!button->isDefault(), qPrintable(button->objectName()));
   }
 
   void RestoresTheStoredTab_data() {
@@ -152,7 +203,6 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("way");
     QTest::newRow("Exit") << "exit";
     QTest::newRow("close box") << "close";
-    QTest::newRow("Escape") << "escape";
   }
   void EveryWayOutStoresTheSameSettings() {
     QFETCH(QString, way);
@@ -163,10 +213,8 @@ class MainWindowTest : public QObject {
     Tabs(window)->setCurrentIndex(2);
     if (way == "exit")
       window.findChild<QPushButton*>("exitButton")->click();
-    else if (way == "close")
-      window.close();
     else
-      QTest::keyClick(&window, Qt::Key_Escape);
+      window.close();
     QVERIFY(!window.isVisible());
     QCOMPARE(StoredTab(app), 2);
     // The model compile container, the material page and the VTF page store; the decompile page
@@ -228,20 +276,25 @@ class MainWindowTest : public QObject {
     QVERIFY(app.prompts.prompts.empty());
   }
 
-  void NoBrowserSaysErrorStartingExplorer() {
+  // No browser: the message names the page and what this system uses to open it, titled with
+  // the program's name as people write it.
+  void NoBrowserSaysWhichPageAndWhy() {
     AppFixture app;
     app.shell.opens = false;
-    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    CAshfordDlg window(app.context, app.RecordingPages(), "Kilnworks");
     window.findChild<QPushButton*>("updatesButton")->click();
     QCOMPARE(app.prompts.prompts.size(), size_t(1));
-    QCOMPARE(QString::fromStdString(app.prompts.prompts[0].text),
-             QString("Error starting Explorer"));
-    QCOMPARE(QString::fromStdString(app.prompts.prompts[0].title), QString("kilnworks"));
+    const std::string url = app.shell.urls.at(0);
+    QCOMPARE(app.prompts.prompts[0].text, LinkNotOpenedText(url));
+    QVERIFY(app.prompts.prompts[0].text.find(url) != std::string::npos);
+    QVERIFY(app.prompts.prompts[0].text.find("xdg-open") != std::string::npos);
+    QVERIFY(app.prompts.prompts[0].text.find("Explorer") == std::string::npos);
+    QCOMPARE(QString::fromStdString(app.prompts.prompts[0].title), QString("Kilnworks"));
   }
 
   void AboutBoxShowsVersionAndHandsLinksToTheShell() {
     AppFixture app;
-    CAboutDlg about(app.shell);
+    CAboutDlg about(app.shell, app.prompts);
     QCOMPARE(about.windowTitle(), QString("About Kilnworks"));
     QCOMPARE(about.findChild<QLabel*>("versionText")->text(), QString("Version 0.4a"));
     for (const char* name : {"toolsPageLink", "mailLink"}) {
@@ -255,6 +308,45 @@ class MainWindowTest : public QObject {
     emit about.findChild<QLabel*>("mailLink")->linkActivated("mailto:kilnworks@example.org");
     QCOMPARE(app.shell.urls, (std::vector<std::string>{"https://kilnworks.example.org/ravelkit.htm",
                                                        "mailto:kilnworks@example.org"}));
+    QVERIFY(app.prompts.prompts.empty());
+    // A link nothing opens says so instead of going nowhere.
+    app.shell.opens = false;
+    emit about.findChild<QLabel*>("mailLink")->linkActivated("mailto:kilnworks@example.org");
+    QCOMPARE(app.prompts.Texts(),
+             std::vector<std::string>{LinkNotOpenedText("mailto:kilnworks@example.org")});
+  }
+
+  // A box that asks defaults to, and escapes to, the answer that changes nothing.
+  void QuestionsDefaultToTheAnswerThatChangesNothing_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("safe");
+    QTest::newRow("ok cancel") << int(PromptButtons::OkCancel) << int(QMessageBox::Cancel);
+    QTest::newRow("yes no") << int(PromptButtons::YesNo) << int(QMessageBox::No);
+    QTest::newRow("yes no cancel") << int(PromptButtons::YesNoCancel) << int(QMessageBox::Cancel);
+    QTest::newRow("ok") << int(PromptButtons::Ok) << int(QMessageBox::Ok);
+  }
+  void QuestionsDefaultToTheAnswerThatChangesNothing() {
+    QFETCH(int, buttons);
+    QFETCH(int, safe);
+    QtPrompts prompts;
+    int defaultButton = -1, escapeButton = -1;
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      defaultButton = box->standardButton(box->defaultButton());
+      escapeButton = box->standardButton(qobject_cast<QAbstractButton*>(box->escapeButton()));
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    answerer.start(10);
+    PromptAnswer answer =
+        prompts.Show("Replace?", "Replace Material", PromptIcon::None, PromptButtons(buttons));
+    QCOMPARE(defaultButton, safe);
+    QCOMPARE(escapeButton, safe);
+    const PromptAnswer expected = safe == QMessageBox::Cancel ? PromptAnswer::Cancel
+                                  : safe == QMessageBox::No   ? PromptAnswer::No
+                                                              : PromptAnswer::Ok;
+    QCOMPARE(answer, expected);
   }
 
   void PromptFromAWorkerThreadIsShownOnTheWindowThread() {

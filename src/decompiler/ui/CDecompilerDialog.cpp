@@ -1,7 +1,6 @@
 #include "decompiler/ui/CDecompilerDialog.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,8 +28,7 @@ namespace kw {
 namespace {
 
 QString ApplicationTitle() {
-  QString name = QCoreApplication::applicationName();
-  return name.isEmpty() ? QString("kilnworks") : name;
+  return Q(DefaultMessageTitle());
 }
 
 QString DefaultOutputDirectory() {

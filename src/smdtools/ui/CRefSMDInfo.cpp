@@ -3,7 +3,6 @@
 #include "smdtools/ui/CRefSMDInfo.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +13,7 @@
 
 #include "smdtools/SmdInfo.h"
 #include "smdtools/SmdReplaceAll.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 namespace {
@@ -42,10 +42,6 @@ std::string ToText(const QString& text) {
   return text.toStdString();
 }
 
-QString ApplicationName() {
-  QString name = QCoreApplication::applicationName();
-  return name.isEmpty() ? QStringLiteral("kilnworks") : name;
-}
 
 }  // namespace
 
@@ -152,13 +148,9 @@ void CRefSMDInfo::OnReplaceAll() {
   request.path = smdPath_;
   request.oldText = ToText(materialCombo_->currentText());
   request.newText = ToText(replaceWithEdit_->text());
-  request.applicationName = ToText(ApplicationName());
+  request.applicationName = DefaultMessageTitle();
   // Neither the text nor the list is refreshed: they keep showing the file as it was opened.
   (void)ReplaceAll(request, prompts_);
-}
-
-void CRefSMDInfo::reject() {
-  OnReplaceAll();
 }
 
 }  // namespace kw

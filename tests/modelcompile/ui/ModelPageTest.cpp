@@ -386,7 +386,7 @@ class ModelPageTest : public QObject {
     world.shell.startResult = false;
     Click(&p.page, "viewButton");
     QCOMPARE(world.prompts.Texts(), (std::vector<std::string>{"Error starting C:\\sdk\\hlmv.exe"}));
-    QCOMPARE(world.prompts.prompts[0].title, QCoreApplication::applicationName().toStdString());
+    QCOMPARE(world.prompts.prompts[0].title, std::string("Kilnworks"));
   }
 
   void material_directory_comes_only_from_the_material_page() {

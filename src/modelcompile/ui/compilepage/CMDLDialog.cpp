@@ -74,7 +74,7 @@ void CMDLDialog::ConnectHandlers() {
   connect(job_, &Job::Finished, this, &CMDLDialog::CompileFinished);
   connect(materialHelp_, &QAbstractButton::clicked, this, [this] { CMdlMatDialog(this).exec(); });
   connect(collisionHelp_, &QAbstractButton::clicked, this,
-          [this] { CCollisionHelpDialog(context_.shell, this).exec(); });
+          [this] { CCollisionHelpDialog(context_.shell, context_.prompts, this).exec(); });
 }
 
 void CMDLDialog::LoadFromSettings() {
