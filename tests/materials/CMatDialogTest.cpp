@@ -3,6 +3,7 @@
 // window, and the compile through the fake vtex.exe.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,8 @@
 #include "materials/ui/CEnvmapDialog.h"
 #include "materials/ui/CMatDialog.h"
 #include "materials/ui/CVtexStatusDialog.h"
+#include "ImageKinds.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/SharedPageObjects.h"
 #include "support/TempDir.h"
 #include "support/WaitForJobs.h"
@@ -81,6 +84,7 @@ class CMatDialogTest : public QObject {
   void startReadsTheSettingsAndSkipsMissingMaterials();
   void storeWritesEveryKeyFromTheControls();
   void listDropSkipsPathsAlreadyListedInAnyCase();
+  void addPicksSeveralFilesAndOffersEveryConvertedKind();
   void dropOnTheMapFieldsFillsThemWithTheFirstFile();
   void dropOnTheSpecularFieldOfTheEnvmapWindow();
   void clearButtons();
@@ -241,6 +245,40 @@ void CMatDialogTest::listDropSkipsPathsAlreadyListedInAnyCase() {
 
   QCOMPARE(world.page->materialRows(), QStringList({listed, drop[0], drop[2]}));
   QVERIFY(world.Find<QLineEdit>("normalMapEdit")->text().isEmpty());
+}
+
+// Add takes several files in one go, and the filter it opens with shows every kind of image the
+// conversion tests prove (PNG and JPEG were hidden behind a second filter), and TGA lists.
+void CMatDialogTest::addPicksSeveralFilesAndOffersEveryConvertedKind() {
+  test::TempDir dir;
+  PageWorld world;
+  world.Start();
+  test::ScriptedFileDialogs dialogs;
+  world.page->SetFileDialogs(dialogs);
+  const QStringList picked = {QString::fromStdString(MakeImage(dir, "a.png")),
+                              QString::fromStdString(MakeImage(dir, "b.jpg")),
+                              QString::fromStdString(MakeImage(dir, "c.bmp"))};
+  dialogs.answers = {picked.join('\n')};
+  world.Find<QPushButton>("addButton")->click();
+  QCOMPARE(world.page->materialRows(), picked);
+  QCOMPARE(dialogs.asked.size(), size_t(1));
+  QVERIFY(dialogs.asked[0].several);
+
+  const QStringList filters = QtNameFilters(dialogs.asked[0].request.filter);
+  const QString first = filters.front();
+  const QStringList patterns =
+      first.mid(first.lastIndexOf('(') + 1).chopped(1).split(' ', Qt::SkipEmptyParts);
+  QStringList names = {"list.lst", "upper.PNG", "photo.jpeg"};
+  for (const test::ImageKind& kind : test::ImageKinds()) names << kind.file;
+  for (const QString& name : names)
+    QVERIFY2(QDir::match(patterns, name), qPrintable(name + " in " + first));
+  QVERIFY2(!first.contains(','), qPrintable(first));  // no "(*.tga,*lst) (*.tga *.lst)"
+  for (const QString& filter : filters)
+    QVERIFY2(filter.count('(') == 1, qPrintable(filter));
+
+  dialogs.answers = {std::nullopt};
+  world.Find<QPushButton>("addButton")->click();
+  QCOMPARE(world.page->materialRows(), picked);
 }
 
 void CMatDialogTest::dropOnTheMapFieldsFillsThemWithTheFirstFile() {

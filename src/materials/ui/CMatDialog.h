@@ -78,6 +78,7 @@ class CMatDialog : public TabPage {
   void ShowEnvmapSettings();
   void BrowseMapInto(QCheckBox* gate, QLineEdit* field, const QString& title);
   void AddWithFileDialog();
+  void AddRows(const QStringList& files);
   void ClearSelected();
   void StartCompile();
   CVtexStatusDialog& EnsureStatusDialog();

@@ -124,7 +124,7 @@ void CMatDialog::BuildControls() {
   glowBrowse_ = NewImageButton(glowGroup, "IDB_OPEN", "glowMapBrowseButton");
   selfIllumTexture_ = NewCheckBox(
       glowGroup, "selfIllumTextureCheck",
-      "Use $selfillumtexture (e.g use a seperate image for glow - this is shader dependent and "
+      "Use $selfillumtexture (e.g use a separate image for glow - this is shader dependent and "
       "does not work on lightmappedgeneric)");
   auto* glowLayout = new QGridLayout(glowGroup);
   glowLayout->addWidget(glowMap_, 0, 0);

@@ -100,9 +100,7 @@ void CQCCompileDialog::Browse() {
 void CQCCompileDialog::EditQc() {
   // A missing association is the page's message; a failed editor start the shell reports itself.
   if (shell_.EditFile(S(qcFile_->text())) == ShellResult::NoAssociation)
-    prompts_.Tell(
-        "No editor Association for the file type. \r\nPlease set one up in windows filemanager",
-        "Error", PromptIcon::Error);
+    prompts_.Tell(kNoQcEditorText, "Error", PromptIcon::Error);
 }
 
 void CQCCompileDialog::StartCompile() {
