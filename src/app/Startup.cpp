@@ -2,6 +2,8 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <clocale>
 
@@ -46,6 +48,12 @@ int CAshfordApp::Run(int argc, char** argv) {
   ModelOptions modelOptions = ReadModelOptionsSettings(*settings);
   AppObjects context{*settings, prompts,   shell,           modelOptions,
                      project,   itemLists, projectDocument, toolOutput};
+  // The model project of the last close lives beside the settings file.
+  const QFileInfo settingsFile(UserSettingsPath(name));
+  QDir().mkpath(settingsFile.absolutePath());
+  context.sessionFile =
+      (settingsFile.absolutePath() + "/" + settingsFile.completeBaseName() + "-session.sc")
+          .toStdString();
   {
     CAshfordDlg window(context, StandardPages(), Q(DefaultMessageTitle()));
     StartScreenshotTourIfAsked(window);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "common/Format.h"
@@ -276,6 +277,35 @@ bool GenerateQc(ModelCompileContext& c, std::string& statusLog, std::string& qcP
   }
   qcPath = path;
   return true;
+}
+
+}  // namespace kw
+
+namespace kw {
+
+bool PreviewQc(ModelCompileContext& c, std::string& text, std::string& qcPath) {
+  text.clear();
+  if (!Validate(c)) return false;
+  // The same blocks GenerateQc writes, into memory: nothing on disk changes.
+  char* buffer = nullptr;
+  size_t size = 0;
+  std::FILE* memory = open_memstream(&buffer, &size);
+  if (!memory) return false;
+  bool whole = false;
+  {
+    QcScriptFile qc(memory);
+    WriteHead(c, BodyFileNameFor(c.project.referenceSmd), qc);
+    whole = WriteSequences(c, qc);
+    if (whole) {
+      WriteAttachmentsAndGibs(c, qc);
+      WriteTail(c, qc);
+    }
+    whole = qc.Close() && whole;
+  }
+  text.assign(buffer ? buffer : "", size);
+  std::free(buffer);
+  qcPath = QcPathFor(ProjectPath(c, c.project.referenceSmd));
+  return whole;
 }
 
 }  // namespace kw
