@@ -148,7 +148,7 @@ void CAshfordDlg::ShowGameDirectory() {
 }
 
 void CAshfordDlg::Configure() {
-  CGameConfigDialog dialog(context_.settings, this, folderPicker_);
+  CGameConfigDialog dialog(context_.settings, context_.prompts, this, folderPicker_);
   dialog.exec();
   ShowGameDirectory();
 }

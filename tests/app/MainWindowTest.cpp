@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "AppFakes.h"
@@ -440,7 +441,7 @@ class GameConfigTest : public QObject {
     AppFixture app;
     app.settings.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory, "C:\\sdk\\bin");
     app.settings.WriteProfileString(settings::kKilnworks, settings::kGameDirectory, "/games/mod/");
-    CGameConfigDialog dialog(app.settings, nullptr, ScriptedPicker().Picker());
+    CGameConfigDialog dialog(app.settings, app.prompts, nullptr, ScriptedPicker().Picker());
     QCOMPARE(dialog.windowTitle(), QString("Configure Game Directory"));
     QCOMPARE(Edit(dialog, "sdkDirectoryEdit")->text(), QString("C:\\sdk\\bin"));
     QCOMPARE(Edit(dialog, "gameDirectoryEdit")->text(), QString("/games/mod/"));
@@ -452,7 +453,7 @@ class GameConfigTest : public QObject {
     ScriptedPicker picker;
     picker.answers = {"/new/sdk", "/new/game"};
     {
-      CGameConfigDialog dialog(app.settings, nullptr, picker.Picker());
+      CGameConfigDialog dialog(app.settings, app.prompts, nullptr, picker.Picker());
       Click(dialog, "sdkDirectoryBrowseButton");
       Click(dialog, "gameDirectoryBrowseButton");
       QCOMPARE(Edit(dialog, "sdkDirectoryEdit")->text(), QString("/new/sdk"));
@@ -463,7 +464,7 @@ class GameConfigTest : public QObject {
     QCOMPARE(picker.initialFolders, (std::vector<std::string>{"", "/old/game"}));
     QCOMPARE(Stored(app, settings::kSdkDirectory), std::string("/new/sdk"));
     QCOMPARE(Stored(app, settings::kGameDirectory), std::string("/new/game"));
-    CGameConfigDialog reopened(app.settings, nullptr, ScriptedPicker().Picker());
+    CGameConfigDialog reopened(app.settings, app.prompts, nullptr, ScriptedPicker().Picker());
     QCOMPARE(Edit(reopened, "sdkDirectoryEdit")->text(), QString("/new/sdk"));
   }
 
@@ -471,7 +472,7 @@ class GameConfigTest : public QObject {
     AppFixture app;
     app.settings.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory, "/sdk");
     ScriptedPicker picker;  // answers Cancel
-    CGameConfigDialog dialog(app.settings, nullptr, picker.Picker());
+    CGameConfigDialog dialog(app.settings, app.prompts, nullptr, picker.Picker());
     Click(dialog, "sdkDirectoryBrowseButton");
     Click(dialog, "gameDirectoryBrowseButton");
     QCOMPARE(Edit(dialog, "sdkDirectoryEdit")->text(), QString("/sdk"));
@@ -481,12 +482,48 @@ class GameConfigTest : public QObject {
 
   void OkStoresWhatWasTypedUnchanged() {
     AppFixture app;
-    CGameConfigDialog dialog(app.settings, nullptr, ScriptedPicker().Picker());
+    CGameConfigDialog dialog(app.settings, app.prompts, nullptr, ScriptedPicker().Picker());
     Edit(dialog, "gameDirectoryEdit")->setText("C:\\games\\mod\\");
     Edit(dialog, "sdkDirectoryEdit")->setText("");
     Click(dialog, "okButton");
     QCOMPARE(Stored(app, settings::kGameDirectory), std::string("C:\\games\\mod\\"));
     QCOMPARE(Stored(app, settings::kSdkDirectory), std::string(""));
+  }
+
+  // OK says which folder looks wrong; Yes keeps the folders as typed, No goes back to the dialog
+  // with nothing stored.
+  void OkSaysWhichFolderLooksWrongAndLetsThemKeepIt() {
+    test::TempDir temp;
+    const std::string sdk = temp.File("sdk"), game = temp.File("game"), bare = temp.File("bare");
+    std::filesystem::create_directories(sdk);
+    std::filesystem::create_directories(bare);
+    temp.Write("game/gameinfo.txt", "\"GameInfo\" {}\n");
+    struct Case {
+      std::string game, sdk;
+      std::vector<std::string> named;  // in the question; none: no question
+      PromptAnswer answer;
+      bool stored;
+    };
+    const Case cases[] = {
+        {game, sdk, {}, PromptAnswer::Yes, true},
+        {game, temp.File("nosdk"), {temp.File("nosdk"), "does not exist"}, PromptAnswer::No, false},
+        {bare, sdk, {bare, "gameinfo.txt"}, PromptAnswer::Yes, true},
+        {bare, "", {"gameinfo.txt", "No SDK tools folder"}, PromptAnswer::No, false},
+    };
+    for (const Case& c : cases) {
+      AppFixture app;
+      app.prompts.answers = {c.answer};
+      CGameConfigDialog dialog(app.settings, app.prompts, nullptr, ScriptedPicker().Picker());
+      dialog.show();
+      Edit(dialog, "gameDirectoryEdit")->setText(QString::fromStdString(c.game));
+      Edit(dialog, "sdkDirectoryEdit")->setText(QString::fromStdString(c.sdk));
+      Click(dialog, "okButton");
+      QCOMPARE(app.prompts.prompts.size(), size_t(c.named.empty() ? 0 : 1));
+      for (const std::string& word : c.named)
+        QVERIFY2(app.prompts.prompts[0].text.find(word) != std::string::npos, word.c_str());
+      QCOMPARE(Stored(app, settings::kGameDirectory), c.stored ? c.game : std::string("(none)"));
+      QCOMPARE(dialog.isVisible(), !c.stored);
+    }
   }
 
   void MainWindowHeaderShowsTheStoredGameAfterCancel() {
