@@ -15,7 +15,7 @@ JobStatusWindow::JobStatusWindow(const QString& title, QWidget* parent) : QDialo
   setWindowTitle(title);
   setModal(false);
   log_ = new JobLogView(this);
-  log_->setMinimumSize(520, 300);
+  log_->setMinimumSize(640, 300);
   progress_ = new QProgressBar(this);
   progress_->setObjectName("progressBar");
   progress_->setRange(0, 100);
@@ -33,11 +33,12 @@ JobStatusWindow::JobStatusWindow(const QString& title, QWidget* parent) : QDialo
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(log_, 1);
   layout->addLayout(bottom);
-  resize(720, 460);
+  resize(900, 480);
 }
 
 void JobStatusWindow::StartJob(const std::string& firstText) {
   log_->SetLogText(firstText);
+  progress_->setTextVisible(false);
   progress_->setRange(0, 0);
 }
 
@@ -49,8 +50,17 @@ void JobStatusWindow::ShowLog(const std::string& text) {
   log_->SetLogText(text);
 }
 
+void JobStatusWindow::ShowProgress(int done, int total, const QString& text) {
+  if (total <= 0) return;
+  progress_->setRange(0, total);
+  progress_->setValue(done);
+  progress_->setFormat(text);
+  progress_->setTextVisible(true);
+}
+
 void JobStatusWindow::FinishJob(const JobVerdict& verdict) {
   log_->AppendVerdict(verdict);
+  progress_->setTextVisible(false);
   progress_->setRange(0, 100);
   progress_->setValue(100);
 }

@@ -27,6 +27,8 @@ class JobStatusWindow : public QDialog {
   void ShowLog(const std::string& text);
   // The job has ended: its verdict line, and the bar full.
   void FinishJob(const JobVerdict& verdict);
+  // A job that knows how far it is: the bar shows done of total, with text ("row 2 of 5").
+  void ShowProgress(int done, int total, const QString& text);
   // Shows the window with its centre on the centre of widget's rectangle, its size unchanged.
   void ShowOver(const QWidget* widget);
 

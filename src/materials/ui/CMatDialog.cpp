@@ -86,7 +86,14 @@ void CMatDialog::ConnectControls() {
   connect(clearAll_, &QPushButton::clicked, list_, &QTreeWidget::clear);
   new JobButton(compile_, *job_, [this] { StartCompile(); });
   connect(job_, &Job::Output, this, [this](const std::string& text) {
-    if (status_) status_->AppendLog(text);
+    if (!status_) return;
+    status_->AppendLog(text);
+    // Each row's run begins with the compile's own "Running VTEX on" line.
+    for (qsizetype at = 0; (at = Q(text).indexOf("Running VTEX on ", at)) >= 0; ++at) {
+      ++rowsStarted_;
+      status_->ShowProgress(rowsStarted_ - 1, rowsInJob_,
+                            QString("row %1 of %2").arg(rowsStarted_).arg(rowsInJob_));
+    }
   });
   connect(job_, &Job::Finished, this, [this](const JobVerdict& verdict) {
     if (status_) status_->FinishJob(verdict);
@@ -266,6 +273,8 @@ void CMatDialog::StartCompile() {
   StoreMaterialSettings();
   MaterialPageSettings values = CurrentValues();
   if (!ConfirmMaterialDirectory(values, prompts_)) return;
+  rowsInJob_ = static_cast<int>(values.materials.size());
+  rowsStarted_ = 0;
   if (!values.materials.empty()) {
     CVtexStatusDialog& window = EnsureStatusDialog();
     window.StartJob();
