@@ -27,7 +27,9 @@ JobStatusWindow::JobStatusWindow(const QString& title, QWidget* parent) : QDialo
   connect(ok_, &QPushButton::clicked, this, &QDialog::hide);
 
   auto* bottom = new QHBoxLayout;
-  bottom->addWidget(new QLabel("Progress:", this));
+  progressLabel_ = new QLabel("Progress:", this);
+  progressLabel_->setObjectName("progressLabel");
+  bottom->addWidget(progressLabel_);
   bottom->addWidget(progress_, 1);
   bottom->addWidget(ok_);
   auto* layout = new QVBoxLayout(this);
@@ -38,6 +40,7 @@ JobStatusWindow::JobStatusWindow(const QString& title, QWidget* parent) : QDialo
 
 void JobStatusWindow::StartJob(const std::string& firstText) {
   log_->SetLogText(firstText);
+  progressLabel_->setText("Progress:");
   progress_->setTextVisible(false);
   progress_->setRange(0, 0);
 }
@@ -56,6 +59,10 @@ void JobStatusWindow::ShowProgress(int done, int total, const QString& text) {
   progress_->setValue(done);
   progress_->setFormat(text);
   progress_->setTextVisible(true);
+}
+
+void JobStatusWindow::ShowStep(const QString& text) {
+  progressLabel_->setText("Progress: " + text);
 }
 
 void JobStatusWindow::FinishJob(const JobVerdict& verdict) {

@@ -73,6 +73,7 @@ class CDecompilerDialog : public TabPage {
   FolderPicker pickFolder_;
 
   Job* job_ = nullptr;  // a child of the page
+  int filesWritten_ = 0;  // by the running job, counted from its log
 };
 
 }  // namespace kw
