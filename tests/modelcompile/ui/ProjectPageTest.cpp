@@ -81,6 +81,14 @@ class ProjectPageTest : public QObject {
       QCOMPARE(Find<QLineEdit>(&page, "modelFileEdit")->text(), QString());
       QVERIFY(Note(page).isEmpty());
     }
+    {
+      // An empty page kept and brought back is not announced as a restored project.
+      world.modelContext.sessionFile = temp.File("blank.sc");
+      CMDLDialog(world.modelContext).StoreSettings();
+      CMDLDialog page(world.modelContext);
+      QVERIFY(std::filesystem::exists(temp.File("blank.sc")));
+      QVERIFY(Note(page).isEmpty());
+    }
     std::filesystem::create_directory(temp.File("folder.sc"));
     world.modelContext.sessionFile = temp.File("folder.sc");
     CMDLDialog page(world.modelContext);

@@ -140,8 +140,13 @@ void CMDLDialog::RestoreSession() {
                context_.itemLists);
   context_.project.configFile = context_.settings.Get(settings::kConfigFile);
   const std::string& file = context_.project.configFile;
-  ShowSessionNote(file.empty() ? std::string("Restored the last session: a project never saved")
-                               : "Restored the last session: " + file);
+  const ModelProject& p = context_.project;
+  const bool blank = p.modelFile.empty() && p.referenceSmd.empty() && p.collisionFile.empty() &&
+                     context_.itemLists.sequences.Empty();
+  if (!file.empty())
+    ShowSessionNote("Restored the last session: " + file);
+  else if (!blank)
+    ShowSessionNote("Restored the last session: a project not yet saved to a file");
 }
 
 void CMDLDialog::ShowSessionNote(const std::string& text) {

@@ -185,6 +185,7 @@ QWidget* CMDLDialog::BuildBottomButtons() {
   for (QAbstractButton* button : {load_, save_, smdInfo_, view_}) layout->addWidget(button);
   layout->addWidget(previewQc_);
   layout->addWidget(sessionNote_, 1);
+  layout->addStretch(1);  // the buttons keep their size while the note is hidden
   layout->addWidget(compile_);
   return box;
 }
