@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -390,6 +391,27 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.Page(1)->objectName(), QString("CMatDialog"));
     QCOMPARE(window.Page(2)->objectName(), QString("CDecompilerDialog"));
     QCOMPARE(window.Page(3)->objectName(), QString("CVTFDialog"));
+  }
+
+  // On a 1280 x 720 screen the window opens at its smallest size; every page fits its width there
+  // (the Material tab was wider and cut its Compile button), scrolling down where it must.
+  void EveryPageFitsTheSmallestWindowsWidth() {
+    AppFixture app;
+    CAshfordDlg window(app.context, StandardPages(), "Kilnworks");
+    window.resize(kMinimumWindowSize);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < kPageCount; ++i) {
+      Tabs(window)->setCurrentIndex(i);
+      QCoreApplication::processEvents();
+      auto* area = qobject_cast<QScrollArea*>(Tabs(window)->currentWidget());
+      QVERIFY(area);
+      QVERIFY2(window.Page(i)->minimumSizeHint().width() <= area->viewport()->width(),
+               qPrintable(QString("%1: %2 > %3")
+                              .arg(window.Page(i)->objectName())
+                              .arg(window.Page(i)->minimumSizeHint().width())
+                              .arg(area->viewport()->width())));
+    }
   }
 
   void MaterialDirectoryReachesTheModelPage() {
