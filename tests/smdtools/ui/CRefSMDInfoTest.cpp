@@ -36,6 +36,10 @@ class CRefSMDInfoTest : public QObject {
              QString("Bones:\t3\nTriangles:\t12\nMaterial \"skin\"\tfaces: 5\n"
                      "Material \"metal\"\tfaces: 4\nMaterial \"metal_grate\"\tfaces: 3\n"));
     QVERIFY(Child<QPlainTextEdit>(dialog, "infoEdit")->isReadOnly());
+    // The box shows the five lines of this file and more without scrolling.
+    auto* info = Child<QPlainTextEdit>(dialog, "infoEdit");
+    QVERIFY2(info->height() >= 10 * info->fontMetrics().lineSpacing(),
+             qPrintable(QString::number(info->height())));
     auto* combo = Child<QComboBox>(dialog, "materialCombo");
     QCOMPARE(combo->count(), 3);
     QCOMPARE(combo->itemText(2), QString("metal_grate"));
