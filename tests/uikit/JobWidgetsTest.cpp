@@ -12,6 +12,7 @@
 #include "uikit/ImageButton.h"
 #include "uikit/JobButton.h"
 #include "uikit/JobLogView.h"
+#include "uikit/JobStatusWindow.h"
 
 namespace kw {
 
@@ -110,6 +111,17 @@ class JobWidgetsTest : public QObject {
     QCOMPARE(job.LastVerdict().outcome, JobOutcome::Stopped);
     QCOMPARE(button.resourceName(), QString("IDB_COMPILE"));
     QCOMPARE(starts, 1);
+  }
+
+  // Each job window opens wide enough for a verdict line that holds a path and a reason.
+  void statusWindowsOpenWideEnoughForAVerdictLine() {
+    JobStatusWindow window("VTEX Log Dialog", nullptr);
+    const QString verdict =
+        "FAILED: 1 of 3 materials failed; the first: /games/modder/art/crate01/crate01_diffuse.png:"
+        " vtex exited with 1";
+    window.show();
+    QVERIFY(window.LogView()->viewport()->width() >=
+            window.LogView()->fontMetrics().horizontalAdvance(verdict));
   }
 
   // F7 starts and Shift+F7 stops the job of the shown button; a second F7 is no Stop, and the

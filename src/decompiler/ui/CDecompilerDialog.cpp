@@ -196,7 +196,6 @@ void CDecompilerDialog::Extract() {
 
   filesWritten_ = 0;
   status_->StartJob();
-  status_->adjustSize();
   status_->ShowOver(this);
   job_->Start(DecompileWork(std::move(params)));
 }
