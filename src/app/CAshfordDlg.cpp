@@ -117,6 +117,8 @@ void CAshfordDlg::CreatePages(const MainWindowPages& pages) {
     // A page larger than the window scrolls instead of making the window larger than a screen.
     tabs_->addTab(new PageScrollArea(page, tabs_), PageTabText(i));
     connect(page, &TabPage::projectNameChanged, this, &CAshfordDlg::ShowProjectName);
+    // A project the page restored as it was made was announced before anyone listened.
+    if (!page->ProjectName().isEmpty()) ShowProjectName(page->ProjectName());
   }
   ConnectPages(pages_);
   FitWindowToLargestPage();

@@ -19,9 +19,11 @@ class TabPage : public QWidget {
     Q_UNUSED(pointInPage);
   }
   virtual void StoreSettings() {}
+  // The name of the project file the page holds ("pipe.sc"), empty when none.
+  virtual QString ProjectName() const { return {}; }
 
  signals:
-  // The name of the project file the page holds ("pipe.sc"; empty: none), for the window title.
+  // ProjectName() has changed (the page loaded or saved a project), for the window title.
   void projectNameChanged(const QString& name);
 };
 

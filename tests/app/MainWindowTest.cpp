@@ -22,6 +22,8 @@
 #include "app/CAshfordDlg.h"
 #include "app/CGameConfigDialog.h"
 #include "app/QtPrompts.h"
+#include "modelcompile/ui/container/CMDLSelDialog.h"
+#include "support/ScriptedFileDialogs.h"
 #include "common/SettingsKeys.h"
 #include "support/TempDir.h"
 #include "tools/Job.h"
@@ -411,6 +413,31 @@ class MainWindowTest : public QObject {
                               .arg(window.Page(i)->objectName())
                               .arg(window.Page(i)->minimumSizeHint().width())
                               .arg(area->viewport()->width())));
+    }
+  }
+
+  // The real model page's project reaches the title: at start (restored from the session) and
+  // after a save.
+  void TheModelPagesProjectNamesTheWindow() {
+    test::TempDir temp;
+    {
+      AppFixture app;
+      app.context.sessionFile = temp.File("session.sc");
+      CAshfordDlg window(app.context, StandardPages(), "Kilnworks");
+      QCOMPARE(window.windowTitle(), QString("Tallowmere's Kilnworks"));
+      window.Page(kModelCompilePage)->findChild<QLineEdit*>("modelFileEdit")->setText("props/a.mdl");
+      app.project.configFile = temp.File("pipe.sc");
+      window.Page(kModelCompilePage)->StoreSettings();
+      app.settings.WriteProfileString(settings::kKilnworks, settings::kConfigFile,
+                                      temp.File("pipe.sc"));
+      CAshfordDlg again(app.context, StandardPages(), "Kilnworks");
+      QCOMPARE(again.windowTitle(), QString("pipe.sc - Tallowmere's Kilnworks"));
+      // A save on the model page (inside its container) renames the window.
+      test::ScriptedFileDialogs dialogs;
+      dialogs.answers = {QString::fromStdString(temp.File("valve"))};
+      qobject_cast<CMDLSelDialog*>(again.Page(kModelCompilePage))->SetFileDialogs(dialogs);
+      again.Page(kModelCompilePage)->findChild<QAbstractButton*>("saveButton")->click();
+      QCOMPARE(again.windowTitle(), QString("valve.sc - Tallowmere's Kilnworks"));
     }
   }
 

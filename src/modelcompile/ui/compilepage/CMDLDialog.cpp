@@ -155,9 +155,13 @@ void CMDLDialog::ShowSessionNote(const std::string& text) {
   sessionNote_->setVisible(!text.empty());
 }
 
-void CMDLDialog::AnnounceProjectName() {
+QString CMDLDialog::ProjectName() const {
   const std::string& file = context_.project.configFile;
-  emit projectNameChanged(file.empty() ? QString() : QFileInfo(Q(file)).fileName());
+  return file.empty() ? QString() : QFileInfo(Q(file)).fileName();
+}
+
+void CMDLDialog::AnnounceProjectName() {
+  emit projectNameChanged(ProjectName());
 }
 
 void CMDLDialog::ShowProject() {

@@ -70,6 +70,7 @@ class CMDLDialog : public TabPage {
   // The project store of the main window's close: page fields and options into the settings and
   // the project document.
   void StoreSettings() override;
+  QString ProjectName() const override;
 
   // Tests answer the file dialogs; the page does not own them.
   void SetFileDialogs(FileDialogs& dialogs) { fileDialogs_ = &dialogs; }
