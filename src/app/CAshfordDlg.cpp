@@ -74,6 +74,7 @@ void CAshfordDlg::BuildControls() {
   configure->setAutoDefault(false);
   auto* help = new ImageButton("IDB_HELP", gameGroup);
   help->setObjectName("gameDirectoryHelpButton");
+  help->setToolTip("About the game directory");
   auto* gameRow = new QHBoxLayout(gameGroup);
   gameRow->addWidget(gameDirectoryLabel_, 1);
   gameRow->addWidget(configure);

@@ -43,10 +43,12 @@ CGameConfigDialog::CGameConfigDialog(SettingsStore& settings, Prompts& prompts, 
   gameEdit_->setMinimumWidth(360);
   auto* gameBrowse = new ImageButton("IDB_OPEN", this);
   gameBrowse->setObjectName("gameDirectoryBrowseButton");
+  gameBrowse->setToolTip("Browse for the game folder (the one holding gameinfo.txt)");
   sdkEdit_ = new QLineEdit(this);
   sdkEdit_->setObjectName("sdkDirectoryEdit");
   auto* sdkBrowse = new ImageButton("IDB_OPEN", this);
   sdkBrowse->setObjectName("sdkDirectoryBrowseButton");
+  sdkBrowse->setToolTip("Browse for the SDK tools folder (studiomdl, vtex, vtf2tga)");
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");

@@ -441,6 +441,19 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // A picture alone says nothing to someone new: every image button of the window, its pages and
+  // the game configuration has a tooltip.
+  void EveryImageButtonHasATooltip() {
+    AppFixture app;
+    CAshfordDlg window(app.context, StandardPages(), "Kilnworks");
+    CGameConfigDialog config(app.settings, app.prompts, &window);
+    QList<ImageButton*> buttons = window.findChildren<ImageButton*>();
+    QVERIFY(buttons.size() > 10);
+    for (ImageButton* button : buttons)
+      QVERIFY2(!button->toolTip().isEmpty(),
+               qPrintable(button->objectName() + " " + button->resourceName()));
+  }
+
   void MaterialDirectoryReachesTheModelPage() {
     AppFixture app;
     app.settings.WriteProfileString(settings::kKilnworks, settings::kMaterialsDir, "props");

@@ -119,6 +119,7 @@ void CMatDialog::BuildControls() {
   normalGroup->setObjectName("normalMapGroup");
   normalMap_ = NewEdit(normalGroup, "normalMapEdit");
   normalBrowse_ = NewImageButton(normalGroup, "IDB_OPEN", "normalMapBrowseButton");
+  normalBrowse_->setToolTip("Browse for the normal map image");
   auto* normalLayout = new QHBoxLayout(normalGroup);
   normalLayout->addWidget(normalMap_, 1);
   normalLayout->addWidget(normalBrowse_);
@@ -128,6 +129,7 @@ void CMatDialog::BuildControls() {
   glowGroup->setObjectName("glowMapGroup");
   glowMap_ = NewEdit(glowGroup, "glowMapEdit");
   glowBrowse_ = NewImageButton(glowGroup, "IDB_OPEN", "glowMapBrowseButton");
+  glowBrowse_->setToolTip("Browse for the glow (self-illumination) image");
   auto* glowLayout = new QVBoxLayout(glowGroup);
   auto* glowRow = new QHBoxLayout;
   glowRow->addWidget(glowMap_, 1);
@@ -140,7 +142,7 @@ void CMatDialog::BuildControls() {
       "does not work on lightmappedgeneric)");
 
   compile_ = NewImageButton(this, "IDB_COMPILE", "compileButton");
-  compile_->setToolTip("Compile");
+  compile_->setToolTip("Compile every listed image");
 
   auto* left = new QVBoxLayout;
   left->addWidget(shaderGroup);
