@@ -63,10 +63,9 @@ CAboutDlg::CAboutDlg(Shell& shell, Prompts& prompts, QWidget* parent)
   auto* toolsLink = LinkLine(toolsPage, toolsPage, "toolsPageLink", this);
   auto* mailLink = LinkLine(mail, mail, "mailLink", this);
   for (QLabel* link : {toolsLink, mailLink})
-    connect(link, &QLabel::linkActivated, this,
-            [this](const QString& target) {
-              OpenLinkOrSay(shell_, prompts_, target.toStdString(), "About Kilnworks");
-            });
+    connect(link, &QLabel::linkActivated, this, [this](const QString& target) {
+      OpenLinkOrSay(shell_, prompts_, target.toStdString(), "About Kilnworks");
+    });
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -22,9 +22,9 @@
 #include "app/CAshfordDlg.h"
 #include "app/CGameConfigDialog.h"
 #include "app/QtPrompts.h"
+#include "common/SettingsKeys.h"
 #include "modelcompile/ui/container/CMDLSelDialog.h"
 #include "support/ScriptedFileDialogs.h"
-#include "common/SettingsKeys.h"
 #include "support/TempDir.h"
 #include "tools/Job.h"
 #include "tools/JobToolRun.h"
@@ -425,7 +425,9 @@ class MainWindowTest : public QObject {
       app.context.sessionFile = temp.File("session.sc");
       CAshfordDlg window(app.context, StandardPages(), "Kilnworks");
       QCOMPARE(window.windowTitle(), QString("Tallowmere's Kilnworks"));
-      window.Page(kModelCompilePage)->findChild<QLineEdit*>("modelFileEdit")->setText("props/a.mdl");
+      window.Page(kModelCompilePage)
+          ->findChild<QLineEdit*>("modelFileEdit")
+          ->setText("props/a.mdl");
       app.project.configFile = temp.File("pipe.sc");
       window.Page(kModelCompilePage)->StoreSettings();
       app.settings.WriteProfileString(settings::kKilnworks, settings::kConfigFile,

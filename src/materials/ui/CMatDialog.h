@@ -113,7 +113,7 @@ class CMatDialog : public TabPage {
   bool statusWindowCreated_ = false;
   int rowsInJob_ = 0;    // rows of the running compile
   int rowsStarted_ = 0;  // of them, begun so far
-  Job* job_ = nullptr;  // a child of the page
+  Job* job_ = nullptr;   // a child of the page
   FileDialogs* fileDialogs_;
 };
 

@@ -27,7 +27,6 @@ inline constexpr const char* kNoQcEditorText =
     "manager (it is kept by xdg-mime), or name your editor in $VISUAL or $EDITOR.";
 #endif
 
-
 class SettingsStore;
 class Prompts;
 class Shell;

@@ -46,7 +46,6 @@ std::string ToText(const QString& text) {
   return text.toStdString();
 }
 
-
 }  // namespace
 
 CRefSMDInfo::CRefSMDInfo(std::string smdPath, Prompts& prompts, QWidget* parent)

@@ -9,8 +9,8 @@
 #include "PageTestSupport.h"
 #include "common/SettingsKeys.h"
 #include "modelcompile/ui/compilepage/CMDLDialog.h"
-#include "uikit/PageWidgets.h"
 #include "support/TempDir.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw::test {
 

@@ -132,9 +132,9 @@ class ProjectPageTest : public QObject {
       QCOMPARE(world.project.configFile == written, c.replaced);
       QCOMPARE(named.size(), c.replaced ? 1 : 0);
       if (c.replaced) QCOMPARE(named[0][0].toString(), QString(c.written));
-      if (!c.exists) QVERIFY2(!std::filesystem::exists(temp.File(c.typed)) ||
-                                  std::string(c.typed) == c.written,
-                              c.typed);
+      if (!c.exists)
+        QVERIFY2(!std::filesystem::exists(temp.File(c.typed)) || std::string(c.typed) == c.written,
+                 c.typed);
     }
   }
 

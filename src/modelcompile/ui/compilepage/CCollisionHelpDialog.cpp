@@ -26,10 +26,9 @@ CCollisionHelpDialog::CCollisionHelpDialog(Shell& shell, Prompts& prompts, QWidg
                         "</span></a>")
                     .arg(kPhysicsModelsPage));
   link->setOpenExternalLinks(false);
-  connect(link, &QLabel::linkActivated, this,
-          [&shell, &prompts](const QString& url) {
-            OpenLinkOrSay(shell, prompts, S(url), DefaultMessageTitle());
-          });
+  connect(link, &QLabel::linkActivated, this, [&shell, &prompts](const QString& url) {
+    OpenLinkOrSay(shell, prompts, S(url), DefaultMessageTitle());
+  });
   body()->addWidget(link);
 }
 

@@ -29,7 +29,6 @@ class FileDialogs;
 class Job;
 struct JobVerdict;
 
-
 // The name a project is saved under: the chosen name, with ".sc" added unless it has it.
 std::string ProjectFileNameFor(const std::string& chosen);
 

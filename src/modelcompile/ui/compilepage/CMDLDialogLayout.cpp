@@ -145,8 +145,9 @@ QWidget* CMDLDialog::BuildCollisionAndMaterials() {
   auto* materialReason = new QLabel("Set on the Material Compile page", materialGroup);
   materialReason->setObjectName("materialDirectoryReason");
   materialReason->setEnabled(false);
-  materialDirectory_->setToolTip("Read-only: the Material Compile page's compiled material "
-                                 "directory, which the QC's $cdmaterials names");
+  materialDirectory_->setToolTip(
+      "Read-only: the Material Compile page's compiled material "
+      "directory, which the QC's $cdmaterials names");
   materialHelp_ = MakeImageButton("IDB_HELP", kMaterialHelp, "materialHelpButton", materialGroup);
   materialHelp_->setToolTip("About the compiled material directory");
   auto* materialLayout = new QHBoxLayout(materialGroup);

@@ -4,11 +4,11 @@
 #include <QAbstractButton>
 #include <QDoubleValidator>
 #include <QDragEnterEvent>
-#include <QLocale>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QVBoxLayout>
 
