@@ -68,6 +68,17 @@ class ProjectPageTest : public QObject {
     QCOMPARE(Find<QTreeWidget>(&page, "sequenceList")->topLevelItemCount(), 2);
     QCOMPARE(world.modelOptions.surfaceProp, std::string("metal"));
     QVERIFY2(Note(page).contains(Q(projectFile)), qPrintable(Note(page)));
+    // However long the project's path, the note does not widen the page.
+    const int narrow = page.minimumSizeHint().width();
+    world.project.configFile = std::string(400, 'x') + ".sc";
+    page.StoreSettings();
+    PageWorld later;
+    later.settings.WriteProfileString(settings::kKilnworks, settings::kConfigFile,
+                                      "/" + std::string(400, 'x') + "/pipe.sc");
+    later.modelContext.sessionFile = session;
+    CMDLDialog longer(later.modelContext);
+    QVERIFY(Note(longer).size() > 400);
+    QCOMPARE(longer.minimumSizeHint().width(), narrow);
   }
 
   // The fields the settings remember are not restored without the lists that go with them.

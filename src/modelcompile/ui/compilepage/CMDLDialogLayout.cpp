@@ -14,6 +14,7 @@
 
 #include "modelcompile/ModelProject.h"
 #include "modelcompile/ui/compilepage/CMDLDialog.h"
+#include "uikit/ElidedLabel.h"
 #include "uikit/PageWidgets.h"
 
 namespace kw {
@@ -177,7 +178,8 @@ QWidget* CMDLDialog::BuildBottomButtons() {
   view_->setToolTip("View the compiled model in the model viewer");
   previewQc_ = Named(new QPushButton("Preview QC", box), kPreviewQc, "previewQcButton");
   previewQc_->setToolTip("Show the QC a compile would write now, without writing it");
-  sessionNote_ = new QLabel(box);
+  // A long project path is cut in its middle rather than widening the page.
+  sessionNote_ = new ElidedLabel(box);
   sessionNote_->setObjectName("sessionNoteLabel");
   sessionNote_->setTextFormat(Qt::PlainText);
   sessionNote_->setVisible(false);
