@@ -23,6 +23,7 @@
 #include "app/CGameConfigDialog.h"
 #include "app/QtPrompts.h"
 #include "common/SettingsKeys.h"
+#include "materials/ui/CMatDialog.h"
 #include "modelcompile/ui/container/CMDLSelDialog.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/TempDir.h"
@@ -454,6 +455,37 @@ class MainWindowTest : public QObject {
     for (ImageButton* button : buttons)
       QVERIFY2(!button->toolTip().isEmpty(),
                qPrintable(button->objectName() + " " + button->resourceName()));
+  }
+
+  // Ctrl+O opens the shown page's own file dialog: the project on the model page, the QC on the
+  // QC page, images on the material page; Ctrl+S saves the project.
+  void CtrlOOpensTheShownPagesDialog() {
+    AppFixture app;
+    CAshfordDlg window(app.context, StandardPages(), "Kilnworks");
+    test::ScriptedFileDialogs dialogs;  // every dialog cancelled
+    auto* models = qobject_cast<CMDLSelDialog*>(window.Page(kModelCompilePage));
+    models->SetFileDialogs(dialogs);
+    qobject_cast<CMatDialog*>(window.Page(kMaterialPage))->SetFileDialogs(dialogs);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QTRY_COMPARE(dialogs.asked.size(), size_t(1));  // a button's shortcut clicks it shortly after
+    models->SelectCompileMode(CMDLSelDialog::kCompileExistingQc);
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QTRY_COMPARE(dialogs.asked.size(), size_t(2));  // a button's shortcut clicks it shortly after
+    models->SelectCompileMode(CMDLSelDialog::kCompileModel);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(dialogs.asked.size(), size_t(3));  // a button's shortcut clicks it shortly after
+    Tabs(window)->setCurrentIndex(kMaterialPage);
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QTRY_COMPARE(dialogs.asked.size(), size_t(4));  // a button's shortcut clicks it shortly after
+    QStringList titles;
+    for (const auto& asked : dialogs.asked)
+      titles << asked.request.title + (asked.save ? " (save)" : "") +
+                    (asked.several ? " (several)" : "");
+    QCOMPARE(titles, (QStringList{"Name of Config File", "Name of QC File",
+                                  "Name of Config File (save)", "Images to Compile (several)"}));
   }
 
   void MaterialDirectoryReachesTheModelPage() {

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,8 @@ void CMatDialog::BuildControls() {
   list_->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
   list_->setTextElideMode(Qt::ElideMiddle);
   add_ = NewButton(listGroup, "addButton", "Add");
+  add_->setShortcut(QKeySequence::Open);
+  add_->setToolTip("Add images or TGA lists  Ctrl+O");
   clear_ = NewButton(listGroup, "clearButton", "Clear");
   clearAll_ = NewButton(listGroup, "clearAllButton", "Clear All");
   auto* listButtons = new QHBoxLayout;
