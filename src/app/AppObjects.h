@@ -17,11 +17,12 @@ struct AppObjects {
   ModelItemLists& itemLists;
   IniDocument& projectDocument;
   ToolOutputRelay& toolOutput;
+  std::string sessionFile{};  // the model project kept between runs (ModelPageContext)
 
   // The model compile pages' share of it.
   ModelPageContext ModelPages() const {
-    return {settings, prompts,   shell,           modelOptions,
-            project,  itemLists, projectDocument, toolOutput};
+    return {settings,  prompts,         shell,      modelOptions, project,
+            itemLists, projectDocument, toolOutput, sessionFile};
   }
 };
 

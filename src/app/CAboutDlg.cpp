@@ -10,6 +10,7 @@
 #include "app/MakerSite.h"
 #include "common/Shell.h"
 #include "uikit/ImageButton.h"
+#include "uikit/OpenLink.h"
 
 namespace kw {
 namespace {
@@ -39,7 +40,8 @@ QPixmap AboutPicture() {
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(Shell& shell, QWidget* parent) : QDialog(parent), shell_(shell) {
+CAboutDlg::CAboutDlg(Shell& shell, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), shell_(shell), prompts_(prompts) {
   setObjectName("CAboutDlg");
   setWindowTitle("About Kilnworks");
 
@@ -61,8 +63,9 @@ CAboutDlg::CAboutDlg(Shell& shell, QWidget* parent) : QDialog(parent), shell_(sh
   auto* toolsLink = LinkLine(toolsPage, toolsPage, "toolsPageLink", this);
   auto* mailLink = LinkLine(mail, mail, "mailLink", this);
   for (QLabel* link : {toolsLink, mailLink})
-    connect(link, &QLabel::linkActivated, this,
-            [this](const QString& target) { shell_.OpenUrl(target.toStdString()); });
+    connect(link, &QLabel::linkActivated, this, [this](const QString& target) {
+      OpenLinkOrSay(shell_, prompts_, target.toStdString(), "About Kilnworks");
+    });
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -7,15 +7,18 @@
 
 namespace kw {
 
+class Prompts;
 class Shell;
 
 class CAboutDlg : public QDialog {
   Q_OBJECT
  public:
-  CAboutDlg(Shell& shell, QWidget* parent = nullptr);
+  // A link the desktop cannot open is reported through prompts.
+  CAboutDlg(Shell& shell, Prompts& prompts, QWidget* parent = nullptr);
 
  private:
   Shell& shell_;
+  Prompts& prompts_;
 };
 
 }  // namespace kw

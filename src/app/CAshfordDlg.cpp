@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include "uikit/ElidedLabel.h"
 #include "uikit/FixedWidthTabWidget.h"
 #include "uikit/ImageButton.h"
+#include "uikit/OpenLink.h"
 #include "uikit/PageScrollArea.h"
 #include "uikit/PageWidgets.h"
 #include "uikit/TabPage.h"
@@ -44,7 +46,7 @@ CAshfordDlg::CAshfordDlg(AppObjects& context, const MainWindowPages& pages,
                          QString applicationTitle, QWidget* parent)
     : QDialog(parent), context_(context), applicationTitle_(std::move(applicationTitle)) {
   setObjectName("CAshfordDlg");
-  setWindowTitle("Tallowmere's Kilnworks");
+  ShowProjectName({});
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setAcceptDrops(true);
@@ -72,6 +74,7 @@ void CAshfordDlg::BuildControls() {
   configure->setAutoDefault(false);
   auto* help = new ImageButton("IDB_HELP", gameGroup);
   help->setObjectName("gameDirectoryHelpButton");
+  help->setToolTip("About the game directory");
   auto* gameRow = new QHBoxLayout(gameGroup);
   gameRow->addWidget(gameDirectoryLabel_, 1);
   gameRow->addWidget(configure);
@@ -83,8 +86,8 @@ void CAshfordDlg::BuildControls() {
 
   auto* helpButton = Button("Help", "helpButton", this);
   auto* updates = Button("Check For Updates", "updatesButton", this);
+  // No default button: Enter in a field does what the field does, or nothing, never About.
   auto* about = Button("About", "aboutButton", this);
-  about->setDefault(true);
   auto* exit = Button("Exit", "exitButton", this);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(helpButton);
@@ -114,6 +117,9 @@ void CAshfordDlg::CreatePages(const MainWindowPages& pages) {
     pages_[static_cast<size_t>(i)] = page;
     // A page larger than the window scrolls instead of making the window larger than a screen.
     tabs_->addTab(new PageScrollArea(page, tabs_), PageTabText(i));
+    connect(page, &TabPage::projectNameChanged, this, &CAshfordDlg::ShowProjectName);
+    // A project the page restored as it was made was announced before anyone listened.
+    if (!page->ProjectName().isEmpty()) ShowProjectName(page->ProjectName());
   }
   ConnectPages(pages_);
   FitWindowToLargestPage();
@@ -134,13 +140,18 @@ int CAshfordDlg::CurrentTab() const {
   return tabs_->currentIndex();
 }
 
+void CAshfordDlg::ShowProjectName(const QString& name) {
+  static const QString title = QStringLiteral("Tallowmere's Kilnworks");
+  setWindowTitle(name.isEmpty() ? title : name + QStringLiteral(" - ") + title);
+}
+
 void CAshfordDlg::ShowGameDirectory() {
   gameDirectoryLabel_->setText(
       QString::fromStdString(context_.settings.Get(settings::kGameDirectory)));
 }
 
 void CAshfordDlg::Configure() {
-  CGameConfigDialog dialog(context_.settings, this, folderPicker_);
+  CGameConfigDialog dialog(context_.settings, context_.prompts, this, folderPicker_);
   dialog.exec();
   ShowGameDirectory();
 }
@@ -152,13 +163,11 @@ void CAshfordDlg::ShowGameDirectoryHelp() {
 
 void CAshfordDlg::OpenMakerPage(std::string_view path) {
   std::string url = std::string(maker::kSite) + std::string(path);
-  if (!context_.shell.OpenUrl(url))
-    context_.prompts.Tell("Error starting Explorer", applicationTitle_.toStdString(),
-                          PromptIcon::None);
+  OpenLinkOrSay(context_.shell, context_.prompts, url, applicationTitle_.toStdString());
 }
 
 void CAshfordDlg::ShowAbout() {
-  CAboutDlg dialog(context_.shell, this);
+  CAboutDlg dialog(context_.shell, context_.prompts, this);
   dialog.exec();
 }
 
@@ -185,6 +194,27 @@ bool CAshfordDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void CAshfordDlg::reject() {
   StoreAndClose();
+}
+
+void CAshfordDlg::setVisible(bool visible) {
+  // A dialog being shown makes the first button it finds its default, so that Enter in any field
+  // would press it. While the window is shown no button can be found; afterwards each button is
+  // again pressed by Enter while it has the focus, and none otherwise.
+  QList<QPushButton*> autoDefaults;
+  for (QPushButton* button : findChildren<QPushButton*>())
+    if (button->autoDefault()) autoDefaults.append(button);
+  for (QPushButton* button : autoDefaults) button->setAutoDefault(false);
+  QDialog::setVisible(visible);
+  for (QPushButton* button : autoDefaults) button->setAutoDefault(true);
+}
+
+void CAshfordDlg::keyPressEvent(QKeyEvent* event) {
+  // Escape closes dialogs, not the program: one stray key press would end the session.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 bool CAshfordDlg::StopRunningJobs() {

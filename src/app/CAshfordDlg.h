@@ -1,5 +1,6 @@
 // CAshfordDlg: the main window (not a dialog box).
-// The program's only top-level window. It shows the game directory, holds the four
+// The program's only top-level window. It shows the game directory and the model project's name
+// in its title, holds the four
 // tab pages, routes files dropped anywhere on it to the current page, opens the maker's help and
 // update pages, shows the About box, and on closing asks the pages to store their settings.
 #pragma once
@@ -41,11 +42,13 @@ class CAshfordDlg : public QDialog {
   // Hands dropped files to the current tab's page, the point given in this window's coordinates.
   void RouteDrop(const QStringList& files, const QPoint& pointInWindow);
 
-  // Escape and the close box come here: store and close.
+  // The close box and Exit come here: store and close. Escape does not close the window.
   void reject() override;
+  void setVisible(bool visible) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildControls();
@@ -53,6 +56,8 @@ class CAshfordDlg : public QDialog {
   void FitWindowToLargestPage();
   // Asks whether to stop the jobs that run; false when the person wants them to go on.
   bool StopRunningJobs();
+  // The title names the model project the page holds (its file's name), when it has one.
+  void ShowProjectName(const QString& name);
   void ShowGameDirectory();
   void Configure();
   void ShowGameDirectoryHelp();

@@ -2,12 +2,15 @@
 #include "app/CGameConfigDialog.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/Prompts.h"
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "uikit/ImageButton.h"
@@ -26,9 +29,11 @@ QGroupBox* FolderRow(const QString& title, QLineEdit* edit, ImageButton* browse,
 
 }  // namespace
 
-CGameConfigDialog::CGameConfigDialog(SettingsStore& settings, QWidget* parent, FolderPicker picker)
+CGameConfigDialog::CGameConfigDialog(SettingsStore& settings, Prompts& prompts, QWidget* parent,
+                                     FolderPicker picker)
     : QDialog(parent),
       settings_(settings),
+      prompts_(prompts),
       picker_(picker ? std::move(picker) : PlatformFolderPicker(this)) {
   setObjectName("CGameConfigDialog");
   setWindowTitle("Configure Game Directory");
@@ -38,10 +43,12 @@ CGameConfigDialog::CGameConfigDialog(SettingsStore& settings, QWidget* parent, F
   gameEdit_->setMinimumWidth(360);
   auto* gameBrowse = new ImageButton("IDB_OPEN", this);
   gameBrowse->setObjectName("gameDirectoryBrowseButton");
+  gameBrowse->setToolTip("Browse for the game folder (the one holding gameinfo.txt)");
   sdkEdit_ = new QLineEdit(this);
   sdkEdit_->setObjectName("sdkDirectoryEdit");
   auto* sdkBrowse = new ImageButton("IDB_OPEN", this);
   sdkBrowse->setObjectName("sdkDirectoryBrowseButton");
+  sdkBrowse->setToolTip("Browse for the SDK tools folder (studiomdl, vtex, vtf2tga)");
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
@@ -77,7 +84,30 @@ void CGameConfigDialog::BrowseGameDirectory() {
   settings_.Set(settings::kGameDirectory, folder);
 }
 
+std::string CGameConfigDialog::FolderProblems(const std::string& gameFolder,
+                                              const std::string& sdkFolder) {
+  std::string problems;
+  const QString sdk = QString::fromStdString(sdkFolder);
+  if (sdk.isEmpty())
+    problems += "No SDK tools folder is given: compiles will not find studiomdl or vtex.\r\n";
+  else if (!QFileInfo(sdk).isDir())
+    problems += "The SDK tools folder " + sdkFolder + " does not exist.\r\n";
+  const QString game = QString::fromStdString(gameFolder);
+  if (game.isEmpty())
+    problems += "No game folder is given.\r\n";
+  else if (!QFileInfo(QDir(game).filePath("gameinfo.txt")).isFile())
+    problems += "The game folder " + gameFolder +
+                " has no gameinfo.txt: studiomdl and vtex will not take it for a game.\r\n";
+  return problems;
+}
+
 void CGameConfigDialog::accept() {
+  const std::string problems =
+      FolderProblems(gameEdit_->text().toStdString(), sdkEdit_->text().toStdString());
+  if (!problems.empty() &&
+      prompts_.Show(problems + "\r\nKeep these folders all the same?", "Configure Game Directory",
+                    PromptIcon::Warning, PromptButtons::YesNo) != PromptAnswer::Yes)
+    return;  // back to the dialog, the fields as they were typed
   SettingsSave save(settings_);
   settings_.Set(settings::kGameDirectory, gameEdit_->text().toStdString());
   settings_.Set(settings::kSdkDirectory, sdkEdit_->text().toStdString());

@@ -10,8 +10,8 @@ CGameDirectoryHelpDialog::CGameDirectoryHelpDialog(QWidget* parent) : QDialog(pa
   setObjectName("CGameDirectoryHelpDialog");
   setWindowTitle("Game Directory Help");
   auto* text = new QLabel(
-      "This is the top level directory under which all compiled assets are stored, Press Change "
-      "to reconfigure",
+      "This is the top level directory under which all compiled assets are stored. Press Configure "
+      "to change it.",
       this);
   text->setObjectName("helpText");
   text->setWordWrap(true);

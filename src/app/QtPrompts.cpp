@@ -38,6 +38,21 @@ QMessageBox::StandardButtons ToQtButtons(PromptButtons buttons) {
   return QMessageBox::Ok;
 }
 
+// A box that asks defaults to the answer that changes nothing, so that Enter pressed by habit
+// (or after Escape closed the dialog behind it) never rewrites a file or stops a job.
+QMessageBox::StandardButton SafeButton(PromptButtons buttons) {
+  switch (buttons) {
+    case PromptButtons::OkCancel:
+    case PromptButtons::YesNoCancel:
+      return QMessageBox::Cancel;
+    case PromptButtons::YesNo:
+      return QMessageBox::No;
+    case PromptButtons::Ok:
+      break;
+  }
+  return QMessageBox::Ok;
+}
+
 PromptAnswer FromQtButton(int button) {
   switch (button) {
     case QMessageBox::Cancel:
@@ -69,6 +84,8 @@ PromptAnswer QtPrompts::Show(std::string_view text, std::string_view title, Prom
 PromptAnswer QtPrompts::ShowHere(const QString& text, const QString& title, PromptIcon icon,
                                  PromptButtons buttons) {
   QMessageBox box(ToQtIcon(icon), title, text, ToQtButtons(buttons), QApplication::activeWindow());
+  box.setDefaultButton(SafeButton(buttons));
+  box.setEscapeButton(SafeButton(buttons));
   return FromQtButton(box.exec());
 }
 

@@ -2,6 +2,8 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <clocale>
 
@@ -17,6 +19,7 @@
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"
 #include "uikit/ImageButton.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 
@@ -45,8 +48,14 @@ int CAshfordApp::Run(int argc, char** argv) {
   ModelOptions modelOptions = ReadModelOptionsSettings(*settings);
   AppObjects context{*settings, prompts,   shell,           modelOptions,
                      project,   itemLists, projectDocument, toolOutput};
+  // The model project of the last close lives beside the settings file.
+  const QFileInfo settingsFile(UserSettingsPath(name));
+  QDir().mkpath(settingsFile.absolutePath());
+  context.sessionFile =
+      (settingsFile.absolutePath() + "/" + settingsFile.completeBaseName() + "-session.sc")
+          .toStdString();
   {
-    CAshfordDlg window(context, StandardPages(), name);
+    CAshfordDlg window(context, StandardPages(), Q(DefaultMessageTitle()));
     StartScreenshotTourIfAsked(window);
     window.exec();
   }

@@ -3,6 +3,7 @@
 #include "modelcompile/QcGenerator.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "common/Format.h"
@@ -263,6 +264,35 @@ bool GenerateQc(ModelCompileContext& c, std::string& statusLog, std::string& qcP
   }
   qcPath = destination->qcPath;
   return true;
+}
+
+}  // namespace kw
+
+namespace kw {
+
+bool PreviewQc(ModelCompileContext& c, std::string& text, std::string& qcPath) {
+  text.clear();
+  if (!Validate(c)) return false;
+  // The same blocks GenerateQc writes, into memory: nothing on disk changes.
+  char* buffer = nullptr;
+  size_t size = 0;
+  std::FILE* memory = open_memstream(&buffer, &size);
+  if (!memory) return false;
+  bool whole = false;
+  {
+    QcScriptFile qc(memory);
+    WriteHead(c, BodyFileNameFor(c.project.referenceSmd), qc);
+    whole = WriteSequences(c, qc);
+    if (whole) {
+      WriteAttachmentsAndGibs(c, qc);
+      WriteTail(c, qc);
+    }
+    whole = qc.Close() && whole;
+  }
+  text.assign(buffer ? buffer : "", size);
+  std::free(buffer);
+  qcPath = QcPathFor(ProjectPath(c, c.project.referenceSmd));
+  return whole;
 }
 
 }  // namespace kw

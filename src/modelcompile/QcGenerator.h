@@ -41,4 +41,9 @@ std::string BodyFileNameFor(std::string_view referenceSmd);
 // (the script replaces it only once whole). Only a prop_physics needs a collision model.
 bool GenerateQc(ModelCompileContext& context, std::string& statusLog, std::string& qcPath);
 
+// The script GenerateQc would write now, in text (its "\r\n" line ends), and the path it would
+// have; nothing is written or stored. Its refusals and warnings go through prompts as a compile's
+// do. True when the script is whole; false after a refusal (text then holds the blocks before it).
+bool PreviewQc(ModelCompileContext& context, std::string& text, std::string& qcPath);
+
 }  // namespace kw

@@ -19,6 +19,7 @@ enum StudiomdlFlag : int32_t {
   kStudiomdlTagNormals = 0x080,      // stored, no switch
   kStudiomdlFlipTriangles = 0x100,
   kStudiomdlDumpHitBoxes = 0x200,
+  kStudiomdlNoPerforce = 0x400,  // no source control: spares every log studiomdl's P4 warning
 };
 
 struct StudiomdlSwitch {
@@ -28,7 +29,7 @@ struct StudiomdlSwitch {
   std::string_view argument;  // appended to the command line; empty: none
 };
 
-inline constexpr std::array<StudiomdlSwitch, 10> kStudiomdlSwitches = {{
+inline constexpr std::array<StudiomdlSwitch, 11> kStudiomdlSwitches = {{
     {kStudiomdlFullCollide, "FullCollide", 1054, " -fullcollide"},
     {kStudiomdlCheckLengths, "Check Lengths", 1009, " -checklengths"},
     {kStudiomdlPrintBones, "Print Bones", 1055, " -printbones"},
@@ -39,11 +40,12 @@ inline constexpr std::array<StudiomdlSwitch, 10> kStudiomdlSwitches = {{
     {kStudiomdlTagNormals, "Tag Normals", 1015, ""},
     {kStudiomdlFlipTriangles, "Flip Triangles", 1016, " -f"},
     {kStudiomdlDumpHitBoxes, "Dump Hit Boxes", 1017, " -h"},
+    {kStudiomdlNoPerforce, "No Perforce", 1018, " -nop4"},
 }};
 
-inline constexpr int32_t kAllStudiomdlFlags = 0x3ff;
+inline constexpr int32_t kAllStudiomdlFlags = 0x7ff;
 
-// The options dialog's OK: the ten bits become exactly the ticked ones; any other bit of the
+// The options dialog's OK: the eleven bits become exactly the ticked ones; any other bit of the
 // stored value stays as it was.
 inline constexpr int32_t ReplaceStudiomdlFlags(int32_t stored, int32_t ticked) {
   return (stored & ~kAllStudiomdlFlags) | (ticked & kAllStudiomdlFlags);

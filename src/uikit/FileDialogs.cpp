@@ -7,12 +7,14 @@
 namespace kw {
 namespace {
 
-std::optional<QString> RunDialog(QWidget* parent, const FileDialogRequest& request,
-                                 QFileDialog::AcceptMode mode) {
+std::optional<QStringList> RunDialog(QWidget* parent, const FileDialogRequest& request,
+                                     QFileDialog::AcceptMode mode, bool several = false) {
   QFileDialog dialog(parent, request.title);
   dialog.setAcceptMode(mode);
   dialog.setNameFilters(QtNameFilters(request.filter));
-  if (mode == QFileDialog::AcceptOpen) {
+  if (several) {
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+  } else if (mode == QFileDialog::AcceptOpen) {
     dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   } else {
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -27,17 +29,29 @@ std::optional<QString> RunDialog(QWidget* parent, const FileDialogRequest& reque
     dialog.setDirectory(request.startFolder);
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
+  QStringList chosen;
+  for (const QString& file : dialog.selectedFiles()) chosen << QFileInfo(file).absoluteFilePath();
+  return chosen;
+}
+
+std::optional<QString> First(const std::optional<QStringList>& files) {
+  if (!files) return std::nullopt;
+  return files->front();
 }
 
 }  // namespace
 
 std::optional<QString> QtFileDialogs::OpenFile(QWidget* parent, const FileDialogRequest& request) {
-  return RunDialog(parent, request, QFileDialog::AcceptOpen);
+  return First(RunDialog(parent, request, QFileDialog::AcceptOpen));
+}
+
+std::optional<QStringList> QtFileDialogs::OpenFiles(QWidget* parent,
+                                                    const FileDialogRequest& request) {
+  return RunDialog(parent, request, QFileDialog::AcceptOpen, true);
 }
 
 std::optional<QString> QtFileDialogs::SaveFile(QWidget* parent, const FileDialogRequest& request) {
-  return RunDialog(parent, request, QFileDialog::AcceptSave);
+  return First(RunDialog(parent, request, QFileDialog::AcceptSave));
 }
 
 FileDialogs& DefaultFileDialogs() {

@@ -26,6 +26,9 @@ class FileDialogs {
   // The chosen full path, or nothing when the person cancelled.
   virtual std::optional<QString> OpenFile(QWidget* parent, const FileDialogRequest& request) = 0;
   virtual std::optional<QString> SaveFile(QWidget* parent, const FileDialogRequest& request) = 0;
+  // Several existing files at once (at least one), or nothing when the person cancelled.
+  virtual std::optional<QStringList> OpenFiles(QWidget* parent,
+                                               const FileDialogRequest& request) = 0;
 };
 
 // The real dialogs (QFileDialog). Stateless; one instance serves every page.
@@ -33,6 +36,7 @@ class QtFileDialogs : public FileDialogs {
  public:
   std::optional<QString> OpenFile(QWidget* parent, const FileDialogRequest& request) override;
   std::optional<QString> SaveFile(QWidget* parent, const FileDialogRequest& request) override;
+  std::optional<QStringList> OpenFiles(QWidget* parent, const FileDialogRequest& request) override;
 };
 
 FileDialogs& DefaultFileDialogs();

@@ -11,6 +11,28 @@ QString PicturePath(const QString& name) {
   return QStringLiteral(":/images/%1.svg").arg(name);
 }
 
+QString PictureToolTip(const QString& resourceName) {
+  static const struct {
+    const char* resource;
+    const char* tip;
+  } tips[] = {
+      {"IDB_OPEN", "Browse for a file"},
+      {"IDB_SAVEF", "Choose the file to write"},
+      {"IDB_HELP", "Help"},
+      {"IDB_COMPILE", "Compile"},
+      {"IDB_STOP", "Stop"},
+      {"IDB_EDITQC", "Open the QC file in its editor"},
+      {"IDB_OPTIONS", "Model options"},
+      {"IDB_LOAD", "Load a project (.sc)"},
+      {"IDB_SAVE", "Save the project (.sc)"},
+      {"IDB_EDIT", "Reference SMD info"},
+      {"IDB_VIEW", "View the model"},
+  };
+  for (const auto& entry : tips)
+    if (resourceName == QLatin1String(entry.resource)) return QString::fromLatin1(entry.tip);
+  return {};
+}
+
 ImageButton::ImageButton(const QString& resourceName, QWidget* parent)
     : QAbstractButton(parent),
       resourceName_(resourceName),
@@ -19,6 +41,8 @@ ImageButton::ImageButton(const QString& resourceName, QWidget* parent)
   setObjectName(resourceName);
   setAccessibleName(resourceName);
   setFocusPolicy(Qt::StrongFocus);
+  // A picture says nothing to a screen reader or to a person who does not know it yet.
+  setToolTip(PictureToolTip(resourceName));
   setFixedSize(sizeHint());
 }
 

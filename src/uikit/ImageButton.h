@@ -33,4 +33,8 @@ class ImageButton : public QAbstractButton {
 // ":/images/<name>.svg", the resource path of a picture.
 QString PicturePath(const QString& name);
 
+// What a button showing the picture does, in a few words ("Browse for a file"); every button
+// starts with it as its tooltip, and a page names the field where it can say more.
+QString PictureToolTip(const QString& resourceName);
+
 }  // namespace kw

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QShortcut>
 #include <QStyleHints>
 
 #include "tools/Job.h"
@@ -13,6 +14,18 @@ JobButton::JobButton(QAbstractButton* button, Job& job, std::function<void()> st
     : QObject(button), button_(button), job_(job), start_(std::move(start)) {
   connect(button_, &QAbstractButton::clicked, this, &JobButton::Clicked);
   connect(&job_, &Job::Finished, this, [this] { ShowStop(false); });
+  // The keys work while the button is shown (the page's tab is the current one): one starts, the
+  // other stops, so that neither does the other's work by a second press.
+  auto* startKey = new QShortcut(kStartKey, button_);
+  connect(startKey, &QShortcut::activated, this, [this] {
+    if (!job_.IsRunning() && button_->isEnabled()) Clicked();
+  });
+  auto* stopKey = new QShortcut(kStopKey, button_);
+  connect(stopKey, &QShortcut::activated, this, [this] {
+    if (job_.IsRunning()) job_.Stop();
+  });
+  if (!button_->toolTip().isEmpty())
+    button_->setToolTip(button_->toolTip() + "  " + kStartKey.toString(QKeySequence::NativeText));
 }
 
 void JobButton::Clicked() {
@@ -45,7 +58,8 @@ void JobButton::ShowStop(bool stop) {
     button_->setText(stop ? QStringLiteral("Stop") : startText_);
   }
   if (stop) startToolTip_ = button_->toolTip();
-  button_->setToolTip(stop ? QStringLiteral("Stop") : startToolTip_);
+  button_->setToolTip(stop ? "Stop  " + kStopKey.toString(QKeySequence::NativeText)
+                           : startToolTip_);
 }
 
 }  // namespace kw

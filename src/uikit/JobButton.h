@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -13,6 +14,10 @@ class QAbstractButton;
 namespace kw {
 
 class Job;
+
+// The keys of every page's start button: F7 starts the page's job, Shift+F7 stops it.
+inline const QKeySequence kStartKey(Qt::Key_F7);
+inline const QKeySequence kStopKey(Qt::SHIFT | Qt::Key_F7);
 
 class JobButton : public QObject {
   Q_OBJECT

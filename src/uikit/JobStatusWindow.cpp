@@ -15,7 +15,7 @@ JobStatusWindow::JobStatusWindow(const QString& title, QWidget* parent) : QDialo
   setWindowTitle(title);
   setModal(false);
   log_ = new JobLogView(this);
-  log_->setMinimumSize(520, 300);
+  log_->setMinimumSize(640, 300);
   progress_ = new QProgressBar(this);
   progress_->setObjectName("progressBar");
   progress_->setRange(0, 100);
@@ -27,17 +27,21 @@ JobStatusWindow::JobStatusWindow(const QString& title, QWidget* parent) : QDialo
   connect(ok_, &QPushButton::clicked, this, &QDialog::hide);
 
   auto* bottom = new QHBoxLayout;
-  bottom->addWidget(new QLabel("Progress:", this));
+  progressLabel_ = new QLabel("Progress:", this);
+  progressLabel_->setObjectName("progressLabel");
+  bottom->addWidget(progressLabel_);
   bottom->addWidget(progress_, 1);
   bottom->addWidget(ok_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(log_, 1);
   layout->addLayout(bottom);
-  resize(720, 460);
+  resize(900, 480);
 }
 
 void JobStatusWindow::StartJob(const std::string& firstText) {
   log_->SetLogText(firstText);
+  progressLabel_->setText("Progress:");
+  progress_->setTextVisible(false);
   progress_->setRange(0, 0);
 }
 
@@ -49,8 +53,21 @@ void JobStatusWindow::ShowLog(const std::string& text) {
   log_->SetLogText(text);
 }
 
+void JobStatusWindow::ShowProgress(int done, int total, const QString& text) {
+  if (total <= 0) return;
+  progress_->setRange(0, total);
+  progress_->setValue(done);
+  progress_->setFormat(text);
+  progress_->setTextVisible(true);
+}
+
+void JobStatusWindow::ShowStep(const QString& text) {
+  progressLabel_->setText("Progress: " + text);
+}
+
 void JobStatusWindow::FinishJob(const JobVerdict& verdict) {
   log_->AppendVerdict(verdict);
+  progress_->setTextVisible(false);
   progress_->setRange(0, 100);
   progress_->setValue(100);
 }

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <string>
 
+class QLabel;
 class QProgressBar;
 class QPushButton;
 
@@ -27,6 +28,11 @@ class JobStatusWindow : public QDialog {
   void ShowLog(const std::string& text);
   // The job has ended: its verdict line, and the bar full.
   void FinishJob(const JobVerdict& verdict);
+  // A job that knows how far it is: the bar shows done of total, with text ("row 2 of 5").
+  void ShowProgress(int done, int total, const QString& text);
+  // A job that knows its steps but not their number: the label beside the bar names the step
+  // ("Progress: 4 files written"), the bar stays busy.
+  void ShowStep(const QString& text);
   // Shows the window with its centre on the centre of widget's rectangle, its size unchanged.
   void ShowOver(const QWidget* widget);
 
@@ -39,6 +45,7 @@ class JobStatusWindow : public QDialog {
  private:
   JobLogView* log_;
   QProgressBar* progress_;
+  QLabel* progressLabel_;
   QPushButton* ok_;
 };
 

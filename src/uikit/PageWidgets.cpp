@@ -1,7 +1,6 @@
 // Control ids, image buttons, drop hit-testing and list helpers shared by the pages.
 #include "uikit/PageWidgets.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QTreeWidget>
@@ -51,7 +50,8 @@ QStringList DroppedFiles(const QMimeData* mime) {
 }
 
 std::string DefaultMessageTitle() {
-  return S(QCoreApplication::applicationName());
+  // The program's name as people write it; the executable's lower-case name is for files.
+  return "Kilnworks";
 }
 
 void FitColumns(QTreeWidget* list) {

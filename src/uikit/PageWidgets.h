@@ -48,7 +48,7 @@ inline std::string S(const QString& text) {
   return text.toStdString();
 }
 
-// The title of a message box that names none: the application's name.
+// The title of a message box that names none: the program's name, "Kilnworks".
 std::string DefaultMessageTitle();
 
 // Every column sized to fit its header and its contents.

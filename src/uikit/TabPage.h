@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 #include <QStringList>
 #include <QWidget>
 
@@ -18,6 +19,12 @@ class TabPage : public QWidget {
     Q_UNUSED(pointInPage);
   }
   virtual void StoreSettings() {}
+  // The name of the project file the page holds ("pipe.sc"), empty when none.
+  virtual QString ProjectName() const { return {}; }
+
+ signals:
+  // ProjectName() has changed (the page loaded or saved a project), for the window title.
+  void projectNameChanged(const QString& name);
 };
 
 }  // namespace kw

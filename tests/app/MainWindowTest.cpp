@@ -1,18 +1,21 @@
 // CAshfordDlg on the offscreen platform: tabs and their pages, TabSelect restored and stored,
-// drops routed to the current page with the point mapped into it, store-and-close by every way
-// out, the maker's pages, and the game configuration dialog's write-at-once browse buttons.
+// drops routed to the current page with the point mapped into it, store-and-close by the close
+// box and Exit (never Escape), Enter that opens nothing, the title, keys, tooltips, the pages'
+// widths at the smallest size, the maker's pages and the question boxes' safe defaults.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "AppFakes.h"
@@ -21,10 +24,14 @@
 #include "app/CGameConfigDialog.h"
 #include "app/QtPrompts.h"
 #include "common/SettingsKeys.h"
+#include "materials/ui/CMatDialog.h"
+#include "modelcompile/ui/container/CMDLSelDialog.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/TempDir.h"
 #include "tools/Job.h"
 #include "tools/JobToolRun.h"
 #include "uikit/ImageButton.h"
+#include "uikit/OpenLink.h"
 
 namespace kw {
 
@@ -67,7 +74,57 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.findChild<QLabel*>("gameDirectoryLabel")->text(), QString("C:\\games\\mod\\"));
     auto* help = window.findChild<ImageButton*>("gameDirectoryHelpButton");
     QVERIFY(help && help->picturesLoaded());
-    QVERIFY(window.findChild<QPushButton*>("aboutButton")->isDefault());
+    QVERIFY(!help->toolTip().isEmpty());
+  }
+
+  // The title names the project file the model page holds, and only the program without one.
+  void TitleNamesTheProject() {
+    AppFixture app;
+    CAshfordDlg window(app.context, app.RecordingPages(), "Kilnworks");
+    emit window.Page(0)->projectNameChanged("pipe.sc");
+    QCOMPARE(window.windowTitle(), QString("pipe.sc - Tallowmere's Kilnworks"));
+    emit window.Page(0)->projectNameChanged("");
+    QCOMPARE(window.windowTitle(), QString("Tallowmere's Kilnworks"));
+  }
+
+  // Escape pressed anywhere leaves the window open with nothing stored; Enter in a field of a page
+  // opens no box (the About box was the window's default button).
+  void EscapeKeepsTheWindowAndEnterInAFieldOpensNothing() {
+    AppFixture app;
+    MainWindowPages pages = app.RecordingPages();
+    pages.makers[0] = [&app](AppObjects&, QWidget* parent) -> TabPage* {
+      auto* page = new test::RecordingPage(parent);
+      auto* field = new QLineEdit(page);
+      field->setObjectName("field");
+      app.pages.push_back(page);
+      return page;
+    };
+    CAshfordDlg window(app.context, pages, "Kilnworks");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* field = window.Page(0)->findChild<QLineEdit*>("field");
+    field->setFocus();
+    QStringList opened;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+      if (QWidget* box = QApplication::activeModalWidget(); box && box != &window) {
+        opened << box->objectName();
+        box->close();
+      }
+    });
+    closer.start(10);
+    for (QWidget* target : {static_cast<QWidget*>(field), static_cast<QWidget*>(&window)}) {
+      QTest::keyClick(target, Qt::Key_Escape);
+      QVERIFY(window.isVisible());
+      for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(target, key);
+    }
+    QTest::qWait(50);  // a box opened by Enter would have been seen by the closer
+    QCOMPARE(opened, QStringList());
+    QVERIFY(app.shell.urls.empty());  // nor a button's page (Help was made the default)
+    QVERIFY(window.isVisible());
+    QCOMPARE(app.pages[0]->stores, 0);
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+      QVERIFY2(!button->isDefault(), qPrintable(button->objectName()));
   }
 
   void RestoresTheStoredTab_data() {
@@ -152,7 +209,6 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("way");
     QTest::newRow("Exit") << "exit";
     QTest::newRow("close box") << "close";
-    QTest::newRow("Escape") << "escape";
   }
   void EveryWayOutStoresTheSameSettings() {
     QFETCH(QString, way);
@@ -163,10 +219,8 @@ class MainWindowTest : public QObject {
     Tabs(window)->setCurrentIndex(2);
     if (way == "exit")
       window.findChild<QPushButton*>("exitButton")->click();
-    else if (way == "close")
-      window.close();
     else
-      QTest::keyClick(&window, Qt::Key_Escape);
+      window.close();
     QVERIFY(!window.isVisible());
     QCOMPARE(StoredTab(app), 2);
     // The model compile container, the material page and the VTF page store; the decompile page
@@ -228,20 +282,25 @@ class MainWindowTest : public QObject {
     QVERIFY(app.prompts.prompts.empty());
   }
 
-  void NoBrowserSaysErrorStartingExplorer() {
+  // No browser: the message names the page and what this system uses to open it, titled with
+  // the program's name as people write it.
+  void NoBrowserSaysWhichPageAndWhy() {
     AppFixture app;
     app.shell.opens = false;
-    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    CAshfordDlg window(app.context, app.RecordingPages(), "Kilnworks");
     window.findChild<QPushButton*>("updatesButton")->click();
     QCOMPARE(app.prompts.prompts.size(), size_t(1));
-    QCOMPARE(QString::fromStdString(app.prompts.prompts[0].text),
-             QString("Error starting Explorer"));
-    QCOMPARE(QString::fromStdString(app.prompts.prompts[0].title), QString("kilnworks"));
+    const std::string url = app.shell.urls.at(0);
+    QCOMPARE(app.prompts.prompts[0].text, LinkNotOpenedText(url));
+    QVERIFY(app.prompts.prompts[0].text.find(url) != std::string::npos);
+    QVERIFY(app.prompts.prompts[0].text.find("xdg-open") != std::string::npos);
+    QVERIFY(app.prompts.prompts[0].text.find("Explorer") == std::string::npos);
+    QCOMPARE(QString::fromStdString(app.prompts.prompts[0].title), QString("Kilnworks"));
   }
 
   void AboutBoxShowsVersionAndHandsLinksToTheShell() {
     AppFixture app;
-    CAboutDlg about(app.shell);
+    CAboutDlg about(app.shell, app.prompts);
     QCOMPARE(about.windowTitle(), QString("About Kilnworks"));
     QCOMPARE(about.findChild<QLabel*>("versionText")->text(), QString("Version 0.4a"));
     for (const char* name : {"toolsPageLink", "mailLink"}) {
@@ -255,6 +314,45 @@ class MainWindowTest : public QObject {
     emit about.findChild<QLabel*>("mailLink")->linkActivated("mailto:kilnworks@example.org");
     QCOMPARE(app.shell.urls, (std::vector<std::string>{"https://kilnworks.example.org/ravelkit.htm",
                                                        "mailto:kilnworks@example.org"}));
+    QVERIFY(app.prompts.prompts.empty());
+    // A link nothing opens says so instead of going nowhere.
+    app.shell.opens = false;
+    emit about.findChild<QLabel*>("mailLink")->linkActivated("mailto:kilnworks@example.org");
+    QCOMPARE(app.prompts.Texts(),
+             std::vector<std::string>{LinkNotOpenedText("mailto:kilnworks@example.org")});
+  }
+
+  // A box that asks defaults to, and escapes to, the answer that changes nothing.
+  void QuestionsDefaultToTheAnswerThatChangesNothing_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("safe");
+    QTest::newRow("ok cancel") << int(PromptButtons::OkCancel) << int(QMessageBox::Cancel);
+    QTest::newRow("yes no") << int(PromptButtons::YesNo) << int(QMessageBox::No);
+    QTest::newRow("yes no cancel") << int(PromptButtons::YesNoCancel) << int(QMessageBox::Cancel);
+    QTest::newRow("ok") << int(PromptButtons::Ok) << int(QMessageBox::Ok);
+  }
+  void QuestionsDefaultToTheAnswerThatChangesNothing() {
+    QFETCH(int, buttons);
+    QFETCH(int, safe);
+    QtPrompts prompts;
+    int defaultButton = -1, escapeButton = -1;
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      defaultButton = box->standardButton(box->defaultButton());
+      escapeButton = box->standardButton(qobject_cast<QAbstractButton*>(box->escapeButton()));
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    answerer.start(10);
+    PromptAnswer answer =
+        prompts.Show("Replace?", "Replace Material", PromptIcon::None, PromptButtons(buttons));
+    QCOMPARE(defaultButton, safe);
+    QCOMPARE(escapeButton, safe);
+    const PromptAnswer expected = safe == QMessageBox::Cancel ? PromptAnswer::Cancel
+                                  : safe == QMessageBox::No   ? PromptAnswer::No
+                                                              : PromptAnswer::Ok;
+    QCOMPARE(answer, expected);
   }
 
   void PromptFromAWorkerThreadIsShownOnTheWindowThread() {
@@ -299,6 +397,98 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.Page(3)->objectName(), QString("CVTFDialog"));
   }
 
+  // On a 1280 x 720 screen the window opens at its smallest size; every page fits its width there
+  // (the Material tab was wider and cut its Compile button), scrolling down where it must.
+  void EveryPageFitsTheSmallestWindowsWidth() {
+    AppFixture app;
+    CAshfordDlg window(app.context, StandardPages(), "Kilnworks");
+    window.resize(kMinimumWindowSize);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < kPageCount; ++i) {
+      Tabs(window)->setCurrentIndex(i);
+      QCoreApplication::processEvents();
+      auto* area = qobject_cast<QScrollArea*>(Tabs(window)->currentWidget());
+      QVERIFY(area);
+      QVERIFY2(window.Page(i)->minimumSizeHint().width() <= area->viewport()->width(),
+               qPrintable(QString("%1: %2 > %3")
+                              .arg(window.Page(i)->objectName())
+                              .arg(window.Page(i)->minimumSizeHint().width())
+                              .arg(area->viewport()->width())));
+    }
+  }
+
+  // The real model page's project reaches the title: at start (restored from the session) and
+  // after a save.
+  void TheModelPagesProjectNamesTheWindow() {
+    test::TempDir temp;
+    {
+      AppFixture app;
+      app.context.sessionFile = temp.File("session.sc");
+      CAshfordDlg window(app.context, StandardPages(), "Kilnworks");
+      QCOMPARE(window.windowTitle(), QString("Tallowmere's Kilnworks"));
+      window.Page(kModelCompilePage)
+          ->findChild<QLineEdit*>("modelFileEdit")
+          ->setText("props/a.mdl");
+      app.project.configFile = temp.File("pipe.sc");
+      window.Page(kModelCompilePage)->StoreSettings();
+      app.settings.WriteProfileString(settings::kKilnworks, settings::kConfigFile,
+                                      temp.File("pipe.sc"));
+      CAshfordDlg again(app.context, StandardPages(), "Kilnworks");
+      QCOMPARE(again.windowTitle(), QString("pipe.sc - Tallowmere's Kilnworks"));
+      // A save on the model page (inside its container) renames the window.
+      test::ScriptedFileDialogs dialogs;
+      dialogs.answers = {QString::fromStdString(temp.File("valve"))};
+      qobject_cast<CMDLSelDialog*>(again.Page(kModelCompilePage))->SetFileDialogs(dialogs);
+      again.Page(kModelCompilePage)->findChild<QAbstractButton*>("saveButton")->click();
+      QCOMPARE(again.windowTitle(), QString("valve.sc - Tallowmere's Kilnworks"));
+    }
+  }
+
+  // A picture alone says nothing to someone new: every image button of the window, its pages and
+  // the game configuration has a tooltip.
+  void EveryImageButtonHasATooltip() {
+    AppFixture app;
+    CAshfordDlg window(app.context, StandardPages(), "Kilnworks");
+    CGameConfigDialog config(app.settings, app.prompts, &window);
+    QList<ImageButton*> buttons = window.findChildren<ImageButton*>();
+    QVERIFY(buttons.size() > 10);
+    for (ImageButton* button : buttons)
+      QVERIFY2(!button->toolTip().isEmpty(),
+               qPrintable(button->objectName() + " " + button->resourceName()));
+  }
+
+  // Ctrl+O opens the shown page's own file dialog: the project on the model page, the QC on the
+  // QC page, images on the material page; Ctrl+S saves the project.
+  void CtrlOOpensTheShownPagesDialog() {
+    AppFixture app;
+    CAshfordDlg window(app.context, StandardPages(), "Kilnworks");
+    test::ScriptedFileDialogs dialogs;  // every dialog cancelled
+    auto* models = qobject_cast<CMDLSelDialog*>(window.Page(kModelCompilePage));
+    models->SetFileDialogs(dialogs);
+    qobject_cast<CMatDialog*>(window.Page(kMaterialPage))->SetFileDialogs(dialogs);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QTRY_COMPARE(dialogs.asked.size(), size_t(1));  // a button's shortcut clicks it shortly after
+    models->SelectCompileMode(CMDLSelDialog::kCompileExistingQc);
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QTRY_COMPARE(dialogs.asked.size(), size_t(2));  // a button's shortcut clicks it shortly after
+    models->SelectCompileMode(CMDLSelDialog::kCompileModel);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(dialogs.asked.size(), size_t(3));  // a button's shortcut clicks it shortly after
+    Tabs(window)->setCurrentIndex(kMaterialPage);
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QTRY_COMPARE(dialogs.asked.size(), size_t(4));  // a button's shortcut clicks it shortly after
+    QStringList titles;
+    for (const auto& asked : dialogs.asked)
+      titles << asked.request.title + (asked.save ? " (save)" : "") +
+                    (asked.several ? " (several)" : "");
+    QCOMPARE(titles, (QStringList{"Name of Config File", "Name of QC File",
+                                  "Name of Config File (save)", "Images to Compile (several)"}));
+  }
+
   void MaterialDirectoryReachesTheModelPage() {
     AppFixture app;
     app.settings.WriteProfileString(settings::kKilnworks, settings::kMaterialsDir, "props");
@@ -313,124 +503,12 @@ class MainWindowTest : public QObject {
   }
 };
 
-// The game configuration with a folder picker that answers from a script.
-class GameConfigTest : public QObject {
-  Q_OBJECT
-
- private:
-  struct ScriptedPicker {
-    std::vector<std::string> initialFolders;
-    std::vector<std::string> answers;  // empty text: Cancel
-    FolderPicker Picker() {
-      return [this](const std::string& initial, const std::string& title, std::string& result) {
-        initialFolders.push_back(initial);
-        if (!title.empty()) return false;  // the configuration keeps the standard title
-        std::string answer = answers.empty() ? std::string() : answers.front();
-        if (!answers.empty()) answers.erase(answers.begin());
-        if (answer.empty()) return false;
-        result = answer;
-        return true;
-      };
-    }
-  };
-  static QLineEdit* Edit(QWidget& dialog, const char* name) {
-    return dialog.findChild<QLineEdit*>(name);
-  }
-  static void Click(QWidget& dialog, const char* name) {
-    dialog.findChild<QAbstractButton*>(name)->click();
-  }
-  static std::string Stored(AppFixture& app, std::string_view key) {
-    return app.settings.GetProfileString(settings::kKilnworks, key, "(none)");
-  }
-
- private slots:
-  void ShowsTheStoredDirectories() {
-    AppFixture app;
-    app.settings.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory, "C:\\sdk\\bin");
-    app.settings.WriteProfileString(settings::kKilnworks, settings::kGameDirectory, "/games/mod/");
-    CGameConfigDialog dialog(app.settings, nullptr, ScriptedPicker().Picker());
-    QCOMPARE(dialog.windowTitle(), QString("Configure Game Directory"));
-    QCOMPARE(Edit(dialog, "sdkDirectoryEdit")->text(), QString("C:\\sdk\\bin"));
-    QCOMPARE(Edit(dialog, "gameDirectoryEdit")->text(), QString("/games/mod/"));
-  }
-
-  void BrowseThenCancelKeepsTheBrowsedFolders() {
-    AppFixture app;
-    app.settings.WriteProfileString(settings::kKilnworks, settings::kGameDirectory, "/old/game");
-    ScriptedPicker picker;
-    picker.answers = {"/new/sdk", "/new/game"};
-    {
-      CGameConfigDialog dialog(app.settings, nullptr, picker.Picker());
-      Click(dialog, "sdkDirectoryBrowseButton");
-      Click(dialog, "gameDirectoryBrowseButton");
-      QCOMPARE(Edit(dialog, "sdkDirectoryEdit")->text(), QString("/new/sdk"));
-      Edit(dialog, "gameDirectoryEdit")->setText("/typed/but/cancelled");
-      Click(dialog, "cancelButton");
-    }
-    // The SDK browse proposes no folder; the game browse starts at the stored game directory.
-    QCOMPARE(picker.initialFolders, (std::vector<std::string>{"", "/old/game"}));
-    QCOMPARE(Stored(app, settings::kSdkDirectory), std::string("/new/sdk"));
-    QCOMPARE(Stored(app, settings::kGameDirectory), std::string("/new/game"));
-    CGameConfigDialog reopened(app.settings, nullptr, ScriptedPicker().Picker());
-    QCOMPARE(Edit(reopened, "sdkDirectoryEdit")->text(), QString("/new/sdk"));
-  }
-
-  void CancelledBrowseChangesNothing() {
-    AppFixture app;
-    app.settings.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory, "/sdk");
-    ScriptedPicker picker;  // answers Cancel
-    CGameConfigDialog dialog(app.settings, nullptr, picker.Picker());
-    Click(dialog, "sdkDirectoryBrowseButton");
-    Click(dialog, "gameDirectoryBrowseButton");
-    QCOMPARE(Edit(dialog, "sdkDirectoryEdit")->text(), QString("/sdk"));
-    QCOMPARE(Stored(app, settings::kSdkDirectory), std::string("/sdk"));
-    QCOMPARE(Stored(app, settings::kGameDirectory), std::string("(none)"));
-  }
-
-  void OkStoresWhatWasTypedUnchanged() {
-    AppFixture app;
-    CGameConfigDialog dialog(app.settings, nullptr, ScriptedPicker().Picker());
-    Edit(dialog, "gameDirectoryEdit")->setText("C:\\games\\mod\\");
-    Edit(dialog, "sdkDirectoryEdit")->setText("");
-    Click(dialog, "okButton");
-    QCOMPARE(Stored(app, settings::kGameDirectory), std::string("C:\\games\\mod\\"));
-    QCOMPARE(Stored(app, settings::kSdkDirectory), std::string(""));
-  }
-
-  void MainWindowHeaderShowsTheStoredGameAfterCancel() {
-    AppFixture app;
-    app.settings.WriteProfileString(settings::kKilnworks, settings::kGameDirectory, "/before");
-    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
-    ScriptedPicker picker;
-    picker.answers = {"/browsed"};
-    window.SetFolderPicker(picker.Picker());
-    // The dialog is modal: drive it from a timer once it is up.
-    QTimer::singleShot(0, [] {
-      for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<CGameConfigDialog*>(top)) {
-          dialog->findChild<QAbstractButton*>("gameDirectoryBrowseButton")->click();
-          dialog->reject();
-        }
-    });
-    window.findChild<QPushButton*>("configureButton")->click();
-    QCOMPARE(window.findChild<QLabel*>("gameDirectoryLabel")->text(), QString("/browsed"));
-  }
-};
-
 }  // namespace kw
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  int failures = 0;
-  {
-    kw::MainWindowTest test;
-    failures += QTest::qExec(&test, argc, argv);
-  }
-  {
-    kw::GameConfigTest test;
-    failures += QTest::qExec(&test, argc, argv);
-  }
-  return failures;
+  kw::MainWindowTest test;
+  return QTest::qExec(&test, argc, argv);
 }
 
 #include "MainWindowTest.moc"

@@ -107,6 +107,19 @@ TEST_F(ExecutableTest, EverySubCommandSaysTheUsageOfTheTable) {
   }
 }
 
+// The window without a display: a message naming what needs one and what does not, exit 1, no
+// abort from Qt's platform plugin. A sub-command still runs.
+TEST_F(ExecutableTest, NoDisplaySaysTheWindowNeedsOneAndTheSubCommandsDoNot) {
+  for (const QStringList& arguments : {QStringList{}, QStringList{"-style", "fusion"}}) {
+    QString err;
+    EXPECT_EQ(Run(arguments, nullptr, &err), 1) << arguments.join(' ').toStdString();
+    EXPECT_TRUE(err.contains("the window needs a display")) << err.toStdString();
+    EXPECT_TRUE(err.contains("sub-commands need none")) << err.toStdString();
+    EXPECT_FALSE(err.contains("qt.qpa")) << err.toStdString();
+  }
+  EXPECT_EQ(Run({"--version"}), 0);
+}
+
 TEST_F(ExecutableTest, UnknownCommandIsAUsageError) {
   QString err;
   EXPECT_EQ(Run({"no-such-command"}, nullptr, &err), 2);

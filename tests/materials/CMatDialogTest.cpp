@@ -3,7 +3,9 @@
 // window, and the compile through the fake vtex.exe.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -12,12 +14,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ImageKinds.h"
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "materials/ImageFiles.h"
 #include "materials/ui/CEnvmapDialog.h"
 #include "materials/ui/CMatDialog.h"
 #include "materials/ui/CVtexStatusDialog.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/SharedPageObjects.h"
 #include "support/TempDir.h"
 #include "support/WaitForJobs.h"
@@ -81,6 +85,7 @@ class CMatDialogTest : public QObject {
   void startReadsTheSettingsAndSkipsMissingMaterials();
   void storeWritesEveryKeyFromTheControls();
   void listDropSkipsPathsAlreadyListedInAnyCase();
+  void addPicksSeveralFilesAndOffersEveryConvertedKind();
   void dropOnTheMapFieldsFillsThemWithTheFirstFile();
   void dropOnTheSpecularFieldOfTheEnvmapWindow();
   void clearButtons();
@@ -243,6 +248,39 @@ void CMatDialogTest::listDropSkipsPathsAlreadyListedInAnyCase() {
   QVERIFY(world.Find<QLineEdit>("normalMapEdit")->text().isEmpty());
 }
 
+// Add takes several files in one go, and the filter it opens with shows every kind of image the
+// conversion tests prove (PNG and JPEG were hidden behind a second filter), and TGA lists.
+void CMatDialogTest::addPicksSeveralFilesAndOffersEveryConvertedKind() {
+  test::TempDir dir;
+  PageWorld world;
+  world.Start();
+  test::ScriptedFileDialogs dialogs;
+  world.page->SetFileDialogs(dialogs);
+  const QStringList picked = {QString::fromStdString(MakeImage(dir, "a.png")),
+                              QString::fromStdString(MakeImage(dir, "b.jpg")),
+                              QString::fromStdString(MakeImage(dir, "c.bmp"))};
+  dialogs.answers = {picked.join('\n')};
+  world.Find<QPushButton>("addButton")->click();
+  QCOMPARE(world.page->materialRows(), picked);
+  QCOMPARE(dialogs.asked.size(), size_t(1));
+  QVERIFY(dialogs.asked[0].several);
+
+  const QStringList filters = QtNameFilters(dialogs.asked[0].request.filter);
+  const QString first = filters.front();
+  const QStringList patterns =
+      first.mid(first.lastIndexOf('(') + 1).chopped(1).split(' ', Qt::SkipEmptyParts);
+  QStringList names = {"list.lst", "upper.PNG", "photo.jpeg"};
+  for (const test::ImageKind& kind : test::ImageKinds()) names << kind.file;
+  for (const QString& name : names)
+    QVERIFY2(QDir::match(patterns, name), qPrintable(name + " in " + first));
+  QVERIFY2(!first.contains(','), qPrintable(first));  // no "(*.tga,*lst) (*.tga *.lst)"
+  for (const QString& filter : filters) QVERIFY2(filter.count('(') == 1, qPrintable(filter));
+
+  dialogs.answers = {std::nullopt};
+  world.Find<QPushButton>("addButton")->click();
+  QCOMPARE(world.page->materialRows(), picked);
+}
+
 void CMatDialogTest::dropOnTheMapFieldsFillsThemWithTheFirstFile() {
   PageWorld world;
   world.Start();
@@ -356,8 +394,17 @@ void CMatDialogTest::threeRowsRunThreeJobsInOrder() {
   world.Start();
   // The progress lines go to the job's own log, whether or not a window shows it.
   std::string sinkText;
-  QObject::connect(world.page->findChild<Job*>(), &Job::Output,
-                   [&sinkText](const std::string& text) { sinkText += text; });
+  // Connected after the page: the bar has taken each text when this sees it.
+  QStringList figures;
+  QObject::connect(
+      world.page->findChild<Job*>(), &Job::Output,
+      [&sinkText, &figures, &world](const std::string& text) {
+        sinkText += text;
+        QProgressBar* bar = world.page->statusDialog()->ProgressBar();
+        if (bar->isTextVisible() && (figures.isEmpty() || figures.back() != bar->text()))
+          figures << bar->format() + "@" + QString::number(bar->value()) + "/" +
+                         QString::number(bar->maximum());
+      });
   QStringList rows;
   for (const char* name : {"one.png", "two.png", "three.png"})
     rows.append(QString::fromStdString(MakeImage(dir, name)));
@@ -383,6 +430,16 @@ void CMatDialogTest::threeRowsRunThreeJobsInOrder() {
                  std::string::npos,
              log.c_str());
   QVERIFY2(log.ends_with("\r\nCompiled 3 materials\r\n"), log.c_str());
+  // The bar gave the row under way, k of n, not a busy bar that knows nothing.
+  // (Output comes in batches, so a row may pass unseen; those seen come in order, the last one.)
+  figures.removeDuplicates();
+  const QStringList expected{"row 1 of 3@0/3", "row 2 of 3@1/3", "row 3 of 3@2/3"};
+  QVERIFY(!figures.isEmpty());
+  QCOMPARE(figures.back(), expected.back());
+  for (qsizetype i = 1; i < figures.size(); ++i)
+    QVERIFY2(expected.indexOf(figures[i - 1]) >= 0 &&
+                 expected.indexOf(figures[i - 1]) < expected.indexOf(figures[i]),
+             qPrintable(figures.join(", ")));
   // The job's log holds each row between its progress lines, and the window shows all of it.
   const size_t lastRow = sinkText.find("Running VTEX on " + rows[2].toStdString() + "\r\n");
   QVERIFY2(lastRow != std::string::npos, sinkText.c_str());

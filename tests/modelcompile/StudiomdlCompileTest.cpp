@@ -43,8 +43,9 @@ TEST(StudiomdlCommandTest, SwitchesStandBeforeTheQcFileInTableOrder) {
       {kStudiomdlFullCollide | kStudiomdlFlipTriangles, " -fullcollide -f"},
       {kStudiomdlDumpHitBoxes | kStudiomdlPrintBones, " -printbones -h"},
       {kAllStudiomdlFlags,
-       " -fullcollide -checklengths -printbones -perf -printgraph -definebone -f -h"},
-      {static_cast<int32_t>(0xfffffc00), ""},  // bits outside the table
+       " -fullcollide -checklengths -printbones -perf -printgraph -definebone -f -h -nop4"},
+      {kStudiomdlNoPerforce, " -nop4"},
+      {static_cast<int32_t>(0xfffff800), ""},  // bits outside the table
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
@@ -59,7 +60,7 @@ TEST(StudiomdlCommandTest, ArgumentListMatchesTheShownPieces) {
               ElementsAre("-game", "C:\\games\\mod", "-fullcollide", "-h", "C:/m/crate.qc"));
 }
 
-TEST(StudiomdlCommandTest, OptionsDialogReplacesOnlyItsTenBits) {
+TEST(StudiomdlCommandTest, OptionsDialogReplacesOnlyItsElevenBits) {
   EXPECT_EQ(ReplaceStudiomdlFlags(0x1000 | kStudiomdlPerf, kStudiomdlFlipTriangles),
             0x1000 | kStudiomdlFlipTriangles);
   EXPECT_EQ(ReplaceStudiomdlFlags(kAllStudiomdlFlags, 0), 0);

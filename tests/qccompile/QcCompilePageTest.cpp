@@ -79,9 +79,9 @@ class QcCompilePageTest : public QObject {
       QCOMPARE(world.shell.edited, std::vector<std::string>{"/q/my model.qc"});
       QCOMPARE(world.prompts.prompts.size(), messages);
       if (messages) {
-        QCOMPARE(world.prompts.prompts[0].text,
-                 std::string("No editor Association for the file type. \r\nPlease set one up in "
-                             "windows filemanager"));
+        QCOMPARE(world.prompts.prompts[0].text, std::string(kNoQcEditorText));
+        QVERIFY(world.prompts.prompts[0].text.find("windows") == std::string::npos);
+        QVERIFY(world.prompts.prompts[0].text.find("$EDITOR") != std::string::npos);
         QCOMPARE(world.prompts.prompts[0].title, std::string("Error"));
       }
     }

@@ -1,6 +1,7 @@
 // The job widgets: the log box keeps everything up to its limits and then its beginning and its
 // end with what it left out, whatever the pieces; lines are told apart by kind; the start button
 // shows Stop while its job runs and is the job's Stop.
+#include <QApplication>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QtTest>
@@ -11,6 +12,7 @@
 #include "uikit/ImageButton.h"
 #include "uikit/JobButton.h"
 #include "uikit/JobLogView.h"
+#include "uikit/JobStatusWindow.h"
 
 namespace kw {
 
@@ -109,6 +111,55 @@ class JobWidgetsTest : public QObject {
     QCOMPARE(job.LastVerdict().outcome, JobOutcome::Stopped);
     QCOMPARE(button.resourceName(), QString("IDB_COMPILE"));
     QCOMPARE(starts, 1);
+  }
+
+  // Each job window opens wide enough for a verdict line that holds a path and a reason.
+  void statusWindowsOpenWideEnoughForAVerdictLine() {
+    JobStatusWindow window("VTEX Log Dialog", nullptr);
+    const QString verdict =
+        "FAILED: 1 of 3 materials failed; the first: /games/modder/art/crate01/crate01_diffuse.png:"
+        " vtex exited with 1";
+    window.show();
+    QVERIFY(window.LogView()->viewport()->width() >=
+            window.LogView()->fontMetrics().horizontalAdvance(verdict));
+  }
+
+  // F7 starts and Shift+F7 stops the job of the shown button; a second F7 is no Stop, and the
+  // keys of a hidden page's button do nothing.
+  void keysStartAndStopTheShownButtonsJob() {
+    test::RecordingPrompts prompts;
+    Job job(prompts);
+    QWidget window;
+    auto* button = new ImageButton("IDB_COMPILE", &window);
+    auto* hidden = new ImageButton("IDB_COMPILE", &window);
+    hidden->hide();
+    std::atomic<bool> release{false};
+    int starts = 0, hiddenStarts = 0;
+    auto work = [&](JobControl& control) {
+      while (!control.StopRequested() && !release) QThread::msleep(5);
+      return control.StopRequested() ? JobVerdict::Stop() : JobVerdict::Success("done");
+    };
+    JobButton binding(button, job, [&] {
+      ++starts;
+      job.Start(work);
+    });
+    Job otherJob(prompts);
+    JobButton hiddenBinding(hidden, otherJob, [&] { ++hiddenStarts; });
+    QVERIFY(button->toolTip().contains("F7"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F7);
+    QVERIFY(job.IsRunning());
+    QVERIFY(button->toolTip().contains("Shift+F7"));
+    QTest::keyClick(&window, Qt::Key_F7);
+    QVERIFY(job.IsRunning());
+    QSignalSpy finished(&job, &Job::Finished);
+    QTest::keyClick(&window, Qt::Key_F7, Qt::ShiftModifier);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(job.LastVerdict().outcome, JobOutcome::Stopped);
+    QCOMPARE(starts, 1);
+    QCOMPARE(hiddenStarts, 0);
   }
 };
 

@@ -2,7 +2,10 @@
 // program itself needs only Qt Core; the window and the image sub-commands run in the window
 // module, loaded when they are asked for.
 #include <QCoreApplication>
+#include <algorithm>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,23 @@
 #include "app/cli/CliMain.h"
 #include "app/cli/Command.h"
 #include "app/launch/Window.h"
+
+namespace {
+
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// Without a display Qt's platform plugin aborts (a core dump, exit 134); the person is told
+// instead what needs one. A platform chosen by QT_QPA_PLATFORM or -platform (offscreen, say) is
+// left to Qt.
+bool WindowHasADisplay(const std::vector<std::string>& arguments) {
+  if (Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM")) return true;
+  return std::find(arguments.begin(), arguments.end(), "-platform") != arguments.end();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -23,5 +43,14 @@ int main(int argc, char** argv) {
     return kw::cli::RunCommandLine(arguments).value_or(kw::cli::kExitUsage);
   }
   if (std::optional<int> handled = kw::cli::RunCommandLine(arguments)) return *handled;
+#ifndef _WIN32
+  if (!WindowHasADisplay(arguments)) {
+    std::fprintf(stderr,
+                 "kilnworks: the window needs a display, and none is set (DISPLAY, "
+                 "WAYLAND_DISPLAY).\nThe sub-commands need none: \"kilnworks --help\" lists "
+                 "them.\n");
+    return kw::cli::kExitFailed;
+  }
+#endif
   return kw::RunWindow(argc, argv);
 }

@@ -1,7 +1,6 @@
 #include "decompiler/ui/CDecompilerDialog.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,8 +28,7 @@ namespace kw {
 namespace {
 
 QString ApplicationTitle() {
-  QString name = QCoreApplication::applicationName();
-  return name.isEmpty() ? QString("kilnworks") : name;
+  return Q(DefaultMessageTitle());
 }
 
 QString DefaultOutputDirectory() {
@@ -48,8 +46,16 @@ CDecompilerDialog::CDecompilerDialog(SettingsStore& settings, Prompts& prompts, 
   status_->hide();
   job_ = new Job(prompts_, this);
   new JobButton(extractButton_, *job_, [this] { Extract(); });
-  connect(job_, &Job::Output, status_,
-          [this](const std::string& text) { status_->AppendLog(text); });
+  connect(job_, &Job::Output, status_, [this](const std::string& text) {
+    status_->AppendLog(text);
+    // Every file the decompile writes has its "Creating" line; how many it will write is not
+    // known before the model's sequences have been walked.
+    const QString shown = Q(text);
+    for (qsizetype at = 0; (at = shown.indexOf("Creating ", at)) >= 0; ++at)
+      if (at == 0 || shown[at - 1] == '\n') ++filesWritten_;
+    status_->ShowStep(
+        QString("%1 file%2 written").arg(filesWritten_).arg(filesWritten_ == 1 ? "" : "s"));
+  });
   connect(job_, &Job::Finished, this, &CDecompilerDialog::JobEnded);
   LoadSettings();
 }
@@ -188,8 +194,8 @@ void CDecompilerDialog::Extract() {
   if (params.outputDirectory.empty()) return;
   params.options = JobOptionsFromChecks(checks);
 
+  filesWritten_ = 0;
   status_->StartJob();
-  status_->adjustSize();
   status_->ShowOver(this);
   job_->Start(DecompileWork(std::move(params)));
 }

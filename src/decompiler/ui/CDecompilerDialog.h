@@ -72,7 +72,8 @@ class CDecompilerDialog : public TabPage {
   FileDialogs* fileDialogs_;
   FolderPicker pickFolder_;
 
-  Job* job_ = nullptr;  // a child of the page
+  Job* job_ = nullptr;    // a child of the page
+  int filesWritten_ = 0;  // by the running job, counted from its log
 };
 
 }  // namespace kw

@@ -32,11 +32,14 @@
 namespace kw {
 namespace {
 
+// Every kind of image the compile converts to TGA (FreeImage reads them by their content), and
+// the TGA lists vtex takes as they are.
 constexpr const char* kMapFilter =
-    "TGA Files (*.tga)|*.tga|All Supported Files|*.tga;*.jpg;*.gif;*.bmp;*.png;*.dds|";
+    "All Supported Images|*.tga;*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff;*.psd;*.dds;*.ico|"
+    "TGA Files (*.tga)|*.tga|All Files (*)|*|";
 constexpr const char* kMaterialFilter =
-    "TGA/LST Files (*.tga,*lst)|*.tga;*.lst|All Supported Files|*.tga;*.jpg;*.gif;*.bmp;*.png;*."
-    "dds|";
+    "Images and TGA Lists|*.tga;*.lst;*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff;*.psd;*.dds;*."
+    "ico|TGA and LST Files|*.tga;*.lst|All Files (*)|*|";
 
 enum MaterialColumn { kFilenameColumn = 0, kTypeColumn = 1, kSizeColumn = 2 };
 
@@ -83,7 +86,14 @@ void CMatDialog::ConnectControls() {
   connect(clearAll_, &QPushButton::clicked, list_, &QTreeWidget::clear);
   new JobButton(compile_, *job_, [this] { StartCompile(); });
   connect(job_, &Job::Output, this, [this](const std::string& text) {
-    if (status_) status_->AppendLog(text);
+    if (!status_) return;
+    status_->AppendLog(text);
+    // Each row's run begins with the compile's own "Running VTEX on" line.
+    for (qsizetype at = 0; (at = Q(text).indexOf("Running VTEX on ", at)) >= 0; ++at) {
+      ++rowsStarted_;
+      status_->ShowProgress(rowsStarted_ - 1, rowsInJob_,
+                            QString("row %1 of %2").arg(rowsStarted_).arg(rowsInJob_));
+    }
   });
   connect(job_, &Job::Finished, this, [this](const JobVerdict& verdict) {
     if (status_) status_->FinishJob(verdict);
@@ -212,17 +222,7 @@ void CMatDialog::HandleDrop(const QStringList& files, const QPoint& pointInPage)
     envmap_->HandleDrop(files, mapToGlobal(pointInPage));
   if (DropHits(normalMap_, this, pointInPage)) normalMap_->setText(files.first());
   if (DropHits(glowMap_, this, pointInPage)) glowMap_->setText(files.first());
-  if (DropHits(list_, this, pointInPage)) {
-    for (const QString& file : files) {
-      bool listed = false;
-      for (const QString& row : materialRows())
-        if (row.compare(file, Qt::CaseInsensitive) == 0) listed = true;
-      if (!listed) AddMaterialFile(file);
-    }
-    ResizeColumns();
-    if (list_->topLevelItemCount() > 0)
-      list_->scrollToItem(list_->topLevelItem(list_->topLevelItemCount() - 1));
-  }
+  if (DropHits(list_, this, pointInPage)) AddRows(files);
 }
 
 void CMatDialog::BrowseMapInto(QCheckBox* gate, QLineEdit* field, const QString& title) {
@@ -233,9 +233,21 @@ void CMatDialog::BrowseMapInto(QCheckBox* gate, QLineEdit* field, const QString&
 }
 
 void CMatDialog::AddWithFileDialog() {
-  FileDialogRequest request{kMaterialFilter, "Name of TGA File", {}};
-  if (std::optional<QString> chosen = fileDialogs_->OpenFile(this, request))
-    AddMaterialFile(*chosen);
+  FileDialogRequest request{kMaterialFilter, "Images to Compile", {}};
+  if (std::optional<QStringList> chosen = fileDialogs_->OpenFiles(this, request)) AddRows(*chosen);
+}
+
+// Files already listed (by name, whatever the case) are not listed twice.
+void CMatDialog::AddRows(const QStringList& files) {
+  for (const QString& file : files) {
+    bool listed = false;
+    for (const QString& row : materialRows())
+      if (row.compare(file, Qt::CaseInsensitive) == 0) listed = true;
+    if (!listed) AddMaterialFile(file);
+  }
+  ResizeColumns();
+  if (list_->topLevelItemCount() > 0)
+    list_->scrollToItem(list_->topLevelItem(list_->topLevelItemCount() - 1));
 }
 
 void CMatDialog::ClearSelected() {
@@ -261,6 +273,8 @@ void CMatDialog::StartCompile() {
   StoreMaterialSettings();
   MaterialPageSettings values = CurrentValues();
   if (!ConfirmMaterialDirectory(values, prompts_)) return;
+  rowsInJob_ = static_cast<int>(values.materials.size());
+  rowsStarted_ = 0;
   if (!values.materials.empty()) {
     CVtexStatusDialog& window = EnsureStatusDialog();
     window.StartJob();

@@ -78,6 +78,7 @@ class CMatDialog : public TabPage {
   void ShowEnvmapSettings();
   void BrowseMapInto(QCheckBox* gate, QLineEdit* field, const QString& title);
   void AddWithFileDialog();
+  void AddRows(const QStringList& files);
   void ClearSelected();
   void StartCompile();
   CVtexStatusDialog& EnsureStatusDialog();
@@ -110,7 +111,9 @@ class CMatDialog : public TabPage {
   CEnvmapDialog* envmap_ = nullptr;
   CVtexStatusDialog* status_ = nullptr;
   bool statusWindowCreated_ = false;
-  Job* job_ = nullptr;  // a child of the page
+  int rowsInJob_ = 0;    // rows of the running compile
+  int rowsStarted_ = 0;  // of them, begun so far
+  Job* job_ = nullptr;   // a child of the page
   FileDialogs* fileDialogs_;
 };
 

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "materials/ui/CMatDialog.h"
+#include "materials/ui/WrappingCheckBox.h"
 #include "uikit/ImageButton.h"
 
 namespace kw {
@@ -87,8 +89,7 @@ void CMatDialog::BuildControls() {
   dirLayout->addWidget(mapPrefix_);
   dirLayout->addWidget(materialsDir_);
 
-  auto* listGroup =
-      new QGroupBox("Materials - Drag Image files here (tga, jpg, gif, bmp, png, or dds) ", this);
+  auto* listGroup = new QGroupBox("Materials - Drag images or TGA lists here", this);
   list_ = new QTreeWidget(listGroup);
   list_->setObjectName("materialList");
   list_->setColumnCount(3);
@@ -97,7 +98,15 @@ void CMatDialog::BuildControls() {
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setUniformRowHeights(true);
   list_->header()->setStretchLastSection(false);
+  // The path takes the room the type and size leave, cut in its middle so that the file's own
+  // name stays in sight (the row's tooltip holds all of it).
+  list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  list_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  list_->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+  list_->setTextElideMode(Qt::ElideMiddle);
   add_ = NewButton(listGroup, "addButton", "Add");
+  add_->setShortcut(QKeySequence::Open);
+  add_->setToolTip("Add images or TGA lists  Ctrl+O");
   clear_ = NewButton(listGroup, "clearButton", "Clear");
   clearAll_ = NewButton(listGroup, "clearAllButton", "Clear All");
   auto* listButtons = new QHBoxLayout;
@@ -109,30 +118,34 @@ void CMatDialog::BuildControls() {
   listLayout->addWidget(list_, 1);
   listLayout->addLayout(listButtons);
 
-  auto* normalGroup = new QGroupBox("Normal map image (tga, jpg, gif, bmp, png, dds)", this);
+  auto* normalGroup = new QGroupBox("Normal map image", this);
   normalGroup->setObjectName("normalMapGroup");
   normalMap_ = NewEdit(normalGroup, "normalMapEdit");
   normalBrowse_ = NewImageButton(normalGroup, "IDB_OPEN", "normalMapBrowseButton");
+  normalBrowse_->setToolTip("Browse for the normal map image");
   auto* normalLayout = new QHBoxLayout(normalGroup);
   normalLayout->addWidget(normalMap_, 1);
   normalLayout->addWidget(normalBrowse_);
 
-  auto* glowGroup = new QGroupBox(
-      "Glow (Self Illumination) image - this will replace base alpha if specified", this);
+  auto* glowGroup =
+      new QGroupBox("Glow (Self Illumination) image - replaces base alpha if given", this);
   glowGroup->setObjectName("glowMapGroup");
   glowMap_ = NewEdit(glowGroup, "glowMapEdit");
   glowBrowse_ = NewImageButton(glowGroup, "IDB_OPEN", "glowMapBrowseButton");
-  selfIllumTexture_ = NewCheckBox(
-      glowGroup, "selfIllumTextureCheck",
-      "Use $selfillumtexture (e.g use a seperate image for glow - this is shader dependent and "
+  glowBrowse_->setToolTip("Browse for the glow (self-illumination) image");
+  auto* glowLayout = new QVBoxLayout(glowGroup);
+  auto* glowRow = new QHBoxLayout;
+  glowRow->addWidget(glowMap_, 1);
+  glowRow->addWidget(glowBrowse_);
+  glowLayout->addLayout(glowRow);
+  // The caption wraps: on one line it made the page wider than a 1280-pixel screen.
+  selfIllumTexture_ = AddWrappingCheckBox(
+      glowGroup, glowLayout, "selfIllumTextureCheck",
+      "Use $selfillumtexture (e.g use a separate image for glow - this is shader dependent and "
       "does not work on lightmappedgeneric)");
-  auto* glowLayout = new QGridLayout(glowGroup);
-  glowLayout->addWidget(glowMap_, 0, 0);
-  glowLayout->addWidget(glowBrowse_, 0, 1);
-  glowLayout->addWidget(selfIllumTexture_, 1, 0, 1, 2);
 
   compile_ = NewImageButton(this, "IDB_COMPILE", "compileButton");
-  compile_->setToolTip("Compile");
+  compile_->setToolTip("Compile every listed image");
 
   auto* left = new QVBoxLayout;
   left->addWidget(shaderGroup);

@@ -11,7 +11,6 @@ CVtexStatusDialog::CVtexStatusDialog(QWidget* owner) : JobStatusWindow("VTEX Log
   setObjectName("CVtexStatusDialog");
   LogView()->setObjectName("vtexLogEdit");
   ProgressBar()->setObjectName("vtexProgressBar");
-  resize(640, 420);
 }
 
 }  // namespace kw

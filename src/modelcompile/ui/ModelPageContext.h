@@ -5,6 +5,8 @@
 // other page sees the model state.
 #pragma once
 
+#include <string>
+
 namespace kw {
 
 class SettingsStore;
@@ -25,6 +27,9 @@ struct ModelPageContext {
   ModelItemLists& itemLists;
   IniDocument& projectDocument;
   ToolOutputRelay& toolOutput;
+  // Where the whole project (fields, options and every list) is kept from one run to the next;
+  // empty: nowhere, and the page starts from the fields the settings remember.
+  std::string sessionFile{};
 };
 
 }  // namespace kw

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -42,6 +43,8 @@ CQCCompileDialog::CQCCompileDialog(SettingsStore& settings, Prompts& prompts, Sh
   qcFile_->setAcceptDrops(false);  // drops reach the page through the main window
   SetControlId(qcFile_, kQcFileEdit);
   browse_ = MakeImageButton("IDB_OPEN", kBrowse, "qcBrowseButton", group);
+  browse_->setShortcut(QKeySequence::Open);
+  browse_->setToolTip("Browse for the QC file  Ctrl+O");
   auto* fileRow = new QHBoxLayout(group);
   fileRow->addWidget(qcFile_, 1);
   fileRow->addWidget(browse_);
@@ -100,9 +103,7 @@ void CQCCompileDialog::Browse() {
 void CQCCompileDialog::EditQc() {
   // A missing association is the page's message; a failed editor start the shell reports itself.
   if (shell_.EditFile(S(qcFile_->text())) == ShellResult::NoAssociation)
-    prompts_.Tell(
-        "No editor Association for the file type. \r\nPlease set one up in windows filemanager",
-        "Error", PromptIcon::Error);
+    prompts_.Tell(kNoQcEditorText, "Error", PromptIcon::Error);
 }
 
 void CQCCompileDialog::StartCompile() {

@@ -16,6 +16,17 @@ class QProgressBar;
 
 namespace kw {
 
+// What "Edit QC" says when nothing on the desktop opens a QC file: where this system keeps the
+// choice of program, and the editor variables the page falls back on.
+#ifdef _WIN32
+inline constexpr const char* kNoQcEditorText =
+    "No program is set up to open .qc files.\r\nChoose one with \"Open with\" in Explorer.";
+#else
+inline constexpr const char* kNoQcEditorText =
+    "No program is set up to open .qc files.\r\nChoose one with \"Open With\" in your file "
+    "manager (it is kept by xdg-mime), or name your editor in $VISUAL or $EDITOR.";
+#endif
+
 class SettingsStore;
 class Prompts;
 class Shell;

@@ -3,7 +3,6 @@
 #include "smdtools/ui/CRefSMDInfo.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +13,7 @@
 
 #include "smdtools/SmdInfo.h"
 #include "smdtools/SmdReplaceAll.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw {
 namespace {
@@ -34,17 +34,16 @@ class DialogUnits {
   int y_;
 };
 
+// The information box held four lines, so a model with a few materials scrolled at once: it
+// grows by this many dialog units (about eight more lines), and the controls below move down.
+constexpr int kInfoGrowth = 64;
+
 QString FromText(const std::string& text) {
   return QString::fromStdString(text);
 }
 
 std::string ToText(const QString& text) {
   return text.toStdString();
-}
-
-QString ApplicationName() {
-  QString name = QCoreApplication::applicationName();
-  return name.isEmpty() ? QStringLiteral("kilnworks") : name;
 }
 
 }  // namespace
@@ -60,53 +59,53 @@ CRefSMDInfo::CRefSMDInfo(std::string smdPath, Prompts& prompts, QWidget* parent)
 
 void CRefSMDInfo::BuildControls() {
   const DialogUnits du{QFontMetrics(font())};
-  setFixedSize(du.Rect(0, 0, 253, 153).size());
+  setFixedSize(du.Rect(0, 0, 253, 153 + kInfoGrowth).size());
 
   // Created in the order of the dialog's controls, which is also the tab order.
   okButton_ = new QPushButton("OK", this);
   okButton_->setObjectName("okButton");
-  okButton_->setGeometry(du.Rect(195, 135, 50, 14));
+  okButton_->setGeometry(du.Rect(195, 135 + kInfoGrowth, 50, 14));
   okButton_->setDefault(true);
   connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 
   replaceAllButton_ = new QPushButton("Replace All", this);
   replaceAllButton_->setObjectName("replaceAllButton");
-  replaceAllButton_->setGeometry(du.Rect(180, 84, 55, 15));
+  replaceAllButton_->setGeometry(du.Rect(180, 84 + kInfoGrowth, 55, 15));
   replaceAllButton_->setAutoDefault(false);
   connect(replaceAllButton_, &QPushButton::clicked, this, &CRefSMDInfo::OnReplaceAll);
 
   auto* replaceGroup = new QGroupBox("Replace Material", this);
   replaceGroup->setObjectName("replaceMaterialGroup");
-  replaceGroup->setGeometry(du.Rect(10, 76, 234, 52));
+  replaceGroup->setGeometry(du.Rect(10, 76 + kInfoGrowth, 234, 52));
   replaceGroup->lower();
 
   materialCombo_ = new QComboBox(this);
   materialCombo_->setObjectName("materialCombo");
   materialCombo_->setEditable(true);
   materialCombo_->setInsertPolicy(QComboBox::NoInsert);
-  materialCombo_->setGeometry(du.Rect(71, 86, 96, 14));
+  materialCombo_->setGeometry(du.Rect(71, 86 + kInfoGrowth, 96, 14));
 
   replaceWithEdit_ = new QLineEdit(this);
   replaceWithEdit_->setObjectName("replaceWithEdit");
-  replaceWithEdit_->setGeometry(du.Rect(71, 105, 96, 14));
+  replaceWithEdit_->setGeometry(du.Rect(71, 105 + kInfoGrowth, 96, 14));
 
   infoEdit_ = new QPlainTextEdit(this);
   infoEdit_->setObjectName("infoEdit");
   infoEdit_->setReadOnly(true);
-  infoEdit_->setGeometry(du.Rect(17, 18, 219, 44));
+  infoEdit_->setGeometry(du.Rect(17, 18, 219, 44 + kInfoGrowth));
 
   auto* infoGroup = new QGroupBox("Reference SMD Info", this);
   infoGroup->setObjectName("referenceSmdInfoGroup");
-  infoGroup->setGeometry(du.Rect(11, 7, 233, 62));
+  infoGroup->setGeometry(du.Rect(11, 7, 233, 62 + kInfoGrowth));
   infoGroup->lower();
 
   auto* materialLabel = new QLabel("Material:", this);
   materialLabel->setObjectName("materialLabel");
-  materialLabel->setGeometry(du.Rect(18, 88, 48, 8));
+  materialLabel->setGeometry(du.Rect(18, 88 + kInfoGrowth, 48, 8));
   materialLabel->setBuddy(materialCombo_);
   auto* replaceLabel = new QLabel("Replace With:", this);
   replaceLabel->setObjectName("replaceWithLabel");
-  replaceLabel->setGeometry(du.Rect(19, 107, 46, 8));
+  replaceLabel->setGeometry(du.Rect(19, 107 + kInfoGrowth, 46, 8));
   replaceLabel->setBuddy(replaceWithEdit_);
   FitLabels({materialLabel, replaceLabel});
 
@@ -152,13 +151,9 @@ void CRefSMDInfo::OnReplaceAll() {
   request.path = smdPath_;
   request.oldText = ToText(materialCombo_->currentText());
   request.newText = ToText(replaceWithEdit_->text());
-  request.applicationName = ToText(ApplicationName());
+  request.applicationName = DefaultMessageTitle();
   // Neither the text nor the list is refreshed: they keep showing the file as it was opened.
   (void)ReplaceAll(request, prompts_);
-}
-
-void CRefSMDInfo::reject() {
-  OnReplaceAll();
 }
 
 }  // namespace kw

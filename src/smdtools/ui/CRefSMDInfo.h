@@ -28,10 +28,9 @@ class CRefSMDInfo : public QDialog {
   const std::string& InfoText() const { return infoText_; }
 
  public slots:
-  // Also what Esc and the close box do: the button carries the dialog's cancel command, so the
-  // dialog closes only through "OK".
+  // Only the button rewrites the file; Escape and the close box close the dialog and change
+  // nothing.
   void OnReplaceAll();
-  void reject() override;
 
  private:
   void BuildControls();

@@ -195,6 +195,11 @@ void CDecompilerDialogTest::extractRunsOneJobAndShowsItsLog() {
   QVERIFY(log.endsWith(QString::fromStdString("\r\nCompleted Dumping Model!\r\nDecompiled " + mdl +
                                               " into " + dir.File("out") + "\r\n")));
   QVERIFY(std::filesystem::exists(dir.File("out/hollowcast.qc")));
+  // The label beside the bar counts the files written, one for each "Creating" line.
+  const qsizetype created = log.count("\r\nCreating ") + (log.startsWith("Creating ") ? 1 : 0);
+  QVERIFY(created > 1);
+  QCOMPARE(world.page->StatusWindow()->findChild<QLabel*>("progressLabel")->text(),
+           QString("Progress: %1 files written").arg(created));
   QCOMPARE(world.settings.GetProfileInt(k::kHollowcast, k::kCheckBoxSettings, 1), 2);
   QVERIFY(world.prompts.prompts.empty());
 }

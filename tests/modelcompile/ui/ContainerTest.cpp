@@ -64,7 +64,7 @@ class ContainerTest : public QObject {
              std::string("/q/box.qc"));
   }
 
-  void studiomdl_options_ok_writes_the_ten_bits_and_escape_changes_nothing() {
+  void studiomdl_options_ok_writes_the_eleven_bits_and_escape_changes_nothing() {
     PageWorld world;
     world.modelOptions.studiomdlFlags = kStudiomdlPerf | 0x4000;  // a bit outside the table
     CMDLSelDialog container(world.modelContext);
@@ -72,7 +72,8 @@ class ContainerTest : public QObject {
     bool perfShown = false, fullCollideShown = true;
     driver.Then("CStudiomdlOptionsDialog", [&](QDialog* d) {
       QCOMPARE(d->windowTitle(), QString("StudioMdl Options"));
-      QCOMPARE(d->findChildren<QCheckBox*>().size(), qsizetype(10));
+      QCOMPARE(d->findChildren<QCheckBox*>().size(), qsizetype(11));
+      Find<QCheckBox>(d, "noPerforceCheck")->setChecked(true);
       perfShown = Find<QCheckBox>(d, "perfCheck")->isChecked();
       fullCollideShown = Find<QCheckBox>(d, "fullCollideCheck")->isChecked();
       Find<QCheckBox>(d, "perfCheck")->setChecked(false);
@@ -85,7 +86,7 @@ class ContainerTest : public QObject {
     QVERIFY(perfShown);
     QVERIFY(!fullCollideShown);
     QCOMPARE(world.modelOptions.studiomdlFlags,
-             0x4000 | kStudiomdlDumpHitBoxes | kStudiomdlReverseNormals);
+             0x4000 | kStudiomdlDumpHitBoxes | kStudiomdlReverseNormals | kStudiomdlNoPerforce);
 
     driver.Then("CStudiomdlOptionsDialog", [&](QDialog* d) {
       Find<QCheckBox>(d, "flipTrianglesCheck")->setChecked(true);
@@ -93,7 +94,7 @@ class ContainerTest : public QObject {
     });
     Click(&container, "studiomdlOptionsButton");
     QCOMPARE(world.modelOptions.studiomdlFlags,
-             0x4000 | kStudiomdlDumpHitBoxes | kStudiomdlReverseNormals);
+             0x4000 | kStudiomdlDumpHitBoxes | kStudiomdlReverseNormals | kStudiomdlNoPerforce);
   }
 
   void material_directory_reaches_the_model_page() {

@@ -358,6 +358,27 @@ class ItemDialogsTest : public QObject {
     QCOMPARE(dialog.item().distance, std::string("25"));
   }
 
+  // The distance takes a number only, typed or pasted; the SMD field has room for a path.
+  void lod_distance_takes_numbers_only() {
+    PageWorld world;
+    ScriptedFileDialogs files;
+    CLodDialog dialog(world.prompts, files, LodItem{});
+    dialog.show();
+    auto* distance = Find<QLineEdit>(&dialog, "distanceEdit");
+    const std::pair<const char*, const char*> typed[] = {
+        {"abc", ""}, {"12.5", "12.5"}, {"1e3", "13"}, {"-4", "4"}, {"30,5", "305"}};
+    for (const auto& [keys, kept] : typed) {
+      distance->clear();
+      QTest::keyClicks(distance, keys);
+      QCOMPARE(distance->text(), QString(kept));
+    }
+    QVERIFY(Find<QLineEdit>(&dialog, "lodSmdEdit")->width() >= 400);
+    // Back on the list after the dialog, Enter is the options dialog's OK, not Add again.
+    CMdlLODDlg list(world.prompts, files, world.itemLists);
+    for (const char* name : {"addButton", "removeButton", "editButton"})
+      QVERIFY2(!Find<QPushButton>(&list, name)->autoDefault(), name);
+  }
+
   void gib_browse_only_says_no_model_and_commands_are_taken_as_typed() {
     PageWorld world;
     ModalDriver driver;

@@ -2,6 +2,7 @@
 // list tabs that change their lists at once, and the value reaching the QC.
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -49,6 +50,32 @@ class ModelOptionsTest : public QObject {
     std::string log, qcPath;
     QVERIFY(GenerateQc(context, log, qcPath));
     QVERIFY(ReadFile(qcPath).find("$scale 0.00\r\n") != std::string::npos);
+  }
+
+  // After the LOD editor closes, the focus is back on the list's Add button; Enter then is the
+  // options dialog's OK, not a click that opens the editor again.
+  void enter_after_the_lod_editor_closes_is_ok_not_add_again() {
+    PageWorld world;
+    ScriptedFileDialogs files;
+    ModalDriver driver;
+    CModelOptionsDialog dialog(world.modelOptions, world.itemLists, world.settings, world.prompts,
+                               files);
+    auto* lods = Find<QWidget>(&dialog, "CMdlLODDlg");
+    Find<QTabWidget>(&dialog, "listTabs")->setCurrentWidget(lods);
+    auto* add = Find<QPushButton>(lods, "addButton");
+    driver.Then("CModelOptionsDialog", [add](QDialog*) {
+      add->setFocus();
+      QMetaObject::invokeMethod(add, &QAbstractButton::click, Qt::QueuedConnection);
+    });
+    driver.Then("CLodDialog", [](QDialog* d) { d->reject(); });
+    driver.Then("CModelOptionsDialog", [](QDialog* d) {
+      QMetaObject::invokeMethod(
+          d, [d] { QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Return); },
+          Qt::QueuedConnection);
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QCOMPARE(driver.seen, (QStringList{"Model Options", "Lod Dialog", "Model Options"}));
+    QCOMPARE(world.itemLists.lods.Count(), size_t(0));
   }
 
   void cancel_leaves_the_options_and_keeps_list_changes() {

@@ -10,6 +10,7 @@
 #include "common/SettingsKeys.h"
 #include "modelcompile/ui/compilepage/CMDLDialog.h"
 #include "support/TempDir.h"
+#include "uikit/PageWidgets.h"
 
 namespace kw::test {
 
@@ -120,31 +121,39 @@ class ModelPageTest : public QObject {
     p.page.HandleDrop(three, p.CentreOf("referenceSmdEdit"));
     QCOMPARE(Find<QLineEdit>(&p.page, "referenceSmdEdit")->text(), QString("/m/walk.smd"));
 
-    // Three files on the sequence list: one sequence, through the dialog, for the first file.
-    QString shownSmd, shownFps;
+    // Three files on the sequence list: a sequence for each, named after its file, no dialog.
+    p.page.HandleDrop(three, p.CentreOf("sequenceList"));
+    QCOMPARE(world.itemLists.sequences.Count(), size_t(3));
+    const char* names[] = {"walk", "run", "jump"};
+    for (int i = 0; i < 3; ++i) {
+      const SequenceItem& added = world.itemLists.sequences.At(static_cast<size_t>(i));
+      QCOMPARE(added.name, std::string(names[i]));
+      QCOMPARE(Q(added.smdFile), three[i]);
+      QCOMPARE(added.fps, 30.0);
+      QCOMPARE(p.Row(i), (QStringList{names[i], three[i]}));
+    }
+
+    // One file goes through the dialog, its name already filled from the file.
+    QString shownSmd, shownFps, shownName;
     driver.Then("CAnimationDialog", [&](QDialog* d) {
       shownSmd = Find<QLineEdit>(d, "animationSmdEdit")->text();
       shownFps = Find<QLineEdit>(d, "fpsEdit")->text();
-      Type(d, "animationNameEdit", "walk");
+      shownName = Find<QLineEdit>(d, "animationNameEdit")->text();
       Click(d, "okButton");
     });
-    p.page.HandleDrop(three, p.CentreOf("sequenceList"));
+    p.page.HandleDrop({"/m/idle.pose.smd"}, p.CentreOf("sequenceList"));
     QCOMPARE(driver.Pending(), 0);
-    QCOMPARE(shownSmd, QString("/m/walk.smd"));
+    QCOMPARE(shownSmd, QString("/m/idle.pose.smd"));
     QCOMPARE(shownFps, QString("30.000"));
-    QCOMPARE(world.itemLists.sequences.Count(), size_t(1));
-    QCOMPARE(world.itemLists.sequences.At(0).smdFile, std::string("/m/walk.smd"));
-    QCOMPARE(p.Row(0), (QStringList{"walk", "/m/walk.smd"}));
+    QCOMPARE(shownName, QString("idle.pose"));
+    QCOMPARE(p.Row(3), (QStringList{"idle.pose", "/m/idle.pose.smd"}));
 
     // Cancelling the dialog after a drop adds nothing.
-    driver.Then("CAnimationDialog", [&](QDialog* d) {
-      Type(d, "animationNameEdit", "run");
-      Click(d, "cancelButton");
-    });
+    driver.Then("CAnimationDialog", [&](QDialog* d) { Click(d, "cancelButton"); });
     p.page.HandleDrop({"/m/run.smd"}, p.CentreOf("sequenceList"));
     QCOMPARE(driver.Pending(), 0);
-    QCOMPARE(world.itemLists.sequences.Count(), size_t(1));
-    QCOMPARE(p.List()->topLevelItemCount(), 1);
+    QCOMPARE(world.itemLists.sequences.Count(), size_t(4));
+    QCOMPARE(p.List()->topLevelItemCount(), 4);
 
     // The collision field is greyed (its box is ticked) and still takes the drop.
     auto* collision = Find<QLineEdit>(&p.page, "collisionFileEdit");
@@ -156,7 +165,7 @@ class ModelPageTest : public QObject {
     p.page.HandleDrop({"/m/other.smd"}, p.CentreOf("modelFileEdit"));
     QCOMPARE(Find<QLineEdit>(&p.page, "modelFileEdit")->text(), QString());
     QCOMPARE(Find<QLineEdit>(&p.page, "referenceSmdEdit")->text(), QString("/m/walk.smd"));
-    QCOMPARE(world.itemLists.sequences.Count(), size_t(1));
+    QCOMPARE(world.itemLists.sequences.Count(), size_t(4));
     QVERIFY(world.prompts.prompts.empty());
   }
 
@@ -386,7 +395,7 @@ class ModelPageTest : public QObject {
     world.shell.startResult = false;
     Click(&p.page, "viewButton");
     QCOMPARE(world.prompts.Texts(), (std::vector<std::string>{"Error starting C:\\sdk\\hlmv.exe"}));
-    QCOMPARE(world.prompts.prompts[0].title, QCoreApplication::applicationName().toStdString());
+    QCOMPARE(world.prompts.prompts[0].title, std::string("Kilnworks"));
   }
 
   void material_directory_comes_only_from_the_material_page() {

@@ -21,7 +21,9 @@
 #include "common/SettingsKeys.h"
 #include "materials/ui/CMatDialog.h"
 #include "materials/ui/CVtexStatusDialog.h"
+#include "modelcompile/QcGenerator.h"
 #include "modelcompile/ui/compilepage/CMDLDialog.h"
+#include "modelcompile/ui/compilepage/CQcPreviewDialog.h"
 #include "modelcompile/ui/compilepage/CStudioMDLStatusDialog.h"
 #include "modelcompile/ui/container/CMDLSelDialog.h"
 #include "modelcompile/ui/modeloptions/CModelOptionsDialog.h"
@@ -128,6 +130,20 @@ void SaveCompilePictures(test::PageWorld& world, CMDLSelDialog* container, CMatD
   });
 }
 
+// The QC a compile of the sample project would write, as "Preview QC" shows it.
+void SavePreviewPicture(test::PageWorld& world, QWidget* window, const QDir& dir) {
+  world.project = ReadModelProjectSettings(world.settings);
+  world.project.materialDirectory = "props/crates";
+  ModelCompileContext compile{world.project,  world.modelOptions, world.itemLists,
+                              world.settings, world.document,     world.prompts};
+  std::string text, qcPath;
+  PreviewQc(compile, text, qcPath);
+  CQcPreviewDialog preview(qcPath, text, {}, window);
+  preview.show();
+  QCoreApplication::processEvents();
+  test::SaveScreenshot(&preview, dir, "model-compile-preview-qc.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,6 +177,7 @@ int main(int argc, char** argv) {
       QTimer::singleShot(400, [&] {
         test::SaveScreenshot(&options, dir, "model-compile-model-options.png");
         options.accept();
+        SavePreviewPicture(world, &window, dir);
         if (argc < 4 || !materials) {
           window.done(0);
           return;

@@ -36,6 +36,10 @@ class CRefSMDInfoTest : public QObject {
              QString("Bones:\t3\nTriangles:\t12\nMaterial \"skin\"\tfaces: 5\n"
                      "Material \"metal\"\tfaces: 4\nMaterial \"metal_grate\"\tfaces: 3\n"));
     QVERIFY(Child<QPlainTextEdit>(dialog, "infoEdit")->isReadOnly());
+    // The box shows the five lines of this file and more without scrolling.
+    auto* info = Child<QPlainTextEdit>(dialog, "infoEdit");
+    QVERIFY2(info->height() >= 10 * info->fontMetrics().lineSpacing(),
+             qPrintable(QString::number(info->height())));
     auto* combo = Child<QComboBox>(dialog, "materialCombo");
     QCOMPARE(combo->count(), 3);
     QCOMPARE(combo->itemText(2), QString("metal_grate"));
@@ -107,29 +111,32 @@ class CRefSMDInfoTest : public QObject {
     QCOMPARE(dialog.InfoText(), shownBefore);
   }
 
-  void EscapeAndTheCloseBoxAskTheQuestionAndKeepTheDialog() {
+  // Closing the dialog never changes the file: with a replacement typed, Escape and the close box
+  // close it as Cancel without a question, and the SMD stays byte for byte.
+  void EscapeAndTheCloseBoxCancelWithoutReplacing_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("close box") << "close";
+  }
+  void EscapeAndTheCloseBoxCancelWithoutReplacing() {
+    QFETCH(QString, way);
     test::TempDir dir;
     const std::string path = CopyOfReference(dir);
     const std::string original = test::ReadFile(path);
-    test::RecordingPrompts prompts;
-    prompts.answers = {PromptAnswer::Cancel, PromptAnswer::Cancel};
+    test::RecordingPrompts prompts;  // would answer OK to the question
     CRefSMDInfo dialog(path, prompts);
     Child<QComboBox>(dialog, "materialCombo")->setEditText("skin");
     Child<QLineEdit>(dialog, "replaceWithEdit")->setText("hide");
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-
-    QTest::keyClick(&dialog, Qt::Key_Escape);
-    QVERIFY(dialog.isVisible());
-    dialog.close();
-    QVERIFY(dialog.isVisible());
-    QCOMPARE(prompts.prompts.size(), size_t(2));
-    QCOMPARE(prompts.prompts[1].title, std::string("Replace Material"));
-    QVERIFY(test::ReadFile(path) == original);  // Cancel leaves it byte for byte
-
-    QTest::mouseClick(Child<QPushButton>(dialog, "okButton"), Qt::LeftButton);
+    if (way == "escape")
+      QTest::keyClick(Child<QLineEdit>(dialog, "replaceWithEdit"), Qt::Key_Escape);
+    else
+      dialog.close();
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(prompts.prompts.empty());
+    QVERIFY(test::ReadFile(path) == original);
   }
 
   void ATypedMaterialNeedsAReplacement() {

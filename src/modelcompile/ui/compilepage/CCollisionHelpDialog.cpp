@@ -5,11 +5,12 @@
 #include <QVBoxLayout>
 
 #include "common/Shell.h"
+#include "uikit/OpenLink.h"
 #include "uikit/PageWidgets.h"
 
 namespace kw {
 
-CCollisionHelpDialog::CCollisionHelpDialog(Shell& shell, QWidget* parent)
+CCollisionHelpDialog::CCollisionHelpDialog(Shell& shell, Prompts& prompts, QWidget* parent)
     : HelpDialog("Collision Model Help", "CCollisionHelpDialog", parent) {
   AddStaticText(
       "Use this to specify the collision model. For standard collision models specify the SMD "
@@ -25,8 +26,9 @@ CCollisionHelpDialog::CCollisionHelpDialog(Shell& shell, QWidget* parent)
                         "</span></a>")
                     .arg(kPhysicsModelsPage));
   link->setOpenExternalLinks(false);
-  connect(link, &QLabel::linkActivated, this,
-          [&shell](const QString& url) { shell.OpenUrl(S(url)); });
+  connect(link, &QLabel::linkActivated, this, [&shell, &prompts](const QString& url) {
+    OpenLinkOrSay(shell, prompts, S(url), DefaultMessageTitle());
+  });
   body()->addWidget(link);
 }
 

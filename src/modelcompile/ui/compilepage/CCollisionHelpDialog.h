@@ -7,6 +7,7 @@
 
 namespace kw {
 
+class Prompts;
 class Shell;
 
 class CCollisionHelpDialog : public HelpDialog {
@@ -18,7 +19,7 @@ class CCollisionHelpDialog : public HelpDialog {
   static constexpr const char* kPhysicsModelsPage =
       "https://developer.valvesoftware.com/wiki/Collision_mesh";
 
-  CCollisionHelpDialog(Shell& shell, QWidget* parent = nullptr);
+  CCollisionHelpDialog(Shell& shell, Prompts& prompts, QWidget* parent = nullptr);
 };
 
 }  // namespace kw

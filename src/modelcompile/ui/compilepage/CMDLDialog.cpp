@@ -5,13 +5,17 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include "common/Prompts.h"
+#include "common/Result.h"
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
+#include "modelcompile/IniDocument.h"
 #include "modelcompile/ModelCompile.h"
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"
@@ -19,6 +23,7 @@
 #include "modelcompile/QcGenerator.h"
 #include "modelcompile/ui/compilepage/CCollisionHelpDialog.h"
 #include "modelcompile/ui/compilepage/CMdlMatDialog.h"
+#include "modelcompile/ui/compilepage/CQcPreviewDialog.h"
 #include "modelcompile/ui/compilepage/CStudioMDLStatusDialog.h"
 #include "modelcompile/ui/itemkit/ItemRules.h"
 #include "modelcompile/ui/modeloptions/CModelOptionsDialog.h"
@@ -38,7 +43,34 @@ namespace {
 constexpr const char* kProjectFilter = "Kilnworks CFG File (*.sc)|*.sc|";
 constexpr const char* kProjectTitle = "Name of Config File";
 
+// A sequence named after its SMD: the file name without its last extension ("walk.smd" -> "walk").
+std::string SequenceNameFor(const QString& smdFile) {
+  return S(QFileInfo(smdFile).completeBaseName());
+}
+
+// What the page's messages go to while a preview runs: collected, and never a question answered
+// with anything but OK.
+class CollectingPrompts : public Prompts {
+ public:
+  PromptAnswer Show(std::string_view text, std::string_view title, PromptIcon icon,
+                    PromptButtons) override {
+    said.push_back({std::string(text), std::string(title), icon});
+    return PromptAnswer::Ok;
+  }
+  struct Said {
+    std::string text, title;
+    PromptIcon icon;
+  };
+  std::vector<Said> said;
+};
+
 }  // namespace
+
+std::string ProjectFileNameFor(const std::string& chosen) {
+  const QString name = QFileInfo(Q(chosen)).fileName();
+  if (name.endsWith(".sc", Qt::CaseInsensitive) && name.size() > 3) return chosen;
+  return chosen + ".sc";
+}
 
 CMDLDialog::CMDLDialog(const ModelPageContext& context, QWidget* parent)
     : TabPage(parent), context_(context), fileDialogs_(&DefaultFileDialogs()) {
@@ -67,6 +99,7 @@ void CMDLDialog::ConnectHandlers() {
   connect(save_, &QAbstractButton::clicked, this, &CMDLDialog::SaveProject);
   connect(smdInfo_, &QAbstractButton::clicked, this, &CMDLDialog::ShowSmdInfo);
   connect(view_, &QAbstractButton::clicked, this, &CMDLDialog::ViewModel);
+  connect(previewQc_, &QPushButton::clicked, this, &CMDLDialog::PreviewQcScript);
   new JobButton(compile_, *job_, [this] { StartCompile(); });
   connect(job_, &Job::Output, this, [this](const std::string& text) {
     if (status_) status_->AppendLog(text);
@@ -74,15 +107,61 @@ void CMDLDialog::ConnectHandlers() {
   connect(job_, &Job::Finished, this, &CMDLDialog::CompileFinished);
   connect(materialHelp_, &QAbstractButton::clicked, this, [this] { CMdlMatDialog(this).exec(); });
   connect(collisionHelp_, &QAbstractButton::clicked, this,
-          [this] { CCollisionHelpDialog(context_.shell, this).exec(); });
+          [this] { CCollisionHelpDialog(context_.shell, context_.prompts, this).exec(); });
 }
 
 void CMDLDialog::LoadFromSettings() {
   std::string materialDirectory = context_.project.materialDirectory;
-  context_.project = ReadModelProjectSettings(context_.settings);
+  if (context_.sessionFile.empty()) {
+    context_.project = ReadModelProjectSettings(context_.settings);
+  } else {
+    context_.project = ModelProject{};
+    RestoreSession();
+  }
   context_.project.materialDirectory = materialDirectory;
   ShowProject();
   FillSequenceRows();
+  AnnounceProjectName();
+}
+
+// The whole project of the last close, or none: the settings alone hold the fields but not the
+// lists, so a page filled from them would hold half a project.
+void CMDLDialog::RestoreSession() {
+  IniDocument loaded;
+  Status read = loaded.Load(context_.sessionFile);
+  if (!read) {
+    if (read.kind() != ErrorKind::NotFound)
+      ShowSessionNote("The last session's project could not be read (" + read.error() +
+                      "); the page starts empty");
+    return;
+  }
+  context_.projectDocument = std::move(loaded);
+  ApplyProject(context_.projectDocument, context_.project, context_.modelOptions,
+               context_.itemLists);
+  context_.project.configFile = context_.settings.Get(settings::kConfigFile);
+  const std::string& file = context_.project.configFile;
+  const ModelProject& p = context_.project;
+  const bool blank = p.modelFile.empty() && p.referenceSmd.empty() && p.collisionFile.empty() &&
+                     context_.itemLists.sequences.Empty();
+  if (!file.empty())
+    ShowSessionNote("Restored the last session: " + file);
+  else if (!blank)
+    ShowSessionNote("Restored the last session: a project not yet saved to a file");
+}
+
+void CMDLDialog::ShowSessionNote(const std::string& text) {
+  sessionNote_->setText(Q(text));
+  sessionNote_->setToolTip(Q(text));
+  sessionNote_->setVisible(!text.empty());
+}
+
+QString CMDLDialog::ProjectName() const {
+  const std::string& file = context_.project.configFile;
+  return file.empty() ? QString() : QFileInfo(Q(file)).fileName();
+}
+
+void CMDLDialog::AnnounceProjectName() {
+  emit projectNameChanged(ProjectName());
 }
 
 void CMDLDialog::ShowProject() {
@@ -157,6 +236,11 @@ void CMDLDialog::StoreSettings() {
   ReadControls();
   StoreProject(context_.project, context_.modelOptions, context_.itemLists, context_.settings,
                context_.projectDocument);
+  if (context_.sessionFile.empty()) return;
+  if (Status kept = context_.projectDocument.Save(context_.sessionFile); !kept)
+    context_.prompts.Tell("Unable to keep the project for the next start in " +
+                              context_.sessionFile + "\r\n" + kept.error(),
+                          kWarningTitle, PromptIcon::Warning);
 }
 
 void CMDLDialog::HandleDrop(const QStringList& files, const QPoint& pointInPage) {
@@ -164,8 +248,10 @@ void CMDLDialog::HandleDrop(const QStringList& files, const QPoint& pointInPage)
   const QString& file = files.front();
   if (DropHits(referenceSmd_, this, pointInPage))
     referenceSmd_->setText(file);
-  else if (DropHits(sequences_, this, pointInPage))
+  else if (DropHits(sequences_, this, pointInPage) && files.size() == 1)
     AddSequence(S(file));
+  else if (DropHits(sequences_, this, pointInPage))
+    AddSequencesNamedAfterFiles(files);
   else if (DropHits(collisionFile_, this, pointInPage))
     collisionFile_->setText(file);
 }
@@ -190,8 +276,25 @@ void CMDLDialog::AddSequence(const std::string& smdFile) {
   SequenceItem sequence;
   sequence.fps = 30.0;
   sequence.smdFile = smdFile;
+  if (!smdFile.empty()) sequence.name = SequenceNameFor(Q(smdFile));
   CAnimationDialog dialog(context_.prompts, *fileDialogs_, sequence, this);
   if (dialog.exec() != QDialog::Accepted) return;
+  AppendSequence(std::move(sequence));
+}
+
+// Several files at once: a dialog for each would be a chore, so each becomes a sequence named
+// after its file, at 30 frames per second, to be edited afterwards.
+void CMDLDialog::AddSequencesNamedAfterFiles(const QStringList& files) {
+  for (const QString& file : files) {
+    SequenceItem sequence;
+    sequence.fps = 30.0;
+    sequence.smdFile = S(file);
+    sequence.name = SequenceNameFor(file);
+    AppendSequence(std::move(sequence));
+  }
+}
+
+void CMDLDialog::AppendSequence(SequenceItem sequence) {
   context_.itemLists.sequences.Append(std::move(sequence));
   new QTreeWidgetItem(sequences_);
   ShowSequenceRow(sequences_->topLevelItemCount() - 1,
@@ -256,8 +359,18 @@ void CMDLDialog::SaveProject() {
                             ProposedName(Q(context_.project.configFile))};
   std::optional<QString> chosen = fileDialogs_->SaveFile(this, request);
   if (!chosen) return;
-  SaveProjectFile(S(*chosen), context_.project, context_.modelOptions, context_.itemLists,
-                  context_.settings, context_.projectDocument, context_.prompts);
+  // A name typed without ".sc" gets it, so that the Load dialog's filter shows the file; the file
+  // of that name may exist although the dialog saw another name, so the page asks itself.
+  const std::string path = ProjectFileNameFor(S(*chosen));
+  if (QFileInfo::exists(Q(path)) &&
+      context_.prompts.Show(path + " already exists.\r\nReplace it?", "Save Project",
+                            PromptIcon::Warning, PromptButtons::YesNo) != PromptAnswer::Yes)
+    return;
+  if (SaveProjectFile(path, context_.project, context_.modelOptions, context_.itemLists,
+                      context_.settings, context_.projectDocument, context_.prompts)) {
+    ShowSessionNote({});
+    AnnounceProjectName();
+  }
 }
 
 void CMDLDialog::LoadProject() {
@@ -271,6 +384,8 @@ void CMDLDialog::LoadProject() {
     return;
   ShowProject();
   FillSequenceRows();
+  ShowSessionNote({});
+  AnnounceProjectName();
 }
 
 void CMDLDialog::ShowSmdInfo() {
@@ -280,6 +395,23 @@ void CMDLDialog::ShowSmdInfo() {
 void CMDLDialog::ViewModel() {
   StartModelViewer(context_.settings, context_.shell, context_.prompts, S(modelFile_->text()),
                    DefaultMessageTitle());
+}
+
+void CMDLDialog::PreviewQcScript() {
+  ReadControls();
+  CollectingPrompts collected;
+  ModelCompileContext compile{context_.project,  context_.modelOptions,    context_.itemLists,
+                              context_.settings, context_.projectDocument, collected};
+  std::string text, qcPath;
+  if (!PreviewQc(compile, text, qcPath)) {
+    // A refusal reads as it would at a compile.
+    for (const CollectingPrompts::Said& said : collected.said)
+      context_.prompts.Tell(said.text, said.title, said.icon);
+    return;
+  }
+  std::vector<std::string> warnings;
+  for (const CollectingPrompts::Said& said : collected.said) warnings.push_back(said.text);
+  CQcPreviewDialog(qcPath, text, warnings, this).exec();
 }
 
 void CMDLDialog::StartCompile() {

@@ -10,11 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "modelcompile/ModelProject.h"
 #include "modelcompile/ui/ModelPageContext.h"
 #include "uikit/TabPage.h"
 
 class QAbstractButton;
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -26,7 +28,9 @@ class CStudioMDLStatusDialog;
 class FileDialogs;
 class Job;
 struct JobVerdict;
-struct SequenceItem;
+
+// The name a project is saved under: the chosen name, with ".sc" added unless it has it.
+std::string ProjectFileNameFor(const std::string& chosen);
 
 class CMDLDialog : public TabPage {
   Q_OBJECT
@@ -54,6 +58,7 @@ class CMDLDialog : public TabPage {
     kSmdInfo = 1007,
     kView = 1067,
     kCompile = 6,
+    kPreviewQc = 1069,
   };
 
   CMDLDialog(const ModelPageContext& context, QWidget* parent = nullptr);
@@ -64,6 +69,7 @@ class CMDLDialog : public TabPage {
   // The project store of the main window's close: page fields and options into the settings and
   // the project document.
   void StoreSettings() override;
+  QString ProjectName() const override;
 
   // Tests answer the file dialogs; the page does not own them.
   void SetFileDialogs(FileDialogs& dialogs) { fileDialogs_ = &dialogs; }
@@ -92,6 +98,12 @@ class CMDLDialog : public TabPage {
   void BrowseReference();
   void BrowseCollision();
   void AddSequence(const std::string& smdFile);
+  void AddSequencesNamedAfterFiles(const QStringList& files);
+  void AppendSequence(SequenceItem sequence);
+  void RestoreSession();
+  void ShowSessionNote(const std::string& text);
+  void AnnounceProjectName();
+  void PreviewQcScript();
   void EditSequences();
   void RemoveSequences();
   void ShowSequenceRow(int row, const SequenceItem& sequence);
@@ -138,6 +150,8 @@ class CMDLDialog : public TabPage {
   QAbstractButton* smdInfo_ = nullptr;
   QAbstractButton* view_ = nullptr;
   QAbstractButton* compile_ = nullptr;
+  QPushButton* previewQc_ = nullptr;
+  QLabel* sessionNote_ = nullptr;  // which project the last session left, when one was restored
 };
 
 }  // namespace kw

@@ -14,6 +14,7 @@
 
 #include "modelcompile/ModelProject.h"
 #include "modelcompile/ui/compilepage/CMDLDialog.h"
+#include "uikit/ElidedLabel.h"
 #include "uikit/PageWidgets.h"
 
 namespace kw {
@@ -54,6 +55,7 @@ void CMDLDialog::BuildControls() {
   typeLayout->addStretch();
 
   options_ = MakeImageButton("IDB_OPTIONS", kOptions, "optionsButton", this);
+  options_->setToolTip("Model options: LODs, skins, attachments, gibs and QC commands");
 
   auto* top = new QHBoxLayout;
   top->addWidget(modelGroup, 3);
@@ -73,6 +75,7 @@ QWidget* CMDLDialog::BuildReferenceAndSequences() {
   referenceSmd_ = MakeEdit(kReferenceSmdEdit, "referenceSmdEdit", referenceGroup);
   referenceBrowse_ =
       MakeImageButton("IDB_OPEN", kReferenceBrowse, "referenceBrowseButton", referenceGroup);
+  referenceBrowse_->setToolTip("Browse for the reference SMD");
   auto* referenceLayout = new QHBoxLayout(referenceGroup);
   referenceLayout->addWidget(referenceSmd_, 1);
   referenceLayout->addWidget(referenceBrowse_);
@@ -123,6 +126,8 @@ QWidget* CMDLDialog::BuildCollisionAndMaterials() {
       MakeImageButton("IDB_OPEN", kCollisionBrowse, "collisionBrowseButton", collisionGroup);
   collisionHelp_ =
       MakeImageButton("IDB_HELP", kCollisionHelp, "collisionHelpButton", collisionGroup);
+  collisionBrowse_->setToolTip("Browse for the collision SMD, QC or QCI");
+  collisionHelp_->setToolTip("About collision models");
   auto* collisionLayout = new QHBoxLayout(collisionGroup);
   collisionLayout->addWidget(useReferenceForCollision_);
   collisionLayout->addWidget(collisionFile_, 1);
@@ -132,10 +137,23 @@ QWidget* CMDLDialog::BuildCollisionAndMaterials() {
   auto* materialGroup = new QGroupBox(
       "Compiled Material Directory (Path is relative to <gamedir>\\materials\\models)", box);
   materialDirectory_ = MakeEdit(kMaterialDirectoryEdit, "materialDirectoryEdit", materialGroup);
+  // The field mirrors the material page; it looks like what it is, a value shown, not asked for.
   materialDirectory_->setReadOnly(true);
+  materialDirectory_->setFocusPolicy(Qt::ClickFocus);
+  QPalette shown = materialDirectory_->palette();
+  shown.setColor(QPalette::Base, shown.color(QPalette::Window));
+  materialDirectory_->setPalette(shown);
+  auto* materialReason = new QLabel("Set on the Material Compile page", materialGroup);
+  materialReason->setObjectName("materialDirectoryReason");
+  materialReason->setEnabled(false);
+  materialDirectory_->setToolTip(
+      "Read-only: the Material Compile page's compiled material "
+      "directory, which the QC's $cdmaterials names");
   materialHelp_ = MakeImageButton("IDB_HELP", kMaterialHelp, "materialHelpButton", materialGroup);
+  materialHelp_->setToolTip("About the compiled material directory");
   auto* materialLayout = new QHBoxLayout(materialGroup);
   materialLayout->addWidget(materialDirectory_, 1);
+  materialLayout->addWidget(materialReason);
   materialLayout->addWidget(materialHelp_);
 
   auto* layout = new QVBoxLayout(box);
@@ -152,10 +170,25 @@ QWidget* CMDLDialog::BuildBottomButtons() {
   smdInfo_ = MakeImageButton("IDB_EDIT", kSmdInfo, "smdInfoButton", box);
   view_ = MakeImageButton("IDB_VIEW", kView, "viewButton", box);
   compile_ = MakeImageButton("IDB_COMPILE", kCompile, "compileButton", box);
+  load_->setShortcut(QKeySequence::Open);
+  load_->setToolTip("Load a project (.sc)  Ctrl+O");
+  save_->setShortcut(QKeySequence::Save);
+  save_->setToolTip("Save the project (.sc)  Ctrl+S");
+  smdInfo_->setToolTip("Reference SMD info: counts, and replace a material name");
+  view_->setToolTip("View the compiled model in the model viewer");
+  previewQc_ = Named(new QPushButton("Preview QC", box), kPreviewQc, "previewQcButton");
+  previewQc_->setToolTip("Show the QC a compile would write now, without writing it");
+  // A long project path is cut in its middle rather than widening the page.
+  sessionNote_ = new ElidedLabel(box);
+  sessionNote_->setObjectName("sessionNoteLabel");
+  sessionNote_->setTextFormat(Qt::PlainText);
+  sessionNote_->setVisible(false);
   auto* layout = new QHBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   for (QAbstractButton* button : {load_, save_, smdInfo_, view_}) layout->addWidget(button);
-  layout->addStretch();
+  layout->addWidget(previewQc_);
+  layout->addWidget(sessionNote_, 1);
+  layout->addStretch(1);  // the buttons keep their size while the note is hidden
   layout->addWidget(compile_);
   return box;
 }

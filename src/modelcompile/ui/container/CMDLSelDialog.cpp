@@ -34,6 +34,11 @@ CMDLSelDialog::CMDLSelDialog(const ModelPageContext& context, QWidget* parent)
   layout->addWidget(tabs_);
   SelectCompileMode(context_.settings.Get(settings::kCompileMode));
   connect(studiomdlOptions_, &QPushButton::clicked, this, &CMDLSelDialog::OpenStudiomdlOptions);
+  connect(modelPage_, &TabPage::projectNameChanged, this, &TabPage::projectNameChanged);
+}
+
+QString CMDLSelDialog::ProjectName() const {
+  return modelPage_->ProjectName();
 }
 
 int CMDLSelDialog::CompileMode() const {

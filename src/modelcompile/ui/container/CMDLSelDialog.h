@@ -32,6 +32,8 @@ class CMDLSelDialog : public TabPage {
   void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;
   // The main window's close: "Compile Mode", the model project, the QC file.
   void StoreSettings() override;
+  // The model page's project.
+  QString ProjectName() const override;
 
   int CompileMode() const;
   void SelectCompileMode(int mode);

@@ -41,6 +41,9 @@ ItemListPage::ItemListPage(Prompts& prompts, const QString& groupCaption,
   edit_->setObjectName("editButton");
   SetControlId(edit_, ids.edit);
 
+  // Enter after an item dialog closes goes to the options dialog's OK, not to the button that
+  // opened the item dialog (which would open it again).
+  for (QPushButton* button : {add_, remove_, edit_}) button->setAutoDefault(false);
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(add_);
   buttons->addWidget(remove_);

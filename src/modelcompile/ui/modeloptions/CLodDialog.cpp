@@ -2,11 +2,13 @@
 #include "modelcompile/ui/modeloptions/CLodDialog.h"
 
 #include <QAbstractButton>
+#include <QDoubleValidator>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QVBoxLayout>
 
@@ -25,6 +27,7 @@ CLodDialog::CLodDialog(Prompts& prompts, FileDialogs& fileDialogs, const LodItem
   smd_ = new QLineEdit(Q(item.smdFile), fileGroup);
   smd_->setObjectName("lodSmdEdit");
   smd_->setAcceptDrops(false);
+  smd_->setMinimumWidth(420);  // room for a path, not a few letters of it
   SetControlId(smd_, kSmdEdit);
   QAbstractButton* browse =
       MakeImageButton("IDB_OPEN", kBrowseButton, "lodBrowseButton", fileGroup);
@@ -37,6 +40,13 @@ CLodDialog::CLodDialog(Prompts& prompts, FileDialogs& fileDialogs, const LodItem
   distance_ = new QLineEdit(Q(item.distance), distanceGroup);
   distance_->setObjectName("distanceEdit");
   distance_->setAcceptDrops(false);
+  // studiomdl reads the distance as a number: a field that takes "abc" only fails at compile.
+  auto* number = new QDoubleValidator(0.0, 1.0e9, 3, distance_);
+  number->setNotation(QDoubleValidator::StandardNotation);
+  QLocale plain = QLocale::c();
+  plain.setNumberOptions(QLocale::RejectGroupSeparator);
+  number->setLocale(plain);
+  distance_->setValidator(number);
   SetControlId(distance_, kDistanceEdit);
   auto* distanceRow = new QHBoxLayout(distanceGroup);
   distanceRow->addWidget(distance_);

@@ -7,7 +7,7 @@ CSurfacePropHelpDialog::CSurfacePropHelpDialog(QWidget* parent)
     : HelpDialog("Surface Prop Help", "CSurfacePropHelpDialog", parent) {
   AddTextField(
       "Set this to the material type of the model\r\nStandard materials are wood, metal, "
-      "concretel\r\nMaterial types are defined in surfaceprops.txt\r\n");
+      "concrete\r\nMaterial types are defined in surfaceprops.txt\r\n");
 }
 
 }  // namespace kw

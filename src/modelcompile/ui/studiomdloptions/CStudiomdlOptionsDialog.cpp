@@ -30,7 +30,7 @@ CStudiomdlOptionsDialog::CStudiomdlOptionsDialog(ModelOptions& options, QWidget*
     box->setObjectName(CheckBoxName(option.caption));
     SetControlId(box, option.controlId);
     box->setChecked((options.studiomdlFlags & option.bit) != 0);
-    grid->addWidget(box, static_cast<int>(i % 5), static_cast<int>(i / 5));
+    grid->addWidget(box, static_cast<int>(i % 6), static_cast<int>(i / 6));
     boxes_[i] = box;
   }
   auto* warning = new QLabel(

@@ -1,6 +1,6 @@
 // CStudiomdlOptionsDialog: modal dialog of the Model Compile tab.
 // "StudioMdl Options": the ten optional studiomdl switches of the shared options as check boxes.
-// OK writes all ten bits at once; closing any other way changes nothing.
+// OK writes all its bits at once; closing any other way changes nothing.
 #pragma once
 
 #include <QDialog>
