@@ -3,7 +3,6 @@
 #include "modelcompile/QcGenerator.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "common/Format.h"
@@ -242,9 +241,10 @@ std::string BodyFileNameFor(std::string_view referenceSmd) {
   return path.substr(slash + 1);
 }
 
-bool GenerateQc(ModelCompileContext& c, std::string& statusLog, std::string& qcPath) {
-  StoreProject(c.project, c.options, c.lists, c.settings, c.document);
-  statusLog.clear();
+// The script of the project and where it goes, made in memory; false after a refusal, whose
+// message the prompts have shown (text then holds the blocks made before it).
+bool MakeQc(ModelCompileContext& c, std::string& text, QcDestination& where) {
+  text.clear();
   if (!Validate(c)) return false;
   Result<QcDestination> destination = ChooseQcDestination(
       ProjectPath(c, c.project.referenceSmd), c.project.referenceSmd, c.project.configFile);
@@ -252,46 +252,37 @@ bool GenerateQc(ModelCompileContext& c, std::string& statusLog, std::string& qcP
     c.prompts.Tell(destination.error(), "QC Error", PromptIcon::Error);
     return false;
   }
+  where = *destination;
   QcScriptFile qc;
   WriteHead(c, destination->bodyFile, qc);
-  if (!WriteSequences(c, qc)) return false;  // nothing is written, an earlier QC stays
-  WriteAttachmentsAndGibs(c, qc);
-  WriteTail(c, qc);
-  if (!WriteQcFile(c, destination->qcPath, qc.Text())) return false;
-  if (!destination->note.empty()) {
-    statusLog += destination->note + "\r\n";
-    c.prompts.Tell(destination->note, "QC", PromptIcon::Information);
+  const bool whole = WriteSequences(c, qc);
+  if (whole) {
+    WriteAttachmentsAndGibs(c, qc);
+    WriteTail(c, qc);
   }
-  qcPath = destination->qcPath;
+  text = qc.Text();
+  return whole;
+}
+
+bool GenerateQc(ModelCompileContext& c, std::string& statusLog, std::string& qcPath) {
+  StoreProject(c.project, c.options, c.lists, c.settings, c.document);
+  statusLog.clear();
+  std::string text;
+  QcDestination destination;
+  if (!MakeQc(c, text, destination)) return false;  // nothing is written, an earlier QC stays
+  if (!WriteQcFile(c, destination.qcPath, text)) return false;
+  if (!destination.note.empty()) {
+    statusLog += destination.note + "\r\n";
+    c.prompts.Tell(destination.note, "QC", PromptIcon::Information);
+  }
+  qcPath = destination.qcPath;
   return true;
 }
 
-}  // namespace kw
-
-namespace kw {
-
 bool PreviewQc(ModelCompileContext& c, std::string& text, std::string& qcPath) {
-  text.clear();
-  if (!Validate(c)) return false;
-  // The same blocks GenerateQc writes, into memory: nothing on disk changes.
-  char* buffer = nullptr;
-  size_t size = 0;
-  std::FILE* memory = open_memstream(&buffer, &size);
-  if (!memory) return false;
-  bool whole = false;
-  {
-    QcScriptFile qc(memory);
-    WriteHead(c, BodyFileNameFor(c.project.referenceSmd), qc);
-    whole = WriteSequences(c, qc);
-    if (whole) {
-      WriteAttachmentsAndGibs(c, qc);
-      WriteTail(c, qc);
-    }
-    whole = qc.Close() && whole;
-  }
-  text.assign(buffer ? buffer : "", size);
-  std::free(buffer);
-  qcPath = QcPathFor(ProjectPath(c, c.project.referenceSmd));
+  QcDestination destination;
+  const bool whole = MakeQc(c, text, destination);
+  qcPath = destination.qcPath;
   return whole;
 }
 
