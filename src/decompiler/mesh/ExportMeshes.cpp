@@ -180,6 +180,8 @@ class MeshExport {
   void ExportBodyParts() {
     if (model_.StripHeader().version > kMaxStripFileVersion) {
       prompts_.Tell("Unknown vertex file format", "Vertex File Error", PromptIcon::Error);
+      ctx_.SkipRecord("strip file: version " + std::to_string(model_.StripHeader().version) +
+                      " is not known; the meshes are not written");
       return;
     }
     Result<RecordArray<BodyPartRecord>> bodyParts = model_.BodyParts();
@@ -313,6 +315,7 @@ class MeshExport {
               : ctx_.CreateOutputFile(file);
     if (!smd) {
       prompts_.Tell(StrPrintf("Error opening %s\n", path.c_str()), "File Error", PromptIcon::Error);
+      ctx_.FileNotWritten("Unable to open " + path);
       return false;
     }
     ctx_.AppendLog(StrPrintf("Creating %s\r\n", path.c_str()));
@@ -328,6 +331,7 @@ class MeshExport {
     if (r.end == MeshWriteEnd::Damaged) return Damaged(r.reason);
     if (!closed) {
       prompts_.Tell(closed.error(), "File Error", PromptIcon::Error);
+      ctx_.FileNotWritten(closed.error());
       return false;
     }
     return true;

@@ -20,16 +20,16 @@ namespace {
 // The SMD, written into the output folder; false (reported) when it cannot be.
 bool WriteCollisionSmd(DecompileContext& context, const CollisionSmd& smd,
                        const std::string& name) {
-  for (const std::string& note : smd.notes) context.ReportProblem(note);
+  for (const std::string& note : smd.notes) context.Note(note);
   Result<std::unique_ptr<TextWriter>> file = context.CreateOutputFile(name);
   if (!file) {
-    context.ReportProblem("Unable to open " + name);
+    context.FileNotWritten("Unable to open " + name);
     return false;
   }
   context.AppendLog("Creating " + name + "\r\n");
   (*file)->Write(smd.text);
   if (Status closed = (*file)->Close(); !closed) {
-    context.ReportProblem(closed.error());
+    context.FileNotWritten(closed.error());
     return false;
   }
   return true;

@@ -25,8 +25,8 @@ std::optional<std::string> WrittenChain(const LoadedModel& model, int32_t chain)
 }
 
 void LogUnwrittenChain(DecompileContext& context, std::string_view owner, int32_t chain) {
-  context.AppendLog(std::string(owner) + ": an IK rule or lock on chain " + std::to_string(chain) +
-                    ", which has no \"$ikchain\" line; not written\r\n");
+  context.Note(std::string(owner) + ": an IK rule or lock on chain " + std::to_string(chain) +
+               ", which has no \"$ikchain\" line; not written");
 }
 
 std::string SequenceName(const LoadedModel& model, int32_t sequence) {
@@ -123,9 +123,9 @@ void LogBlendedInlineRigging(DecompileContext& context, const Rec<SequenceRecord
       const std::string_view name = model.AnimationName(*anim);
       if (name.empty() || name.front() != '@') continue;
       if ((*anim)->ikRuleCount != 0 || (*anim)->movementCount != 0)
-        context.AppendLog("sequence \"" + std::string(model.SequenceLabel(seq)) +
-                          "\": the IK rules and motion of its blended inline animation \"" +
-                          std::string(name) + "\" have no place in the QC; not written\r\n");
+        context.Note("sequence \"" + std::string(model.SequenceLabel(seq)) +
+                     "\": the IK rules and motion of its blended inline animation \"" +
+                     std::string(name) + "\" have no place in the QC; not written");
     }
 }
 

@@ -145,8 +145,8 @@ void WriteProceduralBones(DecompileContext& context, TextWriter& qc) {
                           "\": aim-at rules are refused by the compiler; not written\r\n");
         continue;
       case kProcAxisInterp:
-        context.AppendLog("bone \"" + std::string(name) +
-                          "\": axis interpolation rules have no QC form; not written\r\n");
+        context.Note("bone \"" + std::string(name) +
+                     "\": axis interpolation rules have no QC form; not written");
         continue;
       default:
         context.ReportProblem("model file: bone \"" + std::string(name) +
