@@ -4,6 +4,7 @@
 #include "common/Format.h"
 #include "decompiler/job/OutputBudget.h"
 #include "decompiler/loader/LoadedModel.h"
+#include "decompiler/qc/QcKeyValues.h"
 #include "decompiler/qc/QcSections.h"
 
 namespace kw::qc {
@@ -166,20 +167,11 @@ void WriteKeyValues(DecompileContext& context, TextWriter& qc) {
   Result<std::optional<std::string_view>> stored = context.model.KeyValueText();
   if (!Usable(context, stored) || !stored->has_value()) return;
   // The compiler keeps the block under the name "mdlkeyvalue"; the QC command is "$keyvalues".
-  // The whole block becomes one line.
-  std::string text(**stored);
-  constexpr std::string_view kStoredName = "mdlkeyvalue";
-  constexpr std::string_view kCommand = "$keyvalues";
-  if (text.compare(0, kStoredName.size(), kStoredName) == 0)
-    text.replace(0, kStoredName.size(), "$keyvalues ");
-  else if (text.compare(0, kCommand.size(), kCommand) != 0)
-    // Text of the model's choosing never starts a command of its own.
-    text.insert(0, "$keyvalues ");
-  // Nor a line of its own: every line break and control character becomes a blank.
-  std::replace_if(
-      text.begin(), text.end(),
-      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
-  qc.Write(text + "\n");
+  const KeyValueBlock block = KeyValueBlockFor(**stored);
+  for (const std::string& note : block.notes) context.Note("$keyvalues: " + note);
+  // Text kept as stored follows the command as the stored name did.
+  const bool joined = block.asStored && block.storedName == "$keyvalues";
+  if (block.text) qc.Write((joined ? "$keyvalues" : "$keyvalues ") + *block.text + "\n");
 }
 
 void WriteEyeAndIllumPositions(DecompileContext& context, TextWriter& qc) {

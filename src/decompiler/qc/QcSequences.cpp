@@ -174,7 +174,7 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   // sequence.
   if (!blended && a0 && !a0Name.empty() && a0Name.front() == '@')
     options += AnimationRiggingOptions(context, *a0);
-  if (blended) LogBlendedInlineRigging(context, seq);
+  if (blended) options += LogBlendedInlineRigging(context, seq);
   options += SequenceRiggingOptions(context, seq);
 
   std::string text = "$sequence ";

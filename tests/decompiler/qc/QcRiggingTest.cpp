@@ -375,11 +375,11 @@ TEST(QcIkRules, LocksLayersAndKeyValues) {
   EXPECT_THAT(qc, HasSubstr("$ikautoplaylock \"rhand\" 1.000000 0.500000\r\n"
                             "$ikautoplaylock \"lfoot\" 0.250000 0.000000\r\n"));
   // Layer ranges are frames of the sequence's 21 (0.1 -> 2), or pose values.
-  EXPECT_THAT(qc, HasSubstr("$sequence idle \"idle\" fps 30.00 iklock \"lfoot\" 1.000000 "
+  EXPECT_THAT(qc, HasSubstr("$sequence idle \"idle\" fps 30.00 noautoik iklock \"lfoot\" 1.000000 "
                             "0.000000 addlayer \"aim\" blendlayer \"aim\" 2 4 16 18 xfade spline "
                             "blendlayer \"aim\" -45.000000 0.000000 0.000000 45.000000 local "
-                            "poseparameter \"aim_yaw\" keyvalues { \"faceposer\" { \"tags\" "
-                            "\"1\" }  }\r\n"));
+                            "poseparameter \"aim_yaw\" keyvalues { faceposer { \"tags\" "
+                            "\"1\" } }\r\n"));
   EXPECT_EQ(f.context().problemsReported, 0);
 }
 
