@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,8 @@ struct DecompileContext {
   // What each later meeting of an animation logs, by the position of its record: the
   // "Creating" line of its file (or the line saying it could not be opened) again.
   std::map<int64_t, std::string> animationMeetingLines;
+  // The bind pose file as the QC names it, once written (see BindPoseReference).
+  std::optional<std::string> bindPoseReference;
   // The animation files written ahead by helpers, from the first sequence to the last
   // animation; none when each is written as it is met.
   std::shared_ptr<AnimationFilesAhead> animationsAhead;

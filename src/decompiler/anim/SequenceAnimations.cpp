@@ -63,13 +63,21 @@ void WriteAnimation(DecompileContext& context, TextWriter& qc, int animation,
                     const Rec<AnimationRecord>& anim, bool inlineAllowed = true) {
   const std::string_view name = context.model.AnimationName(anim);
   const bool inlineAnimation = inlineAllowed && !name.empty() && name.front() == '@';
-  if (anim->frameCount == 0) {
-    // No file and no line: the QC names what the model names.
-    context.animationReferences[anim.pos] = std::string(WithoutAt(name));
+  if (anim->frameCount <= 0) {
+    // The record claims no frame: there is nothing to write, and the bind pose stands in.
+    context.SkipRecord("animation \"" + std::string(name) + "\": its frame count is " +
+                       std::to_string(anim->frameCount) +
+                       ", so it has no frame to write; the bind pose stands in for it");
+    context.animationReferences[anim.pos] = BindPoseReference(context);
     return;
   }
-  const std::string fileReference =
+  const std::optional<std::string> written =
       WriteAnimationFile(context, animation, context.deltaReferenceName);
+  if (!written) {
+    context.animationReferences[anim.pos] = BindPoseReference(context);
+    return;
+  }
+  const std::string& fileReference = *written;
   // The QC names an inline animation by its file, the others by their "$animation" line, whose
   // name no other "$animation" line of the QC has.
   if (inlineAnimation) {
@@ -126,6 +134,7 @@ std::optional<std::string> TakeFileWrittenAhead(DecompileContext& context,
   const Status closed = file.writer->Close();
   file.writer.reset();
   LogWriteProblem(context, file.nameAsWritten, file.written, closed);
+  if (!closed) return std::nullopt;
   return file.nameAsWritten;
 }
 
@@ -151,7 +160,7 @@ class AnimationWalkPlan {
     if (!animations) return std::move(files_);
     for (int64_t i = 0; i < animations->size(); ++i) {
       const Rec<AnimationRecord> anim = (*animations)[i];
-      if (met_.count(anim.pos) || anim->frameCount == 0) continue;
+      if (met_.count(anim.pos) || anim->frameCount <= 0) continue;
       if (IsDelta(anim)) NameDeltaReference();
       File(static_cast<int>(i), anim);
     }
@@ -176,8 +185,10 @@ class AnimationWalkPlan {
         Result<Rec<AnimationRecord>> anim = model.Animation(*animation);
         if (!anim) continue;
         if (IsDelta(*anim)) NameDeltaReference();
-        if ((*anim)->frameCount == 0) {
-          met_.insert(anim->pos);
+        if ((*anim)->frameCount <= 0) {
+          // The bind pose stands in for it, named where the writer meets it.
+          if (met_.insert(anim->pos).second)
+            context_.names.FileFor("bind pose", kBindPoseName, kBindPoseName);
           continue;
         }
         File(*animation, *anim);
@@ -222,19 +233,20 @@ void EndAnimationFiles(DecompileContext& context) {
   context.animationsAhead.reset();
 }
 
-std::string WriteAnimationFile(DecompileContext& context, int animation,
-                               const std::string& deltaReferenceName) {
+std::optional<std::string> WriteAnimationFile(DecompileContext& context, int animation,
+                                              const std::string& deltaReferenceName) {
   Result<Rec<AnimationRecord>> record = context.model.Animation(animation);
   if (!record) {
     context.ReportProblem(record.error());
-    return std::string();
+    return std::nullopt;
   }
   const std::string name = AnimationFileName(context, animation);
   const std::string fileName = name + std::string(kSmdExtension);
+  // A stopped job keeps no QC.
   if (context.StopRequested()) return name;
   if (Status room = ReserveAnimationOutput(context, animation); !room) {
     context.ReportProblem(room.error());
-    return name;
+    return std::nullopt;
   }
   AnimationFilesAhead::File* ahead =
       context.animationsAhead ? context.animationsAhead->Take(record->pos) : nullptr;
@@ -245,7 +257,7 @@ std::string WriteAnimationFile(DecompileContext& context, int animation,
               });
   context.animationMeetingLines[record->pos] =
       written ? "Creating " + *written + "\r\n" : "Unable to open file " + fileName + "\r\n";
-  if (!written) return name;
+  if (!written) return std::nullopt;
   // The name is ours + ".smd", so the written name ends in it.
   return written->substr(0, written->size() - kSmdExtension.size());
 }
@@ -296,10 +308,26 @@ void WriteRemainingAnimations(DecompileContext& context, TextWriter& qc) {
   for (int64_t i = 0; i < animations->size(); ++i) {
     const int animation = static_cast<int>(i);
     const Rec<AnimationRecord> anim = (*animations)[i];
-    if (context.animationReferences.count(anim.pos) || anim->frameCount == 0) continue;
+    if (context.animationReferences.count(anim.pos)) continue;
+    if (anim->frameCount <= 0) {
+      context.SkipRecord("animation \"" + std::string(model.AnimationName(anim)) +
+                         "\": its frame count is " + std::to_string(anim->frameCount) +
+                         ", so it has no frame to write");
+      continue;
+    }
     if (IsDelta(anim) && !context.deltaReferenceWritten) MakeDeltaReference(context, qc);
     WriteAnimation(context, qc, animation, anim, /*inlineAllowed=*/false);
   }
+}
+
+std::string BindPoseReference(DecompileContext& context) {
+  if (context.bindPoseReference) return *context.bindPoseReference;
+  const std::optional<std::string> written =
+      WriteOutputFile(context, context.names.FileFor("bind pose", kBindPoseName, kBindPoseName),
+                      [&](TextWriter& file) { return WriteBindPoseSmd(context, file); });
+  context.bindPoseReference =
+      written ? written->substr(0, written->find_last_of('.')) : std::string();
+  return *context.bindPoseReference;
 }
 
 std::string AnimationReference(const DecompileContext& context, int animation) {

@@ -72,10 +72,6 @@ const FrameCase kFrames[] = {
      " range 0 0 1 1 contact 1"},
     {"before the start, not a number, past every frame", 11, Footstep(-0.5f, kNaN, 1e30f, 1, 0),
      kDecompileExactFrames, " range 0 0 10 10 contact 0"},
-    // The frame count is read as a 64-bit value: the most negative 32-bit count overflows
-    // nothing and names frame 0.
-    {"the most negative frame count", std::numeric_limits<int32_t>::min(),
-     Footstep(0, 0.5f, 1, 1, 0.5f), kDecompileExactFrames, " range 0 0 0 0 contact 0"},
 };
 
 TEST(QcIkFrames, RuleFramesStayInsideTheAnimationFile) {
@@ -88,6 +84,31 @@ TEST(QcIkFrames, RuleFramesStayInsideTheAnimationFile) {
     EXPECT_THAT(qc, HasSubstr("ikrule \"lfoot\" footstep" + std::string(c.range) + " height"))
         << c.what;
     EXPECT_THAT(qc, Not(HasSubstr("noautoik"))) << c.what;
+  }
+}
+
+// An animation claiming no frames (0, or the most negative 32-bit count, whose last frame would
+// overflow) is a skipped record: the bind pose stands in for it, so that the QC names only files
+// that are there, and the frames of a layer over it are read as checked values.
+TEST(QcIkFrames, AnAnimationWithoutFramesIsSkippedAndTheBindPoseStandsIn) {
+  for (const int32_t frames : {0, -1, std::numeric_limits<int32_t>::min()}) {
+    ModelDescription d = Leg(frames);
+    d.animations[0].ikRules = {{Footstep(0, 0.5f, 1, 1, 0.5f), ""}};
+    d.animations.push_back(MdlAnimation{.name = "@aim", .frameCount = 3});
+    d.sequences.push_back(MdlSequence{.label = "aim", .animations = {1}});
+    d.sequences[0].layers = {AutoLayerRecord{1, 0, 0, 0.25f, 0.5f, 0.75f, 1}};
+    DecompileFixture f(d, kDecompileExactFrames);
+    ASSERT_TRUE(f.ok());
+    const std::string qc = Qc(f);
+    EXPECT_THAT(qc, HasSubstr("$sequence walk \"hollowcast_idle\" fps 30.00 blendlayer \"aim\" "
+                              "0 0 0 0"))
+        << frames << "\n"
+        << qc;
+    EXPECT_TRUE(f.OutputExists("hollowcast_idle.smd")) << frames;
+    EXPECT_FALSE(f.OutputExists("walk.smd")) << frames;
+    EXPECT_EQ(f.context().outcome.skippedRecords, 1) << frames << "\n" << f.Log();
+    EXPECT_THAT(f.Log(),
+                HasSubstr("animation \"@walk\": its frame count is " + std::to_string(frames)));
   }
 }
 
