@@ -48,6 +48,8 @@ struct DecompileContext {
   // What each later meeting of an animation logs, by the position of its record: the
   // "Creating" line of its file (or the line saying it could not be opened) again.
   std::map<int64_t, std::string> animationMeetingLines;
+  // The "$texturegroup" is written (before the meshes, where the material order needs it).
+  bool skinFamiliesWritten = false;
   // The bind pose file as the QC names it, once written (see BindPoseReference).
   std::optional<std::string> bindPoseReference;
   // The animation files written ahead by helpers, from the first sequence to the last

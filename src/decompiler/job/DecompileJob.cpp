@@ -102,6 +102,7 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   qc.Printf("$modelname \"%s\"\n", std::string(model.ModelName()).c_str());
   context.LogNameChanges();
   auto stopHere = [&] { return params.stopRequested && params.stopRequested(); };
+  WriteSkinFamiliesBeforeMeshes(context, qc);
   if (meshes && !stopHere()) ExportMeshes(context, prompts, qc);
   context.LogNameChanges();
   // Also for a model without sequences: its materials, hit boxes and the rest are still needed,

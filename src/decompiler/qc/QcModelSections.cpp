@@ -23,11 +23,6 @@ Matrix3x4 ToMatrix(const Matrix3x4f& stored) {
   return m;
 }
 
-std::string TextureOfSkin(const LoadedModel& model, int64_t family, int64_t reference) {
-  Result<int16_t> texture = model.SkinTexture(family, reference);
-  return texture ? std::string(model.TextureName(*texture)) : std::string();
-}
-
 void WritePosition(TextWriter& qc, const char* command, const Vec3f& v) {
   if (v.x == 0.0f && v.y == 0.0f && v.z == 0.0f) return;
   qc.Printf("%s %2.3f %2.3f %2.3f\n", command, Num(v.x), Num(v.y), Num(v.z));
@@ -76,30 +71,6 @@ void WriteMaterialDirectories(DecompileContext& context, TextWriter& qc) {
   if (!Usable(context, dirs)) return;
   for (int64_t i = 0; i < dirs->size(); ++i)
     qc.Write("$cdmaterials \"" + std::string(context.model.CdTextureName(i)) + "\"\n");
-}
-
-void WriteSkinFamilies(DecompileContext& context, TextWriter& qc) {
-  const LoadedModel& model = context.model;
-  const int64_t families = model.Header().skinFamilyCount;
-  const int64_t references = model.Header().skinReferenceCount;
-  if (families <= 1) return;
-  // Every family has at least one entry in the table, so the file must hold the table.
-  if (!model.ModelFile().Contains(model.Header().skinOffset,
-                                  families * std::max<int64_t>(references, 1), 2)) {
-    context.ReportProblem("model file: the skin table of " + std::to_string(families) + " x " +
-                          std::to_string(references) + " entries lies outside the file");
-    return;
-  }
-  // Every column of every family: a family replaces any of the references, not only the first
-  // ones.
-  std::string text = "$texturegroup skinfamilies\n{\n";
-  for (int64_t f = 0; f < families; ++f) {
-    text += "\t{";
-    for (int64_t r = 0; r < references; ++r) text += " \"" + TextureOfSkin(model, f, r) + ".vmt\"";
-    text += " }\n";
-  }
-  text += "}\n";
-  qc.Write(text);
 }
 
 void WriteHitboxes(DecompileContext& context, TextWriter& qc) {
