@@ -56,6 +56,9 @@ const Case kCases[] = {
            .write(reinterpret_cast<const char*>(image.data()), 40);
      },
      false, 1, "collision file: solid 0"},
+    {"a folder of the collision file's name",
+     [](const std::string& f) { std::filesystem::create_directory(JoinPath(f, "model.phy")); },
+     false, 1, "model.phy: not a file that can be read; the collision model is not written"},
     {"a solid on no bone",
      [](const std::string& f) {
        PhyDescription d = TwoSolidRagdoll();
