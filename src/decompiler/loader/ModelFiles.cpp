@@ -131,12 +131,7 @@ Result<LoadedModel> LoadWithStripFile(ModelImages images, const std::string& str
   Result<std::vector<uint8_t>> strip = LoadFileImage(stripPath);
   if (!strip) return Fail(ErrorKind::Companion, std::string(kNoVertices) + stripPath);
   images.strip = std::move(*strip);
-  Result<LoadedModel> loaded = MakeLoadedModel(std::move(images));
-  if (loaded && loaded->StripHeader().version > kMaxStripFileVersion)
-    return Fail(ErrorKind::Companion,
-                std::string(kNoVertices) + stripPath + "\nstrip file: version " +
-                    std::to_string(loaded->StripHeader().version) + " is not a known format");
-  return loaded;
+  return MakeLoadedModel(std::move(images));
 }
 
 }  // namespace
@@ -154,10 +149,20 @@ Result<LoadedModel> LoadModel(const std::string& mdlPath, bool withoutMeshes) {
   if (bodyPartCount == 0) return MakeLoadedModel(std::move(images));
   std::optional<Error> firstDamaged;
   std::vector<std::string> passedOver;
+  // A strip file of a later format is passed over for a known one; when none is known, the
+  // mesh export says so.
+  std::optional<LoadedModel> laterFormat;
   for (const std::string& candidate : StripFileCandidates(mdlPath)) {
     const std::optional<std::string> found = FindFileIgnoringCase(candidate);
     if (!found) continue;
     Result<LoadedModel> loaded = LoadWithStripFile(images, *found);
+    if (loaded && loaded->StripHeader().version > kMaxStripFileVersion) {
+      passedOver.push_back(std::string(kNoVertices) + *found + "\nstrip file: version " +
+                           std::to_string(loaded->StripHeader().version) +
+                           " is not a known format");
+      if (!laterFormat) laterFormat.emplace(std::move(*loaded));
+      continue;
+    }
     if (loaded) {
       loaded->stripPassedOver_ = std::move(passedOver);
       return loaded;
@@ -166,6 +171,7 @@ Result<LoadedModel> LoadModel(const std::string& mdlPath, bool withoutMeshes) {
     passedOver.push_back(loaded.error());
     if (!firstDamaged) firstDamaged = loaded.failure();
   }
+  if (laterFormat && !firstDamaged) return std::move(*laterFormat);
   if (!withoutMeshes) return firstDamaged ? *firstDamaged : FindStripFile(mdlPath).failure();
   images.withoutMeshes = true;
   return MakeLoadedModel(std::move(images));

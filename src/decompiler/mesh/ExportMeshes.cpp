@@ -211,6 +211,11 @@ class MeshExport {
     if (!models) return Damaged(models.error());
     Result<RecordArray<StripModelRecord>> stripModels = model_.StripModels(stripBodyPart);
     if (!stripModels) return Damaged(stripModels.error());
+    // Both files are written from the same models: a body part read elsewhere disagrees.
+    if (models->size() != stripModels->size())
+      return Damaged("body part " + std::to_string(b) + ": the model file gives it " +
+                     std::to_string(models->size()) + " model(s), the strip file " +
+                     std::to_string(stripModels->size()));
     std::string bodyPartName(model_.BodyPartName(bodyPart));
     // A body part of several models is a body group: one "studio" line per model, "blank" for
     // a model without meshes (it has no file).

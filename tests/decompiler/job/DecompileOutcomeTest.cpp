@@ -70,6 +70,15 @@ const OutcomeCase kOutcomes[] = {
        });
      },
      false, 1, 0, 0, false, "pose parameter", "1 damaged record(s) skipped", true},
+    {"a body part read from zeros disagrees with the strip file", [](ModelDescription&) {},
+     [](DecompileRun& r) {
+       Rewrite(r, "model.mdl", [](std::vector<uint8_t>& image) {
+         Patch<int32_t>(image, offsetof(StudioHeader, bodyPartOffset),
+                        static_cast<int32_t>(offsetof(StudioHeader, hullAndViewBounds)));
+       });
+     },
+     false, 1, 0, 0, false, "body part 0: the model file gives it 0 model(s), the strip file 1",
+     "1 damaged record(s) skipped", false},
     {"no strip and no vertex file", [](ModelDescription&) {},
      [](DecompileRun& r) {
        fs::remove(r.dir.File("model.dx90.vtx"));
@@ -82,7 +91,7 @@ const OutcomeCase kOutcomes[] = {
        Rewrite(r, "model.dx90.vtx",
                [](std::vector<uint8_t>& image) { Patch<int32_t>(image, 0, 99); });
      },
-     false, 1, 0, 0, false, "model.dx90.vtx\r\nstrip file: version 99 is not a known format",
+     false, 1, 0, 0, false, "strip file: version 99 is not known; the meshes are not written",
      "1 damaged record(s) skipped", false},
     {"a damaged .dx80.vtx beside a good .dx90.vtx is passed over", [](ModelDescription&) {},
      [](DecompileRun& r) { r.dir.Write("model.dx80.vtx", "IDST"); }, true, 0, 0, 1, false,
