@@ -38,7 +38,9 @@ void MakeDeltaReference(DecompileContext& context, TextWriter& qc) {
   context.deltaReferenceWritten = true;  // also when the file cannot be created: tried once
   WriteOutputFile(context, file,
                   [&](TextWriter& out) { return WriteDeltaReferenceSmd(context, out); });
-  qc.Write("$animation " + context.deltaReferenceName + " \"" + file + "\" fps 30\n");
+  // The reference has no IK rules: the compiler is told to add none.
+  qc.Write("$animation " + context.deltaReferenceName + " \"" + file + "\" fps 30" +
+           (qc::HasWrittenChain(context.model) ? " noautoik" : "") + "\n");
 }
 
 void WriteAnimationLine(DecompileContext& context, TextWriter& qc, const Rec<AnimationRecord>& anim,

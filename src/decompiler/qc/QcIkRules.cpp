@@ -25,8 +25,8 @@ std::optional<std::string> WrittenChain(const LoadedModel& model, int32_t chain)
   return std::string(model.NameOf(c, c->nameOffset));
 }
 
-// True when the QC has a "$ikchain" line: the compiler then gives every animation without a
-// rule of its own a release rule per chain, unless it is told "noautoik".
+}  // namespace
+
 bool HasWrittenChain(const LoadedModel& model) {
   Result<RecordArray<IkChainRecord>> chains = model.IkChains();
   if (!chains) return false;
@@ -34,6 +34,8 @@ bool HasWrittenChain(const LoadedModel& model) {
     if (c->linkCount == 3) return true;
   return false;
 }
+
+namespace {
 
 void LogUnwrittenChain(DecompileContext& context, std::string_view owner, int32_t chain) {
   context.Note(std::string(owner) + ": an IK rule or lock on chain " + std::to_string(chain) +

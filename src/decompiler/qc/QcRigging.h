@@ -25,6 +25,10 @@ void WriteProceduralBones(DecompileContext& context, TextWriter& qc);
 // "$ikautoplaylock" lines.
 void WriteIkAutoPlayLocks(DecompileContext& context, TextWriter& qc);
 
+// True when the QC has a "$ikchain" line: the compiler then gives every animation without a
+// rule of its own a release rule per chain, unless it is told "noautoik".
+bool HasWrittenChain(const LoadedModel& model);
+
 // The motion extraction (" walkframe 10 LX LY ...") and " ikrule ..." options of an animation (for
 // its "$animation" line, or the "$sequence" line of an inline animation), and " noautoik" for
 // an animation without rules in a model with IK chains; "" when it has none.

@@ -129,6 +129,12 @@ const AutoIkCase kAutoIk[] = {
     {"a chain the QC cannot write adds nothing either",
      [](ModelDescription& d) { d.ikChains[0].links.pop_back(); },
      "$sequence walk \"walk\" fps 30.00\r\n"},
+    {"the delta reference",
+     [](ModelDescription& d) {
+       d.animations[0].flags = kAnimationDelta;
+       d.sequences[0].flags = kSequenceDelta;
+     },
+     "\" fps 30 noautoik\r\n"},
     {"a blended sequence of inline animations without rules",
      [](ModelDescription& d) {
        d.animations.push_back(MdlAnimation{.name = "@walk_b", .frameCount = 3});
