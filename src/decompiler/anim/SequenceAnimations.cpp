@@ -1,12 +1,15 @@
 // "$animation" lines and animation files of a sequence, and the job's one delta reference.
 #include "decompiler/anim/SequenceAnimations.h"
 
+#include <cmath>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "common/Format.h"
 #include "decompiler/anim/AnimationSmd.h"
 #include "decompiler/anim/AnimationsAhead.h"
+#include "decompiler/anim/Pose.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/math/Math3d.h"
 #include "decompiler/qc/QcRigging.h"
@@ -29,13 +32,59 @@ std::string AnimationKey(const Rec<AnimationRecord>& anim) {
   return "animation@" + std::to_string(anim.pos);
 }
 
+// True when frame 0 of the animation is the bind pose (as stored, within what the compression
+// keeps exactly).
+bool StartsInTheBindPose(const LoadedModel& model, std::span<const BoneRecord> bones,
+                         const Rec<AnimationRecord>& anim) {
+  if ((anim->flags & kAnimationDelta) != 0 || anim->frameCount <= 0) return false;
+  Pose pose;
+  pose.Resize(bones.size());
+  if (!DecodeAnimationPose(model, bones, anim, 0, pose)) return false;
+  constexpr float kPositionTolerance = 1e-3f;
+  constexpr double kRotationTolerance = 1e-7;  // 1 - |cos(half the angle)|, about 0.05 degrees
+  for (size_t i = 0; i < bones.size(); ++i) {
+    const Vector3 at = ToVector(bones[i].position);
+    const Quaternion q = ToQuaternion(bones[i].quaternion), p = pose.rotations[i];
+    const double dot = static_cast<double>(q.x) * p.x + static_cast<double>(q.y) * p.y +
+                       static_cast<double>(q.z) * p.z + static_cast<double>(q.w) * p.w;
+    if (std::fabs(at.x - pose.positions[i].x) > kPositionTolerance ||
+        std::fabs(at.y - pose.positions[i].y) > kPositionTolerance ||
+        std::fabs(at.z - pose.positions[i].z) > kPositionTolerance ||
+        1.0 - std::fabs(dot) > kRotationTolerance)
+      return false;
+  }
+  return true;
+}
+
+// An animation the QC has already made by a sequence of its own ("@" and the sequence's name)
+// whose first frame is the bind pose: the compiler subtracts from it as well as from a file of
+// our own, and the model gains no animation it did not have.
+std::optional<std::string> BindPoseAnimationMade(const DecompileContext& context) {
+  const LoadedModel& model = context.model;
+  Result<std::vector<BoneRecord>> bones = LoadBones(model);
+  Result<RecordArray<AnimationRecord>> animations = model.Animations();
+  if (!bones || !animations) return std::nullopt;
+  for (const Rec<AnimationRecord>& anim : *animations) {
+    const auto made = context.animationReferences.find(anim.pos);
+    if (made == context.animationReferences.end() || made->second.empty() ||
+        made->second.front() != '@')
+      continue;
+    if (StartsInTheBindPose(model, *bones, anim)) return made->second;
+  }
+  return std::nullopt;
+}
+
 void MakeDeltaReference(DecompileContext& context, TextWriter& qc) {
+  context.deltaReferenceWritten = true;  // decided once
+  if (std::optional<std::string> made = BindPoseAnimationMade(context)) {
+    context.deltaReferenceName = *made;
+    return;
+  }
   const std::string& file =
       context.names.FileFor("delta reference", kDeltaReferenceName, kDeltaReferenceName);
   // The QC names the delta reference by its file, in its "$animation" line and each "subtract".
   context.deltaReferenceName =
       context.names.AnimationNameFor("delta reference", file, kDeltaReferenceName);
-  context.deltaReferenceWritten = true;  // also when the file cannot be created: tried once
   WriteOutputFile(context, file,
                   [&](TextWriter& out) { return WriteDeltaReferenceSmd(context, out); });
   // The reference has no IK rules: the compiler is told to add none.

@@ -1,5 +1,6 @@
 // The "$texturegroup" placed so that the compiler numbers the materials as the model does, the
-// materials no mesh uses kept, and an inline animation two sequences share named once.
+// materials no mesh uses kept, an inline animation two sequences share named once, and the
+// delta reference taken from the model's own animations where one is in the bind pose.
 #include <gtest/gtest.h>
 
 #include "decompiler/job/DecompileRun.h"
@@ -91,6 +92,41 @@ TEST(MaterialOrder, ASecondSequenceNamesTheSharedInlineAnimationAsTheCompilerDoe
       << qc;
   // The rule belongs to the animation: it is stated once.
   EXPECT_NE(qc.find("$sequence idle_again \"@idle\" fps 30.00\r\n"), std::string::npos) << qc;
+}
+
+// A delta animation is subtracted from an animation the QC already made whose first frame is the
+// bind pose, rather than from a file of our own, which the compiler would keep as one animation
+// more; without such an animation the bind pose file is the reference.
+TEST(MaterialOrder, ADeltaIsSubtractedFromAnAnimationInTheBindPoseWhereThereIsOne) {
+  struct Case {
+    const char* what;
+    bool firstInBindPose;
+    const char* subtract;
+    bool referenceFile;
+  } cases[] = {
+      {"an inline animation in the bind pose comes first", true, " subtract @idle 0", false},
+      {"the first animation moves", false, " subtract hollowcast_delta.smd 0", true},
+  };
+  for (const Case& c : cases) {
+    ModelDescription d = TwoMeshes(0, 1, 2);
+    if (!c.firstInBindPose) {
+      MdlBoneAnim moved;
+      moved.bone = 0;
+      moved.rawPosition = std::array<uint16_t, 3>{EncodeHalf(3), EncodeHalf(0), EncodeHalf(0)};
+      d.animations[0].data.bones = {moved};
+    }
+    d.animations.push_back(
+        MdlAnimation{.name = "@wave", .flags = kAnimationDelta, .frameCount = 3});
+    d.sequences.push_back(MdlSequence{.label = "wave", .flags = kSequenceDelta, .animations = {1}});
+    DecompileRun run(d);
+    ASSERT_TRUE(run.result.Succeeded()) << c.what << "\n" << run.Log();
+    const std::string qc = run.Qc();
+    EXPECT_NE(qc.find("$sequence wave \"wave\" fps 30.00 predelta" + std::string(c.subtract)),
+              std::string::npos)
+        << c.what << "\n"
+        << qc;
+    EXPECT_EQ(run.Exists("hollowcast_delta.smd"), c.referenceFile) << c.what;
+  }
 }
 
 }  // namespace

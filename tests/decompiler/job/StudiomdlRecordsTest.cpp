@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "decompiler/anim/StreamedAnimation.h"
 #include "decompiler/job/DecompileRun.h"
 #include "decompiler/job/RoundTripCompare.h"
 #include "decompiler/job/RoundTripSupport.h"
@@ -76,8 +77,8 @@ IkRuleRecord Rule(int32_t type, float start, float peak, float tail, float end) 
 
 // A leg with an IK chain, a bone aimed at an attachment, three materials (one used by no mesh)
 // in two families, key values with braces touching words, and these animations: a one-frame
-// footstep, a 105-frame footstep reaching past the last frame, one without rules, and an inline
-// animation a second sequence names again.
+// footstep, a 105-frame footstep reaching past the last frame, one without rules (in the bind
+// pose), an inline animation a second sequence names again, and a delta animation.
 ModelDescription RecordsFixture() {
   ModelDescription d;
   d.name = "kwtest/records.mdl";
@@ -126,12 +127,15 @@ ModelDescription RecordsFixture() {
   one.ikRules = {{footstep, ""}};
   longer.ikRules = {{late, ""}};
   shared.ikRules = {{Rule(kIkRelease, 0, 0, 1, 1), ""}};
-  d.animations = {one, longer, none, shared};
+  // A delta animation: the bind pose animation "@none" made before it is its reference.
+  MdlAnimation wave = StreamedAnimation("@wave", 6, 3, 4, kAnimationDelta);
+  d.animations = {one, longer, none, shared, wave};
   d.sequences = {MdlSequence{.label = "one", .animations = {0}},
                  MdlSequence{.label = "long", .animations = {1}},
                  MdlSequence{.label = "none", .animations = {2}},
                  MdlSequence{.label = "shared", .animations = {3}},
-                 MdlSequence{.label = "shared_again", .animations = {3}}};
+                 MdlSequence{.label = "shared_again", .animations = {3}},
+                 MdlSequence{.label = "wave", .flags = kSequenceDelta, .animations = {4}}};
   d.sequences[2].keyValues = "mdlkeyvalue{faceposer{\"tags\" \"x}\"}}";
   return d;
 }
