@@ -184,6 +184,13 @@ class MeshExport {
                       " is not known; the meshes are not written");
       return;
     }
+    // Both files are written for the same levels of detail: a count they disagree on is
+    // damaged, and the levels the strip file names are written all the same.
+    if (Result<const VertexFileImage*> vertices = model_.VertexFile();
+        vertices && (*vertices)->header.lodCount != model_.StripHeader().lodCount)
+      ctx_.SkipRecord("strip file: " + std::to_string(model_.StripHeader().lodCount) +
+                      " level(s) of detail, the vertex file " +
+                      std::to_string((*vertices)->header.lodCount));
     Result<RecordArray<BodyPartRecord>> bodyParts = model_.BodyParts();
     if (!bodyParts) {
       Damaged(bodyParts.error());

@@ -11,6 +11,7 @@
 #include "common/JobControl.h"
 #include "decompiler/format/StripFile.h"
 #include "decompiler/format/StudioHeader.h"
+#include "decompiler/format/VertexFile.h"
 #include "decompiler/job/DecompileRun.h"
 
 namespace kw::test {
@@ -79,6 +80,17 @@ const OutcomeCase kOutcomes[] = {
      },
      false, 1, 0, 0, false, "body part 0: the model file gives it 0 model(s), the strip file 1",
      "1 damaged record(s) skipped", false},
+    {"a level of detail count the two files disagree on", [](ModelDescription&) {},
+     [](DecompileRun& r) {
+       Rewrite(r, "model.dx90.vtx", [](std::vector<uint8_t>& image) {
+         Patch<int32_t>(image, offsetof(StripFileHeader, lodCount), 1);
+       });
+       Rewrite(r, "model.vvd", [](std::vector<uint8_t>& image) {
+         Patch<int32_t>(image, offsetof(VertexFileHeader, lodCount), 3);
+       });
+     },
+     false, 1, 0, 0, false, "strip file: 1 level(s) of detail, the vertex file 3",
+     "1 damaged record(s) skipped", true},
     {"no strip and no vertex file", [](ModelDescription&) {},
      [](DecompileRun& r) {
        fs::remove(r.dir.File("model.dx90.vtx"));
