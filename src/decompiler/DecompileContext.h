@@ -7,12 +7,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/Result.h"
 #include "common/TextWriter.h"
 #include "decompiler/JobLog.h"
+#include "decompiler/job/DecompileOutcome.h"
 #include "decompiler/job/OutputNames.h"
 
 namespace kw {
@@ -46,6 +48,10 @@ struct DecompileContext {
   // What each later meeting of an animation logs, by the position of its record: the
   // "Creating" line of its file (or the line saying it could not be opened) again.
   std::map<int64_t, std::string> animationMeetingLines;
+  // The "$texturegroup" is written (before the meshes, where the material order needs it).
+  bool skinFamiliesWritten = false;
+  // The bind pose file as the QC names it, once written (see BindPoseReference).
+  std::optional<std::string> bindPoseReference;
   // The animation files written ahead by helpers, from the first sequence to the last
   // animation; none when each is written as it is met.
   std::shared_ptr<AnimationFilesAhead> animationsAhead;
@@ -63,8 +69,10 @@ struct DecompileContext {
   // affinity mask, at most 8; one for a small model).
   unsigned threads = 0;
 
-  // Records the job could not read or files it could not write; a job with any of them still
-  // writes what it can, but is not reported as a clean success.
+  // What the job ran into, by kind: records skipped and files not written fail the job (it
+  // still writes what it can); notes never do.
+  DecompileOutcome outcome;
+  // The failures so far: records skipped and files not written.
   int problemsReported = 0;
 
   // Asked before each animation file: true when the job is to stop (the rest is skipped).
@@ -75,10 +83,25 @@ struct DecompileContext {
   // One log line per name of the model changed to what the text files can hold since the last
   // call: "Name "<stored>" is written as "<written>"", unprintable bytes as \xNN.
   void LogNameChanges();
-  // A damaged record or a failed write: the reason goes to the log on a line of its own.
-  void ReportProblem(std::string_view reason) {
+  // A record the files state but that cannot be read: the reason goes to the log on a line of
+  // its own, and the job fails.
+  void ReportProblem(std::string_view reason) { SkipRecord(reason); }
+  void SkipRecord(std::string_view reason) {
+    ++outcome.skippedRecords;
     ++problemsReported;
     log.AppendLog(std::string(reason) + "\r\n");
+  }
+  // A file that could not be created, written or closed: logged, and the job fails.
+  void FileNotWritten(std::string_view reason) {
+    ++outcome.filesNotWritten;
+    ++problemsReported;
+    log.AppendLog(std::string(reason) + "\r\n");
+  }
+  // A decision of the writer (something left out on purpose, or written in another form):
+  // logged and counted, never a failure.
+  void Note(std::string_view text) {
+    ++outcome.notes;
+    log.AppendLog(std::string(text) + "\r\n");
   }
 
   // Creates a file inside the output folder under a name the table gave out: the name is made

@@ -29,6 +29,9 @@ enum class Damage { Cut, Change };
 
 struct Tally {
   int variants = 0, refused = 0, completedWithMessages = 0, problems = 0;
+  // Completed, and failed for what could not be read (a damaged strip file leaves the meshes
+  // out and the rest written).
+  int failed = 0;
   uint64_t bytes = 0, largestOutput = 0;
   double seconds = 0, slowest = 0;
   std::map<std::string, int> refusals;  // the first words of each refusal's message
@@ -45,6 +48,7 @@ struct Tally {
     } else if (!outcome.prompts.empty()) {
       ++completedWithMessages;
     }
+    if (outcome.result.completed && !outcome.result.Succeeded()) ++failed;
     std::vector<std::string> found = outcome.problems;
     if (outcome.seconds > kHangSeconds)
       found.push_back("ran for " + std::to_string(outcome.seconds) + " s");
@@ -59,9 +63,9 @@ struct Tally {
 
   void Print(const std::string& what) const {
     std::printf(
-        "%s: %d variants, %d refused, %d completed with messages; %.1f MB written "
+        "%s: %d variants, %d refused, %d completed with messages, %d failed; %.1f MB written "
         "(largest %.2f MB), %.2f s in the job (slowest %.3f s)\n",
-        what.c_str(), variants, refused, completedWithMessages,
+        what.c_str(), variants, refused, completedWithMessages, failed,
         static_cast<double>(bytes) / 1048576.0, static_cast<double>(largestOutput) / 1048576.0,
         seconds, slowest);
     for (const auto& [head, count] : refusals)
@@ -151,7 +155,7 @@ TEST_P(WrittenModelSweep, NoCrashNoStrayFileBoundedOutputClearRefusals) {
   size_t expected = 0;
   for (const CorpusFile& file : model.files) expected += file.bytes.size();
   EXPECT_EQ(size_t(tally.variants), expected);  // one variant per byte of every file
-  EXPECT_GT(tally.refused, 0);                  // the damage reached the loader's checks
+  EXPECT_GT(tally.refused + tally.failed, 0);   // the damage reached the loader's checks
 }
 
 std::vector<WrittenCase> WrittenCases() {

@@ -259,7 +259,7 @@ Status WriteDeltaReferenceSmd(DecompileContext& context, TextWriter& file) {
 }
 
 void LogUnableToOpen(DecompileContext& context, std::string_view fileName) {
-  context.ReportProblem("Unable to open file " + std::string(fileName));
+  context.FileNotWritten("Unable to open file " + std::string(fileName));
 }
 
 void LogCreating(DecompileContext& context, std::string_view nameAsWritten) {
@@ -268,8 +268,8 @@ void LogCreating(DecompileContext& context, std::string_view nameAsWritten) {
 
 void LogWriteProblem(DecompileContext& context, std::string_view nameAsWritten,
                      const Status& written, const Status& closed) {
-  if (!written) context.ReportProblem(std::string(nameAsWritten) + ": " + written.error());
-  if (!closed) context.ReportProblem(std::string(nameAsWritten) + ": " + closed.error());
+  if (!written) context.FileNotWritten(std::string(nameAsWritten) + ": " + written.error());
+  if (!closed) context.FileNotWritten(std::string(nameAsWritten) + ": " + closed.error());
 }
 
 }  // namespace kw

@@ -57,7 +57,7 @@ Status ReserveAnimationOutput(DecompileContext& context, int animation);
 
 // Creates `fileName` in the output folder, writes it with `write`, closes it, and logs what
 // happened ("Creating ..." or "Unable to open file ..."). Gives the name as written (relative to
-// the output folder), or nothing when the file could not be created.
+// the output folder), or nothing when the file could not be created or closed (it is not there).
 template <class WriteFn>
 std::optional<std::string> WriteOutputFile(DecompileContext& context, std::string_view fileName,
                                            WriteFn&& write);
@@ -82,6 +82,7 @@ std::optional<std::string> WriteOutputFile(DecompileContext& context, std::strin
   const Status written = write(**file);
   const Status closed = (*file)->Close();
   LogWriteProblem(context, nameAsWritten, written, closed);
+  if (!closed) return std::nullopt;
   return nameAsWritten;
 }
 

@@ -1,12 +1,15 @@
 // "$animation" lines and animation files of a sequence, and the job's one delta reference.
 #include "decompiler/anim/SequenceAnimations.h"
 
+#include <cmath>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "common/Format.h"
 #include "decompiler/anim/AnimationSmd.h"
 #include "decompiler/anim/AnimationsAhead.h"
+#include "decompiler/anim/Pose.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/math/Math3d.h"
 #include "decompiler/qc/QcRigging.h"
@@ -29,16 +32,64 @@ std::string AnimationKey(const Rec<AnimationRecord>& anim) {
   return "animation@" + std::to_string(anim.pos);
 }
 
+// True when frame 0 of the animation is the bind pose (as stored, within what the compression
+// keeps exactly).
+bool StartsInTheBindPose(const LoadedModel& model, std::span<const BoneRecord> bones,
+                         const Rec<AnimationRecord>& anim) {
+  if ((anim->flags & kAnimationDelta) != 0 || anim->frameCount <= 0) return false;
+  Pose pose;
+  pose.Resize(bones.size());
+  if (!DecodeAnimationPose(model, bones, anim, 0, pose)) return false;
+  constexpr float kPositionTolerance = 1e-3f;
+  constexpr double kRotationTolerance = 1e-7;  // 1 - |cos(half the angle)|, about 0.05 degrees
+  for (size_t i = 0; i < bones.size(); ++i) {
+    const Vector3 at = ToVector(bones[i].position);
+    const Quaternion q = ToQuaternion(bones[i].quaternion), p = pose.rotations[i];
+    const double dot = static_cast<double>(q.x) * p.x + static_cast<double>(q.y) * p.y +
+                       static_cast<double>(q.z) * p.z + static_cast<double>(q.w) * p.w;
+    if (std::fabs(at.x - pose.positions[i].x) > kPositionTolerance ||
+        std::fabs(at.y - pose.positions[i].y) > kPositionTolerance ||
+        std::fabs(at.z - pose.positions[i].z) > kPositionTolerance ||
+        1.0 - std::fabs(dot) > kRotationTolerance)
+      return false;
+  }
+  return true;
+}
+
+// An animation the QC has already made by a sequence of its own ("@" and the sequence's name)
+// whose first frame is the bind pose: the compiler subtracts from it as well as from a file of
+// our own, and the model gains no animation it did not have.
+std::optional<std::string> BindPoseAnimationMade(const DecompileContext& context) {
+  const LoadedModel& model = context.model;
+  Result<std::vector<BoneRecord>> bones = LoadBones(model);
+  Result<RecordArray<AnimationRecord>> animations = model.Animations();
+  if (!bones || !animations) return std::nullopt;
+  for (const Rec<AnimationRecord>& anim : *animations) {
+    const auto made = context.animationReferences.find(anim.pos);
+    if (made == context.animationReferences.end() || made->second.empty() ||
+        made->second.front() != '@')
+      continue;
+    if (StartsInTheBindPose(model, *bones, anim)) return made->second;
+  }
+  return std::nullopt;
+}
+
 void MakeDeltaReference(DecompileContext& context, TextWriter& qc) {
+  context.deltaReferenceWritten = true;  // decided once
+  if (std::optional<std::string> made = BindPoseAnimationMade(context)) {
+    context.deltaReferenceName = *made;
+    return;
+  }
   const std::string& file =
       context.names.FileFor("delta reference", kDeltaReferenceName, kDeltaReferenceName);
   // The QC names the delta reference by its file, in its "$animation" line and each "subtract".
   context.deltaReferenceName =
       context.names.AnimationNameFor("delta reference", file, kDeltaReferenceName);
-  context.deltaReferenceWritten = true;  // also when the file cannot be created: tried once
   WriteOutputFile(context, file,
                   [&](TextWriter& out) { return WriteDeltaReferenceSmd(context, out); });
-  qc.Write("$animation " + context.deltaReferenceName + " \"" + file + "\" fps 30\n");
+  // The reference has no IK rules: the compiler is told to add none.
+  qc.Write("$animation " + context.deltaReferenceName + " \"" + file + "\" fps 30" +
+           (qc::HasWrittenChain(context.model) ? " noautoik" : "") + "\n");
 }
 
 void WriteAnimationLine(DecompileContext& context, TextWriter& qc, const Rec<AnimationRecord>& anim,
@@ -63,13 +114,21 @@ void WriteAnimation(DecompileContext& context, TextWriter& qc, int animation,
                     const Rec<AnimationRecord>& anim, bool inlineAllowed = true) {
   const std::string_view name = context.model.AnimationName(anim);
   const bool inlineAnimation = inlineAllowed && !name.empty() && name.front() == '@';
-  if (anim->frameCount == 0) {
-    // No file and no line: the QC names what the model names.
-    context.animationReferences[anim.pos] = std::string(WithoutAt(name));
+  if (anim->frameCount <= 0) {
+    // The record claims no frame: there is nothing to write, and the bind pose stands in.
+    context.SkipRecord("animation \"" + std::string(name) + "\": its frame count is " +
+                       std::to_string(anim->frameCount) +
+                       ", so it has no frame to write; the bind pose stands in for it");
+    context.animationReferences[anim.pos] = BindPoseReference(context);
     return;
   }
-  const std::string fileReference =
+  const std::optional<std::string> written =
       WriteAnimationFile(context, animation, context.deltaReferenceName);
+  if (!written) {
+    context.animationReferences[anim.pos] = BindPoseReference(context);
+    return;
+  }
+  const std::string& fileReference = *written;
   // The QC names an inline animation by its file, the others by their "$animation" line, whose
   // name no other "$animation" line of the QC has.
   if (inlineAnimation) {
@@ -126,6 +185,7 @@ std::optional<std::string> TakeFileWrittenAhead(DecompileContext& context,
   const Status closed = file.writer->Close();
   file.writer.reset();
   LogWriteProblem(context, file.nameAsWritten, file.written, closed);
+  if (!closed) return std::nullopt;
   return file.nameAsWritten;
 }
 
@@ -151,7 +211,7 @@ class AnimationWalkPlan {
     if (!animations) return std::move(files_);
     for (int64_t i = 0; i < animations->size(); ++i) {
       const Rec<AnimationRecord> anim = (*animations)[i];
-      if (met_.count(anim.pos) || anim->frameCount == 0) continue;
+      if (met_.count(anim.pos) || anim->frameCount <= 0) continue;
       if (IsDelta(anim)) NameDeltaReference();
       File(static_cast<int>(i), anim);
     }
@@ -176,8 +236,10 @@ class AnimationWalkPlan {
         Result<Rec<AnimationRecord>> anim = model.Animation(*animation);
         if (!anim) continue;
         if (IsDelta(*anim)) NameDeltaReference();
-        if ((*anim)->frameCount == 0) {
-          met_.insert(anim->pos);
+        if ((*anim)->frameCount <= 0) {
+          // The bind pose stands in for it, named where the writer meets it.
+          if (met_.insert(anim->pos).second)
+            context_.names.FileFor("bind pose", kBindPoseName, kBindPoseName);
           continue;
         }
         File(*animation, *anim);
@@ -222,19 +284,20 @@ void EndAnimationFiles(DecompileContext& context) {
   context.animationsAhead.reset();
 }
 
-std::string WriteAnimationFile(DecompileContext& context, int animation,
-                               const std::string& deltaReferenceName) {
+std::optional<std::string> WriteAnimationFile(DecompileContext& context, int animation,
+                                              const std::string& deltaReferenceName) {
   Result<Rec<AnimationRecord>> record = context.model.Animation(animation);
   if (!record) {
     context.ReportProblem(record.error());
-    return std::string();
+    return std::nullopt;
   }
   const std::string name = AnimationFileName(context, animation);
   const std::string fileName = name + std::string(kSmdExtension);
+  // A stopped job keeps no QC.
   if (context.StopRequested()) return name;
   if (Status room = ReserveAnimationOutput(context, animation); !room) {
     context.ReportProblem(room.error());
-    return name;
+    return std::nullopt;
   }
   AnimationFilesAhead::File* ahead =
       context.animationsAhead ? context.animationsAhead->Take(record->pos) : nullptr;
@@ -245,7 +308,7 @@ std::string WriteAnimationFile(DecompileContext& context, int animation,
               });
   context.animationMeetingLines[record->pos] =
       written ? "Creating " + *written + "\r\n" : "Unable to open file " + fileName + "\r\n";
-  if (!written) return name;
+  if (!written) return std::nullopt;
   // The name is ours + ".smd", so the written name ends in it.
   return written->substr(0, written->size() - kSmdExtension.size());
 }
@@ -296,10 +359,26 @@ void WriteRemainingAnimations(DecompileContext& context, TextWriter& qc) {
   for (int64_t i = 0; i < animations->size(); ++i) {
     const int animation = static_cast<int>(i);
     const Rec<AnimationRecord> anim = (*animations)[i];
-    if (context.animationReferences.count(anim.pos) || anim->frameCount == 0) continue;
+    if (context.animationReferences.count(anim.pos)) continue;
+    if (anim->frameCount <= 0) {
+      context.SkipRecord("animation \"" + std::string(model.AnimationName(anim)) +
+                         "\": its frame count is " + std::to_string(anim->frameCount) +
+                         ", so it has no frame to write");
+      continue;
+    }
     if (IsDelta(anim) && !context.deltaReferenceWritten) MakeDeltaReference(context, qc);
     WriteAnimation(context, qc, animation, anim, /*inlineAllowed=*/false);
   }
+}
+
+std::string BindPoseReference(DecompileContext& context) {
+  if (context.bindPoseReference) return *context.bindPoseReference;
+  const std::optional<std::string> written =
+      WriteOutputFile(context, context.names.FileFor("bind pose", kBindPoseName, kBindPoseName),
+                      [&](TextWriter& file) { return WriteBindPoseSmd(context, file); });
+  context.bindPoseReference =
+      written ? written->substr(0, written->find_last_of('.')) : std::string();
+  return *context.bindPoseReference;
 }
 
 std::string AnimationReference(const DecompileContext& context, int animation) {

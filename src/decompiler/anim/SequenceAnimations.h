@@ -2,6 +2,7 @@
 // sequence's own line; the job's delta reference is made the first time a delta animation is met.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "common/Result.h"
@@ -30,10 +31,15 @@ void StartAnimationFiles(DecompileContext& context);
 void EndAnimationFiles(DecompileContext& context);
 
 // Writes animation `animation` as "<name without @>.smd" and returns the name the QC uses for
-// it: the file's name as written, without ".smd" (the animation's name when nothing could be
-// written). Refused or failed files are reported in the log.
-std::string WriteAnimationFile(DecompileContext& context, int animation,
-                               const std::string& deltaReferenceName);
+// it: the file's name as written, without ".smd"; nothing when no whole file was written (the
+// QC never names a file that is not there). Refused or failed files are reported in the log.
+std::optional<std::string> WriteAnimationFile(DecompileContext& context, int animation,
+                                              const std::string& deltaReferenceName);
+
+// The bind pose file (written on first use) as the QC names it, without ".smd": the idle of a
+// model without sequences, and what stands in for an animation whose file cannot be written, so
+// that the QC still compiles. Empty when it cannot be written either.
+std::string BindPoseReference(DecompileContext& context);
 
 // Writes the files and "$animation" lines of every cell of the sequence's table (columns outer)
 // that no earlier sequence wrote; returns the job's delta reference name (empty while no delta

@@ -13,66 +13,86 @@
 namespace kw {
 namespace {
 
-// Counts the error boxes a job shows on the way, so that the command line can tell a complete
-// decompile from one that went on past a failure.
-class CountingPrompts : public Prompts {
- public:
-  explicit CountingPrompts(Prompts& target) : target_(target) {}
-  PromptAnswer Show(std::string_view text, std::string_view title, PromptIcon icon,
-                    PromptButtons buttons) override {
-    if (icon == PromptIcon::Error) ++errors;
-    return target_.Show(text, title, icon, buttons);
+// A message of the loader (lines parted by "\n") as lines of the log.
+void LogLines(JobLog& log, const std::string& text) {
+  std::string lines;
+  for (char c : text) {
+    if (c == '\n') lines += '\r';
+    lines += c;
   }
-  int errors = 0;
+  log.AppendLog(lines + "\r\n");
+}
 
- private:
-  Prompts& target_;
-};
+// The model, or when only its strip file is missing or damaged, the model without meshes: its
+// QC, skeleton and animations are still written. Logs why the meshes are left out.
+Result<LoadedModel> LoadForJob(const std::string& mdlPath, JobLog& log, DecompileOutcome& outcome) {
+  if (mdlPath.empty()) return Fail(kUnableToLoadModel);
+  Result<LoadedModel> loaded = LoadModel(mdlPath);
+  if (loaded || loaded.kind() != ErrorKind::Companion) return loaded;
+  Result<LoadedModel> bare = LoadModel(mdlPath, /*withoutMeshes=*/true);
+  if (!bare) return loaded;
+  log.AppendLog(StrPrintf("Loaded model %s\r\n", mdlPath.c_str()));
+  LogLines(log, loaded.error());
+  // A strip file that is there but cannot be read is a damaged record; none at all, the
+  // meshes missing.
+  if (FindStripFile(mdlPath)) {
+    ++outcome.skippedRecords;
+    log.AppendLog("The meshes are not written: the strip file cannot be read\r\n");
+  } else {
+    outcome.meshesMissing = true;
+    log.AppendLog("The meshes are not written: the model's vertex files are missing\r\n");
+  }
+  return bare;
+}
 
 }  // namespace
 
 DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log,
                                    Prompts& prompts) {
-  CountingPrompts counted(prompts);
   DecompileJobResult result;
-  auto finish = [&] {
-    result.errorMessages = counted.errors;
-    return result;
-  };
-
-  Result<LoadedModel> loaded = params.mdlPath.empty()
-                                   ? Result<LoadedModel>(Fail(kUnableToLoadModel))
-                                   : LoadModel(params.mdlPath);
+  DecompileOutcome loading;
+  Result<LoadedModel> loaded = LoadForJob(params.mdlPath, log, loading);
   if (!loaded) {
-    // The model itself was read when only its strip file is missing.
-    if (loaded.kind() == ErrorKind::Companion)
-      log.AppendLog(StrPrintf("Loaded model %s\r\n", params.mdlPath.c_str()));
-    counted.Tell(loaded.error(), "Error", PromptIcon::Error);
-    return finish();
+    prompts.Tell(loaded.error(), "Error", PromptIcon::Error);
+    return result;
   }
   const LoadedModel& model = *loaded;
-  log.AppendLog(StrPrintf("Loaded model %s\r\n", params.mdlPath.c_str()));
-  if (model.Header().bodyPartCount != 0)
-    log.AppendLog(StrPrintf("Loaded Vertices %s\r\n", model.StripPath().c_str()));
+  const bool meshes = model.Header().bodyPartCount != 0 && model.HasStripFile();
+  if (model.HasStripFile() || model.Header().bodyPartCount == 0)
+    log.AppendLog(StrPrintf("Loaded model %s\r\n", params.mdlPath.c_str()));
+  // A note, not a failure: a later strip file holds the same meshes.
+  for (const std::string& passed : model.StripFilesPassedOver()) {
+    LogLines(log, passed + "\nThat strip file is passed over for the next one");
+    ++loading.notes;
+  }
+  if (meshes) log.AppendLog(StrPrintf("Loaded Vertices %s\r\n", model.StripPath().c_str()));
 
   // What a killed decompile into this folder left half-written goes before anything is written.
   RemoveStaleTemporaries(params.outputDirectory);
   DecompileContext context{model, params.mdlPath, params.outputDirectory, params.options, log};
+  context.outcome = loading;
+  context.problemsReported = loading.Failures();
   context.stopRequested = params.stopRequested;
   context.threads = params.threads;
   const std::optional<std::string> collision = FindCollisionFile(params.mdlPath);
   result.outputBudget =
       OutputBudgetBytes(InputBytesOf(model, collision.value_or("")), params.budget);
   context.outputBudget = std::make_shared<ByteBudget>(result.outputBudget);
-  auto noteOutput = [&] { result.outputBytes = context.outputBudget->used.load(); };
+  auto finish = [&] {
+    result.outputBytes = context.outputBudget->used.load();
+    result.outcome = context.outcome;
+    result.problems = context.outcome.Failures();
+    return result;
+  };
 
   std::string qcPath =
       JoinPath(params.outputDirectory, context.names.FileFor("qc", kQcName, kQcName));
   Result<std::unique_ptr<TextWriter>> qcFile = TextWriter::Create(qcPath);
   if (!qcFile) {
-    counted.Tell(
+    prompts.Tell(
         StrPrintf("Unable to open qc file \"%s\" (%s)", qcPath.c_str(), qcFile.error().c_str()),
         "File Error", PromptIcon::Error);
+    ++context.outcome.filesNotWritten;
     return finish();
   }
   TextWriter& qc = **qcFile;
@@ -83,7 +103,8 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   qc.Printf("$modelname \"%s\"\n", std::string(model.ModelName()).c_str());
   context.LogNameChanges();
   auto stopHere = [&] { return params.stopRequested && params.stopRequested(); };
-  if (model.Header().bodyPartCount != 0 && !stopHere()) ExportMeshes(context, counted, qc);
+  WriteSkinFamiliesBeforeMeshes(context, qc);
+  if (meshes && !stopHere()) ExportMeshes(context, prompts, qc);
   context.LogNameChanges();
   // Also for a model without sequences: its materials, hit boxes and the rest are still needed,
   // and the compiler wants a sequence.
@@ -93,15 +114,13 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   context.LogNameChanges();
   if (stopHere()) {
     result.stopped = true;
-    noteOutput();
     return finish();
   }
-  result.problems = context.problemsReported;
 
   const Status closed = qc.Close();
-  noteOutput();
   if (!closed) {
-    counted.Tell(closed.error(), "File Error", PromptIcon::Error);
+    prompts.Tell(closed.error(), "File Error", PromptIcon::Error);
+    ++context.outcome.filesNotWritten;
     return finish();
   }
   log.AppendLog(kCompletedDumpingModel);
@@ -120,13 +139,13 @@ JobWork DecompileWork(DecompileJobParams params) {
     DecompileJobResult result = RunDecompileJob(params, log, control.JobPrompts());
     if (result.stopped) return JobVerdict::Stop("the decompile was stopped");
     if (result.Succeeded())
-      return JobVerdict::Success("Decompiled " + params.mdlPath + " into " +
-                                 params.outputDirectory);
+      return JobVerdict::Success(
+          "Decompiled " + params.mdlPath + " into " + params.outputDirectory +
+          (result.outcome.notes > 0 ? StrPrintf(" (%d note(s) in the log)", result.outcome.notes)
+                                    : std::string()));
     if (!result.completed)
       return JobVerdict::Failure("the decompile of " + params.mdlPath + " ended early");
-    return JobVerdict::Failure(
-        StrPrintf("%d damaged record(s) skipped or file(s) not written, %d error message(s)",
-                  result.problems, result.errorMessages));
+    return JobVerdict::Failure(result.outcome.FailureText());
   };
 }
 

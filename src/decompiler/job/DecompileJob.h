@@ -9,6 +9,7 @@
 #include "common/JobControl.h"
 #include "common/Prompts.h"
 #include "decompiler/JobLog.h"
+#include "decompiler/job/DecompileOutcome.h"
 #include "decompiler/job/OutputBudget.h"
 
 namespace kw {
@@ -27,13 +28,15 @@ struct DecompileJobParams {
 };
 
 struct DecompileJobResult {
-  bool completed = false;    // ran to "Completed Dumping Model!"
-  bool stopped = false;      // ended early on a stop
-  int errorMessages = 0;     // error boxes shown on the way (files that could not be written...)
-  int problems = 0;          // damaged records skipped and files not written, named in the log
+  bool completed = false;  // ran to "Completed Dumping Model!"
+  bool stopped = false;    // ended early on a stop
+  // What the job ran into: records skipped, files not written, missing meshes, notes.
+  DecompileOutcome outcome;
+  int problems = 0;          // records skipped and files not written (outcome.Failures())
   int64_t outputBudget = 0;  // the bytes the job's files could hold together (0: not loaded)
   int64_t outputBytes = 0;   // the bytes its writers wrote (also into files not kept)
-  bool Succeeded() const { return completed && errorMessages == 0 && problems == 0; }
+  // Complete, and nothing the output should hold is missing; notes do not count.
+  bool Succeeded() const { return completed && !outcome.Failed(); }
 };
 
 // Files land inside params.outputDirectory; the process's current directory is not changed, so
@@ -41,8 +44,8 @@ struct DecompileJobResult {
 DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log, Prompts& prompts);
 
 // The job as a job's work: the log goes to the job's log as it grows; the verdict is
-// "Decompiled <model> into <folder>", or why not (a refused model, a damaged record skipped, a
-// file not written, a stop).
+// "Decompiled <model> into <folder>" (with the count of notes in the log), or why not (a refused
+// model, damaged records skipped, files not written, missing meshes, a stop).
 JobWork DecompileWork(DecompileJobParams params);
 
 // The job's message texts.

@@ -100,6 +100,9 @@ struct ModelImages {
   std::string stripPath;
   std::optional<std::vector<uint8_t>> vertex;     // before fixups
   std::optional<std::vector<uint8_t>> animBlock;  // before conversion
+  // Set: a model with body parts is made without a strip file (its meshes cannot be written;
+  // the rest of the model can).
+  bool withoutMeshes = false;
 };
 
 struct LoadedModel {
@@ -237,6 +240,9 @@ struct LoadedModel {
 
   // --- strip file ---
   bool HasStripFile() const { return hasStripFile_; }
+  // Strip files beside the model that could not be used and were passed over for a later one,
+  // each with what is wrong with it.
+  const std::vector<std::string>& StripFilesPassedOver() const { return stripPassedOver_; }
   const std::string& StripPath() const { return stripPath_; }
   const ByteReader& StripFile() const { return stripFile_; }
   const StripFileHeader& StripHeader() const { return stripHeader_; }
@@ -255,6 +261,7 @@ struct LoadedModel {
 
  private:
   friend Result<LoadedModel> MakeLoadedModel(ModelImages images);
+  friend Result<LoadedModel> LoadModel(const std::string& mdlPath, bool withoutMeshes);
   struct Caches;
 
   std::string mdlPath_;
@@ -269,6 +276,7 @@ struct LoadedModel {
   ByteReader stripFile_;
   StripFileHeader stripHeader_{};
   StripGroupLayout stripLayout_;
+  std::vector<std::string> stripPassedOver_;
 
   std::unique_ptr<Caches> caches_;  // vertex and block files, loaded on first use
 };

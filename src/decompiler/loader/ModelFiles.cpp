@@ -93,7 +93,7 @@ Result<LoadedModel> MakeLoadedModel(ModelImages images) {
   m.caches_->givenVertexImage = std::move(images.vertex);
   m.caches_->givenAnimBlockImage = std::move(images.animBlock);
 
-  if (m.header_.bodyPartCount != 0) {
+  if (m.header_.bodyPartCount != 0 && !images.withoutMeshes) {
     m.stripPath_ = images.stripPath;
     if (!images.strip)
       return Fail(ErrorKind::Companion, std::string(kNoVertices) + images.stripPath);
@@ -123,7 +123,20 @@ Result<LoadedModel> MakeLoadedModel(ModelImages images) {
   return m;
 }
 
-Result<LoadedModel> LoadModel(const std::string& mdlPath) {
+namespace {
+
+// The model with the strip file at `stripPath`, or why that strip file cannot be used.
+Result<LoadedModel> LoadWithStripFile(ModelImages images, const std::string& stripPath) {
+  images.stripPath = stripPath;
+  Result<std::vector<uint8_t>> strip = LoadFileImage(stripPath);
+  if (!strip) return Fail(ErrorKind::Companion, std::string(kNoVertices) + stripPath);
+  images.strip = std::move(*strip);
+  return MakeLoadedModel(std::move(images));
+}
+
+}  // namespace
+
+Result<LoadedModel> LoadModel(const std::string& mdlPath, bool withoutMeshes) {
   Result<std::vector<uint8_t>> model = LoadFileImage(mdlPath);
   if (!model) return Fail(model.kind(), "Unable to load model");
   ModelImages images;
@@ -133,14 +146,34 @@ Result<LoadedModel> LoadModel(const std::string& mdlPath) {
   Result<StudioHeader> header =
       ByteReader(images.model, "model file").Read<StudioHeader>(0, "header");
   const int32_t bodyPartCount = header ? header->bodyPartCount : 0;
-  if (bodyPartCount != 0) {
-    Result<std::string> stripPath = FindStripFile(mdlPath);
-    if (!stripPath) return stripPath.failure();
-    images.stripPath = *stripPath;
-    Result<std::vector<uint8_t>> strip = LoadFileImage(*stripPath);
-    if (!strip) return Fail(ErrorKind::Companion, std::string(kNoVertices) + *stripPath);
-    images.strip = std::move(*strip);
+  if (bodyPartCount == 0) return MakeLoadedModel(std::move(images));
+  std::optional<Error> firstDamaged;
+  std::vector<std::string> passedOver;
+  // A strip file of a later format is passed over for a known one; when none is known, the
+  // mesh export says so.
+  std::optional<LoadedModel> laterFormat;
+  for (const std::string& candidate : StripFileCandidates(mdlPath)) {
+    const std::optional<std::string> found = FindFileIgnoringCase(candidate);
+    if (!found) continue;
+    Result<LoadedModel> loaded = LoadWithStripFile(images, *found);
+    if (loaded && loaded->StripHeader().version > kMaxStripFileVersion) {
+      passedOver.push_back(std::string(kNoVertices) + *found + "\nstrip file: version " +
+                           std::to_string(loaded->StripHeader().version) +
+                           " is not a known format");
+      if (!laterFormat) laterFormat.emplace(std::move(*loaded));
+      continue;
+    }
+    if (loaded) {
+      loaded->stripPassedOver_ = std::move(passedOver);
+      return loaded;
+    }
+    if (loaded.kind() != ErrorKind::Companion) return loaded;
+    passedOver.push_back(loaded.error());
+    if (!firstDamaged) firstDamaged = loaded.failure();
   }
+  if (laterFormat && !firstDamaged) return std::move(*laterFormat);
+  if (!withoutMeshes) return firstDamaged ? *firstDamaged : FindStripFile(mdlPath).failure();
+  images.withoutMeshes = true;
   return MakeLoadedModel(std::move(images));
 }
 

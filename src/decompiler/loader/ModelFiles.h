@@ -42,7 +42,11 @@ Result<VertexFileImage> ApplyVertexFixups(std::vector<uint8_t> image, std::strin
 Status ConvertAnimBlockFile(std::vector<uint8_t>& image);
 
 // Loads the model file and, when it has body parts, its strip file; the vertex file and the
-// block file follow on first use. The error is the text the job shows (title "Error").
-Result<LoadedModel> LoadModel(const std::string& mdlPath);
+// block file follow on first use. The error is the text the job shows (title "Error"). The strip
+// files are tried in the order of StripFileCandidates: a damaged one is passed over (and named
+// in StripFilesPassedOver) for the next that loads; when none loads, the error says what is
+// wrong with the first damaged one, or which file is missing. With `withoutMeshes`, a model
+// whose strip file is missing or damaged is loaded without one.
+Result<LoadedModel> LoadModel(const std::string& mdlPath, bool withoutMeshes = false);
 
 }  // namespace kw

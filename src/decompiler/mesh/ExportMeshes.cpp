@@ -180,8 +180,17 @@ class MeshExport {
   void ExportBodyParts() {
     if (model_.StripHeader().version > kMaxStripFileVersion) {
       prompts_.Tell("Unknown vertex file format", "Vertex File Error", PromptIcon::Error);
+      ctx_.SkipRecord("strip file: version " + std::to_string(model_.StripHeader().version) +
+                      " is not known; the meshes are not written");
       return;
     }
+    // Both files are written for the same levels of detail: a count they disagree on is
+    // damaged, and the levels the strip file names are written all the same.
+    if (Result<const VertexFileImage*> vertices = model_.VertexFile();
+        vertices && (*vertices)->header.lodCount != model_.StripHeader().lodCount)
+      ctx_.SkipRecord("strip file: " + std::to_string(model_.StripHeader().lodCount) +
+                      " level(s) of detail, the vertex file " +
+                      std::to_string((*vertices)->header.lodCount));
     Result<RecordArray<BodyPartRecord>> bodyParts = model_.BodyParts();
     if (!bodyParts) {
       Damaged(bodyParts.error());
@@ -209,6 +218,11 @@ class MeshExport {
     if (!models) return Damaged(models.error());
     Result<RecordArray<StripModelRecord>> stripModels = model_.StripModels(stripBodyPart);
     if (!stripModels) return Damaged(stripModels.error());
+    // Both files are written from the same models: a body part read elsewhere disagrees.
+    if (models->size() != stripModels->size())
+      return Damaged("body part " + std::to_string(b) + ": the model file gives it " +
+                     std::to_string(models->size()) + " model(s), the strip file " +
+                     std::to_string(stripModels->size()));
     std::string bodyPartName(model_.BodyPartName(bodyPart));
     // A body part of several models is a body group: one "studio" line per model, "blank" for
     // a model without meshes (it has no file).
@@ -313,6 +327,7 @@ class MeshExport {
               : ctx_.CreateOutputFile(file);
     if (!smd) {
       prompts_.Tell(StrPrintf("Error opening %s\n", path.c_str()), "File Error", PromptIcon::Error);
+      ctx_.FileNotWritten("Unable to open " + path);
       return false;
     }
     ctx_.AppendLog(StrPrintf("Creating %s\r\n", path.c_str()));
@@ -328,6 +343,7 @@ class MeshExport {
     if (r.end == MeshWriteEnd::Damaged) return Damaged(r.reason);
     if (!closed) {
       prompts_.Tell(closed.error(), "File Error", PromptIcon::Error);
+      ctx_.FileNotWritten(closed.error());
       return false;
     }
     return true;

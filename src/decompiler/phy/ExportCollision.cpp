@@ -1,5 +1,7 @@
 #include "decompiler/phy/ExportCollision.h"
 
+#include <filesystem>
+
 #include "common/Paths.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/loader/ModelFiles.h"
@@ -20,16 +22,16 @@ namespace {
 // The SMD, written into the output folder; false (reported) when it cannot be.
 bool WriteCollisionSmd(DecompileContext& context, const CollisionSmd& smd,
                        const std::string& name) {
-  for (const std::string& note : smd.notes) context.ReportProblem(note);
+  for (const std::string& note : smd.notes) context.Note(note);
   Result<std::unique_ptr<TextWriter>> file = context.CreateOutputFile(name);
   if (!file) {
-    context.ReportProblem("Unable to open " + name);
+    context.FileNotWritten("Unable to open " + name);
     return false;
   }
   context.AppendLog("Creating " + name + "\r\n");
   (*file)->Write(smd.text);
   if (Status closed = (*file)->Close(); !closed) {
-    context.ReportProblem(closed.error());
+    context.FileNotWritten(closed.error());
     return false;
   }
   return true;
@@ -39,7 +41,17 @@ bool WriteCollisionSmd(DecompileContext& context, const CollisionSmd& smd,
 
 void ExportCollisionModel(DecompileContext& context, TextWriter& qc) {
   std::optional<std::string> path = FindCollisionFile(context.mdlPath);
-  if (!path) return;
+  if (!path) {
+    // Something of the collision file's name that is no file (a folder, a device, a broken
+    // link) cannot be read: the collision model is missing from the output, and the log says so.
+    const std::string wanted = std::string(StripExtension(context.mdlPath)) + ".phy";
+    std::error_code ec;
+    if (!context.mdlPath.empty() &&
+        std::filesystem::symlink_status(wanted, ec).type() != std::filesystem::file_type::not_found)
+      context.SkipRecord(wanted +
+                         ": not a file that can be read; the collision model is not written");
+    return;
+  }
   Result<std::vector<uint8_t>> image = LoadFileImage(*path);
   Result<CollisionModel> model =
       image ? LoadCollisionModel(*image) : Result<CollisionModel>(Fail(image.error()));

@@ -13,4 +13,10 @@ namespace kw {
 // written all the same.
 void WriteDecompiledQc(DecompileContext& context, TextWriter& qc);
 
+// Before the meshes: the "$texturegroup" when the compiler would otherwise number the materials
+// in another order, or lose those no mesh uses (it numbers them as it meets them, meshes first
+// when the group comes after them). A model of one family then gets a group of one family
+// listing every material in order. Writes nothing where the usual place keeps the order.
+void WriteSkinFamiliesBeforeMeshes(DecompileContext& context, TextWriter& qc);
+
 }  // namespace kw

@@ -8,6 +8,7 @@
 #include "decompiler/anim/RootMotion.h"
 #include "decompiler/anim/SequenceAnimations.h"
 #include "decompiler/loader/LoadedModel.h"
+#include "decompiler/qc/QcKeyValues.h"
 #include "decompiler/qc/QcRigging.h"
 #include "decompiler/qc/QcSections.h"
 
@@ -24,9 +25,21 @@ std::optional<std::string> WrittenChain(const LoadedModel& model, int32_t chain)
   return std::string(model.NameOf(c, c->nameOffset));
 }
 
+}  // namespace
+
+bool HasWrittenChain(const LoadedModel& model) {
+  Result<RecordArray<IkChainRecord>> chains = model.IkChains();
+  if (!chains) return false;
+  for (const Rec<IkChainRecord>& c : *chains)
+    if (c->linkCount == 3) return true;
+  return false;
+}
+
+namespace {
+
 void LogUnwrittenChain(DecompileContext& context, std::string_view owner, int32_t chain) {
-  context.AppendLog(std::string(owner) + ": an IK rule or lock on chain " + std::to_string(chain) +
-                    ", which has no \"$ikchain\" line; not written\r\n");
+  context.Note(std::string(owner) + ": an IK rule or lock on chain " + std::to_string(chain) +
+               ", which has no \"$ikchain\" line; not written");
 }
 
 std::string SequenceName(const LoadedModel& model, int32_t sequence) {
@@ -35,10 +48,21 @@ std::string SequenceName(const LoadedModel& model, int32_t sequence) {
   return std::string(model.SequenceLabel((*sequences)[sequence]));
 }
 
-// A cycle as the frame the compiler divided by the last frame number: it reads whole frames.
-int64_t FrameOf(float cycle, int32_t frameCount) {
-  const double last = std::max(frameCount - 1, 1);
-  return std::llround(static_cast<double>(Num(cycle)) * last);
+// A cycle as the frame the compiler divided by the last frame number: it reads whole frames. The
+// frame stays inside the animation file, whose last frame is frameCount - 1 with exact frames
+// and frameCount otherwise (times 0 and 1 both hold frame 0): the compiler refuses a rule that
+// names a frame past it. A one-frame animation puts every frame at 0, which the compiler turns
+// back into the cycles 0 0 1 1 it stores for such a rule. The count is read as a 64-bit value,
+// so that no count of the file overflows.
+int64_t FrameOf(float cycle, int32_t frameCount, int options) {
+  const int64_t count = frameCount;
+  const int64_t divisor = std::max<int64_t>(count - 1, 1);
+  const int64_t last = std::max<int64_t>((options & kDecompileExactFrames) ? count - 1 : count, 0);
+  const double c = static_cast<double>(Num(cycle));
+  if (!(c > 0.0)) return 0;
+  const double frame = c * static_cast<double>(divisor);
+  if (frame >= static_cast<double>(last)) return last;
+  return std::llround(frame);
 }
 
 int32_t FirstFrameCount(const LoadedModel& model, const Rec<SequenceRecord>& seq) {
@@ -63,6 +87,8 @@ std::string AnimationRiggingOptions(DecompileContext& context, const Rec<Animati
     return text;
   }
   const int32_t frames = anim->frameCount;
+  const int opts = context.options;
+  int written = 0;
   for (const Rec<IkRuleRecord>& rule : table->rules) {
     const IkRuleRecord& r = *rule;
     std::string type;
@@ -96,24 +122,27 @@ std::string AnimationRiggingOptions(DecompileContext& context, const Rec<Animati
                         r.chain);
       continue;
     }
+    ++written;
     text += " ikrule \"" + *chain + "\" " + type;
-    text +=
-        StrPrintf(" range %lld %lld %lld %lld", static_cast<long long>(FrameOf(r.start, frames)),
-                  static_cast<long long>(FrameOf(r.peak, frames)),
-                  static_cast<long long>(FrameOf(r.tail, frames)),
-                  static_cast<long long>(FrameOf(r.end, frames)));
+    text += StrPrintf(" range %lld %lld %lld %lld",
+                      static_cast<long long>(FrameOf(r.start, frames, opts)),
+                      static_cast<long long>(FrameOf(r.peak, frames, opts)),
+                      static_cast<long long>(FrameOf(r.tail, frames, opts)),
+                      static_cast<long long>(FrameOf(r.end, frames, opts)));
     if (r.type == kIkGround)
-      text += StrPrintf(" contact %lld", static_cast<long long>(FrameOf(r.contact, frames)));
+      text += StrPrintf(" contact %lld", static_cast<long long>(FrameOf(r.contact, frames, opts)));
     text += StrPrintf(" height %f radius %f floor %f", Num(r.height), Num(r.radius), Num(r.floor));
     if (r.slot != r.chain) text += StrPrintf(" target %d", r.slot);
   }
+  if (written == 0 && HasWrittenChain(model)) text += " noautoik";
   return text;
 }
 
-void LogBlendedInlineRigging(DecompileContext& context, const Rec<SequenceRecord>& seq) {
+std::string LogBlendedInlineRigging(DecompileContext& context, const Rec<SequenceRecord>& seq) {
   const LoadedModel& model = context.model;
   Result<SequenceGrid> grid = SequenceGridOf(context, seq);
-  if (!grid) return;  // the grid writer reports it
+  if (!grid) return std::string();  // the grid writer reports it
+  bool rules = false;
   for (int64_t x = 0; x < grid->columns; ++x)
     for (int64_t y = 0; y < grid->rows; ++y) {
       Result<int> number = model.SequenceAnimation(seq, x, y);
@@ -122,11 +151,14 @@ void LogBlendedInlineRigging(DecompileContext& context, const Rec<SequenceRecord
       if (!anim) continue;
       const std::string_view name = model.AnimationName(*anim);
       if (name.empty() || name.front() != '@') continue;
+      rules = rules || (*anim)->ikRuleCount != 0;
       if ((*anim)->ikRuleCount != 0 || (*anim)->movementCount != 0)
-        context.AppendLog("sequence \"" + std::string(model.SequenceLabel(seq)) +
-                          "\": the IK rules and motion of its blended inline animation \"" +
-                          std::string(name) + "\" have no place in the QC; not written\r\n");
+        context.Note("sequence \"" + std::string(model.SequenceLabel(seq)) +
+                     "\": the IK rules and motion of its blended inline animation \"" +
+                     std::string(name) + "\" have no place in the QC; not written");
     }
+  // Inline animations without rules of their own get none from the compiler either.
+  return !rules && HasWrittenChain(model) ? " noautoik" : std::string();
 }
 
 void WriteIkAutoPlayLocks(DecompileContext& context, TextWriter& qc) {
@@ -167,6 +199,7 @@ std::string SequenceRiggingOptions(DecompileContext& context, const Rec<Sequence
   Result<RecordArray<AutoLayerRecord>> layers = model.AutoLayers(seq);
   if (!layers) context.ReportProblem(layers.error());
   const int32_t frames = FirstFrameCount(model, seq);
+  const int opts = context.options;
   for (int64_t i = 0; layers && i < layers->size(); ++i) {
     const AutoLayerRecord l = (*layers)[i].data;
     const std::string name = SequenceName(model, l.sequence);
@@ -180,10 +213,11 @@ std::string SequenceRiggingOptions(DecompileContext& context, const Rec<Sequence
     if (l.flags & kLayerPose)
       text += StrPrintf(" %f %f %f %f", Num(l.start), Num(l.peak), Num(l.tail), Num(l.end));
     else
-      text += StrPrintf(" %lld %lld %lld %lld", static_cast<long long>(FrameOf(l.start, frames)),
-                        static_cast<long long>(FrameOf(l.peak, frames)),
-                        static_cast<long long>(FrameOf(l.tail, frames)),
-                        static_cast<long long>(FrameOf(l.end, frames)));
+      text +=
+          StrPrintf(" %lld %lld %lld %lld", static_cast<long long>(FrameOf(l.start, frames, opts)),
+                    static_cast<long long>(FrameOf(l.peak, frames, opts)),
+                    static_cast<long long>(FrameOf(l.tail, frames, opts)),
+                    static_cast<long long>(FrameOf(l.end, frames, opts)));
     if (l.flags & kLayerCrossFade) text += " xfade";
     if (l.flags & kLayerSpline) text += " spline";
     if (l.flags & kLayerNoBlend) text += " noblend";
@@ -199,15 +233,10 @@ std::string SequenceRiggingOptions(DecompileContext& context, const Rec<Sequence
   if (!keyValues) {
     context.ReportProblem(keyValues.error());
   } else if (keyValues->has_value()) {
-    // The compiler stores the block as "mdlkeyvalue" and the braced text it was given; a text
-    // without that name is taken for the inside of the block.
-    std::string block(**keyValues);
-    constexpr std::string_view kStoredName = "mdlkeyvalue";
-    const bool named = block.compare(0, kStoredName.size(), kStoredName) == 0;
-    if (named) block.erase(0, kStoredName.size());
-    std::replace(block.begin(), block.end(), '\n', ' ');
-    std::replace(block.begin(), block.end(), '\r', ' ');
-    text += named ? " keyvalues" + block : " keyvalues { " + block + " }";
+    const KeyValueBlock block = KeyValueBlockFor(**keyValues);
+    for (const std::string& note : block.notes)
+      context.Note("sequence \"" + std::string(model.SequenceLabel(seq)) + "\": " + note);
+    if (block.text) text += (block.asStored ? " keyvalues" : " keyvalues ") + *block.text;
   }
   return text;
 }

@@ -4,6 +4,7 @@
 #include "common/Format.h"
 #include "decompiler/job/OutputBudget.h"
 #include "decompiler/loader/LoadedModel.h"
+#include "decompiler/qc/QcKeyValues.h"
 #include "decompiler/qc/QcSections.h"
 
 namespace kw::qc {
@@ -20,11 +21,6 @@ Matrix3x4 ToMatrix(const Matrix3x4f& stored) {
   Matrix3x4 m;
   std::copy(&stored.m[0][0], &stored.m[0][0] + 12, &m.m[0][0]);
   return m;
-}
-
-std::string TextureOfSkin(const LoadedModel& model, int64_t family, int64_t reference) {
-  Result<int16_t> texture = model.SkinTexture(family, reference);
-  return texture ? std::string(model.TextureName(*texture)) : std::string();
 }
 
 void WritePosition(TextWriter& qc, const char* command, const Vec3f& v) {
@@ -75,30 +71,6 @@ void WriteMaterialDirectories(DecompileContext& context, TextWriter& qc) {
   if (!Usable(context, dirs)) return;
   for (int64_t i = 0; i < dirs->size(); ++i)
     qc.Write("$cdmaterials \"" + std::string(context.model.CdTextureName(i)) + "\"\n");
-}
-
-void WriteSkinFamilies(DecompileContext& context, TextWriter& qc) {
-  const LoadedModel& model = context.model;
-  const int64_t families = model.Header().skinFamilyCount;
-  const int64_t references = model.Header().skinReferenceCount;
-  if (families <= 1) return;
-  // Every family has at least one entry in the table, so the file must hold the table.
-  if (!model.ModelFile().Contains(model.Header().skinOffset,
-                                  families * std::max<int64_t>(references, 1), 2)) {
-    context.ReportProblem("model file: the skin table of " + std::to_string(families) + " x " +
-                          std::to_string(references) + " entries lies outside the file");
-    return;
-  }
-  // Every column of every family: a family replaces any of the references, not only the first
-  // ones.
-  std::string text = "$texturegroup skinfamilies\n{\n";
-  for (int64_t f = 0; f < families; ++f) {
-    text += "\t{";
-    for (int64_t r = 0; r < references; ++r) text += " \"" + TextureOfSkin(model, f, r) + ".vmt\"";
-    text += " }\n";
-  }
-  text += "}\n";
-  qc.Write(text);
 }
 
 void WriteHitboxes(DecompileContext& context, TextWriter& qc) {
@@ -166,20 +138,11 @@ void WriteKeyValues(DecompileContext& context, TextWriter& qc) {
   Result<std::optional<std::string_view>> stored = context.model.KeyValueText();
   if (!Usable(context, stored) || !stored->has_value()) return;
   // The compiler keeps the block under the name "mdlkeyvalue"; the QC command is "$keyvalues".
-  // The whole block becomes one line.
-  std::string text(**stored);
-  constexpr std::string_view kStoredName = "mdlkeyvalue";
-  constexpr std::string_view kCommand = "$keyvalues";
-  if (text.compare(0, kStoredName.size(), kStoredName) == 0)
-    text.replace(0, kStoredName.size(), "$keyvalues ");
-  else if (text.compare(0, kCommand.size(), kCommand) != 0)
-    // Text of the model's choosing never starts a command of its own.
-    text.insert(0, "$keyvalues ");
-  // Nor a line of its own: every line break and control character becomes a blank.
-  std::replace_if(
-      text.begin(), text.end(),
-      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
-  qc.Write(text + "\n");
+  const KeyValueBlock block = KeyValueBlockFor(**stored);
+  for (const std::string& note : block.notes) context.Note("$keyvalues: " + note);
+  // Text kept as stored follows the command as the stored name did.
+  const bool joined = block.asStored && block.storedName == "$keyvalues";
+  if (block.text) qc.Write((joined ? "$keyvalues" : "$keyvalues ") + *block.text + "\n");
 }
 
 void WriteEyeAndIllumPositions(DecompileContext& context, TextWriter& qc) {

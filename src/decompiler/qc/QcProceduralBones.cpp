@@ -1,6 +1,7 @@
 // Procedural bones: a "$jigglebone" block per jiggle bone with every value its rule holds, and
-// the quaternion interpolation rules as a rules file named by "$proceduralbones". Axis
-// interpolation (no QC form) and aim-at rules (which the compiler refuses) are named in the log.
+// the quaternion interpolation and aim-at-attachment rules as a rules file named by
+// "$proceduralbones". Axis interpolation (no QC form) and aim-at-bone rules (which the compiler
+// refuses) are named in the log.
 #include "common/Format.h"
 #include "decompiler/anim/AnimationSmd.h"
 #include "decompiler/loader/LoadedModel.h"
@@ -109,6 +110,38 @@ Result<std::string> QuatInterpRule(const LoadedModel& model, int64_t bone,
   return text;
 }
 
+// A word of the rules file: the compiler splits its lines at blanks.
+bool IsRuleWord(std::string_view word) {
+  return !word.empty() && word.find_first_of(" \t") == std::string_view::npos;
+}
+
+// "<aimconstraint>" with the bone, its parent and the attachment it aims at, then the aim and up
+// vectors and the base position. The compiler looks the target up among the attachments only:
+// a rule aimed at a bone has no form it reads.
+Result<std::string> AimConstraintRule(const LoadedModel& model, int64_t bone,
+                                      const Rec<BoneRecord>& record) {
+  Result<Rec<AimAtBoneRecord>> rule = model.AimAtBone(record);
+  if (!rule) return Fail(rule.error());
+  const AimAtBoneRecord& r = **rule;
+  Result<RecordArray<AttachmentRecord>> attachments = model.Attachments();
+  if (!attachments) return Fail(attachments.error());
+  Result<Rec<AttachmentRecord>> target = attachments->At(r.aim);
+  if (!target)
+    return Fail("the aim-at rule names attachment " + std::to_string(r.aim) + ": " +
+                target.error());
+  Result<Rec<BoneRecord>> parent = model.Bone(r.parent);
+  if (!parent)
+    return Fail("the aim-at rule names parent bone " + std::to_string(r.parent) + ": " +
+                parent.error());
+  const std::string name = RuleBone(model, bone), parentName = RuleBone(model, r.parent);
+  const std::string targetName(model.NameOf(*target, (*target)->nameOffset));
+  if (!IsRuleWord(name) || !IsRuleWord(parentName) || !IsRuleWord(targetName))
+    return std::string();  // the caller notes it
+  return "<aimconstraint> " + name + " " + parentName + " " + targetName + "\n<aimvector> " +
+         Vec(r.aimVector) + "\n<upvector> " + Vec(r.upVector) + "\n<basepos> " +
+         Vec(r.basePosition) + "\n";
+}
+
 }  // namespace
 
 void WriteProceduralBones(DecompileContext& context, TextWriter& qc) {
@@ -137,16 +170,24 @@ void WriteProceduralBones(DecompileContext& context, TextWriter& qc) {
       case kProcQuatInterp:
         rule = QuatInterpRule(model, i, bone);
         break;
-      case kProcAimAtBone:
       case kProcAimAtAttachment:
-        // studiomdl 2013 reads "<aimconstraint>" but finds none of the model's bones as its
-        // target and refuses the whole model: the rule is left out rather than the model lost.
-        context.AppendLog("bone \"" + std::string(name) +
-                          "\": aim-at rules are refused by the compiler; not written\r\n");
+        rule = AimConstraintRule(model, i, bone);
+        if (rule && rule->empty()) {
+          context.Note("bone \"" + std::string(name) +
+                       "\": its aim-at rule names a bone or attachment with a blank, which the "
+                       "rules file cannot hold; not written");
+          continue;
+        }
+        break;
+      case kProcAimAtBone:
+        // studiomdl 2013 looks the target of "<aimconstraint>" up among the attachments only
+        // and refuses the whole model over a bone: the rule is left out rather than the model.
+        context.Note("bone \"" + std::string(name) +
+                     "\": aim-at rules aimed at a bone are refused by the compiler; not written");
         continue;
       case kProcAxisInterp:
-        context.AppendLog("bone \"" + std::string(name) +
-                          "\": axis interpolation rules have no QC form; not written\r\n");
+        context.Note("bone \"" + std::string(name) +
+                     "\": axis interpolation rules have no QC form; not written");
         continue;
       default:
         context.ReportProblem("model file: bone \"" + std::string(name) +

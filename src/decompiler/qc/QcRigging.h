@@ -25,12 +25,18 @@ void WriteProceduralBones(DecompileContext& context, TextWriter& qc);
 // "$ikautoplaylock" lines.
 void WriteIkAutoPlayLocks(DecompileContext& context, TextWriter& qc);
 
+// True when the QC has a "$ikchain" line: the compiler then gives every animation without a
+// rule of its own a release rule per chain, unless it is told "noautoik".
+bool HasWrittenChain(const LoadedModel& model);
+
 // The motion extraction (" walkframe 10 LX LY ...") and " ikrule ..." options of an animation (for
-// its "$animation" line, or the "$sequence" line of an inline animation); "" when it has none.
+// its "$animation" line, or the "$sequence" line of an inline animation), and " noautoik" for
+// an animation without rules in a model with IK chains; "" when it has none.
 std::string AnimationRiggingOptions(DecompileContext& context, const Rec<AnimationRecord>& anim);
 // A blended sequence names inline animations by their files in its grid, where no option can
 // reach one animation alone: the IK rules and motion of such animations are named in the log.
-void LogBlendedInlineRigging(DecompileContext& context, const Rec<SequenceRecord>& seq);
+// Gives " noautoik" when none of them has IK rules and the model has chains ("" otherwise).
+std::string LogBlendedInlineRigging(DecompileContext& context, const Rec<SequenceRecord>& seq);
 // " iklock", " addlayer"/" blendlayer" and " keyvalues { ... }" options of a sequence.
 std::string SequenceRiggingOptions(DecompileContext& context, const Rec<SequenceRecord>& seq);
 

@@ -16,6 +16,7 @@ inline double Num(float v) {
 void WriteDefineBones(DecompileContext& context, TextWriter& qc);
 void WritePoseParameters(DecompileContext& context, TextWriter& qc);
 void WriteMaterialDirectories(DecompileContext& context, TextWriter& qc);
+// "$texturegroup skinfamilies" after the meshes, unless WriteSkinFamiliesBeforeMeshes wrote it.
 void WriteSkinFamilies(DecompileContext& context, TextWriter& qc);
 void WriteHitboxes(DecompileContext& context, TextWriter& qc);
 void WriteAttachments(DecompileContext& context, TextWriter& qc);

@@ -152,6 +152,14 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   const bool inlineSequence =
       (!a0Name.empty() && a0Name.front() == '@') || WithoutAt(a0Name) == label;
   const bool blended = s.blendCount > 1;
+  // A label whose offset lies outside the file reads as empty: the line still needs a name.
+  const std::string name =
+      label.empty() ? "sequence_" + std::to_string(sequence) : std::string(label);
+  // The first sequence to name an inline animation makes it: the compiler names it "@" and the
+  // sequence's name, and later references name it so, rather than its file, which the compiler
+  // would read again into a copy of its own. Its rules and motion go with the first only.
+  const bool makesInline = !blended && a0 && !a0Name.empty() && a0Name.front() == '@' &&
+                           (*a0)->frameCount > 0 && !context.animationReferences.count(a0->pos);
 
   const std::string deltaName = WriteSequenceAnimations(context, qc, sequence);
 
@@ -172,14 +180,11 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   AppendNodes(model, s, options);
   // An inline animation has no "$animation" line: its motion and IK rules go with the
   // sequence.
-  if (!blended && a0 && !a0Name.empty() && a0Name.front() == '@')
-    options += AnimationRiggingOptions(context, *a0);
-  if (blended) LogBlendedInlineRigging(context, seq);
+  if (makesInline) options += AnimationRiggingOptions(context, *a0);
+  if (blended) options += LogBlendedInlineRigging(context, seq);
   options += SequenceRiggingOptions(context, seq);
 
-  std::string text = "$sequence ";
-  // A label whose offset lies outside the file reads as empty: the line still needs a name.
-  text += label.empty() ? "sequence_" + std::to_string(sequence) : std::string(label);
+  std::string text = "$sequence " + name;
   if (blended) {
     // The compiler takes the first word after the name for an animation, and its options apply
     // to animations already named: a blended sequence names its animations in the grid only,
@@ -193,6 +198,8 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
     text += " \"";
     text += first ? AnimationReference(context, *first) : std::string(WithoutAt(a0Name));
     text += '"';
+    if (makesInline && context.animationReferences.count(a0->pos))
+      context.animationReferences[a0->pos] = "@" + name;
     text += options;
     if (s.eventCount != 0) AppendEvents(context, seq, sequence, true, text);
   }
@@ -201,11 +208,7 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
 }
 
 void WriteBindPoseSequence(DecompileContext& context, TextWriter& qc) {
-  const std::optional<std::string> written =
-      WriteOutputFile(context, context.names.FileFor("bind pose", kBindPoseName, kBindPoseName),
-                      [&](TextWriter& file) { return WriteBindPoseSmd(context, file); });
-  const std::string name = written ? written->substr(0, written->find_last_of('.')) : "";
-  qc.Write("$sequence idle \"" + name + "\" fps 30\n");
+  qc.Write("$sequence idle \"" + BindPoseReference(context) + "\" fps 30\n");
 }
 
 }  // namespace kw::qc

@@ -258,7 +258,10 @@ TEST(WriteSequenceAnimations, RefusesAFrameCountTheFileCannotBack) {
   d.sequences = {Sequence("huge", {0}), Sequence("fine", {1})};
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
-  EXPECT_EQ(SequenceLines(f, 0), Crlf("$animation huge \"huge\" fps 30.000000\n"));
+  // No line names the file that was not written: the bind pose stands in for it.
+  EXPECT_EQ(SequenceLines(f, 0), "");
+  EXPECT_EQ(AnimationReference(f.context(), 0), "hollowcast_idle");
+  EXPECT_TRUE(f.OutputExists("hollowcast_idle.smd"));
   EXPECT_FALSE(f.OutputExists("huge.smd"));
   EXPECT_NE(f.Log().find("animation \"huge\" claims 2000000000 frames"), std::string::npos)
       << f.Log();

@@ -65,7 +65,10 @@ JobOutput Decompile(const std::string& mdl, const std::string& out, unsigned thr
   DecompileJobParams params{mdl, out, 0};
   params.threads = threads;
   const DecompileJobResult result = RunDecompileJob(params, log, prompts);
-  EXPECT_TRUE(result.Succeeded()) << log.Snapshot();
+  // Complete, with the one animation without frames ("none") skipped for the bind pose.
+  EXPECT_TRUE(result.completed) << log.Snapshot();
+  EXPECT_EQ(result.outcome.skippedRecords, 1) << log.Snapshot();
+  EXPECT_EQ(result.outcome.filesNotWritten, 0) << log.Snapshot();
   JobOutput o;
   for (const auto& e : fs::recursive_directory_iterator(out))
     if (e.is_regular_file())

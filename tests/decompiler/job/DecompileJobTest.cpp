@@ -49,12 +49,6 @@ TEST(DecompileJob, FailuresBeforeTheQcStopTheJobWithTheirMessage) {
        [](const DecompileRun&) { return std::string("Unable to load model"); }, "Error", false},
       {"missing model file", [](DecompileRun& r) { r.mdlPath = r.dir.File("none.mdl"); },
        [](const DecompileRun&) { return std::string("Unable to load model"); }, "Error", false},
-      {"no strip file",
-       [](DecompileRun& r) { std::filesystem::remove(r.dir.File("model.dx90.vtx")); },
-       [](const DecompileRun& r) {
-         return "Unable to load vertices file: " + r.dir.File("model.sw.vtx");
-       },
-       "Error", true},
       {"output folder missing", [](DecompileRun& r) { std::filesystem::remove_all(r.out()); },
        [](const DecompileRun& r) {
          const std::string qc = r.out() + "/hollowcast.qc";

@@ -33,8 +33,9 @@ struct Case {
   // Writes the collision file (or not) into the model's folder, beside model.mdl.
   std::function<void(const std::string& folder)> write;
   bool block;    // the QC gets the collision block and the folder the SMD
-  int problems;  // reported in the log
+  int problems;  // failures reported in the log
   const char* logged;
+  int notes = 0;  // decisions named in the log, which fail nothing
 };
 
 const Case kCases[] = {
@@ -55,6 +56,9 @@ const Case kCases[] = {
            .write(reinterpret_cast<const char*>(image.data()), 40);
      },
      false, 1, "collision file: solid 0"},
+    {"a folder of the collision file's name",
+     [](const std::string& f) { std::filesystem::create_directory(JoinPath(f, "model.phy")); },
+     false, 1, "model.phy: not a file that can be read; the collision model is not written"},
     {"a solid on no bone",
      [](const std::string& f) {
        PhyDescription d = TwoSolidRagdoll();
@@ -62,7 +66,7 @@ const Case kCases[] = {
        d.solids[1].hulls[0].clientData = 0;
        WritePhyFile(d, f, "model");
      },
-     true, 1, "collision solid 1 (\"tail\") belongs to no bone"},
+     true, 0, "collision solid 1 (\"tail\") belongs to no bone", 1},
 };
 
 TEST(ExportCollision, TheCollisionFileBecomesTheSmdAndTheBlock) {
@@ -75,6 +79,7 @@ TEST(ExportCollision, TheCollisionFileBecomesTheSmdAndTheBlock) {
     ExportCollisionModel(fixture.context(), qc);
     ASSERT_TRUE(qc.Close());
     EXPECT_EQ(fixture.context().problemsReported, c.problems) << c.what << "\n" << fixture.Log();
+    EXPECT_EQ(fixture.context().outcome.notes, c.notes) << c.what << "\n" << fixture.Log();
     EXPECT_THAT(fixture.Log(), HasSubstr(c.logged)) << c.what;
     EXPECT_EQ(fixture.OutputExists(kCollisionSmdName), c.block) << c.what;
     if (c.block) {

@@ -200,10 +200,54 @@ TEST(QcProceduralBones, HelperRulesGoToTheRulesFileTheOthersToTheLog) {
             Crlf("<helper> elbow_helper root root tail\n<basepos> 0 0 0\n"
                  "<trigger> 90.000004 0.000000 0.000000 90.000009 0.000000 0.000000 0.000000 "
                  "1.000000 2.000000 3.000000\n"));
-  EXPECT_THAT(f.Log(), HasSubstr("bone \"eye_aim\": aim-at rules are refused by the compiler"));
+  EXPECT_THAT(f.Log(), HasSubstr("bone \"eye_aim\": aim-at rules aimed at a bone are refused by "
+                                 "the compiler"));
   // The compiler has no QC form for axis interpolation: the bone is named, nothing written.
   EXPECT_THAT(f.Log(), HasSubstr("bone \"axis_helper\": axis interpolation rules have no QC form"));
   EXPECT_EQ(f.context().problemsReported, 0);
+}
+
+// An aim-at rule aimed at an attachment becomes "<aimconstraint>" with the bone, its parent and
+// the attachment; what the rules file cannot hold is a note, what the file cannot back a skipped
+// record.
+TEST(QcProceduralBones, AimAtAttachmentRulesBecomeAimConstraints) {
+  struct Case {
+    const char* what;
+    int32_t parent, target;
+    const char* attachment;
+    const char* rules;  // the rules file, "" for none
+    int notes, problems;
+  } cases[] = {
+      {"aimed at an attachment", 0, 0, "eye_target",
+       "<aimconstraint> eye_aim root eye_target\n<aimvector> 1.000000 0.000000 0.000000\n"
+       "<upvector> 0.000000 0.000000 1.000000\n<basepos> 4.000000 5.000000 6.000000\n",
+       0, 0},
+      {"an attachment name with a blank", 0, 0, "eye target", "", 1, 0},
+      {"an attachment outside the table", 0, 5, "eye_target", "", 0, 1},
+      {"a parent outside the skeleton", 9, 0, "eye_target", "", 0, 1},
+  };
+  for (const Case& c : cases) {
+    ModelDescription d = TwoBones();
+    MdlBone aim;
+    aim.name = "eye_aim";
+    aim.parent = 0;
+    aim.aimAt = AimAtBoneRecord{c.parent, c.target, {1, 0, 0}, {0, 0, 1}, {4, 5, 6}};
+    aim.aimAtAttachment = true;
+    d.bones.push_back(aim);
+    d.attachments = {{c.attachment, 0, 1, test::kIdentity3x4}};
+    DecompileFixture f(d);
+    ASSERT_TRUE(f.ok());
+    const std::string qc = Qc(f);
+    EXPECT_EQ(f.OutputExists("procedural_bones.vrd"), *c.rules != 0) << c.what;
+    if (*c.rules != 0) {
+      EXPECT_EQ(f.Output("procedural_bones.vrd"), Crlf(c.rules)) << c.what;
+      EXPECT_THAT(qc, HasSubstr("$proceduralbones \"procedural_bones.vrd\"")) << c.what;
+    } else {
+      EXPECT_THAT(qc, Not(HasSubstr("$proceduralbones"))) << c.what;
+    }
+    EXPECT_EQ(f.context().outcome.notes, c.notes) << c.what << "\n" << f.Log();
+    EXPECT_EQ(f.context().problemsReported, c.problems) << c.what << "\n" << f.Log();
+  }
 }
 
 TEST(QcProceduralBones, ARuleTypeWithoutItsRuleIsReportedAndTheRestWritten) {
@@ -375,11 +419,11 @@ TEST(QcIkRules, LocksLayersAndKeyValues) {
   EXPECT_THAT(qc, HasSubstr("$ikautoplaylock \"rhand\" 1.000000 0.500000\r\n"
                             "$ikautoplaylock \"lfoot\" 0.250000 0.000000\r\n"));
   // Layer ranges are frames of the sequence's 21 (0.1 -> 2), or pose values.
-  EXPECT_THAT(qc, HasSubstr("$sequence idle \"idle\" fps 30.00 iklock \"lfoot\" 1.000000 "
+  EXPECT_THAT(qc, HasSubstr("$sequence idle \"idle\" fps 30.00 noautoik iklock \"lfoot\" 1.000000 "
                             "0.000000 addlayer \"aim\" blendlayer \"aim\" 2 4 16 18 xfade spline "
                             "blendlayer \"aim\" -45.000000 0.000000 0.000000 45.000000 local "
-                            "poseparameter \"aim_yaw\" keyvalues { \"faceposer\" { \"tags\" "
-                            "\"1\" }  }\r\n"));
+                            "poseparameter \"aim_yaw\" keyvalues { faceposer { \"tags\" "
+                            "\"1\" } }\r\n"));
   EXPECT_EQ(f.context().problemsReported, 0);
 }
 

@@ -80,7 +80,8 @@ TEST(WriteDecompiledQc, WritesEverySectionInOrder) {
                         "$eyeposition 0.000 0.000 64.000\n"
                         "$illumposition 0.000 0.000 0.000\n"
                         "$ikchain leg child knee  0.700 0.000 0.300\n"
-                        "$sequence idle \"idle\" fps 30.00\n"));
+                        // Without IK rules of its own, and the compiler adds none.
+                        "$sequence idle \"idle\" fps 30.00 noautoik\n"));
   EXPECT_TRUE(f.OutputExists("idle.smd"));
   EXPECT_EQ(f.Log(), "Creating idle.smd\r\n");
 }
@@ -201,10 +202,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WriteDecompiledQc, KeyValuesLongerThan2000BytesAreWrittenWhole) {
   ModelDescription d = WithOneSequence();
-  d.keyValues = "mdlkeyvalue\n" + std::string(2500, 'k');
+  d.keyValues = "mdlkeyvalue\n{\nlong " + std::string(2500, 'k') + "\n}";
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
-  EXPECT_NE(Qc(f).find(Crlf("$keyvalues  " + std::string(2500, 'k') + "\n")), std::string::npos);
+  EXPECT_NE(Qc(f).find(Crlf("$keyvalues  { long " + std::string(2500, 'k') + " }\n")),
+            std::string::npos);
 }
 
 TEST(WriteDecompiledQc, IncludedModelNamesLoseTheirModelsPrefix) {

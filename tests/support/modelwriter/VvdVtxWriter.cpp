@@ -32,6 +32,16 @@ std::vector<MdlLod> LodsOf(const MdlModel& model) {
   return {lod};
 }
 
+// The levels of detail the strip file states (the vertex file states as many).
+int32_t StripLodCount(const ModelDescription& d) {
+  if (d.vtx.lodCount != 0) return d.vtx.lodCount;
+  int32_t count = 1;
+  for (const MdlBodyPart& part : d.bodyParts)
+    for (const MdlModel& model : part.models)
+      count = std::max<int32_t>(count, static_cast<int32_t>(LodsOf(model).size()));
+  return count;
+}
+
 std::vector<uint8_t> BuildVvdImage(const ModelDescription& d) {
   const VvdOptions& o = d.vvd;
   std::vector<StudioVertex> vertices =
@@ -40,8 +50,9 @@ std::vector<uint8_t> BuildVvdImage(const ModelDescription& d) {
   VertexFileHeader h{};
   std::memcpy(h.id, o.id, 4);
   h.version = o.version;
-  h.lodCount = 1;
-  h.lodVertexCount[0] = static_cast<int32_t>(AllMeshVertices(d).size());
+  h.lodCount = StripLodCount(d);
+  for (int32_t l = 0; l < std::clamp<int32_t>(h.lodCount, 0, 8); ++l)
+    h.lodVertexCount[l] = static_cast<int32_t>(AllMeshVertices(d).size());
   h.fixupCount = static_cast<int32_t>(o.fixups.size());
   vvd.Append(h);
   int64_t fixups = vvd.size();
@@ -67,13 +78,7 @@ class VtxBuilder {
                   ? d.vtx.stripGroupStride
                   : (d.version == kVersionWithLongStripGroups ? kLongStripGroupStride
                                                               : kShortStripGroupStride);
-    lodCount_ = d.vtx.lodCount;
-    if (lodCount_ == 0) {
-      lodCount_ = 1;
-      for (const MdlBodyPart& part : d.bodyParts)
-        for (const MdlModel& model : part.models)
-          lodCount_ = std::max<int32_t>(lodCount_, static_cast<int32_t>(LodsOf(model).size()));
-    }
+    lodCount_ = StripLodCount(d);
   }
 
   std::vector<uint8_t> Build() {
