@@ -18,6 +18,7 @@
 #include "common/Paths.h"
 #include "decompiler/DecompileContext.h"
 #include "decompiler/job/DecompileJob.h"
+#include "decompiler/job/QcPaths.h"
 
 namespace kw::cli {
 namespace {
@@ -80,6 +81,11 @@ std::string ParseArguments(const std::vector<std::string>& args, DecompileArgume
 
 bool DecompileOne(const std::string& model, const std::string& outputDirectory,
                   const DecompileArguments& parsed) {
+  // A folder the QC cannot name is not made at all.
+  if (Result<std::string> named = QcFolderOf(outputDirectory); !named) {
+    std::fprintf(stderr, "decompile: %s\n", named.error().c_str());
+    return false;
+  }
   if (!MakeOutputFolder(outputDirectory, "decompile")) return false;
   ConsolePrompts prompts;
   JobVerdict verdict = RunConsoleJob(

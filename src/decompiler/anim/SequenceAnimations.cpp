@@ -10,6 +10,7 @@
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/math/Math3d.h"
 #include "decompiler/qc/QcRigging.h"
+#include "decompiler/qc/QcToken.h"
 #include "decompiler/work/WorkerPool.h"
 
 namespace kw {
@@ -38,13 +39,13 @@ void MakeDeltaReference(DecompileContext& context, TextWriter& qc) {
   context.deltaReferenceWritten = true;  // also when the file cannot be created: tried once
   WriteOutputFile(context, file,
                   [&](TextWriter& out) { return WriteDeltaReferenceSmd(context, out); });
-  qc.Write("$animation " + context.deltaReferenceName + " \"" + file + "\" fps 30\n");
+  qc.Write("$animation " + qc::Word(context.deltaReferenceName) + " \"" + file + "\" fps 30\n");
 }
 
 void WriteAnimationLine(DecompileContext& context, TextWriter& qc, const Rec<AnimationRecord>& anim,
                         std::string_view name, std::string_view fileReference) {
   std::string line = "$animation ";
-  line += name;
+  line += qc::Word(name);
   line += " \"";
   line += fileReference;
   line += '"';
@@ -52,7 +53,7 @@ void WriteAnimationLine(DecompileContext& context, TextWriter& qc, const Rec<Ani
   line += " fps ";
   AppendFixed(line, Printable(anim->fps), 6);
   line += qc::AnimationRiggingOptions(context, anim);
-  if (IsDelta(anim)) line += " subtract " + context.deltaReferenceName + " 0\n";
+  if (IsDelta(anim)) line += " subtract " + qc::Word(context.deltaReferenceName) + " 0\n";
   line += '\n';
   qc.Write(line);
 }

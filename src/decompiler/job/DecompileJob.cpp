@@ -5,6 +5,7 @@
 #include "common/ReplacingFile.h"
 #include "common/TextWriter.h"
 #include "decompiler/DecompileContext.h"
+#include "decompiler/job/QcPaths.h"
 #include "decompiler/loader/ModelFiles.h"
 #include "decompiler/mesh/ExportMeshes.h"
 #include "decompiler/phy/ExportCollision.h"
@@ -40,6 +41,12 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
     return result;
   };
 
+  // The QC names its folder first: a folder it cannot name is refused before anything is read.
+  const Result<std::string> qcFolder = QcFolderOf(params.outputDirectory);
+  if (!qcFolder) {
+    counted.Tell(qcFolder.error(), "Error", PromptIcon::Error);
+    return finish();
+  }
   Result<LoadedModel> loaded = params.mdlPath.empty()
                                    ? Result<LoadedModel>(Fail(kUnableToLoadModel))
                                    : LoadModel(params.mdlPath);
@@ -78,8 +85,10 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   qc.ShareBudget(context.outputBudget);
   log.AppendLog(StrPrintf("Creating %s\r\n", qcPath.c_str()));
 
-  qc.Printf("$cd \"%s\"\n", params.outputDirectory.c_str());
-  qc.Printf("$modelname \"%s\"\n", std::string(model.ModelName()).c_str());
+  qc.Printf("$cd \"%s\"\n", qcFolder->c_str());
+  const QcModelName modelName = QcModelNameOf(model.ModelName(), params.mdlPath);
+  qc.Printf("$modelname \"%s\"\n", modelName.name.c_str());
+  if (modelName.changed) log.AppendLog(ModelNameChangeLine(model.ModelName(), modelName.name));
   context.LogNameChanges();
   auto stopHere = [&] { return params.stopRequested && params.stopRequested(); };
   if (model.Header().bodyPartCount != 0 && !stopHere()) ExportMeshes(context, counted, qc);
