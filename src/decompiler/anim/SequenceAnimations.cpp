@@ -65,8 +65,11 @@ void WriteAnimation(DecompileContext& context, TextWriter& qc, int animation,
   const std::string_view name = context.model.AnimationName(anim);
   const bool inlineAnimation = inlineAllowed && !name.empty() && name.front() == '@';
   if (anim->frameCount == 0) {
-    // No file and no line: the QC names what the model names.
-    context.animationReferences[anim.pos] = std::string(WithoutAt(name));
+    // No file and no line: the QC names what the model names, as a file of the output folder
+    // (the compiler opens a name no "$animation" line has as a file, and a path would lead out).
+    std::string reference = OwnFileName(WithoutAt(name));
+    if (reference.empty()) reference = "animation_" + std::to_string(animation);
+    context.animationReferences[anim.pos] = std::move(reference);
     return;
   }
   const std::string fileReference =

@@ -31,7 +31,8 @@ Result<std::string> QcFolderOf(const std::string& outputDirectory) {
 
 QcModelName QcModelNameOf(std::string_view stored, std::string_view mdlPath) {
   std::string contained = ContainedRelativePath(stored);
-  if (contained == ToForwardSlashes(stored)) return {std::string(stored), false};
+  if (!contained.empty() && contained == ToForwardSlashes(stored))
+    return {std::string(stored), false};
   if (contained.empty()) contained = ContainedRelativePath(FileNamePart(mdlPath));
   if (contained.empty()) contained = "decompiled.mdl";
   return {contained, true};

@@ -37,7 +37,7 @@ std::string SequenceName(const LoadedModel& model, int32_t sequence) {
 
 // A cycle as the frame the compiler divided by the last frame number: it reads whole frames.
 int64_t FrameOf(float cycle, int32_t frameCount) {
-  const double last = std::max(frameCount - 1, 1);
+  const double last = static_cast<double>(std::max(int64_t{frameCount} - 1, int64_t{1}));
   return std::llround(static_cast<double>(Num(cycle)) * last);
 }
 
