@@ -160,8 +160,14 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   if (s.flags & kSequenceLooping) options += " loop";
   const std::string_view activity = model.NameOf(seq, s.activityNameOffset);
   if (s.activityWeight != 0 && !activity.empty()) {
+    // The compiler tells an activity from a file by its bare word: a quoted one is opened as a
+    // file, so an activity is made a bare word.
+    const std::string word = BareWord(activity, "");
+    if (word != activity)
+      context.AppendLog("Activity \"" + std::string(activity) + "\" is written as \"" + word +
+                        "\": the compiler reads an activity as one bare word\r\n");
     options += ' ';
-    options += Word(activity);
+    options += word;
     options += ' ';
     AppendInt(options, s.activityWeight);
   }
