@@ -239,6 +239,23 @@ TEST_P(QcWords, TheRealCompilerBuildsTheQcAndKeepsTheNames) {
     }
 }
 
+// The decompile fuzz target's input that showed it: a sequence named its animation before the
+// animation's "$animation" line, by the model's name for it ("st/model.mdl"), which the compiler
+// then opens as a file. A name the QC uses before its line is one of the output folder.
+TEST(QcWords, ASequenceNamesAnAnimationNotYetWrittenByAPlainName) {
+  const std::string input = ReadFile(std::string(KW_HARDENING_DATA) +
+                                     "/decompile-sequence-names-an-animation-by-a-path.bin");
+  ASSERT_GT(input.size(), 13u);
+  uint32_t length = 0;
+  for (int b = 0; b < 4; ++b) length |= uint32_t(uint8_t(input[1 + b])) << (8 * b);
+  DecompileRun run;
+  run.mdlPath = run.dir.Write("fuzz.mdl", input.substr(13, length));
+  run.Run();
+  ASSERT_TRUE(run.result.completed) << run.Log();
+  EXPECT_EQ(run.Qc().find("\"st/model.mdl\" fps 30.00 autoplay"), std::string::npos) << run.Qc();
+  for (const std::string& problem : CheckDecompiledQc(run.out()).problems) ADD_FAILURE() << problem;
+}
+
 // --- the output folder and the model's name ---
 
 TEST(QcFolder, AFolderTheQcCannotNameIsRefusedBeforeAnythingIsWritten) {

@@ -1,6 +1,8 @@
 // `kilnworks decompile MODEL.mdl [MORE.mdl ...] -o DIR [--no-weights] [--keep-rotations]
 // [--exact] [--jobs N]`: the Model Decompile tab without a window. One model writes into DIR;
-// several write each into DIR/<model base name>/. The job's log goes to stderr as it grows.
+// several write each into DIR/<model base name>/. The job's log goes to stderr as it grows. The
+// QC names DIR by its absolute path; a DIR whose path holds a double quote or a control
+// character cannot be named in a QC and is refused before it is made.
 // --jobs sets the threads that write the files (default: one per core the process may run on,
 // at most 8; one for a small model).
 #include <cstdio>

@@ -311,7 +311,10 @@ std::string AnimationReference(const DecompileContext& context, int animation) {
   if (!record) return std::string();
   auto written = context.animationReferences.find(record->pos);
   if (written != context.animationReferences.end()) return written->second;
-  return std::string(WithoutAt(context.model.AnimationName(*record)));
+  // Not written (yet): the compiler takes a name no "$animation" line has for a file, so the
+  // name is one of the output folder, never a path.
+  std::string reference = OwnFileName(WithoutAt(context.model.AnimationName(*record)));
+  return reference.empty() ? "animation_" + std::to_string(animation) : reference;
 }
 
 }  // namespace kw
