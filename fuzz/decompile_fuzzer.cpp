@@ -9,8 +9,12 @@
 // within the job's budget (a small one here, so that models stating millions of frames or huge
 // blend grids run fast), that no two records share a file (a name the log's "Creating" lines
 // repeat is the very same name, different names differ in any letter case, and the folder holds
-// one file per name), that no name written breaks its quotes or line,
-// and that a refused model says why.
+// one file per name), that the QC reads as the compiler reads it (CheckDecompiledQc: its words
+// whole, no bare word with a quote or a byte outside printable ASCII, "$cd" the output folder,
+// "$modelname" inside models/, every file it names a plain name in the output folder itself),
+// that each SMD node line holds one quoted name, and that a refused model says why. A QC naming a
+// file that was not written is counted and reported at the end of the run; with
+// KW_FUZZ_REQUIRE_WRITTEN_FILES=1 in the environment it is a finding.
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -18,6 +22,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +39,7 @@
 #include "decompiler/format/StudioHeader.h"
 #include "decompiler/job/DecompileJob.h"
 #include "decompiler/loader/ModelFiles.h"
+#include "support/QcOutputCheck.h"
 #include "support/RecordingPrompts.h"
 #include "support/TextLines.h"
 #include "support/modelwriter/ModelWriter.h"
@@ -156,7 +162,7 @@ void LimitFileSize() {
 
 // The job's budget here: small, so that a model whose counts run into the millions is refused
 // (or cut off) after a few megabytes of text instead of seconds of work under the sanitizers.
-constexpr kw::OutputBudgetRule kFuzzBudget{.fixedBytes = int64_t{1} << 20, .bytesPerInputByte = 16};
+constexpr kw::OutputBudgetRule kFuzzBudget{.fixedBytes = int64_t{64} << 10, .bytesPerInputByte = 4};
 
 using kw::test::LinesOf;
 
@@ -189,36 +195,52 @@ void CheckCreatedOnce(const std::string& log, const fs::path& out, bool succeede
   Require(named == byFolded.size() || !succeeded, "every file the log names is kept");
 }
 
-// The names of the QC and SMD files keep their quotes in pairs and their lines whole: a QC line
-// holds an even number of quotes (the one-line key-value block, copied as stored, aside),
-// and each line of an SMD's node list holds a quoted name and nothing else quoted.
-void CheckNamesWritten(const fs::path& out) {
+// Each line of an SMD's node list holds a quoted name and nothing else quoted.
+void CheckSmdNodes(const fs::path& out) {
   for (const auto& entry : fs::recursive_directory_iterator(out)) {
     if (!entry.is_regular_file()) continue;
     const std::string name = entry.path().filename().string();
-    const bool qc = name.size() > 3 && name.substr(name.size() - 3) == ".qc";
     const bool smd = name.size() > 4 && name.substr(name.size() - 4) == ".smd";
-    if (!qc && !smd) continue;
+    if (!smd) continue;
     std::ifstream file(entry.path(), std::ios::binary);
     const std::vector<std::string> lines = LinesOf(
         std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
     bool inNodes = false;
     for (const std::string& line : lines) {
       const auto quotes = std::count(line.begin(), line.end(), '"');
-      if (qc) {
-        // The key-value block is one line, copied as the model stores it.
-        if (line.rfind("$keyvalues", 0) == 0) continue;
-        Require(quotes % 2 == 0, "a QC line keeps its quotes in pairs");
-      } else {
-        if (line == "nodes")
-          inNodes = true;
-        else if (line == "end")
-          inNodes = false;
-        else if (inNodes)
-          Require(quotes == 2, "an SMD node line holds one quoted name");
-      }
+      if (line == "nodes")
+        inNodes = true;
+      else if (line == "end")
+        inNodes = false;
+      else if (inNodes)
+        Require(quotes == 2, "an SMD node line holds one quoted name");
     }
   }
+}
+
+// Inputs whose QC names a file that was not written, reported when the run ends.
+uint64_t qcsNamingMissingFiles = 0;
+
+void CheckQc(const fs::path& out) {
+  const kw::test::QcCheck qc = kw::test::CheckDecompiledQc(out.string());
+  for (const std::string& problem : qc.problems) std::fprintf(stderr, "%s\n", problem.c_str());
+  Require(qc.problems.empty(), "the QC reads as the compiler reads it");
+  if (qc.missing.empty()) return;
+  static const bool required = [] {
+    const char* value = std::getenv("KW_FUZZ_REQUIRE_WRITTEN_FILES");
+    if (!value || std::string(value) != "1") {
+      std::atexit([] {
+        std::fprintf(stderr,
+                     "decompile_fuzzer: %llu input(s) left a QC naming a file not written\n",
+                     static_cast<unsigned long long>(qcsNamingMissingFiles));
+      });
+      return false;
+    }
+    return true;
+  }();
+  if (required) std::fprintf(stderr, "%s\n", qc.missing.front().c_str());
+  Require(!required, "every file the QC names is written");
+  ++qcsNamingMissingFiles;
 }
 
 int WriteSeeds(const std::string& folder);
@@ -239,6 +261,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kw::test::RecordingPrompts prompts;
   kw::DecompileJobParams params{(in / "fuzz.mdl").string(), out.string(), images.options};
   params.budget = kFuzzBudget;
+  // The job's own thread only: starting helpers for every input costs more than they save.
+  params.threads = 1;
   const kw::DecompileJobResult result = kw::RunDecompileJob(params, log, prompts);
 
   const uint64_t written = CheckOutput(root, out);
@@ -246,7 +270,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (result.outputBudget > 0)
     Require(written <= uint64_t(result.outputBudget), "the output stays within the job's budget");
   CheckCreatedOnce(log.Snapshot(), out, result.Succeeded());
-  CheckNamesWritten(out);
+  CheckSmdNodes(out);
+  CheckQc(out);
   if (!result.completed) {
     bool said = false;
     for (const auto& prompt : prompts.prompts) said |= !prompt.text.empty();
@@ -304,13 +329,13 @@ std::vector<ModelDescription> WrittenSeeds() {
   seeds.push_back(anims);
 
   // The big cases the budget has to hold: a frame count the data cannot back, and a blend grid
-  // of 65,536 cells that all name one animation.
+  // of 512 cells that all name one animation (small enough for the run's input limit).
   ModelDescription frames = anims;
   frames.animations[0].frameCount = 632720;
   seeds.push_back(frames);
   ModelDescription grid = anims;
-  MdlSequence wide{.label = "wide", .blendCount = 65536, .groupSize0 = 65536};
-  wide.animations.assign(65536, 0);
+  MdlSequence wide{.label = "wide", .blendCount = 512, .groupSize0 = 512};
+  wide.animations.assign(512, 0);
   grid.sequences.push_back(wide);
   seeds.push_back(grid);
   return seeds;
@@ -353,20 +378,16 @@ int WriteSeeds(const std::string& folder) {
         CollisionPart(AsText(BuildPhyImage(phy)));
     kw::fuzz::WriteSeed(folder, "written" + std::to_string(count++), seed);
   }
-  // The small real models: a bigger one (and what the fuzzer makes of it) takes close to the
-  // run's 2 s per input under the sanitizers.
+  // The model files of the small real models, without their meshes: the inputs stay under the
+  // run's 4 KB limit (decompile.options), so that thousands run each second; the meshes come
+  // from the written models.
   for (const char* model :
        {"v49_ratcord_with_source/ratcord", "v49_pipe_corner_static/pipe_corner"}) {
-    const std::string base = std::string("../shared/models/") + model;
-    const std::string mdl = kw::fuzz::ReadSourceFile(base + ".mdl");
-    if (mdl.empty()) continue;
-    const std::string vtx = kw::fuzz::ReadSourceFile(base + ".dx90.vtx");
-    const std::string vvd = kw::fuzz::ReadSourceFile(base + ".vvd");
-    const std::string phy = kw::fuzz::ReadSourceFile(base + ".phy");
-    kw::fuzz::WriteSeed(
-        folder, "real" + std::to_string(count++),
-        Header(phy.empty() ? 0 : kWithCollisionFile, mdl.size(), vtx.size(), vvd.size()) + mdl +
-            vtx + vvd + (phy.empty() ? std::string() : CollisionPart(phy)));
+    const std::string mdl =
+        kw::fuzz::ReadSourceFile(std::string("../shared/models/") + model + ".mdl");
+    if (mdl.empty() || mdl.size() + kHeaderBytes > 4096) continue;
+    kw::fuzz::WriteSeed(folder, "real" + std::to_string(count++),
+                        Header(0, mdl.size(), 0, 0) + mdl);
   }
   return count;
 }

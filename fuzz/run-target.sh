@@ -17,6 +17,9 @@ options=${6:-}
 # that are slow on a busy day.
 input_seconds=${KW_FUZZ_INPUT_SECONDS:-10}
 name=$(basename "$fuzzer")
+# The targets that go through files write them in a scratch folder of their own under TMPDIR: a
+# folder in memory, where there is one, keeps the file system from setting the pace.
+if [[ -z "${TMPDIR:-}" && -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
 mkdir -p "$work/corpus" "$work/artifacts"
 args=(-max_total_time="$seconds" -timeout="$input_seconds" -rss_limit_mb=1024
       -print_final_stats=1 -artifact_prefix="$work/artifacts/" -close_fd_mask=1)

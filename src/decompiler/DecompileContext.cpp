@@ -14,10 +14,14 @@ Result<std::unique_ptr<TextWriter>> DecompileContext::CreateOutputFile(
     std::string_view nameFromModel, std::string* nameAsWritten) const {
   std::string relative = ContainedRelativePath(nameFromModel);
   if (relative.empty()) return Fail("Unable to open file " + std::string(nameFromModel));
+  // The file lies in the output folder itself: a path below it could pass through a folder link
+  // planted there and write outside. The job's name table never gives one out.
+  if (relative.find('/') != std::string::npos)
+    return Fail("Unable to open file " + std::string(nameFromModel) +
+                ": an output file name holds no folder");
   std::string path = JoinPath(outputDirectory, relative);
   std::error_code ec;
-  std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  if (!outputDirectory.empty()) std::filesystem::create_directories(outputDirectory, ec);
   if (nameAsWritten) *nameAsWritten = relative;
   Result<std::unique_ptr<TextWriter>> file = TextWriter::Create(path);
   if (file) {

@@ -105,7 +105,7 @@ struct DecompileContext {
   }
 
   // Creates a file inside the output folder under a name the table gave out: the name is made
-  // relative and cannot leave the folder; sub-folders it names are created. The file shares
+  // relative and cannot leave the folder; a name with a folder part is refused. The file shares
   // the job's output budget. Returns the writer and, through nameAsWritten, the relative name
   // the QC should use.
   Result<std::unique_ptr<TextWriter>> CreateOutputFile(std::string_view nameFromModel,

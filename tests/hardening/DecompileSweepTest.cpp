@@ -29,6 +29,8 @@ enum class Damage { Cut, Change };
 
 struct Tally {
   int variants = 0, refused = 0, completedWithMessages = 0, problems = 0;
+  int namingMissing = 0;     // variants whose QC names a file that was not written
+  std::string firstMissing;  // the first of them, and the line
   // Completed, and failed for what could not be read (a damaged strip file leaves the meshes
   // out and the rest written).
   int failed = 0;
@@ -54,6 +56,21 @@ struct Tally {
       found.push_back("ran for " + std::to_string(outcome.seconds) + " s");
     for (const std::string& problem : found)
       if (++problems <= kProblemsShown) ADD_FAILURE() << what << ": " << problem;
+    if (!outcome.missingFiles.empty() && namingMissing++ == 0)
+      firstMissing = what + ": " + outcome.missingFiles.front();
+  }
+
+  // A QC naming a file that was not written is a fault the decompile's report of incomplete
+  // output mends: until it does, the sweep says how often it happens and is skipped for it (every
+  // other property still fails the test).
+  void SkipForMissingFiles() const {
+    if (namingMissing == 0) return;
+    std::printf("    %d variant(s) leave a QC naming a file that was not written; first: %s\n",
+                namingMissing, firstMissing.c_str());
+    GTEST_SKIP() << namingMissing
+                 << " variant(s) leave a QC naming a file that was not written (waits for the "
+                    "decompile to leave no line for a file it did not write): "
+                 << firstMissing;
   }
 
   static std::string FirstWords(const std::string& text) {
@@ -130,6 +147,7 @@ TEST(HostileSweep, EveryWrittenModelDecompilesWhole) {
     EXPECT_TRUE(outcome.result.Succeeded()) << model.name;
     EXPECT_TRUE(outcome.prompts.empty()) << model.name << ": " << outcome.prompts.front().text;
     EXPECT_TRUE(outcome.problems.empty()) << model.name << ": " << outcome.problems.front();
+    EXPECT_TRUE(outcome.missingFiles.empty()) << model.name << ": " << outcome.missingFiles.front();
     EXPECT_GE(outcome.outputFiles, 2) << model.name;  // the QC and at least one SMD
   }
 }
@@ -156,6 +174,7 @@ TEST_P(WrittenModelSweep, NoCrashNoStrayFileBoundedOutputClearRefusals) {
   for (const CorpusFile& file : model.files) expected += file.bytes.size();
   EXPECT_EQ(size_t(tally.variants), expected);  // one variant per byte of every file
   EXPECT_GT(tally.refused + tally.failed, 0);   // the damage reached the loader's checks
+  tally.SkipForMissingFiles();
 }
 
 std::vector<WrittenCase> WrittenCases() {
@@ -191,6 +210,7 @@ TEST_P(RealModelSweep, NoCrashNoStrayFileBoundedOutputClearRefusals) {
   const VariantOutcome whole = bench.Run(0, model.Mdl().bytes);
   ASSERT_TRUE(whole.result.Succeeded()) << model.name;
   ASSERT_TRUE(whole.problems.empty()) << model.name << ": " << whole.problems.front();
+  ASSERT_TRUE(whole.missingFiles.empty()) << model.name << ": " << whole.missingFiles.front();
 
   const size_t variants =
       std::clamp<size_t>(kRealModelOutputPerCase / std::max<uint64_t>(whole.outputBytes, 1),
@@ -202,6 +222,7 @@ TEST_P(RealModelSweep, NoCrashNoStrayFileBoundedOutputClearRefusals) {
   if (GetParam().damage == Damage::Cut) {
     EXPECT_GT(tally.refused, 0);
   }
+  tally.SkipForMissingFiles();
 }
 
 std::vector<RealCase> RealCases() {

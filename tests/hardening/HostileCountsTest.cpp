@@ -66,6 +66,24 @@ INSTANTIATE_TEST_SUITE_P(Counts, AnimationFrameCount,
                            return std::string(item.param.name);
                          });
 
+// A frame count times a bone count past what 64 bits hold (found by the decompile fuzz target
+// under the undefined-behaviour sanitizer): the animation is refused all the same.
+TEST(HostileCounts, FramesTimesBonesPastSixtyFourBitsAreRefused) {
+  ModelDescription d;
+  d.bones = {MdlBone{.name = "root"}};
+  d.animations = {MdlAnimation{.name = "endless", .frameCount = INT32_MAX, .data = {-1, {}}}};
+  d.sequences = {MdlSequence{.label = "endless", .animations = {0}}};
+  ModelFileSet files = BuildModelFiles(d);
+  Patch<int32_t>(files.mdl, offsetof(StudioHeader, boneCount), 1685024047);
+  DecompileRun run;
+  run.mdlPath = WriteModelFiles(files, run.dir.str(), "model", d);
+  FileSizeLimit limit(kLargestFile);
+  run.Run();
+  EXPECT_LT(BytesIn(run.out()), uint64_t{1} << 20);
+  EXPECT_FALSE(run.Exists("endless.smd"));
+  EXPECT_FALSE(run.result.Succeeded()) << run.Log();
+}
+
 // A blend grid of the most negative sizes: the cell offset overflowed (found by the decompile
 // fuzz target under the undefined-behaviour sanitizer). The sequence is reported, the job ends.
 TEST(HostileCounts, ABlendGridOfTheMostNegativeSizesIsOutsideTheFile) {

@@ -11,6 +11,7 @@
 
 #include "decompiler/JobLog.h"
 #include "decompiler/job/OutputNames.h"
+#include "support/QcOutputCheck.h"
 
 namespace kw::test {
 namespace fs = std::filesystem;
@@ -80,6 +81,9 @@ VariantOutcome SweepBench::Run(size_t fileIndex, const std::vector<uint8_t>& byt
   CheckFolders(fileIndex, bytes.size(), outcome);
   CheckOutput(inputBytes, outcome);
   CheckCreatedFiles(log.Snapshot(), outcome);
+  QcCheck qc = CheckDecompiledQc(out_);
+  for (std::string& problem : qc.problems) outcome.problems.push_back(std::move(problem));
+  outcome.missingFiles = std::move(qc.missing);
   CheckMessages(outcome);
   WriteInput(damaged, damaged.bytes);
   return outcome;

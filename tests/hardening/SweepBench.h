@@ -4,7 +4,9 @@
 // output bounded by what the input can back and within the job's own output budget, no two
 // records' output in one file (a name the log's "Creating" lines repeat is the very same name;
 // different names differ whatever their letter case; one file in the folder per name), no "nan" or
-// "inf" in a mesh or animation file, and a clear message wherever the model is refused.
+// "inf" in a mesh or animation file, a QC that passes DecompiledQcProblems (its words whole, every
+// file it names written in the output folder itself, nothing to compile outside it), and a clear
+// message wherever the model is refused.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,8 @@ struct VariantOutcome {
   int outputFiles = 0;
   double seconds = 0;
   std::vector<std::string> problems;  // every property that did not hold
+  // Files the QC names that are not in the folder (CheckDecompiledQc's `missing`).
+  std::vector<std::string> missingFiles;
 };
 
 // Output a job may write for a model of the given input size: generous for the animation files

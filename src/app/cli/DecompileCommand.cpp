@@ -1,6 +1,8 @@
 // `kilnworks decompile MODEL.mdl [MORE.mdl ...] -o DIR [--no-weights] [--keep-rotations]
 // [--exact] [--jobs N]`: the Model Decompile tab without a window. One model writes into DIR;
-// several write each into DIR/<model base name>/. The job's log goes to stderr as it grows.
+// several write each into DIR/<model base name>/. The job's log goes to stderr as it grows. The
+// QC names DIR by its absolute path; a DIR whose path holds a double quote or a control
+// character cannot be named in a QC and is refused before it is made.
 // --jobs sets the threads that write the files (default: one per core the process may run on,
 // at most 8; one for a small model).
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "common/Paths.h"
 #include "decompiler/DecompileContext.h"
 #include "decompiler/job/DecompileJob.h"
+#include "decompiler/job/QcPaths.h"
 
 namespace kw::cli {
 namespace {
@@ -80,6 +83,11 @@ std::string ParseArguments(const std::vector<std::string>& args, DecompileArgume
 
 bool DecompileOne(const std::string& model, const std::string& outputDirectory,
                   const DecompileArguments& parsed) {
+  // A folder the QC cannot name is not made at all.
+  if (Result<std::string> named = QcFolderOf(outputDirectory); !named) {
+    std::fprintf(stderr, "decompile: %s\n", named.error().c_str());
+    return false;
+  }
   if (!MakeOutputFolder(outputDirectory, "decompile")) return false;
   ConsolePrompts prompts;
   JobVerdict verdict = RunConsoleJob(

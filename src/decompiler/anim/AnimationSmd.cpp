@@ -3,6 +3,7 @@
 #include "decompiler/anim/AnimationSmd.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -66,8 +67,10 @@ Status ReserveAnimationOutput(DecompileContext& context, int animation) {
   // Every time block is its "time" line and then one line per bone: a model without bones
   // still writes a line per frame.
   const int64_t frames = std::max<int64_t>(int64_t{(*record)->frameCount}, 0);
-  const int64_t least =
-      frames * (kLeastTimeLine + std::max<int64_t>(model.Header().boneCount, 0) * kLeastBoneLine);
+  const int64_t perFrame =
+      kLeastTimeLine + std::max<int64_t>(model.Header().boneCount, 0) * kLeastBoneLine;
+  // Both counts are the file's: their product can pass what 64 bits hold.
+  const int64_t least = frames > INT64_MAX / perFrame ? INT64_MAX : frames * perFrame;
   if (Status fits = FitsOutputBudget(context, least); !fits)
     return Fail("animation \"" + std::string(model.AnimationName(*record)) + "\" claims " +
                 std::to_string((*record)->frameCount) + " frames of " +

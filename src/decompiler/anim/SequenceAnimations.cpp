@@ -13,6 +13,7 @@
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/math/Math3d.h"
 #include "decompiler/qc/QcRigging.h"
+#include "decompiler/qc/QcToken.h"
 #include "decompiler/work/WorkerPool.h"
 
 namespace kw {
@@ -88,14 +89,14 @@ void MakeDeltaReference(DecompileContext& context, TextWriter& qc) {
   WriteOutputFile(context, file,
                   [&](TextWriter& out) { return WriteDeltaReferenceSmd(context, out); });
   // The reference has no IK rules: the compiler is told to add none.
-  qc.Write("$animation " + context.deltaReferenceName + " \"" + file + "\" fps 30" +
+  qc.Write("$animation " + qc::Word(context.deltaReferenceName) + " \"" + file + "\" fps 30" +
            (qc::HasWrittenChain(context.model) ? " noautoik" : "") + "\n");
 }
 
 void WriteAnimationLine(DecompileContext& context, TextWriter& qc, const Rec<AnimationRecord>& anim,
                         std::string_view name, std::string_view fileReference) {
   std::string line = "$animation ";
-  line += name;
+  line += qc::Word(name);
   line += " \"";
   line += fileReference;
   line += '"';
@@ -103,7 +104,7 @@ void WriteAnimationLine(DecompileContext& context, TextWriter& qc, const Rec<Ani
   line += " fps ";
   AppendFixed(line, Printable(anim->fps), 6);
   line += qc::AnimationRiggingOptions(context, anim);
-  if (IsDelta(anim)) line += " subtract " + context.deltaReferenceName + " 0\n";
+  if (IsDelta(anim)) line += " subtract " + qc::Word(context.deltaReferenceName) + " 0\n";
   line += '\n';
   qc.Write(line);
 }
@@ -386,7 +387,10 @@ std::string AnimationReference(const DecompileContext& context, int animation) {
   if (!record) return std::string();
   auto written = context.animationReferences.find(record->pos);
   if (written != context.animationReferences.end()) return written->second;
-  return std::string(WithoutAt(context.model.AnimationName(*record)));
+  // Not written (yet): the compiler takes a name no "$animation" line has for a file, so the
+  // name is one of the output folder, never a path.
+  std::string reference = OwnFileName(WithoutAt(context.model.AnimationName(*record)));
+  return reference.empty() ? "animation_" + std::to_string(animation) : reference;
 }
 
 }  // namespace kw

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "decompiler/SmdNumbers.h"
+#include "decompiler/qc/QcToken.h"
 
 namespace kw {
 namespace {
@@ -29,16 +30,17 @@ void WriteEyeball(const LoadedModel& model, const Rec<ModelRecord>& modelRecord,
   Vec3f p = EyeballPositionInBone(eye->origin, bone->poseToBone);
   float angle = std::atan(eye->zOffset) * kRadiansToDegrees;
   qc.Printf("     eyeball %s %s %2.3f %2.3f %2.3f %s %2.3f  %2.3f %s %2.3f\n",
-            i == 0 ? "righteye" : "lefteye", std::string(model.BoneName(eye->bone)).c_str(),
-            Finite(p.x), Finite(p.y), Finite(p.z), EyeballMaterial(model, modelRecord, i).c_str(),
-            Finite(2.0f * eye->radius), Finite(angle),
-            std::string(model.TextureName(eye->irisTexture)).c_str(), Finite(1.0 / eye->irisScale));
+            i == 0 ? "righteye" : "lefteye", qc::Word(model.BoneName(eye->bone)).c_str(),
+            Finite(p.x), Finite(p.y), Finite(p.z),
+            qc::Word(EyeballMaterial(model, modelRecord, i)).c_str(), Finite(2.0f * eye->radius),
+            Finite(angle), qc::Word(model.TextureName(eye->irisTexture)).c_str(),
+            Finite(1.0 / eye->irisScale));
 }
 
 // The lid's flex as the model names it; a descriptor outside the table keeps the usual name.
 std::string LidName(const LoadedModel& model, int32_t desc, const FlexTables& tables,
                     const char* usual) {
-  return tables.Holds(desc) ? std::string(model.FlexDescName(desc)) : std::string(usual);
+  return tables.Holds(desc) ? qc::BareWord(model.FlexDescName(desc), usual) : std::string(usual);
 }
 
 void WriteEyelids(const LoadedModel& model, int64_t i, const Rec<EyeballRecord>& eye,
@@ -88,7 +90,7 @@ Status WriteEyesAndMouths(DecompileContext& context, const Rec<ModelRecord>& mod
     Rec<MouthRecord> mouth = (*mouths)[i];
     qc.Printf("     mouth %d \"%s\"  %s %2.3f %2.3f %2.3f\n", static_cast<int>(i),
               std::string(loaded.FlexDescName(mouth->flexDesc)).c_str(),
-              std::string(loaded.BoneName(mouth->bone)).c_str(), Finite(mouth->forward.x),
+              qc::Word(loaded.BoneName(mouth->bone)).c_str(), Finite(mouth->forward.x),
               Finite(mouth->forward.y), Finite(mouth->forward.z));
   }
   return Ok();

@@ -6,6 +6,7 @@
 #include "decompiler/SmdNumbers.h"
 #include "decompiler/flex/FlexExpression.h"
 #include "decompiler/loader/LoadedModel.h"
+#include "decompiler/qc/QcToken.h"
 
 namespace kw {
 
@@ -13,23 +14,32 @@ Status WriteFlexControllers(DecompileContext& context, TextWriter& qc, const Fle
   const LoadedModel& model = context.model;
   Result<RecordArray<FlexControllerRecord>> controllers = model.FlexControllers();
   if (!controllers) return Fail(controllers.error());
-  std::vector<std::string_view> controllerNames;
+  // The rules' expressions name controllers and flexes bare, never quoted: each name is made a
+  // bare word, the same in its declaration and in every rule.
+  std::vector<std::string> controllerNames;
   controllerNames.reserve(static_cast<size_t>(controllers->size()));
   for (Rec<FlexControllerRecord> c : *controllers) {
-    std::string_view name = model.NameOf(c, c->nameOffset);
-    controllerNames.push_back(name);
+    controllerNames.push_back(qc::BareWord(model.NameOf(c, c->nameOffset), "unnamed"));
     // The compiler gives a range to the names after it: a name before "range" kept 0 to 1.
     qc.Printf("     flexcontroller %s \"range\" %2.3f %2.3f %s\n",
-              std::string(model.NameOf(c, c->typeOffset)).c_str(), Finite(c->min), Finite(c->max),
-              std::string(name).c_str());
+              qc::Word(model.NameOf(c, c->typeOffset)).c_str(), Finite(c->min), Finite(c->max),
+              controllerNames.back().c_str());
   }
   std::unordered_set<std::string> declared;
 
   Result<RecordArray<FlexDescRecord>> descs = model.FlexDescs();
   if (!descs) return Fail(descs.error());
+  std::vector<std::string> descriptorNames;
+  descriptorNames.reserve(static_cast<size_t>(descs->size()));
+  for (int64_t i = 0; i < descs->size(); ++i)
+    descriptorNames.push_back(qc::BareWord(model.FlexDescName(i), "unnamed"));
   FlexNames names;
-  names.controller = [&](int64_t i) { return controllerNames[static_cast<size_t>(i)]; };
-  names.descriptor = [&](int64_t i) { return model.FlexDescName(i); };
+  names.controller = [&](int64_t i) {
+    return std::string_view(controllerNames[static_cast<size_t>(i)]);
+  };
+  names.descriptor = [&](int64_t i) {
+    return std::string_view(descriptorNames[static_cast<size_t>(i)]);
+  };
   names.controllerCount = controllers->size();
   names.descriptorCount = descs->size();
 
@@ -37,7 +47,7 @@ Status WriteFlexControllers(DecompileContext& context, TextWriter& qc, const Fle
   if (!rules) return Fail(rules.error());
   std::vector<FlexOpRecord> ops;
   for (Rec<FlexRuleRecord> rule : *rules) {
-    std::string name(model.FlexDescName(rule->flex));
+    std::string name = qc::BareWord(model.FlexDescName(rule->flex), "unnamed");
     // A rule for a name with no flex of its own needs it declared, whether or not a
     // controller has the same name: the compiler looks the rule up among the flexes.
     if (!tables.UsedAt(rule->flex) && declared.insert(name).second)

@@ -6,6 +6,7 @@
 #include "common/Format.h"
 #include "decompiler/SmdNumbers.h"
 #include "decompiler/SmdSkeleton.h"
+#include "decompiler/qc/QcToken.h"
 
 namespace kw {
 namespace {
@@ -71,7 +72,8 @@ void NumberDescriptor(const LoadedModel& model, const FlexIndex& index, int64_t 
   const Rec<FlexRecord>& flex = found->second;
   tables.flexFrame[at] = ++frame;
   tables.flexUsed[at] = 1;
-  std::string name(model.FlexDescName(d));
+  // The rules name the flex bare (qc::BareWord): its line names it the same way.
+  std::string name = qc::BareWord(model.FlexDescName(d), "");
   if (flex->flexPair != 0) {
     if (!name.empty()) name.pop_back();
     if (tables.Holds(flex->flexPair)) tables.flexUsed[static_cast<size_t>(flex->flexPair)] = 1;

@@ -5,6 +5,7 @@
 #include "common/ReplacingFile.h"
 #include "common/TextWriter.h"
 #include "decompiler/DecompileContext.h"
+#include "decompiler/job/QcPaths.h"
 #include "decompiler/loader/ModelFiles.h"
 #include "decompiler/mesh/ExportMeshes.h"
 #include "decompiler/phy/ExportCollision.h"
@@ -50,6 +51,12 @@ Result<LoadedModel> LoadForJob(const std::string& mdlPath, JobLog& log, Decompil
 DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log,
                                    Prompts& prompts) {
   DecompileJobResult result;
+  // The QC names its folder first: a folder it cannot name is refused before anything is read.
+  const Result<std::string> qcFolder = QcFolderOf(params.outputDirectory);
+  if (!qcFolder) {
+    prompts.Tell(qcFolder.error(), "Error", PromptIcon::Error);
+    return result;
+  }
   DecompileOutcome loading;
   Result<LoadedModel> loaded = LoadForJob(params.mdlPath, log, loading);
   if (!loaded) {
@@ -99,8 +106,10 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   qc.ShareBudget(context.outputBudget);
   log.AppendLog(StrPrintf("Creating %s\r\n", qcPath.c_str()));
 
-  qc.Printf("$cd \"%s\"\n", params.outputDirectory.c_str());
-  qc.Printf("$modelname \"%s\"\n", std::string(model.ModelName()).c_str());
+  qc.Printf("$cd \"%s\"\n", qcFolder->c_str());
+  const QcModelName modelName = QcModelNameOf(model.ModelName(), params.mdlPath);
+  qc.Printf("$modelname \"%s\"\n", modelName.name.c_str());
+  if (modelName.changed) log.AppendLog(ModelNameChangeLine(model.ModelName(), modelName.name));
   context.LogNameChanges();
   auto stopHere = [&] { return params.stopRequested && params.stopRequested(); };
   WriteSkinFamiliesBeforeMeshes(context, qc);

@@ -1,35 +1,48 @@
 #include "decompiler/job/OutputNames.h"
 
+#include <array>
+#include <cstring>
+
 #include "common/Paths.h"
 
 namespace kw {
 namespace {
 
-// "name_<n>" with the suffix before the extension of the last part ("walk.smd" -> "walk_2.smd").
+// "name_<n>" with the suffix before the extension ("walk.smd" -> "walk_2.smd").
 std::string WithSuffix(const std::string& name, int n) {
-  const size_t slash = name.rfind('/');
-  const size_t start = slash == std::string::npos ? 0 : slash + 1;
   size_t dot = name.rfind('.');
   // A leading dot starts a name, not an extension.
-  if (dot == std::string::npos || dot <= start) dot = name.size();
+  if (dot == std::string::npos || dot == 0) dot = name.size();
   return name.substr(0, dot) + "_" + std::to_string(n) + name.substr(dot);
 }
 
-// The folders a relative path lies in, folded: "a/b/c.smd" -> "a", "a/b".
-template <class Fn>
-void ForEachFolder(const std::string& folded, Fn&& fn) {
-  for (size_t slash = folded.find('/'); slash != std::string::npos;
-       slash = folded.find('/', slash + 1))
-    fn(folded.substr(0, slash));
+bool RefusedInFileNames(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 0x20 || u == 0x7F || (c != '\0' && std::strchr("<>:|?*\"", c) != nullptr);
 }
 
-bool Clashes(const std::set<std::string>& taken, const std::set<std::string>& folders,
-             const std::string& folded, bool paths) {
-  if (taken.count(folded) || (paths && folders.count(folded))) return true;
-  bool clash = false;
-  if (paths)
-    ForEachFolder(folded, [&](const std::string& folder) { clash |= taken.count(folder) > 0; });
-  return clash;
+// The extensions of the files a model is made from: the model's own names carry them
+// ("pipe_corner_model.dmx"), and a file name with two would not be opened by every tool.
+bool IsSourceExtension(std::string_view extension) {
+  static constexpr std::array<std::string_view, 14> kSources = {"smd", "dmx", "vta", "qc",   "qci",
+                                                                "mdl", "obj", "fbx", "dae",  "ma",
+                                                                "mb",  "max", "3ds", "blend"};
+  for (std::string_view source : kSources)
+    if (EqualsIgnoringCase(extension, source)) return true;
+  return false;
+}
+
+// The name without the source extensions before its own one: "a.dmx.smd" -> "a.smd".
+std::string WithOneExtension(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return name;
+  std::string stem = name.substr(0, dot);
+  for (size_t inner = stem.rfind('.'); inner != std::string::npos && inner > 0;
+       inner = stem.rfind('.')) {
+    if (!IsSourceExtension(std::string_view(stem).substr(inner + 1))) break;
+    stem.resize(inner);
+  }
+  return stem + name.substr(dot);
 }
 
 }  // namespace
@@ -41,26 +54,20 @@ std::string FoldedName(std::string_view name) {
   return folded;
 }
 
-const std::string& OutputNames::Claim(Space& space, const std::string& key, std::string name,
-                                      bool paths) {
+std::string OwnFileName(std::string_view wanted) {
+  std::string name(FileNamePart(wanted));
+  if (name == "." || name == "..") return {};
+  for (char& c : name)
+    if (RefusedInFileNames(c)) c = '_';
+  return WithOneExtension(name);
+}
+
+const std::string& OutputNames::Claim(Space& space, const std::string& key,
+                                      const std::string& name) {
   if (auto found = space.byKey.find(key); found != space.byKey.end()) return found->second;
-  if (paths) {
-    // A folder of the name that is a file already: the name stays in the output folder itself.
-    bool folderIsFile = false;
-    ForEachFolder(FoldedName(name), [&](const std::string& folder) {
-      folderIsFile |= space.taken.count(folder) > 0;
-    });
-    if (folderIsFile)
-      for (char& c : name)
-        if (c == '/') c = '_';
-  }
   std::string chosen = name;
-  for (int n = 2; Clashes(space.taken, space.folders, FoldedName(chosen), paths); ++n)
-    chosen = WithSuffix(name, n);
-  const std::string folded = FoldedName(chosen);
-  space.taken.insert(folded);
-  if (paths)
-    ForEachFolder(folded, [&](const std::string& folder) { space.folders.insert(folder); });
+  for (int n = 2; space.taken.count(FoldedName(chosen)) > 0; ++n) chosen = WithSuffix(name, n);
+  space.taken.insert(FoldedName(chosen));
   return space.byKey.emplace(key, std::move(chosen)).first->second;
 }
 
@@ -68,14 +75,13 @@ const std::string& OutputNames::FileFor(const std::string& key, std::string_view
                                         std::string_view generated) {
   if (auto found = files_space_.byKey.find(key); found != files_space_.byKey.end())
     return found->second;
-  std::string name = ContainedRelativePath(wanted);
+  std::string name = OwnFileName(wanted);
   // A name of an extension only ("" + ".smd") would be a hidden file of no name.
-  const size_t lastPart = name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1;
-  if (name.empty() || name[lastPart] == '.') {
-    std::string fallback = ContainedRelativePath(generated);
+  if (name.empty() || name[0] == '.') {
+    std::string fallback = OwnFileName(generated);
     name = fallback.empty() ? std::string("unnamed") : fallback;
   }
-  return Claim(files_space_, key, std::move(name), true);
+  return Claim(files_space_, key, name);
 }
 
 const std::string* OutputNames::Find(const std::string& key) const {
@@ -87,7 +93,7 @@ const std::string& OutputNames::AnimationNameFor(const std::string& key, std::st
                                                  std::string_view generated) {
   std::string name(wanted.empty() ? generated : wanted);
   if (name.empty()) name = "unnamed";
-  return Claim(animations_space_, key, std::move(name), false);
+  return Claim(animations_space_, key, name);
 }
 
 }  // namespace kw

@@ -106,7 +106,10 @@ std::string AnimationRiggingOptions(DecompileContext& context, const Rec<Animati
         type = "release";
         break;
       case kIkAttachment:
-        type = "attachment \"" + std::string(table->AttachmentName(rule)) + "\"";
+        // The name lies in the rule's own file (the model or its block file): made writable
+        // like every other name.
+        type =
+            "attachment \"" + std::string(model.WritableName(table->AttachmentName(rule))) + "\"";
         break;
       case kIkUnlatch:
         type = "unlatch";

@@ -6,6 +6,7 @@
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/qc/QcKeyValues.h"
 #include "decompiler/qc/QcSections.h"
+#include "decompiler/qc/QcToken.h"
 
 namespace kw::qc {
 namespace {
@@ -58,8 +59,8 @@ void WritePoseParameters(DecompileContext& context, TextWriter& qc) {
   if (!Usable(context, params)) return;
   for (const Rec<PoseParameterRecord>& p : *params) {
     std::string line =
-        StrPrintf("$poseparameter %s %2.2f %2.2f",
-                  std::string(model.NameOf(p, p->nameOffset)).c_str(), Num(p->start), Num(p->end));
+        StrPrintf("$poseparameter %s %2.2f %2.2f", Word(model.NameOf(p, p->nameOffset)).c_str(),
+                  Num(p->start), Num(p->end));
     // Without the keyword the compiler takes no wrap: a full turn would stop at its ends.
     line += p->loop != 0.0f ? StrPrintf(" loop %2.2f\n", Num(p->loop)) : std::string("\n");
     qc.Write(line);
@@ -164,8 +165,8 @@ void WriteIkChains(DecompileContext& context, TextWriter& qc) {
     if (!Usable(context, links)) continue;
     const Vec3f knee = (*links)[0]->kneeDirection;
     qc.Printf("$ikchain %s %s knee  %2.3f %2.3f %2.3f\n",
-              std::string(model.NameOf(chain, chain->nameOffset)).c_str(),
-              std::string(model.BoneName((*links)[2]->bone)).c_str(), Num(knee.x), Num(knee.y),
+              Word(model.NameOf(chain, chain->nameOffset)).c_str(),
+              Word(model.BoneName((*links)[2]->bone)).c_str(), Num(knee.x), Num(knee.y),
               Num(knee.z));
   }
 }

@@ -6,6 +6,7 @@
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/qc/QcRigging.h"
 #include "decompiler/qc/QcSections.h"
+#include "decompiler/qc/QcToken.h"
 #include "decompiler/qc/SequenceTiming.h"
 
 namespace kw::qc {
@@ -24,11 +25,11 @@ std::string NodeNameOf(const LoadedModel& model, int32_t node) {
 void AppendNodes(const LoadedModel& model, const SequenceRecord& s, std::string& line) {
   if (s.entryNode == 0) return;
   if (s.entryNode == s.exitNode) {
-    line += " node " + NodeNameOf(model, s.entryNode);
+    line += " node " + Word(NodeNameOf(model, s.entryNode));
     return;
   }
   line += s.nodeFlags != 0 ? " rtransition " : " transition ";
-  line += NodeNameOf(model, s.entryNode) + " " + NodeNameOf(model, s.exitNode);
+  line += Word(NodeNameOf(model, s.entryNode)) + " " + Word(NodeNameOf(model, s.exitNode));
 }
 
 // " {\n" and one line per event; the brace is closed here unless blends follow.
@@ -50,7 +51,7 @@ void AppendEvents(DecompileContext& context, const Rec<SequenceRecord>& seq, int
       AppendInt(text, event->event);
     } else if (!eventName.empty()) {
       text += ' ';
-      text += eventName;
+      text += Word(eventName);
     }
     // The frame is rounded from the exact product: 10 x 0.35f is 3.49999994, frame 3, where a
     // product and sum rounded to single precision would make it 3.5 and frame 4.
@@ -76,8 +77,8 @@ void AppendBlendAxis(const LoadedModel& model, int32_t param, float start, float
   if (param < 0) return;
   Result<RecordArray<PoseParameterRecord>> params = model.PoseParameters();
   Rec<PoseParameterRecord> p = params ? (*params)[param] : Rec<PoseParameterRecord>();
-  text += StrPrintf("  blend %s %f %f\n", std::string(model.NameOf(p, p->nameOffset)).c_str(),
-                    Num(start), Num(end));
+  text += StrPrintf("  blend %s %f %f\n", Word(model.NameOf(p, p->nameOffset)).c_str(), Num(start),
+                    Num(end));
 }
 
 // The grid: its cells row by row, as the compiler fills its grid from the list, then
@@ -95,7 +96,7 @@ void AppendBlends(DecompileContext& context, const Rec<SequenceRecord>& seq, std
         continue;
       }
       text += ' ';
-      text += AnimationReference(context, *animation);
+      text += Word(AnimationReference(context, *animation));
     }
   }
   text += "\n  blendwidth ";
@@ -167,8 +168,14 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   if (s.flags & kSequenceLooping) options += " loop";
   const std::string_view activity = model.NameOf(seq, s.activityNameOffset);
   if (s.activityWeight != 0 && !activity.empty()) {
+    // The compiler tells an activity from a file by its bare word: a quoted one is opened as a
+    // file, so an activity is made a bare word.
+    const std::string word = BareWord(activity, "");
+    if (word != activity)
+      context.AppendLog("Activity \"" + std::string(activity) + "\" is written as \"" + word +
+                        "\": the compiler reads an activity as one bare word\r\n");
     options += ' ';
-    options += activity;
+    options += word;
     options += ' ';
     AppendInt(options, s.activityWeight);
   }
@@ -176,7 +183,7 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   if (fps != 0.0f) options += StrPrintf(" fps %2.2f", Num(fps));
   AppendFlags(s, options);
   if (inlineSequence && a0 && ((*a0)->flags & kAnimationDelta))
-    options += " subtract " + deltaName + " 0";
+    options += " subtract " + Word(deltaName) + " 0";
   AppendNodes(model, s, options);
   // An inline animation has no "$animation" line: its motion and IK rules go with the
   // sequence.
@@ -184,7 +191,7 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   if (blended) options += LogBlendedInlineRigging(context, seq);
   options += SequenceRiggingOptions(context, seq);
 
-  std::string text = "$sequence " + name;
+  std::string text = "$sequence " + Word(name);
   if (blended) {
     // The compiler takes the first word after the name for an animation, and its options apply
     // to animations already named: a blended sequence names its animations in the grid only,

@@ -246,10 +246,12 @@ TEST(WriteSequenceAnimations, NamesFromTheModelStayInsideTheOutputFolder) {
   d.sequences = {Sequence("both", {0, 1}, 2, 1)};
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
-  EXPECT_EQ(SequenceLines(f, 0), Crlf("$animation ..\\..\\evil \"evil\" fps 30.000000\n"
-                                      "$animation sub\\walk \"sub/walk\" fps 30.000000\n"));
+  // The names are no bare words: written quoted. The files lie in the output folder itself.
+  EXPECT_EQ(SequenceLines(f, 0), Crlf("$animation \"..\\..\\evil\" \"evil\" fps 30.000000\n"
+                                      "$animation \"sub\\walk\" \"walk\" fps 30.000000\n"));
   EXPECT_TRUE(f.OutputExists("evil.smd"));
-  EXPECT_TRUE(f.OutputExists("sub/walk.smd"));
+  EXPECT_TRUE(f.OutputExists("walk.smd"));
+  EXPECT_FALSE(f.OutputExists("sub"));
 }
 
 TEST(WriteSequenceAnimations, RefusesAFrameCountTheFileCannotBack) {

@@ -151,9 +151,17 @@ TEST(ExportMeshes, ModelNamesBecomeFileNamesInsideTheOutputFolder) {
     const char* modelName;
     const char* file;
   } cases[] = {
-      {"Body.SMD", "Body.SMD.smd"},     {"sub\\body.smd", "sub/body.smd"},
-      {"..\\..\\escape", "escape.smd"}, {"/etc/passwd", "etc/passwd.smd"},
+      {"Body.SMD", "Body.smd"},
+      {"sub\\body.smd", "body.smd"},
+      {"..\\..\\escape", "escape.smd"},
+      {"/etc/passwd", "passwd.smd"},
       {"", "UnknownModelName.smd"},
+      // A name that is a Windows path: the file under its own name, no folders.
+      {"C:\\Documents and Settings\\someone\\Desktop\\led3.smd", "led3.smd"},
+      // One extension only: the name's own ".dmx" goes.
+      {"pipe_corner_model.dmx", "pipe_corner_model.smd"},
+      {"a.DMX.smd", "a.smd"},
+      {"body.v2", "body.v2.smd"},
   };
   for (const Case& c : cases) {
     ModelDescription d = OneTriangle();
@@ -163,6 +171,8 @@ TEST(ExportMeshes, ModelNamesBecomeFileNamesInsideTheOutputFolder) {
     EXPECT_NE(run.Qc().find("$model \"studio\" \"" + std::string(c.file) + "\""), std::string::npos)
         << c.modelName;
     EXPECT_FALSE(std::filesystem::exists(run.dir.File("escape.smd")));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(run.out()))
+      EXPECT_FALSE(entry.is_directory()) << c.modelName << ": " << entry.path();
   }
 }
 
