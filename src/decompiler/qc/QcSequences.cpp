@@ -202,9 +202,14 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
     if (s.eventCount != 0) AppendEvents(context, seq, sequence, false, text);
     text += "}";
   } else {
-    text += " \"";
-    text += first ? AnimationReference(context, *first) : std::string(WithoutAt(a0Name));
-    text += '"';
+    std::string reference = first ? AnimationReference(context, *first) : std::string();
+    if (reference.empty()) {
+      context.SkipRecord("sequence \"" + name +
+                         "\": its animation cannot be read; the bind pose stands in for it");
+      reference = BindPoseReference(context);
+      if (reference.empty()) return;  // no file to name: no line
+    }
+    text += " \"" + reference + '"';
     if (makesInline && context.animationReferences.count(a0->pos))
       context.animationReferences[a0->pos] = "@" + name;
     text += options;
