@@ -1,9 +1,12 @@
 #include "decompiler/phy/CollisionSmd.h"
 
+#include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include "common/Format.h"
 #include "decompiler/SmdNumbers.h"
+#include "decompiler/math/PropSpace.h"
 
 namespace kw {
 namespace {
@@ -34,6 +37,16 @@ void AppendSkeleton(std::string& out, const std::vector<CollisionBone>& bones) {
     out.push_back('\n');
   }
   out.append("end\n");
+}
+
+// A name that is a file name by itself everywhere: letters, digits and "_-." only, not all dots.
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name.size() > 64 || name.find_first_not_of('.') == std::string_view::npos)
+    return false;
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.')
+      return false;
+  return true;
 }
 
 // A corner's normal points from the hull's centre through it, so that every triangle at a point
@@ -71,8 +84,11 @@ void AppendHull(std::string& out, const std::vector<Vector3>& points,
 
 }  // namespace
 
-Vector3 PropSpaceToModel(const Vector3& p) {
-  return {p.y, -p.x, p.z};
+std::string CollisionSmdFileFor(const CollisionModel& model) {
+  if (model.IsJointed() || model.solids.size() != 1) return kCollisionSmdName;
+  const SolidProperties* info = model.SolidInfo(0);
+  if (!info || !IsPlainFileName(info->name)) return kCollisionSmdName;
+  return info->name + ".smd";
 }
 
 CollisionSmd BuildCollisionSmd(const CollisionModel& model,

@@ -26,7 +26,9 @@ struct CollisionSmd {
 CollisionSmd BuildCollisionSmd(const CollisionModel& model,
                                const std::vector<CollisionBone>& bones);
 
-// A point of a prop's solid in model space.
-Vector3 PropSpaceToModel(const Vector3& p);
+// The file the SMD is best written to: the compiler names a prop's one solid after the file it
+// was built from, so a prop whose solid has a name that makes a plain file name gets that file
+// ("<name>.smd"); every other model gets kCollisionSmdName.
+std::string CollisionSmdFileFor(const CollisionModel& model);
 
 }  // namespace kw

@@ -54,7 +54,8 @@ void ExportCollisionModel(DecompileContext& context, TextWriter& qc) {
     return;
   }
   CollisionQcOptions options;
-  options.smdName = context.names.FileFor("collision", kCollisionSmdName, kCollisionSmdName);
+  options.smdName =
+      context.names.FileFor("collision", CollisionSmdFileFor(*model), kCollisionSmdName);
   if (!WriteCollisionSmd(context, BuildCollisionSmd(*model, *bones), options.smdName)) return;
   options.modelSurfaceProp = std::string(context.model.SurfaceProp());
   qc.Write(CollisionQcBlock(*model, options));
