@@ -221,6 +221,10 @@ TEST(StudiomdlGeometry, StaticPropsComeBackInPlace) {
     EXPECT_LT(HitboxSpread(*original, *rebuilt.model), 0.01f) << what;
     EXPECT_EQ(rebuilt.model->Header().flags & 0x11, original->Header().flags & 0x11) << what;
     ExpectSameCollision(run.mdlPath, rebuilt.mdlPath, what);
+    // The compiler's own edit block, the first, holds the total; the second is passed on.
+    Result<CollisionModel> collision = CollisionOf(rebuilt.mdlPath);
+    ASSERT_TRUE(collision) << collision.error();
+    EXPECT_EQ(collision->text.editParams.totalMass.value_or(0), 15.0f) << what;
   }
 }
 
