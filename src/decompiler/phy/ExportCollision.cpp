@@ -1,6 +1,7 @@
 #include "decompiler/phy/ExportCollision.h"
 
 #include "common/Paths.h"
+#include "decompiler/job/OutputNames.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/loader/ModelFiles.h"
 #include "decompiler/phy/CollisionQc.h"
@@ -54,8 +55,13 @@ void ExportCollisionModel(DecompileContext& context, TextWriter& qc) {
     return;
   }
   CollisionQcOptions options;
-  options.smdName =
-      context.names.FileFor("collision", CollisionSmdFileFor(*model), kCollisionSmdName);
+  const std::string wanted = CollisionSmdFileFor(*model);
+  options.smdName = context.names.FileFor("collision", wanted, kCollisionSmdName);
+  // The compiler names a prop's solid after the file's base name: one named like another output
+  // file (often the reference mesh) keeps its name in a folder of its own.
+  if (wanted != kCollisionSmdName && FoldedName(options.smdName) != FoldedName(wanted))
+    options.smdName =
+        context.names.FileFor("collision folder", "collision/" + wanted, kCollisionSmdName);
   if (!WriteCollisionSmd(context, BuildCollisionSmd(*model, *bones), options.smdName)) return;
   options.modelSurfaceProp = std::string(context.model.SurfaceProp());
   qc.Write(CollisionQcBlock(*model, options));
