@@ -91,8 +91,8 @@ std::string CollisionSmdFileFor(const CollisionModel& model) {
   return info->name + ".smd";
 }
 
-CollisionSmd BuildCollisionSmd(const CollisionModel& model,
-                               const std::vector<CollisionBone>& bones) {
+CollisionSmd BuildCollisionSmd(const CollisionModel& model, const std::vector<CollisionBone>& bones,
+                               const std::optional<Matrix3x4>& propPose) {
   CollisionSmd smd;
   AppendSkeleton(smd.text, bones);
   smd.text.append("triangles\n");
@@ -111,10 +111,12 @@ CollisionSmd BuildCollisionSmd(const CollisionModel& model,
     }
     for (const CollisionHull& hull : solid.hulls) {
       std::vector<Vector3> points = hull.points;
-      for (Vector3& p : points)
+      for (Vector3& p : points) {
         p = !jointed    ? PropSpaceToModel(p)
             : bone >= 0 ? TransformPoint(p, toModel[static_cast<size_t>(bone)])
                         : p;
+        if (!jointed && propPose) p = TransformPoint(p, *propPose);
+      }
       AppendHull(smd.text, points, hull.triangles, bone < 0 ? 0 : bone);
     }
   }

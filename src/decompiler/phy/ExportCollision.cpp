@@ -8,6 +8,7 @@
 #include "decompiler/phy/CollisionSkeleton.h"
 #include "decompiler/phy/CollisionSmd.h"
 #include "decompiler/phy/PhyReader.h"
+#include "decompiler/phy/PropPose.h"
 
 namespace kw {
 
@@ -62,7 +63,12 @@ void ExportCollisionModel(DecompileContext& context, TextWriter& qc) {
   if (wanted != kCollisionSmdName && FoldedName(options.smdName) != FoldedName(wanted))
     options.smdName =
         context.names.FileFor("collision folder", "collision/" + wanted, kCollisionSmdName);
-  if (!WriteCollisionSmd(context, BuildCollisionSmd(*model, *bones), options.smdName)) return;
+  // A static prop's bones are folded into one at rest: no frame moves its solid.
+  std::optional<Matrix3x4> propPose;
+  if (!model->IsJointed() && !(context.model.Header().flags & kHeaderStaticProp))
+    propPose = PropPoseCorrection(context, *bones);
+  if (!WriteCollisionSmd(context, BuildCollisionSmd(*model, *bones, propPose), options.smdName))
+    return;
   options.modelSurfaceProp = std::string(context.model.SurfaceProp());
   qc.Write(CollisionQcBlock(*model, options));
 }
