@@ -39,12 +39,15 @@ void AppendSkeleton(std::string& out, const std::vector<CollisionBone>& bones) {
   out.append("end\n");
 }
 
-// A name that is a file name by itself everywhere: letters, digits and "_-." only, not all dots.
+// A name that is a file name by itself everywhere: letters, digits and "_-." with blanks
+// between words only, not all dots.
 bool IsPlainFileName(std::string_view name) {
-  if (name.empty() || name.size() > 64 || name.find_first_not_of('.') == std::string_view::npos)
+  if (name.empty() || name.size() > 64 || name.find_first_not_of('.') == std::string_view::npos ||
+      name.front() == ' ' || name.back() == ' ')
     return false;
   for (char c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.')
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.' &&
+        c != ' ')
       return false;
   return true;
 }

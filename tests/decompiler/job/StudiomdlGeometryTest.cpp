@@ -247,6 +247,28 @@ TEST(StudiomdlGeometry, TheSharedStaticPropComesBackInPlace) {
   ExpectSameCollision(run.mdlPath, rebuilt.mdlPath, "pipe_corner");
 }
 
+// A prop whose first frame holds its root away from the rest pose (a weapon in a hand): the
+// compiler stores the solid through that frame. The stored animation root is at (0, 10, 0), not
+// turned as the compiler turns a root at rest.
+TEST(StudiomdlGeometry, APosedPropsCollisionComesBackInPlace) {
+  if (!HaveSdk()) GTEST_SKIP() << kNoSdk;
+  ModelDescription d = OneBoneModel("kwtest/posed.mdl");
+  MdlBoneAnim root;
+  root.bone = 0;
+  root.rawRotation64 = PackQuat64(0, 0, 0, false);
+  root.rawPosition = {EncodeHalf(0), EncodeHalf(10), EncodeHalf(0)};
+  d.animations[0].data.bones = {root};
+  PhyDescription phy = PropCollision();
+  phy.text.replace(phy.text.find("\" \""), 3, "\"\"");  // an empty root name
+  DecompileRun run;
+  run.Write(d);
+  WritePhyFile(phy, run.dir.str(), "model");
+  run.Run();
+  Rebuilt rebuilt = Compile(run);
+  ASSERT_TRUE(rebuilt.model) << rebuilt.model.error() << "\n" << run.Qc();
+  ExpectSameCollision(run.mdlPath, rebuilt.mdlPath, "posed prop");
+}
+
 // A walk whose root speeds up from rest along its one piece (the compiler stores the speeds in
 // units per piece: 0 at the start, twice the length at the end); the stored frames are still.
 ModelDescription AcceleratingWalk() {

@@ -153,6 +153,12 @@ TEST(CollisionQc, APropsRootNameEditBlocksAndSolidNameAreReadAsTheCompilerWrote)
       {"a solid name that is no file name",
        "solid {\n\"index\" \"0\"\n\"name\" \"a/../b\"\n\"mass\" \"15\"\n}\n", "$collisionmodel",
        "\t$mass 15.000000\n", kCollisionSmdName, ""},
+      {"a solid name of words",
+       "solid {\n\"index\" \"0\"\n\"name\" \"copy of box\"\n\"mass\" \"15\"\n}\n",
+       "$collisionmodel", "\t$mass 15.000000\n", "copy of box.smd", ""},
+      {"a solid name ending in a blank",
+       "solid {\n\"index\" \"0\"\n\"name\" \"box \"\n\"mass\" \"15\"\n}\n", "$collisionmodel",
+       "\t$mass 15.000000\n", kCollisionSmdName, ""},
       {"a solid without a name", "solid {\n\"index\" \"0\"\n\"mass\" \"15\"\n}\n",
        "$collisionmodel", "\t$mass 15.000000\n", kCollisionSmdName, ""},
   };
