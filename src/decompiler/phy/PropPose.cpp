@@ -29,10 +29,13 @@ std::optional<Matrix3x4> FirstFrameOfRoot(const DecompileContext& context) {
   return QuaternionToMatrix(q, pose.positions[0]);
 }
 
+// A frame within the precision of stored animation values of the rest pose (0.05 units, some
+// 0.3 degrees) is the rest pose the model was built with: taking the solid through the stored
+// frame's small errors would only move it by them.
 bool Near(const Matrix3x4& a, const Matrix3x4& b) {
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 4; ++c)
-      if (!(std::fabs(a.m[r][c] - b.m[r][c]) <= (c == 3 ? 1e-3f : 1e-4f))) return false;
+      if (!(std::fabs(a.m[r][c] - b.m[r][c]) <= (c == 3 ? 0.05f : 0.005f))) return false;
   return true;
 }
 
