@@ -1,5 +1,9 @@
 #include "decompiler/anim/RootMotion.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include "decompiler/math/Math3d.h"
 
 namespace kw {
@@ -12,18 +16,37 @@ RootMotion LoadRootMotion(const LoadedModel& model, const Rec<AnimationRecord>& 
   return motion;
 }
 
+namespace {
+
+// The share of a piece's movement made by fraction t of its frames. The compiler takes the
+// movement out with the speed changing evenly from v0 at the piece's start to v1 at its end: the
+// distance grows as v0 t + (v1 - v0) t^2 / 2, (v0 + v1) / 2 in all. Equal speeds, or speeds
+// that make no distance (none stored), move evenly.
+float Travelled(const MovementRecord& piece, float t) {
+  const double v0 = piece.v0, v1 = piece.v1;
+  const double whole = 0.5 * (v0 + v1);
+  if (v0 == v1 || !std::isfinite(whole) || !(std::fabs(whole) > 1e-6)) return t;
+  const double share = (v0 * t + 0.5 * (v1 - v0) * t * t) / whole;
+  return std::isfinite(share) ? static_cast<float>(share) : t;
+}
+
+}  // namespace
+
 void AddRootMotion(const RootMotion& motion, int frame, std::span<const BoneRecord> bones,
                    Pose& pose) {
   if (motion.empty()) return;
   Vector3 from{}, to{};
-  float fromAngle = 0.0f, toAngle = 0.0f, t = 1.0f;
-  int32_t start = 0;
+  float fromAngle = 0.0f, toAngle = 0.0f, t = 1.0f, travelled = 1.0f;
+  // Frame numbers are whatever the file holds: their differences are taken in 64 bits.
+  int64_t start = 0;
   for (const MovementRecord& piece : motion.pieces) {
     to = {piece.position.x, piece.position.y, piece.position.z};
     toAngle = piece.angle;
     if (frame <= piece.endFrame) {
-      const int32_t length = piece.endFrame - start;
+      const int64_t length = int64_t{piece.endFrame} - start;
       t = length > 0 ? static_cast<float>(frame - start) / static_cast<float>(length) : 1.0f;
+      t = std::clamp(t, 0.0f, 1.0f);
+      travelled = Travelled(piece, t);
       break;
     }
     // Past the last piece the motion stays at its end.
@@ -31,8 +54,8 @@ void AddRootMotion(const RootMotion& motion, int frame, std::span<const BoneReco
     from = to;
     fromAngle = toAngle;
   }
-  const Vector3 position{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t,
-                         from.z + (to.z - from.z) * t};
+  const Vector3 position{from.x + (to.x - from.x) * travelled, from.y + (to.y - from.y) * travelled,
+                         from.z + (to.z - from.z) * travelled};
   const float yaw = fromAngle + (toAngle - fromAngle) * t;
   const Matrix3x4 move = EulerDegreesToMatrix({0.0f, yaw, 0.0f}, position);
   for (size_t i = 0; i < bones.size() && i < pose.size(); ++i) {

@@ -22,8 +22,9 @@ struct RootMotion {
 // that table when it writes the options).
 RootMotion LoadRootMotion(const LoadedModel& model, const Rec<AnimationRecord>& anim);
 
-// Adds the motion of `frame` to every root bone of the pose: the movement's position, and its
-// turn (degrees about z), each taken straight from the end of the piece before.
+// Adds the motion of `frame` to every root bone of the pose: the movement's position from the
+// end of the piece before, along the piece at the speeds it starts and ends with, and its turn
+// (degrees about z) evenly.
 void AddRootMotion(const RootMotion& motion, int frame, std::span<const BoneRecord> bones,
                    Pose& pose);
 

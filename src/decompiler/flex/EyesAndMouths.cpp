@@ -5,6 +5,7 @@
 
 #include "decompiler/SmdNumbers.h"
 #include "decompiler/qc/QcToken.h"
+#include "decompiler/flex/FlexIndex.h"
 
 namespace kw {
 namespace {
@@ -43,27 +44,29 @@ std::string LidName(const LoadedModel& model, int32_t desc, const FlexTables& ta
   return tables.Holds(desc) ? qc::BareWord(model.FlexDescName(desc), usual) : std::string(usual);
 }
 
+// One lid's line: its flex, the frame of its three positions and their targets.
+void WriteLid(const LoadedModel& model, int32_t desc, const float* targets, const char* usual,
+              const char* format, const FlexTables& tables, TextWriter& qc) {
+  const int frame = tables.FrameOf(desc);
+  qc.Printf("      eyelid  %s \"%s\" ", LidName(model, desc, tables, usual).c_str(),
+            tables.vtaName.c_str());
+  qc.Printf(format, frame, Finite(targets[0]), 0, Finite(targets[1]), frame, Finite(targets[2]));
+}
+
+// The upper and then the lower lid; a lid that is the compiler's stand-in has no line.
 void WriteEyelids(const LoadedModel& model, int64_t i, const Rec<EyeballRecord>& eye,
                   const FlexTables& tables, TextWriter& qc) {
-  bool right = i == 0;
-  int upper = tables.FrameOf(eye->upperLidFlexDesc);
-  qc.Printf(
-      "      eyelid  %s \"%s\" ",
-      LidName(model, eye->upperLidFlexDesc, tables, right ? "upper_right" : "upper_left").c_str(),
-      tables.vtaName.c_str());
-  qc.Printf(right ? "lowerer %d %f neutral %d %f raiser %d %f split 0.1 eyeball righteye\n"
-                  : "lowerer %d %f neutral %d %f raiser %d %f split -0.1 eyeball lefteye\n",
-            upper, Finite(eye->upperTarget[0]), 0, Finite(eye->upperTarget[1]), upper,
-            Finite(eye->upperTarget[2]));
-  int lower = tables.FrameOf(eye->lowerLidFlexDesc);
-  qc.Printf(
-      "      eyelid  %s \"%s\" ",
-      LidName(model, eye->lowerLidFlexDesc, tables, right ? "lower_right" : "lower_left").c_str(),
-      tables.vtaName.c_str());
-  qc.Printf(right ? "lowerer %d %f neutral %d %f raiser %d %f  split 0.1 eyeball righteye\n"
-                  : "lowerer %d %f neutral %d %f raiser %d %f  split -0.1 eyeball lefteye\n",
-            lower, Finite(eye->lowerTarget[0]), 0, Finite(eye->lowerTarget[1]), lower,
-            Finite(eye->lowerTarget[2]));
+  const bool right = i == 0;
+  if (!IsStandInLid(model, eye->upperLidFlexDesc))
+    WriteLid(model, eye->upperLidFlexDesc, eye->upperTarget, right ? "upper_right" : "upper_left",
+             right ? "lowerer %d %f neutral %d %f raiser %d %f split 0.1 eyeball righteye\n"
+                   : "lowerer %d %f neutral %d %f raiser %d %f split -0.1 eyeball lefteye\n",
+             tables, qc);
+  if (!IsStandInLid(model, eye->lowerLidFlexDesc))
+    WriteLid(model, eye->lowerLidFlexDesc, eye->lowerTarget, right ? "lower_right" : "lower_left",
+             right ? "lowerer %d %f neutral %d %f raiser %d %f  split 0.1 eyeball righteye\n"
+                   : "lowerer %d %f neutral %d %f raiser %d %f  split -0.1 eyeball lefteye\n",
+             tables, qc);
 }
 
 }  // namespace

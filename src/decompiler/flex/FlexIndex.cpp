@@ -2,13 +2,18 @@
 
 namespace kw {
 
+bool IsStandInLid(const LoadedModel& model, int64_t desc) {
+  return desc >= 0 && desc < model.Header().flexDescCount &&
+         model.FlexDescName(desc) == kStandInLidName;
+}
+
 Result<FlexIndex> BuildFlexIndex(const LoadedModel& model, const Rec<ModelRecord>& modelRecord) {
   FlexIndex index;
   Result<RecordArray<EyeballRecord>> eyeballs = model.Eyeballs(modelRecord);
   if (!eyeballs) return Fail(eyeballs.error());
   for (Rec<EyeballRecord> eye : *eyeballs) {
-    ++index.lidNames[eye->lowerLidFlexDesc];
-    ++index.lidNames[eye->upperLidFlexDesc];
+    if (!IsStandInLid(model, eye->lowerLidFlexDesc)) ++index.lidNames[eye->lowerLidFlexDesc];
+    if (!IsStandInLid(model, eye->upperLidFlexDesc)) ++index.lidNames[eye->upperLidFlexDesc];
   }
   Result<RecordArray<MeshRecord>> meshes = model.Meshes(modelRecord);
   if (!meshes) return Fail(meshes.error());

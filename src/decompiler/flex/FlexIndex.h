@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +29,12 @@ struct FlexIndex {
   std::unordered_map<int64_t, std::vector<FlexUse>> uses;
   std::vector<Rec<MeshRecord>> meshes;
 };
+
+// The descriptor the compiler makes for the lids of an eyeball that has no eyelid lines: such a
+// lid is no eyelid of the model's own and gets no line (nor frame), so that the compiler makes
+// the same stand-in again.
+inline constexpr std::string_view kStandInLidName = "dummy_eyelid";
+bool IsStandInLid(const LoadedModel& model, int64_t desc);
 
 Result<FlexIndex> BuildFlexIndex(const LoadedModel& model, const Rec<ModelRecord>& modelRecord);
 

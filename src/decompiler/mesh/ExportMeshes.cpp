@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/Format.h"
@@ -291,10 +292,37 @@ class MeshExport {
     return false;
   }
 
-  // "$model" and, for a model with eyes or flexes or a file with mouths, its flex block in braces.
+  // Whether any model of the file has flexes of its own (found once).
+  bool FileHasFlexes() {
+    if (fileHasFlexes_) return *fileHasFlexes_;
+    fileHasFlexes_ = false;
+    if (Result<RecordArray<BodyPartRecord>> bodyParts = model_.BodyParts())
+      for (const Rec<BodyPartRecord>& bodyPart : *bodyParts)
+        if (Result<RecordArray<ModelRecord>> models = model_.Models(bodyPart))
+          for (const Rec<ModelRecord>& m : *models)
+            if (HasFlexes(m)) return *(fileHasFlexes_ = true);
+    return false;
+  }
+
+  // A file without flexes can still have flex controllers (and rules over them): the compiler
+  // keeps them from the flex block of the first "$model" that states them.
+  bool ControllersWithoutFlexes() {
+    return !controllersWritten_ && model_.Header().flexControllerCount > 0 && !FileHasFlexes();
+  }
+
+  // "$model" and, for a model with eyes or flexes or a file with mouths, its flex block in braces;
+  // for the first model of a file with flex controllers but no flexes, the controllers' block.
   bool WriteModelLine(const std::string& bodyPartName, const Rec<ModelRecord>& modelRecord,
                       const std::string& file) {
     qc_.Printf("$model \"%s\" \"%s\"", bodyPartName.c_str(), file.c_str());
+    const bool controllersHere = ControllersWithoutFlexes();
+    if (controllersHere && modelRecord->eyeballCount == 0 && model_.Header().mouthCount == 0) {
+      qc_.Write(" {\n");
+      controllersWritten_ = true;
+      if (Status s = WriteFlexControllers(ctx_, qc_, FlexTables{}); !s) return Damaged(s.error());
+      qc_.Write("}\n\n");
+      return true;
+    }
     if (modelRecord->eyeballCount != 0 || model_.Header().mouthCount != 0 ||
         HasFlexes(modelRecord)) {
       qc_.Write(" {\n");
@@ -306,7 +334,8 @@ class MeshExport {
       if (!frames) return Damaged(frames.error());
       if (Status s = WriteEyesAndMouths(ctx_, modelRecord, qc_, tables); !s)
         return Damaged(s.error());
-      if (*frames != 0) {
+      if (*frames != 0 || controllersHere) {
+        controllersWritten_ = true;
         if (Status s = WriteFlexControllers(ctx_, qc_, tables); !s) return Damaged(s.error());
       }
       qc_.Write("}\n");
@@ -361,6 +390,8 @@ class MeshExport {
   Prompts& prompts_;
   TextWriter& qc_;
   int flexFilesWritten_ = 0;
+  std::optional<bool> fileHasFlexes_;
+  bool controllersWritten_ = false;
   LodBlocks lods_;
   // The mesh files written ahead, and the next the export comes to; the tasks end before the
   // files they write into go.

@@ -5,6 +5,7 @@
 #include "decompiler/DecompileContext.h"
 #include "decompiler/SmdNumbers.h"
 #include "decompiler/SmdSkeleton.h"
+#include "decompiler/math/PropSpace.h"
 #include "decompiler/work/WorkerPool.h"
 
 namespace kw {
@@ -61,11 +62,13 @@ int ParentBone(const StudioVertex& v, int links) {
   return bone;
 }
 
-// How the vertex lines are written: with or without their weight links, and v as 0 - v (what
-// the compiler turns into 1 + v) or as 1 - v (what it turns back into v).
+// How the vertex lines are written: with or without their weight links, v as 0 - v (what
+// the compiler turns into 1 + v) or as 1 - v (what it turns back into v), and positions and
+// normals as stored or, for a static prop, turned back out of prop space.
 struct VertexLineStyle {
   bool withWeights = true;
   bool exactUv = false;
+  bool fromPropSpace = false;
 };
 
 // One vertex line with its "\r\n" at `p` (room for kMaxVertexLine); gives the end.
@@ -73,12 +76,18 @@ char* FormatVertexLine(char* p, const StudioVertex& v, VertexLineStyle style) {
   // boneCount is 1 to 3 in a sound file; the record has room for three links only.
   int links = v.boneCount > 3 ? 3 : v.boneCount;
   p = FormatInt(p, ParentBone(v, links));
-  p = FormatSpacedNumber(p, v.position.x);
-  p = FormatSpacedNumber(p, v.position.y);
-  p = FormatSpacedNumber(p, v.position.z);
-  p = FormatSpacedNumber(p, v.normal.x);
-  p = FormatSpacedNumber(p, v.normal.y);
-  p = FormatSpacedNumber(p, v.normal.z);
+  Vector3 position{v.position.x, v.position.y, v.position.z};
+  Vector3 normal{v.normal.x, v.normal.y, v.normal.z};
+  if (style.fromPropSpace) {
+    position = PropSpaceToModel(position);
+    normal = PropSpaceToModel(normal);
+  }
+  p = FormatSpacedNumber(p, position.x);
+  p = FormatSpacedNumber(p, position.y);
+  p = FormatSpacedNumber(p, position.z);
+  p = FormatSpacedNumber(p, normal.x);
+  p = FormatSpacedNumber(p, normal.y);
+  p = FormatSpacedNumber(p, normal.z);
   p = FormatSpacedNumber(p, v.texCoord[0]);
   // 0 - v: a v of 0 stays "0.000000"
   p = FormatSpacedNumber(p, (style.exactUv ? 1.0f : 0.0f) - v.texCoord[1]);
@@ -230,7 +239,8 @@ MeshWriteResult WriteMeshSmd(const LoadedModel& model, const Rec<ModelRecord>& m
   out.WriteRaw(text);
   LineBuffer lines(out);
   const VertexLineStyle style{(options & kDecompileNoWeights) == 0,
-                              (options & kDecompileExactFrames) != 0};
+                              (options & kDecompileExactFrames) != 0,
+                              (model.Header().flags & kHeaderStaticProp) != 0};
   MeshWriteResult r = AppendTriangles(model, modelRecord, lod, style, workers, lines);
   if (r.end != MeshWriteEnd::Complete) return r;
   lines.Append("end\r\n");

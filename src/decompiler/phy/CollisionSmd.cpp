@@ -1,9 +1,12 @@
 #include "decompiler/phy/CollisionSmd.h"
 
+#include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include "common/Format.h"
 #include "decompiler/SmdNumbers.h"
+#include "decompiler/math/PropSpace.h"
 
 namespace kw {
 namespace {
@@ -34,6 +37,19 @@ void AppendSkeleton(std::string& out, const std::vector<CollisionBone>& bones) {
     out.push_back('\n');
   }
   out.append("end\n");
+}
+
+// A name that is a file name by itself everywhere: letters, digits and "_-." with blanks
+// between words only, not all dots.
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name.size() > 64 || name.find_first_not_of('.') == std::string_view::npos ||
+      name.front() == ' ' || name.back() == ' ')
+    return false;
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.' &&
+        c != ' ')
+      return false;
+  return true;
 }
 
 // A corner's normal points from the hull's centre through it, so that every triangle at a point
@@ -71,12 +87,15 @@ void AppendHull(std::string& out, const std::vector<Vector3>& points,
 
 }  // namespace
 
-Vector3 PropSpaceToModel(const Vector3& p) {
-  return {p.y, -p.x, p.z};
+std::string CollisionSmdFileFor(const CollisionModel& model) {
+  if (model.IsJointed() || model.solids.size() != 1) return kCollisionSmdName;
+  const SolidProperties* info = model.SolidInfo(0);
+  if (!info || !IsPlainFileName(info->name)) return kCollisionSmdName;
+  return info->name + ".smd";
 }
 
-CollisionSmd BuildCollisionSmd(const CollisionModel& model,
-                               const std::vector<CollisionBone>& bones) {
+CollisionSmd BuildCollisionSmd(const CollisionModel& model, const std::vector<CollisionBone>& bones,
+                               const std::optional<Matrix3x4>& propPose) {
   CollisionSmd smd;
   AppendSkeleton(smd.text, bones);
   smd.text.append("triangles\n");
@@ -95,10 +114,12 @@ CollisionSmd BuildCollisionSmd(const CollisionModel& model,
     }
     for (const CollisionHull& hull : solid.hulls) {
       std::vector<Vector3> points = hull.points;
-      for (Vector3& p : points)
+      for (Vector3& p : points) {
         p = !jointed    ? PropSpaceToModel(p)
             : bone >= 0 ? TransformPoint(p, toModel[static_cast<size_t>(bone)])
                         : p;
+        if (!jointed && propPose) p = TransformPoint(p, *propPose);
+      }
       AppendHull(smd.text, points, hull.triangles, bone < 0 ? 0 : bone);
     }
   }

@@ -3,6 +3,7 @@
 // again from it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,13 @@ struct CollisionSmd {
 // rest transform; a prop's points are turned back from the compiler's prop space, which lies a
 // quarter turn about z from model space. A solid whose bone is not found is written on bone 0
 // as it is stored, with a note.
-CollisionSmd BuildCollisionSmd(const CollisionModel& model,
-                               const std::vector<CollisionBone>& bones);
+// `propPose`, for a prop, takes each point turned back onward (see PropPoseCorrection).
+CollisionSmd BuildCollisionSmd(const CollisionModel& model, const std::vector<CollisionBone>& bones,
+                               const std::optional<Matrix3x4>& propPose = std::nullopt);
 
-// A point of a prop's solid in model space.
-Vector3 PropSpaceToModel(const Vector3& p);
+// The file the SMD is best written to: the compiler names a prop's one solid after the file it
+// was built from, so a prop whose solid has a name that makes a plain file name gets that file
+// ("<name>.smd"); every other model gets kCollisionSmdName.
+std::string CollisionSmdFileFor(const CollisionModel& model);
 
 }  // namespace kw

@@ -170,7 +170,8 @@ Status ReadRules(const std::vector<KeyValue>& pairs, const std::string& name, in
 Status ReadEditParams(const std::vector<KeyValue>& pairs, const std::string& name, EditParams& e) {
   for (const KeyValue& kv : pairs) {
     if (Is(kv, "rootname")) {
-      e.rootName = kv.value;
+      // A blank name is no name: some compiler builds write " " for a prop without a root.
+      e.rootName = Trimmed(kv.value).empty() ? std::string() : kv.value;
     } else if (Is(kv, "totalmass")) {
       Result<float> v = ReadFloat(kv, name);
       if (!v) return Fail(v.error());
@@ -192,11 +193,16 @@ Status ReadEditParams(const std::vector<KeyValue>& pairs, const std::string& nam
 Result<CollisionText> ReadCollisionText(const std::vector<KeyValueNode>& nodes, int solidCount) {
   CollisionText text;
   int solidBlocks = 0, constraintBlocks = 0;
+  bool editRead = false;
   for (const KeyValueNode& node : nodes) {
     bool solid = EqualsIgnoringCase(node.key, "solid");
     bool constraint = EqualsIgnoringCase(node.key, "ragdollconstraint");
     bool rules = EqualsIgnoringCase(node.key, "collisionrules");
-    bool edit = EqualsIgnoringCase(node.key, "editparams");
+    // The compiler writes its own edit parameters before the text of "$collisiontext", which
+    // may hold another such block: the first is the model's, a later one is text given back
+    // as it stands.
+    bool edit = node.isBlock && EqualsIgnoringCase(node.key, "editparams") && !editRead;
+    editRead = editRead || edit;
     if (!node.isBlock || !(solid || constraint || rules || edit)) {
       text.otherBlocks.push_back(node);
       continue;

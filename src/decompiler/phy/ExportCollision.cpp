@@ -3,12 +3,14 @@
 #include <filesystem>
 
 #include "common/Paths.h"
+#include "decompiler/job/OutputNames.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/loader/ModelFiles.h"
 #include "decompiler/phy/CollisionQc.h"
 #include "decompiler/phy/CollisionSkeleton.h"
 #include "decompiler/phy/CollisionSmd.h"
 #include "decompiler/phy/PhyReader.h"
+#include "decompiler/phy/PropPose.h"
 
 namespace kw {
 
@@ -66,8 +68,19 @@ void ExportCollisionModel(DecompileContext& context, TextWriter& qc) {
     return;
   }
   CollisionQcOptions options;
-  options.smdName = context.names.FileFor("collision", kCollisionSmdName, kCollisionSmdName);
-  if (!WriteCollisionSmd(context, BuildCollisionSmd(*model, *bones), options.smdName)) return;
+  const std::string wanted = CollisionSmdFileFor(*model);
+  options.smdName = context.names.FileFor("collision", wanted, kCollisionSmdName);
+  // The compiler names a prop's solid after the file's base name: one named like another output
+  // file (often the reference mesh) keeps its name in a folder of its own.
+  if (wanted != kCollisionSmdName && FoldedName(options.smdName) != FoldedName(wanted))
+    options.smdName =
+        context.names.FileFor("collision folder", "collision/" + wanted, kCollisionSmdName);
+  // A static prop's bones are folded into one at rest: no frame moves its solid.
+  std::optional<Matrix3x4> propPose;
+  if (!model->IsJointed() && !(context.model.Header().flags & kHeaderStaticProp))
+    propPose = PropPoseCorrection(context, *bones);
+  if (!WriteCollisionSmd(context, BuildCollisionSmd(*model, *bones, propPose), options.smdName))
+    return;
   options.modelSurfaceProp = std::string(context.model.SurfaceProp());
   qc.Write(CollisionQcBlock(*model, options));
 }

@@ -123,7 +123,8 @@ TEST(FlexExport, EyeballsWithoutFlexesGiveAnEmptyBlockAndRestFrameOnly) {
             std::string::npos);
   EXPECT_NE(qc.find("upper_right \"hollowcast_expressions.vta\" lowerer 0 "), std::string::npos);
   EXPECT_NE(qc.find("lower_right \"hollowcast_expressions.vta\" lowerer 0 "), std::string::npos);
-  EXPECT_EQ(qc.find("flexcontroller"), std::string::npos);  // no frames: no controllers
+  // No flexes anywhere: the controllers are written all the same, the compiler keeps them.
+  EXPECT_NE(qc.find("flexcontroller"), std::string::npos);
   std::string vta = run.File("hollowcast_expressions.vta");
   EXPECT_EQ(Between(vta, "skeleton", "end").find("time 1"), std::string::npos);
   EXPECT_NE(vta.find(Crlf("vertexanimation\ntime 0\n")), std::string::npos);
@@ -250,6 +251,68 @@ TEST(FlexExport, AFlexFileThatCannotBeCreatedLeavesOutControllers) {
   EXPECT_NE(run.Qc().find("eyeball righteye"), std::string::npos);
   EXPECT_EQ(run.Qc().find("flexcontroller"), std::string::npos);
   EXPECT_TRUE(run.result.completed);
+}
+
+TEST(FlexExport, LidsThatAreTheCompilersStandInGetNoLines) {
+  // An eyeball compiled without eyelid lines has both lids on the compiler's "dummy_eyelid".
+  struct Case {
+    const char* what;
+    int32_t upper, lower;  // descriptors: 0 "dummy_eyelid", 1 "eye_upper", 2 "eye_lower"
+    bool upperLine, lowerLine;
+  };
+  const Case cases[] = {
+      {"both lids the stand-in", 0, 0, false, false},
+      {"lids of the model's own", 1, 2, true, true},
+      {"an upper lid of its own", 1, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    ModelDescription d = FlexedFace();
+    d.flexDescs = {"dummy_eyelid", "eye_upper", "eye_lower"};
+    d.flexRules.clear();
+    d.mouths.clear();
+    d.bodyParts[0].models[0].meshes[0].flexes.clear();
+    MdlEyeball& eye = d.bodyParts[0].models[0].eyeballs[0];
+    eye.upperLidFlexDesc = c.upper;
+    eye.lowerLidFlexDesc = c.lower;
+    DecompileRun run(d);
+    const std::string qc = run.Qc();
+    EXPECT_NE(qc.find("     eyeball righteye root "), std::string::npos) << c.what;
+    EXPECT_EQ(qc.find("dummy_eyelid"), std::string::npos) << c.what << "\n" << qc;
+    EXPECT_EQ(qc.find("eyelid  eye_upper "), c.upperLine ? qc.find("eyelid  ") : std::string::npos)
+        << c.what;
+    EXPECT_EQ(qc.find("eyelid  eye_lower ") != std::string::npos, c.lowerLine) << c.what;
+    // The stand-in gets no frame of the flex file either.
+    EXPECT_EQ(run.File("hollowcast_expressions.vta").find("// dummy_eyelid"), std::string::npos)
+        << c.what;
+  }
+}
+
+TEST(FlexExport, ControllersOfAModelWithoutFlexesAreWrittenOnce) {
+  // No eyes, mouths or flexes: the first "$model" gets a block of the controllers and their
+  // rules alone, the second none; a rule of a name with no flex is declared.
+  ModelDescription d = FlexedFace();
+  d.mouths.clear();
+  MdlModel& face = d.bodyParts[0].models[0];
+  face.eyeballs.clear();
+  face.meshes[0].flexes.clear();
+  face.meshes[0].materialType = 0;
+  MdlBodyPart other = d.bodyParts[0];
+  other.name = "hat";
+  other.models[0].name = "hat";
+  d.bodyParts.push_back(other);
+  d.flexRules = {{.flex = 6, .ops = {Controller(1)}}};
+  DecompileRun run(d);
+  const std::string qc = run.Qc();
+  EXPECT_NE(qc.find(Crlf("$model \"head\" \"face.smd\" {\n"
+                         "     flexcontroller default \"range\" 0.000 1.000 jaw\n"
+                         "     flexcontroller eyelid \"range\" -1.000 2.000 blink\n"
+                         "    localvar blink\n"
+                         "    %blink =  blink\n"
+                         "}\n\n$model \"hat\" \"hat.smd\"\n\n")),
+            std::string::npos)
+      << qc;
+  EXPECT_EQ(qc.find("flexfile"), std::string::npos);
+  EXPECT_FALSE(run.Exists("hollowcast_expressions.vta"));
 }
 
 }  // namespace

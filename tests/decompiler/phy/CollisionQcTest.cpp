@@ -6,6 +6,7 @@
 
 #include "PhyFixtures.h"
 #include "decompiler/phy/CollisionQc.h"
+#include "decompiler/phy/CollisionSmd.h"
 #include "decompiler/phy/PhyReader.h"
 
 namespace kw::test {
@@ -90,9 +91,10 @@ TEST(CollisionQc, EachAxisLimitIsGivenBackInTheFormThatStoresIt) {
 
 TEST(CollisionQc, CollisionPairsMergesAndOtherTextAreGivenBack) {
   PhyDescription d = TwoSolidRagdoll();
-  d.text = std::string(kTwoSolidText) +
+  std::string text = kTwoSolidText;
+  text.insert(text.rfind('}'), "\"jointmerge\" \"pelvis,spine\"\n\"concave\" \"1\"\n");
+  d.text = text +
            "collisionrules {\n\"collisionpair\" \"1,0\"\n\"newrule\" \"3\"\n}\n"
-           "editparams {\n\"jointmerge\" \"pelvis,spine\"\n\"concave\" \"1\"\n}\n"
            "break {\n\"model\" \"gibs/a\"\n}\n";
   std::string block = Block(d);
   EXPECT_THAT(block, HasSubstr("\t$jointcollide \"spine\" \"pelvis\"\n"));
@@ -115,6 +117,78 @@ TEST(CollisionQc, JointValuesOnlyWhereTheyDiffer) {
   EXPECT_THAT(block, Not(HasSubstr("$jointdamping")));
   EXPECT_THAT(block, Not(HasSubstr("$jointmassbias")));
   EXPECT_THAT(block, Not(HasSubstr("$mass")));  // no mass at all: the compiler's own is kept
+}
+
+}  // namespace
+}  // namespace kw::test
+
+namespace kw::test {
+namespace {
+
+// What a prop's text can hold that changes how it is given back: the block, where its one solid
+// is written from, and the SMD's file (which names the solid when the compiler builds it).
+TEST(CollisionQc, APropsRootNameEditBlocksAndSolidNameAreReadAsTheCompilerWrote) {
+  const std::string solid =
+      "solid {\n\"index\" \"0\"\n\"name\" \"physics\"\n\"mass\" \"15.000000\"\n}\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* command;   // "$collisionmodel" or "$collisionjoints"
+    const char* mass;      // the "$mass" line
+    const char* smd;       // CollisionSmdFileFor
+    const char* passedOn;  // in "$collisiontext", or "" for none
+  };
+  const Case cases[] = {
+      {"a blank root name", solid + "editparams {\n\"rootname\" \" \"\n\"totalmass\" \"15\"\n}\n",
+       "$collisionmodel", "\t$mass 15.000000\n", "physics.smd", ""},
+      {"an empty root name", solid + "editparams {\n\"rootname\" \"\"\n\"totalmass\" \"15\"\n}\n",
+       "$collisionmodel", "\t$mass 15.000000\n", "physics.smd", ""},
+      {"a root bone", solid + "editparams {\n\"rootname\" \"body\"\n\"totalmass\" \"15\"\n}\n",
+       "$collisionjoints", "\t$mass 15.000000\n", kCollisionSmdName, ""},
+      {"a second edit block from the text",
+       solid + "editparams {\n\"rootname\" \"\"\n\"totalmass\" \"15\"\n}\n"
+               "editparams {\"totalmass\" \"90\" }\n",
+       "$collisionmodel", "\t$mass 15.000000\n", "physics.smd",
+       "$collisiontext {\n\teditparams {\n\t\t\"totalmass\" \"90\"\n\t}\n}\n"},
+      {"a solid name that is no file name",
+       "solid {\n\"index\" \"0\"\n\"name\" \"a/../b\"\n\"mass\" \"15\"\n}\n", "$collisionmodel",
+       "\t$mass 15.000000\n", kCollisionSmdName, ""},
+      {"a solid name of words",
+       "solid {\n\"index\" \"0\"\n\"name\" \"copy of box\"\n\"mass\" \"15\"\n}\n",
+       "$collisionmodel", "\t$mass 15.000000\n", "copy of box.smd", ""},
+      {"a solid name ending in a blank",
+       "solid {\n\"index\" \"0\"\n\"name\" \"box \"\n\"mass\" \"15\"\n}\n", "$collisionmodel",
+       "\t$mass 15.000000\n", kCollisionSmdName, ""},
+      {"a solid without a name", "solid {\n\"index\" \"0\"\n\"mass\" \"15\"\n}\n",
+       "$collisionmodel", "\t$mass 15.000000\n", kCollisionSmdName, ""},
+  };
+  for (const Case& c : cases) {
+    PhyDescription d = OneSolidProp(1);
+    d.text = c.text;
+    const CollisionModel model = Load(d);
+    const std::string block = Block(d);
+    EXPECT_THAT(block, HasSubstr(std::string(c.command) + " \"hollowcast_physics.smd\" {\n"))
+        << c.what << "\n"
+        << block;
+    EXPECT_THAT(block, HasSubstr(c.mass)) << c.what << "\n" << block;
+    EXPECT_EQ(block.find("$rootbone \" \""), std::string::npos) << c.what;
+    EXPECT_EQ(CollisionSmdFileFor(model), c.smd) << c.what;
+    if (*c.passedOn) {
+      EXPECT_THAT(block, HasSubstr(c.passedOn)) << c.what << "\n" << block;
+    } else {
+      EXPECT_THAT(block, Not(HasSubstr("$collisiontext"))) << c.what;
+    }
+  }
+}
+
+TEST(CollisionSmd, APropWithABlankRootIsWrittenTurnedBackFromPropSpace) {
+  PhyDescription d = OneSolidProp(1);  // a box from (0, 0, 0) to (4, 2, 3)
+  d.text =
+      "solid {\n\"index\" \"0\"\n\"name\" \"physics\"\n}\neditparams {\n\"rootname\" \" \"\n}\n";
+  const CollisionSmd smd = BuildCollisionSmd(Load(d), {CollisionBone{"static_prop", -1, {}, {}}});
+  EXPECT_TRUE(smd.notes.empty());
+  // Turned back, x = y and y = -x: the box reaches y = -4, which the stored box never does.
+  EXPECT_THAT(smd.text, HasSubstr("0 2.000000 -4.000000 3.000000"));
 }
 
 }  // namespace

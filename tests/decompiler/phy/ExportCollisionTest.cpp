@@ -36,6 +36,8 @@ struct Case {
   int problems;  // failures reported in the log
   const char* logged;
   int notes = 0;  // decisions named in the log, which fail nothing
+  // The SMD's file: a prop's one named solid is built from a file of its name.
+  const char* smd = kCollisionSmdName;
 };
 
 const Case kCases[] = {
@@ -47,7 +49,7 @@ const Case kCases[] = {
        std::string path = WritePhyFile(OneSolidProp(1), f, "model");
        std::filesystem::rename(path, JoinPath(f, "MODEL.PHY"));
      },
-     true, 0, "MODEL.PHY"},
+     true, 0, "MODEL.PHY", 0, "physics.smd"},
     {"a damaged file",
      [](const std::string& f) {
        std::vector<uint8_t> image = BuildPhyImage(TwoSolidRagdoll());
@@ -81,10 +83,10 @@ TEST(ExportCollision, TheCollisionFileBecomesTheSmdAndTheBlock) {
     EXPECT_EQ(fixture.context().problemsReported, c.problems) << c.what << "\n" << fixture.Log();
     EXPECT_EQ(fixture.context().outcome.notes, c.notes) << c.what << "\n" << fixture.Log();
     EXPECT_THAT(fixture.Log(), HasSubstr(c.logged)) << c.what;
-    EXPECT_EQ(fixture.OutputExists(kCollisionSmdName), c.block) << c.what;
+    EXPECT_EQ(fixture.OutputExists(c.smd), c.block) << c.what;
     if (c.block) {
-      EXPECT_THAT(qcText, HasSubstr("\"hollowcast_physics.smd\" {\r\n")) << c.what;
-      EXPECT_THAT(fixture.Output(kCollisionSmdName), HasSubstr("nodes\r\n  0 \"pelvis\" -1\r\n"));
+      EXPECT_THAT(qcText, HasSubstr("\"" + std::string(c.smd) + "\" {\r\n")) << c.what;
+      EXPECT_THAT(fixture.Output(c.smd), HasSubstr("nodes\r\n  0 \"pelvis\" -1\r\n"));
     } else {
       EXPECT_THAT(qcText, Not(HasSubstr("$collision"))) << c.what;
     }
