@@ -15,6 +15,8 @@ int RunQcCommand(const std::vector<std::string>& args);
 int RunCompileCommand(const std::vector<std::string>& args);
 int RunCompileQcCommand(const std::vector<std::string>& args);
 int RunDecompileCommand(const std::vector<std::string>& args);
+int RunDiffCommand(const std::vector<std::string>& args);
+int RunRoundTripCommand(const std::vector<std::string>& args);
 
 int RunTgaCommand(const std::vector<std::string>& args);
 int RunVtexCommand(const std::vector<std::string>& args);

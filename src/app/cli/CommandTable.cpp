@@ -23,6 +23,16 @@ const std::vector<Command>& Commands() {
        "Decompile models into QC, SMD and VTA files; --jobs N writes with N threads (default: "
        "one per usable core, at most 8, or one for a model under 128 KB)",
        RunDecompileCommand},
+      {"diff", "A.mdl B.mdl [--json] [--strict]",
+       "Compare what two compiled models mean, property by property; exit 1 when they differ",
+       RunDiffCommand},
+      {"roundtrip",
+       "MODEL.mdl [MORE.mdl ...] [--no-weights] [--keep-rotations] [--exact] [--strict] [--sdk "
+       "DIR] "
+       "[--game DIR] [--scratch DIR]",
+       "Decompile each model, compile the QC with studiomdl into a scratch game and compare the "
+       "result with the original; --scratch DIR keeps the scratch folders there",
+       RunRoundTripCommand},
       {"tga", "IMAGE [MORE ...] -o DIR [--alpha IMAGE]",
        "Convert images to TGAs with power-of-two sides", RunTgaCommand},
       {"vtex",
