@@ -9,6 +9,10 @@
 namespace kw::diff {
 namespace {
 
+// What uses the bone (hit boxes, attachments, the vertices of each level of detail, bone
+// merging): the compiler works these flags out from the model on every compile.
+constexpr int32_t kUsedByFlags = 0x0007ff00;
+
 std::string Hex(int32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value));
@@ -19,6 +23,12 @@ std::vector<std::pair<std::string, int>> BoneList(const LoadedModel& m) {
   std::vector<std::pair<std::string, int>> out;
   for (int i = 0; i < m.Header().boneCount; ++i) out.emplace_back(std::string(m.BoneName(i)), i);
   return out;
+}
+
+// The bone's surface property; none when its offset is 0.
+std::string_view SurfaceOf(const LoadedModel& m, const Rec<BoneRecord>& bone) {
+  return bone->surfacePropOffset == 0 ? std::string_view()
+                                      : m.NameOf(bone, bone->surfacePropOffset);
 }
 
 std::string ParentName(const LoadedModel& m, const BoneRecord& bone) {
@@ -33,7 +43,7 @@ void DiffBones(const DiffPair& pair, DiffReport& report) {
   Matched<std::string, int> m = MatchByKey(BoneList(a), BoneList(b));
   PropertyCheck names("bones"), parents("bones: parents"), pose("bones: bind pose positions"),
       turns("bones: bind pose rotations"), flags("bones: flags"),
-      surface("bones: surface properties");
+      usedBy("bones: what uses them", DiffKind::Recomputed), surface("bones: surface properties");
   names.Items(static_cast<int64_t>(m.both.size() + m.onlyA.size()));
   CountUnmatched(m, names, "bone", [](const std::string& n) { return Quoted(n); });
   for (size_t i = 0; i < m.both.size(); ++i) {
@@ -54,16 +64,20 @@ void DiffBones(const DiffPair& pair, DiffReport& report) {
     if (turn > pair.options.degrees)
       turns.Off(turn, "bone " + name + " rotation off by " + Num(turn) + " degrees");
     flags.Item();
-    if (p.flags != q.flags)
-      flags.Differs("bone " + name + " flags " + Hex(q.flags) + ", not " + Hex(p.flags));
+    usedBy.Item();
+    if ((p.flags & ~kUsedByFlags) != (q.flags & ~kUsedByFlags))
+      flags.Differs("bone " + name + " flags " + Hex(q.flags & ~kUsedByFlags) + ", not " +
+                    Hex(p.flags & ~kUsedByFlags));
+    if ((p.flags & kUsedByFlags) != (q.flags & kUsedByFlags))
+      usedBy.Differs("bone " + name + " flags " + Hex(q.flags & kUsedByFlags) + ", not " +
+                     Hex(p.flags & kUsedByFlags));
     surface.Item();
-    if (a.NameOf(*x, p.surfacePropOffset) != b.NameOf(*y, q.surfacePropOffset) ||
-        p.contents != q.contents)
-      surface.Differs("bone " + name + " surface " + Quoted(b.NameOf(*y, q.surfacePropOffset)) +
-                      " contents " + Hex(q.contents) + ", not " +
-                      Quoted(a.NameOf(*x, p.surfacePropOffset)) + " contents " + Hex(p.contents));
+    if (Lower(SurfaceOf(a, *x)) != Lower(SurfaceOf(b, *y)) || p.contents != q.contents)
+      surface.Differs("bone " + name + " surface " + Quoted(SurfaceOf(b, *y)) + " contents " +
+                      Hex(q.contents) + ", not " + Quoted(SurfaceOf(a, *x)) + " contents " +
+                      Hex(p.contents));
   }
-  for (const PropertyCheck* c : {&names, &parents, &pose, &turns, &flags, &surface})
+  for (const PropertyCheck* c : {&names, &parents, &pose, &turns, &flags, &usedBy, &surface})
     c->Into(report);
 }
 

@@ -1,8 +1,9 @@
-// Body parts and the full-detail vertices of each model, compared as sets by nearest match: each
-// vertex of one side is paired with the vertex of the other that lies within the position
-// tolerance and agrees best in normal, texture coordinates and weights, so that a vertex the
-// compiler merged, split or renumbered is no difference. Weights under the folding threshold
-// that the compiler shares out among the vertex's other bones are recomputed, not different.
+// Body parts and the full-detail vertices of each model (those its full-detail triangles use),
+// compared as sets by nearest match: each vertex of one side is paired with the vertex of the other
+// that lies within the position tolerance and agrees best in normal, texture coordinates and
+// weights, so that a vertex the compiler merged, split or renumbered is no difference. Weights
+// under the folding threshold that the compiler shares out among the vertex's other bones are
+// recomputed, not different.
 #include <algorithm>
 #include <map>
 
@@ -20,12 +21,43 @@ struct Vertex {
   std::vector<std::pair<std::string, float>> weights;  // by bone name, sorted
 };
 
-std::vector<Vertex> ModelVertices(const LoadedModel& m, const Rec<ModelRecord>& model) {
+// The model's vertices that its full-detail triangles use: the vertex file also holds the
+// vertices only lower levels of detail use, which the compiler matches to full-detail ones
+// again (the triangles of those levels are compared as recomputed). All of them when the model
+// has no strip data.
+std::vector<bool> FullDetailVertices(const LoadedModel& m, const PairedModel& pm, bool sideA,
+                                     const Rec<ModelRecord>& model) {
+  std::vector<bool> used(static_cast<size_t>(std::max(model->vertexCount, 0)), false);
+  auto parts = All(m.StripBodyParts());
+  const int64_t part = sideA ? pm.bodyPartA : pm.bodyPartB, index = sideA ? pm.modelA : pm.modelB;
+  if (static_cast<size_t>(part) >= parts.size()) return std::vector<bool>(used.size(), true);
+  auto models = All(m.StripModels(parts[static_cast<size_t>(part)]));
+  if (static_cast<size_t>(index) >= models.size()) return std::vector<bool>(used.size(), true);
+  auto lods = All(m.StripLods(models[static_cast<size_t>(index)]));
+  auto meshes = All(m.Meshes(model));
+  if (lods.empty()) return std::vector<bool>(used.size(), true);
+  Result<RecordArray<StripMeshRecord>> stripMeshes = m.StripMeshes(lods[0]);
+  if (!stripMeshes) return std::vector<bool>(used.size(), true);
+  for (size_t k = 0; k < meshes.size(); ++k) {
+    Result<Rec<StripMeshRecord>> stripMesh = stripMeshes->At(static_cast<int64_t>(k));
+    if (!stripMesh) continue;
+    for (const auto& group : All(m.StripGroups(*stripMesh)))
+      for (const auto& v : All(m.StripVertices(group))) {
+        const int64_t i = int64_t{meshes[k]->vertexOffset} + v->meshVertex;
+        if (i >= 0 && static_cast<size_t>(i) < used.size()) used[static_cast<size_t>(i)] = true;
+      }
+  }
+  return used;
+}
+
+std::vector<Vertex> ModelVertices(const LoadedModel& m, const Rec<ModelRecord>& model,
+                                  const std::vector<bool>& used) {
   std::vector<Vertex> out;
   Result<VertexSpan> span = m.GetModelVertexData(model);
   if (!span) return out;
   out.reserve(static_cast<size_t>(std::max(model->vertexCount, 0)));
   for (int64_t i = 0; i < model->vertexCount; ++i) {
+    if (!used[static_cast<size_t>(i)]) continue;
     std::optional<StudioVertex> s = span->Get(i);
     if (!s) break;
     Vertex v{ToVec(s->position), ToVec(s->normal), s->texCoord[0], s->texCoord[1], {}};
@@ -90,7 +122,7 @@ void MatchVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b,
                    const PointTree& treeB, const DiffOptions& o, bool reverse,
                    const std::string& label, VertexChecks& c) {
   for (const Vertex& v : a) {
-    if (!reverse) c.positions.Item();
+    c.positions.Item();
     const Vertex* best = nullptr;
     double bestScore = 0;
     treeB.Within(v.position, o.position, [&](int64_t i, float distance) {
@@ -114,19 +146,32 @@ void MatchVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b,
       continue;
     }
     if (reverse) continue;  // the attributes were compared from A's side
-    const float turn = NormalAngle(v.normal, best->normal);
+    // When no vertex nearby agrees in everything, each attribute is judged by the nearby vertex
+    // that agrees best in it, so that one attribute off everywhere does not make the others
+    // look off too.
+    float turn = NormalAngle(v.normal, best->normal);
+    float uv = std::max(std::fabs(v.u - best->u), std::fabs(v.v - best->v));
+    float gap = WeightGap(v.weights, best->weights);
+    const Vertex *uvAt = best, *weightAt = best;
+    if (turn > o.degrees || uv > o.texCoord || gap > o.weight)
+      treeB.Within(v.position, o.position, [&](int64_t i, float) {
+        const Vertex& w = b[static_cast<size_t>(i)];
+        turn = std::min(turn, NormalAngle(v.normal, w.normal));
+        const float u = std::max(std::fabs(v.u - w.u), std::fabs(v.v - w.v));
+        if (u < uv) uv = u, uvAt = &w;
+        const float g = WeightGap(v.weights, w.weights);
+        if (g < gap) gap = g, weightAt = &w;
+      });
     if (turn > o.degrees)
       c.normals.Off(turn, label + ": vertex at " + Point(v.position) + " normal off by " +
                               Num(turn) + " degrees");
-    const float uv = std::max(std::fabs(v.u - best->u), std::fabs(v.v - best->v));
     if (uv > o.texCoord)
-      c.texCoords.Off(uv, label + ": vertex at " + Point(v.position) + " uv (" + Num(best->u) +
-                              ", " + Num(best->v) + "), not (" + Num(v.u) + ", " + Num(v.v) + ")");
-    const float gap = WeightGap(v.weights, best->weights);
+      c.texCoords.Off(uv, label + ": vertex at " + Point(v.position) + " uv (" + Num(uvAt->u) +
+                              ", " + Num(uvAt->v) + "), not (" + Num(v.u) + ", " + Num(v.v) + ")");
     if (gap <= o.weight) continue;
     const std::string text = label + ": vertex at " + Point(v.position) + " weights " +
-                             WeightText(best->weights) + ", not " + WeightText(v.weights);
-    if (WeightGap(Folded(v.weights, o.foldedWeight), best->weights) <= o.weight)
+                             WeightText(weightAt->weights) + ", not " + WeightText(v.weights);
+    if (WeightGap(Folded(v.weights, o.foldedWeight), weightAt->weights) <= o.weight)
       c.folded.Off(gap, text);
     else
       c.weights.Off(gap, text);
@@ -146,8 +191,10 @@ void DiffBodyParts(const DiffPair& pair, DiffReport& report) {
                                DiffKind::Recomputed)};
   int64_t compared = 0;
   for (const PairedModel& m : models) {
-    const std::vector<Vertex> va = ModelVertices(pair.a.model, m.a);
-    const std::vector<Vertex> vb = ModelVertices(pair.b.model, m.b);
+    const std::vector<Vertex> va =
+        ModelVertices(pair.a.model, m.a, FullDetailVertices(pair.a.model, m, true, m.a));
+    const std::vector<Vertex> vb =
+        ModelVertices(pair.b.model, m.b, FullDetailVertices(pair.b.model, m, false, m.b));
     compared += static_cast<int64_t>(va.size());
     auto positions = [](const std::vector<Vertex>& v) {
       std::vector<Vector3> p;
