@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "common/Paths.h"
 #include "decompiler/loader/ModelFiles.h"
 #include "decompiler/phy/PhyReader.h"
 #include "modeldiff/DiffSections.h"
@@ -9,9 +10,18 @@
 namespace kw {
 namespace {
 
+// <path without .mdl>.phy; a file of that name in another letter case when there is only that
+// (under wine the compiler writes the .mdl in lower case and the .phy as the QC names it).
 std::string CollisionPath(const std::string& mdlPath) {
-  std::filesystem::path p(mdlPath);
+  namespace fs = std::filesystem;
+  fs::path p(mdlPath);
   p.replace_extension(".phy");
+  std::error_code ec;
+  if (fs::exists(p, ec)) return p.string();
+  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+    if (EqualsIgnoringCase(e.path().filename().string(), p.filename().string()))
+      return e.path().string();
   return p.string();
 }
 
