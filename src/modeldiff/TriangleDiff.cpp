@@ -106,7 +106,7 @@ struct Side {
 void MatchTriangles(const Side& from, const Side& to, const PointTree& tree, float tolerance,
                     bool reverse, const std::string& label, PropertyCheck& check) {
   for (const Triangle& t : from.triangles) {
-    if (!reverse) check.Item();
+    check.Item();
     bool matched = false, shapeMatched = false;
     const std::string& material = from.materials[static_cast<size_t>(t.material)];
     tree.Within(t.Centre(), tolerance, [&](int64_t i, float) {
