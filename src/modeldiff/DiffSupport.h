@@ -73,7 +73,9 @@ inline bool ValueNear(double a, double b, double share = 0.001) {
   return std::fabs(a - b) <= share * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
 }
 
-// Items matched by key: what only A has, only B has, and both have (A's and B's value).
+// Items matched by key: what only A has, only B has, and both have (A's and B's value). Keys
+// may repeat (two body parts of one name): the n-th item of a key in A goes with the n-th of
+// that key in B.
 template <class K, class V>
 struct Matched {
   std::vector<K> onlyA, onlyB;
@@ -84,21 +86,21 @@ template <class K, class V>
 Matched<K, V> MatchByKey(const std::vector<std::pair<K, V>>& a,
                          const std::vector<std::pair<K, V>>& b) {
   Matched<K, V> out;
-  std::map<K, V> inB;
-  for (const auto& [k, v] : b) inB.emplace(k, v);
-  std::map<K, bool> seen;
+  std::map<K, std::vector<V>> inB;
+  for (const auto& [k, v] : b) inB[k].push_back(v);
+  std::map<K, size_t> usedB;
   for (const auto& [k, v] : a) {
-    seen[k] = true;
     auto found = inB.find(k);
-    if (found == inB.end()) {
+    size_t& used = usedB[k];
+    if (found == inB.end() || used >= found->second.size()) {
       out.onlyA.push_back(k);
     } else {
-      out.both.emplace_back(v, found->second);
+      out.both.emplace_back(v, found->second[used++]);
       out.bothKeys.push_back(k);
     }
   }
-  for (const auto& [k, v] : b)
-    if (!seen.count(k)) out.onlyB.push_back(k);
+  for (const auto& [k, values] : inB)
+    for (size_t n = usedB.count(k) ? usedB[k] : 0; n < values.size(); ++n) out.onlyB.push_back(k);
   return out;
 }
 

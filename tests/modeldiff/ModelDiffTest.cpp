@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "DiffFixture.h"
+#include "modeldiff/DiffSupport.h"
 
 namespace kw::test {
 namespace {
@@ -234,6 +235,36 @@ TEST(ModelDiff, RenumberedVerticesAreTheSame) {
     for (uint16_t& v : t) v = v == 0 ? 3 : v == 3 ? 0 : v;
   const DiffReport report = DiffFixtures(MakeDiffFixture(), b);
   EXPECT_EQ(report.Verdict(), DiffVerdict::Same) << ReportLines(report);
+}
+
+// Two body parts may share a name ("$model studio" twice): they pair in order, so that the same
+// model compares the same and a change of the second is found in the second.
+TEST(ModelDiff, RepeatedBodyPartNamesPairInOrder) {
+  auto twoParts = [] {
+    DiffFixture f = MakeDiffFixture();
+    MdlBodyPart second = f.model.bodyParts[0];
+    second.models[0].eyeballs.clear();
+    for (StudioVertex& v : second.models[0].meshes[0].vertices) v.position.x += 100;
+    f.model.bodyParts.push_back(second);
+    return f;
+  };
+  EXPECT_EQ(DiffFixtures(twoParts(), twoParts()).Verdict(), DiffVerdict::Same)
+      << ReportLines(DiffFixtures(twoParts(), twoParts()));
+  DiffFixture b = twoParts();
+  b.model.bodyParts[1].models[0].meshes[0].vertices[1].texCoord[0] = 0.5f;
+  const DiffReport report = DiffFixtures(twoParts(), b);
+  EXPECT_EQ(PropertiesOf(report), std::set<std::string>{"vertices: texture coordinates"})
+      << ReportLines(report);
+}
+
+// Keys that repeat pair the n-th of A with the n-th of B; what is left over is unmatched.
+TEST(ModelDiff, MatchByKeyPairsRepeatedKeysInOrder) {
+  const std::vector<std::pair<std::string, int>> a = {{"x", 1}, {"y", 2}, {"x", 3}, {"x", 4}};
+  const std::vector<std::pair<std::string, int>> b = {{"x", 10}, {"x", 30}, {"z", 5}};
+  diff::Matched<std::string, int> m = diff::MatchByKey(a, b);
+  EXPECT_EQ(m.both, (std::vector<std::pair<int, int>>{{1, 10}, {3, 30}}));
+  EXPECT_EQ(m.onlyA, (std::vector<std::string>{"y", "x"}));
+  EXPECT_EQ(m.onlyB, (std::vector<std::string>{"z"}));
 }
 
 // The worst case is the worst: of two moved bones of one animation frame the farther is named.
