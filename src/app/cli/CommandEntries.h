@@ -16,6 +16,8 @@ int RunCompileCommand(const std::vector<std::string>& args);
 int RunCompileQcCommand(const std::vector<std::string>& args);
 int RunDecompileCommand(const std::vector<std::string>& args);
 int RunArchiveCommand(const std::vector<std::string>& args);
+int RunDiffCommand(const std::vector<std::string>& args);
+int RunRoundTripCommand(const std::vector<std::string>& args);
 
 int RunTgaCommand(const std::vector<std::string>& args);
 int RunVtexCommand(const std::vector<std::string>& args);

@@ -33,6 +33,16 @@ const std::vector<Command>& Commands() {
        "GLOB: * within a folder, ** across folders, any letter case; --jobs N writes with N "
        "threads (default: one per 64 files or 4 MB, at most 8)",
        RunArchiveCommand},
+      {"diff", "A.mdl B.mdl [--json] [--strict]",
+       "Compare what two compiled models mean, property by property; exit 1 when they differ",
+       RunDiffCommand},
+      {"roundtrip",
+       "MODEL.mdl [MORE.mdl ...] [--no-weights] [--keep-rotations] [--exact] [--strict] [--sdk "
+       "DIR] "
+       "[--game DIR] [--scratch DIR]",
+       "Decompile each model, compile the QC with studiomdl into a scratch game and compare the "
+       "result with the original; --scratch DIR keeps the scratch folders there",
+       RunRoundTripCommand},
       {"tga", "IMAGE [MORE ...] -o DIR [--alpha IMAGE]",
        "Convert images to TGAs with power-of-two sides", RunTgaCommand},
       {"vtex",

@@ -5,10 +5,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -18,7 +20,9 @@
 #include "decompiler/job/DecompileOptions.h"
 #include "decompiler/ui/CDecompilerStatus.h"
 #include "decompiler/ui/DecompilerBanner.h"
+#include "roundtrip/RoundTrip.h"
 #include "tools/Job.h"
+#include "tools/SdkTools.h"
 #include "uikit/FileDialogs.h"
 #include "uikit/ImageButton.h"
 #include "uikit/JobButton.h"
@@ -96,6 +100,17 @@ void CDecompilerDialog::BuildControls() {
   keepRotationsCheck_->setObjectName("keepRotationsCheck");
   exactFramesCheck_ = new QCheckBox("Write exact frames and texture coordinates", this);
   exactFramesCheck_->setObjectName("exactFramesCheck");
+  roundTripCheck_ =
+      new QCheckBox("Compile the result with studiomdl and compare it with the original", this);
+  roundTripCheck_->setObjectName("roundTripCheck");
+  verdictTable_ = new QTableWidget(0, 2, this);
+  verdictTable_->setObjectName("roundTripTable");
+  verdictTable_->setHorizontalHeaderLabels({"Model", "Verdict"});
+  verdictTable_->horizontalHeader()->setStretchLastSection(true);
+  verdictTable_->verticalHeader()->hide();
+  verdictTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  verdictTable_->setWordWrap(false);  // one line a model; the whole verdict in its tooltip
+  verdictTable_->hide();
 
   extractButton_ = new QPushButton("Extract", this);
   extractButton_->setObjectName("extractButton");
@@ -113,7 +128,9 @@ void CDecompilerDialog::BuildControls() {
   layout->addWidget(noWeightsCheck_);
   layout->addWidget(keepRotationsCheck_);
   layout->addWidget(exactFramesCheck_);
+  layout->addWidget(roundTripCheck_);
   layout->addLayout(actionRow);
+  layout->addWidget(verdictTable_, 1);
   layout->addStretch(1);
 
   connect(browseModelButton_, &QAbstractButton::clicked, this, &CDecompilerDialog::BrowseModel);
@@ -193,11 +210,49 @@ void CDecompilerDialog::Extract() {
   params.outputDirectory = PrepareOutputFolder();
   if (params.outputDirectory.empty()) return;
   params.options = JobOptionsFromChecks(checks);
+  JobWork work = DecompileWork(params);
+  if (roundTripCheck_->isChecked()) {
+    std::optional<JobWork> roundTrip = RoundTripStep(params.mdlPath, params.options);
+    if (!roundTrip) return;
+    work = [decompile = std::move(work), trip = std::move(*roundTrip)](JobControl& control) {
+      JobVerdict decompiled = decompile(control);
+      if (decompiled.outcome == JobOutcome::Stopped) return decompiled;
+      control.Output("\r\n");
+      return trip(control);
+    };
+  }
 
   filesWritten_ = 0;
   status_->StartJob();
   status_->ShowOver(this);
-  job_->Start(DecompileWork(std::move(params)));
+  job_->Start(std::move(work));
+}
+
+std::optional<JobWork> CDecompilerDialog::RoundTripStep(const std::string& model, int options) {
+  RoundTripParams params;
+  params.models = {model};
+  params.decompileOptions = options;
+  params.studiomdl = LocateSdkTool(settings_, kStudiomdlTool);
+  if (!CheckSdkTool(params.studiomdl, prompts_, "STUDIOMDL ERROR")) return std::nullopt;
+  params.gameDirectory = settings_.Get(settings::kGameDirectory);
+  // The verdicts reach the table on the page's thread, in the order they were reached.
+  return RoundTripWork(std::move(params), [this](const RoundTripVerdict& v) {
+    QString modelName = Q(v.model), verdict = Q(VerdictText(v));
+    QMetaObject::invokeMethod(
+        this, [this, modelName, verdict] { AddVerdictRow(modelName, verdict); },
+        Qt::QueuedConnection);
+  });
+}
+
+void CDecompilerDialog::AddVerdictRow(const QString& model, const QString& verdict) {
+  const int row = verdictTable_->rowCount();
+  verdictTable_->insertRow(row);
+  verdictTable_->setItem(row, 0, new QTableWidgetItem(model));
+  auto* item = new QTableWidgetItem(verdict);
+  item->setToolTip(verdict);
+  verdictTable_->setItem(row, 1, item);
+  verdictTable_->resizeColumnToContents(0);
+  verdictTable_->show();
 }
 
 void CDecompilerDialog::JobEnded(const JobVerdict& verdict) {

@@ -1,11 +1,16 @@
 // CDecompilerDialog: tab page of the main window (Model Decompile), not a dialog.
 // The Model Decompile tab. The person picks a compiled model and an output
-// folder, sets the two options and presses "Extract"; the decompile runs as a job while the
+// folder, sets the options and presses "Extract"; the decompile runs as a job while the
 // status window shows its log live. One job at a time: while one runs, Extract is its Stop.
+// With "Compile the result with studiomdl and compare it with the original" ticked, the job
+// goes on to the round trip and the page's table shows each model's verdict.
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "uikit/CFolderDialog.h"
 #include "uikit/TabPage.h"
@@ -15,15 +20,18 @@ class QLabel;
 class QAbstractButton;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
 
 namespace kw {
 
 class SettingsStore;
+class JobControl;
 class Prompts;
 class CDecompilerStatus;
 class FileDialogs;
 class Job;
 struct JobVerdict;
+struct RoundTripVerdict;
 
 class CDecompilerDialog : public TabPage {
   Q_OBJECT
@@ -55,6 +63,10 @@ class CDecompilerDialog : public TabPage {
   // shown so; the folder is made when missing. Empty after a message.
   std::string PrepareOutputFolder();
   void JobEnded(const JobVerdict& verdict);
+  // The round trip after the decompile, or nothing after a message (no studiomdl).
+  std::optional<std::function<JobVerdict(JobControl&)>> RoundTripStep(const std::string& model,
+                                                                      int options);
+  void AddVerdictRow(const QString& model, const QString& verdict);
 
   SettingsStore& settings_;
   Prompts& prompts_;
@@ -65,6 +77,8 @@ class CDecompilerDialog : public TabPage {
   QCheckBox* noWeightsCheck_ = nullptr;
   QCheckBox* keepRotationsCheck_ = nullptr;
   QCheckBox* exactFramesCheck_ = nullptr;
+  QCheckBox* roundTripCheck_ = nullptr;
+  QTableWidget* verdictTable_ = nullptr;
   QPushButton* extractButton_ = nullptr;
   QLabel* statusLabel_ = nullptr;
   CDecompilerStatus* status_ = nullptr;

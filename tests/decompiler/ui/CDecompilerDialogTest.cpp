@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTest>
 #include <filesystem>
 
@@ -18,6 +19,7 @@
 #include "support/SharedPageObjects.h"
 #include "support/TempDir.h"
 #include "support/WaitForJobs.h"
+#include "support/fake-tools/FakeToolRecord.h"
 #include "support/modelwriter/ModelWriter.h"
 
 namespace kw {
@@ -71,6 +73,9 @@ class CDecompilerDialogTest : public QObject {
   void extractWithoutAModelShowsTheMessage();
   void theOutputFolderIsCheckedAndMadeBeforeTheJob_data();
   void theOutputFolderIsCheckedAndMadeBeforeTheJob();
+  void compareOptionShowsEachModelsVerdict_data();
+  void compareOptionShowsEachModelsVerdict();
+  void compareOptionWithoutStudiomdlStartsNothing();
 };
 
 void CDecompilerDialogTest::startReadsTheSettings_data() {
@@ -275,6 +280,68 @@ void CDecompilerDialogTest::theOutputFolderIsCheckedAndMadeBeforeTheJob() {
     QCOMPARE(world.OutputEdit()->text(), expand(used));
     QVERIFY(std::filesystem::exists(expand(used).toStdString() + "/hollowcast.qc"));
   }
+}
+
+// The compare option runs the round trip after the decompile, with the studiomdl of the
+// settings, and shows the model's verdict in the page's table (the fake studiomdl refuses the QC
+// or writes placeholder files, which are no model).
+void CDecompilerDialogTest::compareOptionShowsEachModelsVerdict_data() {
+  QTest::addColumn<QString>("script");   // KW_FAKE_SCRIPT for the fake studiomdl
+  QTest::addColumn<QString>("verdict");  // how the verdict begins
+  QTest::newRow("refused") << "out:ERROR: bad command }\\r\\n;exit:1"
+                           << "the compiler refused the QC: studiomdl exited with 1";
+  QTest::newRow("no model written") << ""
+                                    << "not compared: ";
+}
+
+void CDecompilerDialogTest::compareOptionShowsEachModelsVerdict() {
+  const std::string sdk = test::FakeToolsDir();
+  if (sdk.empty()) QSKIP("KW_FAKE_TOOLS is not set: run through ctest");
+  QFETCH(QString, script);
+  QFETCH(QString, verdict);
+  qputenv("KW_FAKE_SCRIPT", script.toUtf8());
+  test::TempDir dir;
+  std::string mdl = test::WriteModel(SmallModel(), dir.File("in"), "gun");
+  std::filesystem::create_directories(dir.File("out"));
+  dir.Write("game/gameinfo.txt", "\"GameInfo\"\n{\n}\n");
+  PageWorld world;
+  world.settings.Set(k::kSdkDirectory, sdk);
+  world.settings.Set(k::kGameDirectory, dir.File("game"));
+  world.Start();
+  auto* check = world.Find<QCheckBox>("roundTripCheck");
+  QVERIFY(check);
+  QCOMPARE(check->text(),
+           QString("Compile the result with studiomdl and compare it with the original"));
+  auto* table = world.Find<QTableWidget>("roundTripTable");
+  QVERIFY(table && table->isHidden());
+  world.ModelEdit()->setText(QString::fromStdString(mdl));
+  world.OutputEdit()->setText(QString::fromStdString(dir.File("out")));
+  check->setChecked(true);
+  QSignalSpy finished(world.page.get(), &CDecompilerDialog::JobFinished);
+  world.Extract()->click();
+  QVERIFY(finished.wait(20000));
+  qunsetenv("KW_FAKE_SCRIPT");
+  QCOMPARE(finished.at(0).at(0).toBool(), false);                   // the model did not come back
+  QVERIFY(std::filesystem::exists(dir.File("out/hollowcast.qc")));  // the decompile itself
+  QTRY_COMPARE(table->rowCount(), 1);
+  QVERIFY(table->isVisible());
+  QCOMPARE(table->item(0, 0)->text(), QString::fromStdString(mdl));
+  QVERIFY2(table->item(0, 1)->text().startsWith(verdict), qPrintable(table->item(0, 1)->text()));
+}
+
+void CDecompilerDialogTest::compareOptionWithoutStudiomdlStartsNothing() {
+  test::TempDir dir;
+  std::string mdl = test::WriteModel(SmallModel(), dir.File("in"), "gun");
+  PageWorld world;
+  world.settings.Set(k::kSdkDirectory, dir.File("no sdk"));
+  world.Start();
+  world.ModelEdit()->setText(QString::fromStdString(mdl));
+  world.OutputEdit()->setText(QString::fromStdString(dir.File("out")));
+  world.Find<QCheckBox>("roundTripCheck")->setChecked(true);
+  world.Extract()->click();
+  QVERIFY(!world.page->JobRunning());
+  QCOMPARE(world.prompts.prompts.size(), size_t{1});
+  QVERIFY(!std::filesystem::exists(dir.File("out/hollowcast.qc")));
 }
 
 }  // namespace kw

@@ -1,6 +1,7 @@
 // Pictures of the Model Decompile tab and of its status window after a decompile, for the docs.
 // Not a test: scripts/screenshots.sh runs it under xvfb-run with a picture folder, a
-// model to decompile and an output folder.
+// model to decompile and an output folder; given an SDK folder and a game folder as well, the
+// decompile goes on to the round trip through studiomdl and the tab is taken with its verdicts.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -29,7 +30,7 @@ namespace k = settings;
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s PICTURE-FOLDER MODEL.mdl OUTPUT-FOLDER\n", argv[0]);
+    std::fprintf(stderr, "usage: %s PICTURE-FOLDER MODEL.mdl OUTPUT-FOLDER [SDK GAME]\n", argv[0]);
     return 2;
   }
   QDir dir(QString::fromLocal8Bit(argv[1]));
@@ -41,6 +42,11 @@ int main(int argc, char** argv) {
   settings.WriteProfileString(k::kHollowcast, k::kLastMdlFile, argv[2]);
   settings.WriteProfileString(k::kHollowcast, k::kOutputDirectory, argv[3]);
   settings.WriteProfileInt(k::kHollowcast, k::kCheckBoxSettings, 1);
+  const bool roundTrip = argc >= 6;
+  if (roundTrip) {
+    settings.WriteProfileString(k::kKilnworks, k::kSdkDirectory, argv[4]);
+    settings.WriteProfileString(k::kKilnworks, k::kGameDirectory, argv[5]);
+  }
   CAshfordDlg window(shared.context, StandardPages(), "kilnworks");
   auto* page = static_cast<CDecompilerDialog*>(window.Page(kDecompilePage));
   window.findChild<QTabWidget*>("tabs")->setCurrentIndex(kDecompilePage);
@@ -51,11 +57,19 @@ int main(int argc, char** argv) {
     QTimer::singleShot(400, [&] {
       test::SaveScreenshot(page->StatusWindow(), dir, "model-decompile-status.png");
       page->StatusWindow()->hide();
-      window.done(0);
+      if (!roundTrip) {
+        window.done(0);
+        return;
+      }
+      QTimer::singleShot(400, [&] {
+        test::SaveScreenshot(&window, dir, "model-decompile-roundtrip.png");
+        window.done(0);
+      });
     });
   });
   QTimer::singleShot(800, [&] {
     test::SaveScreenshot(&window, dir, "model-decompile-tab.png");
+    if (roundTrip) page->findChild<QCheckBox*>("roundTripCheck")->setChecked(true);
     page->findChild<QPushButton*>("extractButton")->click();
   });
   window.exec();

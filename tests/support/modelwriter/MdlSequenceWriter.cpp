@@ -90,6 +90,8 @@ void AppendSequences(Blob& mdl, const ModelDescription& d) {
     mdl.Put<float>(at + SEQ(paramEnd1), s.paramEnd1);
     mdl.PutInt(at + SEQ(paramParent), s.paramParent);
     mdl.Put<float>(at + SEQ(fadeInTime), s.fadeInTime);
+    mdl.Put<Vec3f>(at + SEQ(boundsMin), s.boundsMin);
+    mdl.Put<Vec3f>(at + SEQ(boundsMax), s.boundsMax);
     mdl.Put<float>(at + SEQ(fadeOutTime), s.fadeOutTime);
     mdl.PutInt(at + SEQ(entryNode), s.entryNode);
     mdl.PutInt(at + SEQ(exitNode), s.exitNode);

@@ -191,6 +191,7 @@ struct MdlSequence {
   std::vector<IkLockRecord> ikLocks;
   std::vector<AutoLayerRecord> layers;
   std::optional<std::string> keyValues;  // stored with a terminating zero
+  Vec3f boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
 };
 
 // --- the rest ---

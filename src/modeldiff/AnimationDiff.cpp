@@ -1,0 +1,117 @@
+// Animations, matched by name: frame count, frame rate and flags, then every frame of every
+// bone (matched by name) decoded from both models and compared, position and rotation. One
+// property per animation that differs, naming its worst bone and frame.
+#include <algorithm>
+#include <cstdio>
+
+#include "decompiler/anim/Pose.h"
+#include "modeldiff/DiffSections.h"
+#include "modeldiff/PropertyCheck.h"
+#include "modeldiff/SequenceList.h"
+
+namespace kw::diff {
+namespace {
+
+struct Worst {
+  float amount = 0;
+  int bone = -1, frame = 0;
+};
+
+struct Decoder {
+  const LoadedModel& model;
+  std::vector<BoneRecord> bones;
+  PoseCursors cursors;
+  Pose pose;
+};
+
+// Bone i of A is bone map[i] of B, or -1.
+std::vector<int> BoneMap(const LoadedModel& a, const LoadedModel& b) {
+  const auto inB = BoneIndex(b);
+  std::vector<int> map(static_cast<size_t>(std::max(a.Header().boneCount, 0)), -1);
+  for (int i = 0; i < a.Header().boneCount; ++i) {
+    auto found = inB.find(a.BoneName(i));
+    if (found != inB.end()) map[static_cast<size_t>(i)] = found->second;
+  }
+  return map;
+}
+
+void DiffFrames(const DiffPair& pair, Decoder& da, Decoder& db, const std::vector<int>& map,
+                const Rec<AnimationRecord>& x, const Rec<AnimationRecord>& y,
+                const std::string& label, DiffReport& report, int64_t& samples) {
+  Worst position, rotation;
+  int64_t off = 0, of = 0;
+  const int frames = std::min(x->frameCount, y->frameCount);
+  da.cursors.clear();
+  db.cursors.clear();
+  std::string damaged;
+  for (int f = 0; f < frames; ++f) {
+    Status sa = DecodeAnimationPose(da.model, da.bones, x, f, da.pose, &da.cursors);
+    Status sb = DecodeAnimationPose(db.model, db.bones, y, f, db.pose, &db.cursors);
+    if ((!sa || !sb) && damaged.empty()) damaged = !sa ? "A: " + sa.error() : "B: " + sb.error();
+    for (size_t i = 0; i < map.size() && i < da.pose.size(); ++i) {
+      const int j = map[i];
+      if (j < 0 || static_cast<size_t>(j) >= db.pose.size()) continue;
+      ++of;
+      const float d = Distance(da.pose.positions[i], db.pose.positions[static_cast<size_t>(j)]);
+      const float t = AngleBetween(da.pose.rotations[i], db.pose.rotations[static_cast<size_t>(j)]);
+      if (d > pair.options.position || t > pair.options.degrees) ++off;
+      if (d > position.amount) position = {d, static_cast<int>(i), f};
+      if (t > rotation.amount) rotation = {t, static_cast<int>(i), f};
+    }
+  }
+  samples += of;
+  std::vector<std::string> parts;
+  if (x->frameCount != y->frameCount)
+    parts.push_back(std::to_string(y->frameCount) + " frames, not " +
+                    std::to_string(x->frameCount));
+  if (!damaged.empty()) parts.push_back("frames cannot be decoded (" + damaged + ")");
+  const LoadedModel& a = pair.a.model;
+  if (position.amount > pair.options.position)
+    parts.push_back("bone " + BoneLabel(a, position.bone) + " frame " +
+                    std::to_string(position.frame) + " position off by " + Num(position.amount) +
+                    " units");
+  if (rotation.amount > pair.options.degrees)
+    parts.push_back("bone " + BoneLabel(a, rotation.bone) + " frame " +
+                    std::to_string(rotation.frame) + " rotation off by " + Num(rotation.amount) +
+                    " degrees");
+  if (!ValueNear(x->fps, y->fps, 0.001))
+    parts.push_back(Num(y->fps) + " frames a second, not " + Num(x->fps));
+  if (x->flags != y->flags) {
+    char text[64];
+    std::snprintf(text, sizeof text, "flags 0x%x, not 0x%x", static_cast<unsigned>(y->flags),
+                  static_cast<unsigned>(x->flags));
+    parts.emplace_back(text);
+  }
+  if (parts.empty()) return;
+  PropertyDiff d;
+  d.property = label;
+  for (const std::string& p : parts) d.worst += (d.worst.empty() ? "" : "; ") + p;
+  if (position.amount > pair.options.position) d.amount = position.amount;
+  d.count = std::max<int64_t>(off, 1);
+  d.of = off > 0 ? of : 0;
+  report.Add(std::move(d));
+}
+
+}  // namespace
+
+void DiffAnimations(const DiffPair& pair, DiffReport& report) {
+  const LoadedModel &a = pair.a.model, &b = pair.b.model;
+  Matched<std::string, Rec<AnimationRecord>> m =
+      MatchByKey(AnimationsByName(a), AnimationsByName(b));
+  PropertyCheck names("animations");
+  names.Items(static_cast<int64_t>(m.both.size() + m.onlyA.size()));
+  CountUnmatched(m, names, "animation", [](const std::string& n) { return Quoted(n); });
+  names.Into(report);
+  Result<std::vector<BoneRecord>> ba = LoadBones(a), bb = LoadBones(b);
+  if (!ba || !bb) return;
+  Decoder da{a, std::move(*ba), {}, {}}, db{b, std::move(*bb), {}, {}};
+  const std::vector<int> map = BoneMap(a, b);
+  int64_t samples = 0;
+  for (size_t i = 0; i < m.both.size(); ++i)
+    DiffFrames(pair, da, db, map, m.both[i].first, m.both[i].second,
+               "animation " + Quoted(m.bothKeys[i]), report, samples);
+  report.Compared("animations", static_cast<int64_t>(m.both.size() + m.onlyA.size()));
+  report.Compared("animation samples (bone x frame)", samples);
+}
+
+}  // namespace kw::diff

@@ -1,0 +1,62 @@
+#include "modeldiff/ReportJson.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace kw {
+namespace {
+
+std::string JsonString(std::string_view s) {
+  std::string out = "\"";
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonNumber(double v) {
+  if (!std::isfinite(v)) return "null";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", v);
+  return text;
+}
+
+}  // namespace
+
+std::string ReportJson(const DiffReport& report) {
+  std::string j =
+      "{\n  \"a\": " + JsonString(report.pathA) + ",\n  \"b\": " + JsonString(report.pathB) +
+      ",\n  \"strict\": " + (report.strict ? "true" : "false") +
+      ",\n  \"verdict\": " + JsonString(VerdictWords(report.Verdict())) +
+      ",\n  \"differing\": " + std::to_string(report.DifferingCount()) +
+      ",\n  \"recomputed\": " + std::to_string(report.RecomputedCount()) + ",\n  \"compared\": {";
+  for (size_t i = 0; i < report.compared.size(); ++i)
+    j += std::string(i == 0 ? "\n" : ",\n") + "    " + JsonString(report.compared[i].first) + ": " +
+         std::to_string(report.compared[i].second);
+  j += report.compared.empty() ? "},\n" : "\n  },\n";
+  j += "  \"properties\": [";
+  for (size_t i = 0; i < report.properties.size(); ++i) {
+    const PropertyDiff& d = report.properties[i];
+    j += std::string(i == 0 ? "\n" : ",\n") + "    {\"property\": " + JsonString(d.property) +
+         ", \"worst\": " + JsonString(d.worst) +
+         ", \"amount\": " + (d.amount ? JsonNumber(*d.amount) : std::string("null")) +
+         ", \"count\": " + std::to_string(d.count) + ", \"of\": " + std::to_string(d.of) +
+         ", \"kind\": " +
+         JsonString(d.kind == DiffKind::Recomputed ? "recomputed by the compiler" : "differs") +
+         "}";
+  }
+  j += report.properties.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  return j;
+}
+
+}  // namespace kw
