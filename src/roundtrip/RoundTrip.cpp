@@ -132,10 +132,7 @@ RoundTripVerdict RoundTripOne(JobControl& control, const RoundTripParams& params
   if (!decompiled.completed || !fs::exists(qc))
     return Verdict(model, RoundTripOutcome::NotDecompiled, "the decompile wrote no QC");
   std::string decompileProblems;
-  if (!decompiled.Succeeded())
-    decompileProblems = std::to_string(decompiled.problems) + " damaged record(s) skipped or " +
-                        "file(s) not written, " + std::to_string(decompiled.errorMessages) +
-                        " error message(s)";
+  if (!decompiled.Succeeded()) decompileProblems = decompiled.outcome.FailureText();
 
   ToolCommand command = params.studiomdl;
   command.AddWords(" -game");
