@@ -131,7 +131,7 @@ const WordsCase kCases[] = {
        d.animations.push_back(MdlAnimation{.name = "../../outside/empty", .frameCount = 0});
        d.sequences.push_back(MdlSequence{.label = "empty", .animations = {1}});
      },
-     {"$sequence empty \"empty\""},
+     {"$sequence empty \"hollowcast_idle\""},
      {}},
 };
 
@@ -150,11 +150,7 @@ TEST_P(QcWords, NamesAreWholeWordsAndFilesLieInTheOutputFolder) {
     EXPECT_FALSE(entry.is_directory()) << entry.path();
   const QcCheck check = CheckDecompiledQc(run.out());
   for (const std::string& problem : check.problems) ADD_FAILURE() << problem;
-  // A sequence of an animation without frames names a file that is not written: the
-  // incomplete-output report deals with that; the name it uses is a plain one all the same.
-  if (std::string(GetParam().name) != "AnAnimationOfNoFramesNamedByAPath") {
-    for (const std::string& missing : check.missing) ADD_FAILURE() << missing;
-  }
+  for (const std::string& missing : check.missing) ADD_FAILURE() << missing;
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, QcWords, testing::ValuesIn(kCases),
