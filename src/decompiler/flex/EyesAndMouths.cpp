@@ -4,8 +4,8 @@
 #include <string>
 
 #include "decompiler/SmdNumbers.h"
-#include "decompiler/qc/QcToken.h"
 #include "decompiler/flex/FlexIndex.h"
+#include "decompiler/qc/QcToken.h"
 
 namespace kw {
 namespace {

@@ -4,8 +4,8 @@
 #include "common/Format.h"
 #include "decompiler/job/OutputBudget.h"
 #include "decompiler/loader/LoadedModel.h"
-#include "decompiler/qc/QcKeyValues.h"
 #include "decompiler/math/PropSpace.h"
+#include "decompiler/qc/QcKeyValues.h"
 #include "decompiler/qc/QcSections.h"
 #include "decompiler/qc/QcToken.h"
 
