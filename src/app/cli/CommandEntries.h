@@ -19,5 +19,6 @@ int RunDecompileCommand(const std::vector<std::string>& args);
 int RunTgaCommand(const std::vector<std::string>& args);
 int RunVtexCommand(const std::vector<std::string>& args);
 int RunVtfExportCommand(const std::vector<std::string>& args);
+int RunVtfInfoCommand(const std::vector<std::string>& args);
 
 }  // namespace kw::cli

@@ -31,8 +31,12 @@ const std::vector<Command>& Commands() {
        "[--specular IMAGE] [--replace-vmt] [--sdk DIR] [--game DIR]",
        "Compile images into materials with vtex, using the Material Compile settings",
        RunVtexCommand},
-      {"vtf-export", "IN.vtf OUT.ext [--sdk DIR]",
-       "Export a VTF texture to a TGA with vtf2tga, then to OUT's format", RunVtfExportCommand},
+      {"vtf-export", "IN.vtf|IN.vmt OUT.ext [--mip N] [--vtf2tga [--sdk DIR]]",
+       "Export every frame and face of a VTF texture (or a material's $basetexture) to OUT's "
+       "format; --vtf2tga exports through the SDK's vtf2tga",
+       RunVtfExportCommand},
+      {"vtf-info", "FILE.vtf|FILE.vmt", "Print the header facts of a VTF texture",
+       RunVtfInfoCommand},
   };
   return commands;
 }

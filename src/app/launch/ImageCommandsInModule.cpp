@@ -17,4 +17,8 @@ int RunVtfExportCommand(const std::vector<std::string>& args) {
   return RunCommandInModule("vtf-export", args);
 }
 
+int RunVtfInfoCommand(const std::vector<std::string>& args) {
+  return RunCommandInModule("vtf-info", args);
+}
+
 }  // namespace kw::cli
