@@ -162,9 +162,6 @@ void DecodeBlocks(ImageFormat format, std::span<const uint8_t> blocks, uint32_t 
 std::vector<uint8_t> EncodeBlocks(ImageFormat format, const uint8_t* rgba, uint32_t width,
                                   uint32_t height, bool oneBitAlpha, bool fast) {
   int flags = SquishFlags(format) | (fast ? squish::kColourRangeFit : squish::kColourClusterFit);
-  if (format == ImageFormat::DXT1 || format == ImageFormat::DXT1_ONEBITALPHA) {
-    if (oneBitAlpha) flags |= squish::kWeightColourByAlpha;
-  }
   int size =
       squish::GetStorageRequirements(static_cast<int>(width), static_cast<int>(height), flags);
   std::vector<uint8_t> blocks(static_cast<size_t>(size));

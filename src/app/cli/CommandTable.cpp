@@ -28,8 +28,9 @@ const std::vector<Command>& Commands() {
       {"vtex",
        "IMAGE [MORE ...] [--materials DIR] [--shader NAME] [--normal IMAGE] [--glow IMAGE] "
        "[--selfillum-texture] [--translucent] [--map-textures | --model-textures] [--envmap] "
-       "[--specular IMAGE] [--replace-vmt] [--sdk DIR] [--game DIR]",
-       "Compile images into materials with vtex, using the Material Compile settings",
+       "[--specular IMAGE] [--replace-vmt] [--built-in] [--sdk DIR] [--game DIR]",
+       "Compile images into materials with vtex (or the built-in compiler), using the Material "
+       "Compile settings",
        RunVtexCommand},
       {"vtf-export", "IN.vtf|IN.vmt OUT.ext [--mip N] [--vtf2tga [--sdk DIR]]",
        "Export every frame and face of a VTF texture (or a material's $basetexture) to OUT's "
