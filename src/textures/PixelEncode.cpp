@@ -25,6 +25,14 @@ void PutWord(uint8_t* p, uint32_t w) {
   p[1] = static_cast<uint8_t>((w >> 8) & 0xFF);
 }
 
+// Float formats hold linear light, shown through the sRGB curve (ToneMap): an 8-bit colour level
+// is taken back through that curve, alpha as it is.
+float FloatLevel(uint8_t level, int channel) {
+  float v = static_cast<float>(level) / 255.0f;
+  if (channel == 3) return v;
+  return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+}
+
 // One pixel of a pixel format; `out` has the format's bytes per pixel.
 void EncodePixel(const uint8_t* in, F format, uint8_t* out) {
   const uint8_t r = in[0], g = in[1], b = in[2], a = in[3];
@@ -88,17 +96,17 @@ void EncodePixel(const uint8_t* in, F format, uint8_t* out) {
       for (int c = 0; c < 4; ++c) PutWord(out + 2 * c, uint32_t{in[c]} * 257);
       break;
     case F::RGBA16161616F:
-      for (int c = 0; c < 4; ++c) PutWord(out + 2 * c, FloatToHalf(in[c] / 255.0f));
+      for (int c = 0; c < 4; ++c) PutWord(out + 2 * c, FloatToHalf(FloatLevel(in[c], c)));
       break;
     case F::R32F: {
-      float v = r / 255.0f;
+      float v = FloatLevel(r, 0);
       std::memcpy(out, &v, 4);
       break;
     }
     case F::RGB323232F:
     case F::RGBA32323232F:
       for (int c = 0; c < (format == F::RGB323232F ? 3 : 4); ++c) {
-        float v = in[c] / 255.0f;
+        float v = FloatLevel(in[c], c);
         std::memcpy(out + 4 * c, &v, 4);
       }
       break;
