@@ -12,6 +12,7 @@
 #include "materials/FreeImageSupport.h"
 #include "materials/VtexOptions.h"
 #include "textures/Crc32.h"
+#include "textures/MipChain.h"
 #include "textures/VtfFlags.h"
 #include "textures/VtfWriter.h"
 #include "tools/WrittenFiles.h"
@@ -106,6 +107,9 @@ Status CompileTexture(const std::string& tgaPath, const std::string& vtfPath, st
     Result<vtf::RgbaImage> image = LoadTga(file);
     if (!image) return image.failure();
     frames.push_back(std::move(*image));
+  }
+  if (options.normalMap) {
+    for (vtf::RgbaImage& frame : frames) vtf::NormalizeNormals(frame);
   }
   const bool alpha = HasAlpha(frames);
   vtf::VtfWriteSettings settings;

@@ -144,6 +144,10 @@ void DecodeDxtBlocks(ImageFormat format, const uint8_t* blocks, uint32_t width, 
   }
 }
 
+uint8_t Stretch(uint8_t level, int top) {
+  return static_cast<uint8_t>(std::min(255, (level * 255 + top / 2) / top));
+}
+
 }  // namespace
 
 bool IsBlockFormat(ImageFormat format) {
@@ -165,15 +169,20 @@ std::vector<uint8_t> EncodeBlocks(ImageFormat format, const uint8_t* rgba, uint3
   int size =
       squish::GetStorageRequirements(static_cast<int>(width), static_cast<int>(height), flags);
   std::vector<uint8_t> blocks(static_cast<size_t>(size));
-  std::vector<uint8_t> source;
-  const uint8_t* pixels = rgba;
   bool dxt1 = format == ImageFormat::DXT1 || format == ImageFormat::DXT1_ONEBITALPHA;
-  if (dxt1 && !oneBitAlpha) {
+  std::vector<uint8_t> source(rgba, rgba + uint64_t{width} * height * 4);
+  bool colour = format != ImageFormat::ATI1N && format != ImageFormat::ATI2N;
+  for (size_t i = 0; colour && i < source.size(); i += 4) {
+    // squish picks end points for a decoder that widens 5 bits to 8 by repeating the high bits
+    // (31 reads 255); the engine shifts them (31 reads 248). Colours stretched by 255/248 (green
+    // 255/252) make squish's choice land where the engine's decoder puts it.
+    source[i] = Stretch(source[i], 248);
+    source[i + 1] = Stretch(source[i + 1], 252);
+    source[i + 2] = Stretch(source[i + 2], 248);
     // squish keys DXT1's transparent colour on alpha below 128: an opaque DXT1 must not get one.
-    source.assign(rgba, rgba + uint64_t{width} * height * 4);
-    for (size_t i = 3; i < source.size(); i += 4) source[i] = 255;
-    pixels = source.data();
+    if (dxt1 && !oneBitAlpha) source[i + 3] = 255;
   }
+  const uint8_t* pixels = source.data();
   squish::CompressImage(pixels, static_cast<int>(width), static_cast<int>(height), blocks.data(),
                         flags);
   return blocks;

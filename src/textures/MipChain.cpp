@@ -20,7 +20,8 @@ struct Tables {
 const Tables& ColourTables() {
   static const Tables tables = [] {
     Tables t;
-    for (int i = 0; i < 256; ++i) t.toLinear[static_cast<size_t>(i)] = std::pow(static_cast<float>(i) / 255.0f, kGamma);
+    for (int i = 0; i < 256; ++i)
+      t.toLinear[static_cast<size_t>(i)] = std::pow(static_cast<float>(i) / 255.0f, kGamma);
     return t;
   }();
   return tables;
@@ -79,6 +80,20 @@ RgbaImage Halve(const RgbaImage& above, MipKind kind) {
 }
 
 }  // namespace
+
+void NormalizeNormals(RgbaImage& image) {
+  for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+    float v[3];
+    for (size_t c = 0; c < 3; ++c) v[c] = static_cast<float>(image.pixels[i + c]) / 127.5f - 1.0f;
+    float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (length <= 0) continue;
+    for (size_t c = 0; c < 3; ++c) {
+      // Truncated as vtex does: its reflectivity of normal maps comes out within 2e-4 of ours so.
+      image.pixels[i + c] =
+          static_cast<uint8_t>(std::clamp((v[c] / length * 0.5f + 0.5f) * 255.0f, 0.0f, 255.0f));
+    }
+  }
+}
 
 uint32_t FullMipCount(uint32_t width, uint32_t height) {
   return static_cast<uint32_t>(std::bit_width(std::max({width, height, 1u})));
