@@ -57,6 +57,10 @@ CMatDialog::CMatDialog(SettingsStore& settings, Prompts& prompts, ModelOptions& 
   BuildControls();
   ConnectControls();
   ReadSettings();
+  const SettingsStore& store = settings_;
+  compiler_->setCurrentIndex(store.Get(settings::kMaterialCompiler) == 1 ? 1 : 0);
+  connect(compiler_, &QComboBox::currentIndexChanged, this,
+          [this](int index) { settings_.Set(settings::kMaterialCompiler, index); });
 }
 
 CMatDialog::~CMatDialog() = default;
