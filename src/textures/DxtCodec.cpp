@@ -166,25 +166,37 @@ void DecodeBlocks(ImageFormat format, std::span<const uint8_t> blocks, uint32_t 
 std::vector<uint8_t> EncodeBlocks(ImageFormat format, const uint8_t* rgba, uint32_t width,
                                   uint32_t height, bool oneBitAlpha, bool fast) {
   int flags = SquishFlags(format) | (fast ? squish::kColourRangeFit : squish::kColourClusterFit);
-  int size =
-      squish::GetStorageRequirements(static_cast<int>(width), static_cast<int>(height), flags);
-  std::vector<uint8_t> blocks(static_cast<size_t>(size));
-  bool dxt1 = format == ImageFormat::DXT1 || format == ImageFormat::DXT1_ONEBITALPHA;
-  std::vector<uint8_t> source(rgba, rgba + uint64_t{width} * height * 4);
-  bool colour = format != ImageFormat::ATI1N && format != ImageFormat::ATI2N;
-  for (size_t i = 0; colour && i < source.size(); i += 4) {
-    // squish picks end points for a decoder that widens 5 bits to 8 by repeating the high bits
-    // (31 reads 255); the engine shifts them (31 reads 248). Colours stretched by 255/248 (green
-    // 255/252) make squish's choice land where the engine's decoder puts it.
-    source[i] = Stretch(source[i], 248);
-    source[i + 1] = Stretch(source[i + 1], 252);
-    source[i + 2] = Stretch(source[i + 2], 248);
-    // squish keys DXT1's transparent colour on alpha below 128: an opaque DXT1 must not get one.
-    if (dxt1 && !oneBitAlpha) source[i + 3] = 255;
+  const bool dxt1 = format == ImageFormat::DXT1 || format == ImageFormat::DXT1_ONEBITALPHA;
+  const uint32_t blockBytes = dxt1 ? 8 : 16;
+  const uint32_t blocksWide = (width + 3) / 4;
+  const uint32_t blocksHigh = (height + 3) / 4;
+  std::vector<uint8_t> blocks(uint64_t{blocksWide} * blocksHigh * blockBytes);
+  // Block by block through squish's one-block call: its whole-image call runs an OpenMP team of
+  // its own, which the writer's threads would multiply (half the time went to its spinning).
+  for (uint32_t by = 0; by < blocksHigh; ++by) {
+    for (uint32_t bx = 0; bx < blocksWide; ++bx) {
+      uint8_t tile[64] = {};
+      int mask = 0;
+      for (uint32_t i = 0; i < 16; ++i) {
+        uint32_t x = bx * 4 + i % 4;
+        uint32_t y = by * 4 + i / 4;
+        if (x >= width || y >= height) continue;
+        mask |= 1 << i;
+        const uint8_t* p = rgba + (uint64_t{y} * width + x) * 4;
+        uint8_t* t = tile + i * 4;
+        // squish picks end points for a decoder that widens 5 bits to 8 by repeating the high
+        // bits (31 reads 255); the engine shifts them (31 reads 248). Colours stretched by
+        // 255/248 (green 255/252) make squish's choice land where the engine's decoder puts it.
+        t[0] = Stretch(p[0], 248);
+        t[1] = Stretch(p[1], 252);
+        t[2] = Stretch(p[2], 248);
+        // squish keys DXT1's transparent colour on alpha below 128: an opaque one gets none.
+        t[3] = dxt1 && !oneBitAlpha ? 255 : p[3];
+      }
+      squish::CompressMasked(tile, mask,
+                             blocks.data() + (uint64_t{by} * blocksWide + bx) * blockBytes, flags);
+    }
   }
-  const uint8_t* pixels = source.data();
-  squish::CompressImage(pixels, static_cast<int>(width), static_cast<int>(height), blocks.data(),
-                        flags);
   return blocks;
 }
 
