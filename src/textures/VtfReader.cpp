@@ -226,9 +226,16 @@ Result<VtfTexture> ReadVtfFile(const std::string& path) {
     ErrorKind kind = errno == ENOENT ? ErrorKind::NotFound : ErrorKind::Unreadable;
     return Fail(kind, "Cannot open " + path + ": " + std::strerror(errno));
   }
+  // The size first, then one read; a file that grows or shrinks meanwhile is read to its end.
   std::vector<uint8_t> bytes;
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    long size = std::ftell(file);
+    if (size > 0) bytes.resize(static_cast<size_t>(size));
+    std::rewind(file);
+  }
+  size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+  bytes.resize(got);
   uint8_t chunk[1 << 16];
-  size_t got = 0;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
     bytes.insert(bytes.end(), chunk, chunk + got);
   }

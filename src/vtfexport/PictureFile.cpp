@@ -6,6 +6,7 @@
 #include "materials/FreeImageSupport.h"
 #include "tools/WrittenFiles.h"
 #include "vtfexport/PfmFile.h"
+#include "vtfexport/PngFile.h"
 
 namespace kw {
 
@@ -63,6 +64,9 @@ Bitmap WideFor(FREE_IMAGE_FORMAT format, const vtf::WideImage& wide) {
 
 Status WritePicture(const PictureData& picture, const std::string& path) {
   if (picture.wide && HasExtensionIgnoringCase(path, ".pfm")) return WritePfm(*picture.wide, path);
+  if (!picture.wide && HasExtensionIgnoringCase(path, ".png")) {
+    return WritePng(*picture.rgba, picture.alpha, path);
+  }
   image::EnsureFreeImage();
   FREE_IMAGE_FORMAT format = image::FormatOfFileName(path);
   if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format)) {
@@ -78,8 +82,7 @@ Status WritePicture(const PictureData& picture, const std::string& path) {
     }
   }
   if (!bitmap) return Fail(ErrorKind::Io, "Out of memory for the picture of " + path);
-  // zlib's fastest level writes PNGs about twice as fast as its default (0.58 s against 0.27 s
-  // for the first 60 corpus textures), for somewhat larger files.
+  // 16-bit PNGs: zlib's fastest level writes them about twice as fast as its default.
   int options = format == FIF_PNG ? PNG_Z_BEST_SPEED : 0;
   if (FreeImage_Save(format, bitmap.get(), path.c_str(), options) == FALSE) {
     std::string why = image::TakeFreeImageMessage();

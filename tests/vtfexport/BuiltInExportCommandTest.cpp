@@ -157,5 +157,43 @@ TEST(VtfInfoCommand, PrintsTheHeaderFacts) {
   EXPECT_EQ(test::RunKilnworks({"vtf-info"}, dir.File("config")).exitCode, 2);
 }
 
+// The thumbnailer's command: the first frame fitted into the size, from a mip level near it.
+TEST(ThumbnailCommand, FitsTheFirstFrameIntoTheSize) {
+  if (test::KilnworksPath().empty()) GTEST_SKIP() << "KW_KILNWORKS is not set";
+  test::TempDir dir;
+  test::VtfFileSpec s;
+  s.width = 8;
+  s.height = 4;
+  s.mips = 2;
+  s.frames = 2;
+  for (int frame = 0; frame < 2; ++frame) s.images.insert(s.images.end(), 4 * 2 * 4, 10);
+  for (int frame = 0; frame < 2; ++frame) {
+    s.images.insert(s.images.end(), 8 * 4 * 4, static_cast<uint8_t>(100 + frame * 50));
+  }
+  std::string vtf = dir.Write("wide.vtf", AsText(MakeVtf(s)));
+  struct Case {
+    const char* size;
+    unsigned width, height;
+    unsigned char level;  // the level the picture was made from: the top one or the mip's
+  };
+  for (Case c :
+       {Case{"256", 8, 4, 100}, Case{"8", 8, 4, 100}, Case{"4", 4, 2, 10}, Case{"2", 2, 1, 10}}) {
+    std::string png = dir.File(std::string("t") + c.size + ".png");
+    test::CommandRun run =
+        test::RunKilnworks({"thumbnail", vtf, "-s", c.size, png}, dir.File("config"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    test::LoadedImage image(png);
+    EXPECT_EQ(image.Facts().width, c.width) << c.size;
+    EXPECT_EQ(image.Facts().height, c.height) << c.size;
+    EXPECT_EQ(image.At(0, 0).r, c.level) << c.size;
+  }
+  EXPECT_EQ(test::RunKilnworks({"thumbnail", vtf, "-s", "0", "x.png"}, dir.File("config")).exitCode,
+            2);
+  EXPECT_EQ(test::RunKilnworks({"thumbnail", dir.Write("bad.vtf", "VTF"), dir.File("b.png")},
+                               dir.File("config"))
+                .exitCode,
+            1);
+}
+
 }  // namespace
 }  // namespace kw

@@ -20,5 +20,6 @@ int RunTgaCommand(const std::vector<std::string>& args);
 int RunVtexCommand(const std::vector<std::string>& args);
 int RunVtfExportCommand(const std::vector<std::string>& args);
 int RunVtfInfoCommand(const std::vector<std::string>& args);
+int RunThumbnailCommand(const std::vector<std::string>& args);
 
 }  // namespace kw::cli

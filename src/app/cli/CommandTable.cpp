@@ -38,6 +38,9 @@ const std::vector<Command>& Commands() {
        RunVtfExportCommand},
       {"vtf-info", "FILE.vtf|FILE.vmt", "Print the header facts of a VTF texture",
        RunVtfInfoCommand},
+      {"thumbnail", "FILE.vtf|FILE.vmt [-s SIZE] OUT.png",
+       "Write a PNG of a texture's first frame fitted into SIZE x SIZE pixels (256)",
+       RunThumbnailCommand},
   };
   return commands;
 }

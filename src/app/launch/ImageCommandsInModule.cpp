@@ -21,4 +21,8 @@ int RunVtfInfoCommand(const std::vector<std::string>& args) {
   return RunCommandInModule("vtf-info", args);
 }
 
+int RunThumbnailCommand(const std::vector<std::string>& args) {
+  return RunCommandInModule("thumbnail", args);
+}
+
 }  // namespace kw::cli
