@@ -24,6 +24,7 @@
 #include "vtfexport/BuiltInExport.h"
 #include "vtfexport/MaterialTexture.h"
 #include "vtfexport/VtfExport.h"
+#include "vtfexport/ui/CTexturePreview.h"
 
 namespace kw {
 namespace {
@@ -108,7 +109,15 @@ void CVTFDialog::BuildControls() {
   layout->addWidget(outputGroup);
   layout->addLayout(choices);
   layout->addLayout(action);
-  layout->addWidget(outputBox_, 1);
+  // The texture beside its log: the picture shows what an export of these choices writes.
+  preview_ = new CTexturePreview(this);
+  auto* below = new QHBoxLayout;
+  below->addWidget(outputBox_, 1);
+  below->addWidget(preview_, 1);
+  layout->addLayout(below, 1);
+  connect(input_, &QLineEdit::textChanged, preview_,
+          [this](const QString& text) { preview_->SetFile(text); });
+  connect(mip_, &QSpinBox::valueChanged, preview_, &CTexturePreview::SetMip);
 
   connect(exporter_, &QComboBox::currentIndexChanged, this, [this] {
     settings_.Set(settings::kVtfExporter, exporter_->currentIndex());

@@ -26,6 +26,7 @@ class FileDialogs;
 class ImageButton;
 class Job;
 class JobLogView;
+class CTexturePreview;
 
 class CVTFDialog : public TabPage {
   Q_OBJECT
@@ -64,6 +65,7 @@ class CVTFDialog : public TabPage {
   QLabel* hint_ = nullptr;
   QPushButton* extract_ = nullptr;
   JobLogView* outputBox_ = nullptr;
+  CTexturePreview* preview_ = nullptr;
   Job* job_ = nullptr;  // a child of the page
   FileDialogs* fileDialogs_;
 };
