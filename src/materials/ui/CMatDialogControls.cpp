@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "materials/ui/CMatDialog.h"
+#include "materials/ui/MaterialThumbnails.h"
 #include "uikit/ImageButton.h"
 
 namespace kw {
@@ -96,6 +97,7 @@ void CMatDialog::BuildControls() {
   list_->setRootIsDecorated(false);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setUniformRowHeights(true);
+  new MaterialThumbnails(list_, 0);
   list_->header()->setStretchLastSection(false);
   add_ = NewButton(listGroup, "addButton", "Add");
   clear_ = NewButton(listGroup, "clearButton", "Clear");

@@ -1,0 +1,37 @@
+// MaterialThumbnails: gives each row of the material list a picture of its image as an icon.
+// Pictures are made on the thread pool and kept by path, size and modification time; the list
+// shows a row at once and its icon when the picture is ready.
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QObject>
+#include <QString>
+
+class QTreeWidget;
+
+namespace kw {
+
+class MaterialThumbnails : public QObject {
+  Q_OBJECT
+ public:
+  // Watches the list (its parent) for new rows; `column` holds each row's path.
+  MaterialThumbnails(QTreeWidget* list, int column);
+  // Rows waiting for their picture (for tests).
+  int pending() const { return pending_; }
+
+ signals:
+  void IconsChanged();
+
+ private:
+  void Refresh();
+  void Deliver(const QString& key, const QIcon& icon);
+
+  QTreeWidget* list_;
+  int column_;
+  int pending_ = 0;
+  QHash<QString, QIcon> icons_;  // by the file's identity key
+  QHash<QString, bool> asked_;
+};
+
+}  // namespace kw
