@@ -2,9 +2,9 @@
 // KILNWORKS_GAME) on the same TGAs. The TGAs are real pictures: the top levels of the first
 // uncompressed textures of the corpus (KILNWORKS_CORPUS; a picture that was DXT already would
 // favour any encoder that finds its blocks again) of 256 to 1024 pixels a side, written as
-// 24-bit TGAs (32-bit where they have alpha). Each image is compiled by both in turn, the order alternating;
-// the PSNR of each result's top level (decoded as the engine does) against the TGA is summed.
-// Prints the times, their ratio (goal: built-in at least 5x faster) and the mean PSNRs.
+// 24-bit TGAs (32-bit where they have alpha). Each image is compiled by both in turn, the order
+// alternating; the PSNR of each result's top level (decoded as the engine does) against the TGA is
+// summed. Prints the times, their ratio (goal: built-in at least 5x faster) and the mean PSNRs.
 // `texture_compile_bench [N]` takes N images (default 24).
 #include <FreeImage.h>
 
@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
     if (sources.size() >= wanted) break;
     kw::Result<kw::vtf::VtfTexture> texture = kw::vtf::ReadVtfFile(file);
     if (!texture || kw::vtf::FindFormat(texture->info.format)->blockBytes != 0 ||
-        texture->info.width < 256 || texture->info.width > 1024 ||
-        texture->info.height < 256 || texture->info.height > 1024) {
+        texture->info.width < 256 || texture->info.width > 1024 || texture->info.height < 256 ||
+        texture->info.height > 1024) {
       continue;
     }
     kw::Result<kw::vtf::RgbaImage> top = kw::vtf::DecodeImage(*texture, {});

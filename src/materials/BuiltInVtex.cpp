@@ -56,6 +56,10 @@ Result<vtf::RgbaImage> LoadTga(const std::string& path) {
   return image;
 }
 
+uint32_t CrcOf(const std::string& bytes, uint32_t crc) {
+  return vtf::Crc32({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, crc);
+}
+
 bool HasAlpha(const std::vector<vtf::RgbaImage>& frames) {
   for (const vtf::RgbaImage& f : frames) {
     for (size_t i = 3; i < f.pixels.size(); i += 4) {
@@ -98,12 +102,12 @@ Status CompileTexture(const std::string& tgaPath, const std::string& vtfPath, st
     log += "The built-in compiler does not use the option " + unused + "\r\n";
   }
   // The CRC resource covers the options and every frame's file, as vtex figures it.
-  uint32_t crc = txt ? vtf::Crc32({reinterpret_cast<const uint8_t*>(txt->data()), txt->size()}) : 0;
+  uint32_t crc = txt ? CrcOf(*txt, 0) : 0;
   std::vector<vtf::RgbaImage> frames;
   for (const std::string& file : FrameFiles(tgaPath, options)) {
     std::optional<std::string> bytes = ReadWhole(file);
     if (!bytes) return Fail(ErrorKind::NotFound, "Cannot open " + file);
-    crc = vtf::Crc32({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}, crc);
+    crc = CrcOf(*bytes, crc);
     Result<vtf::RgbaImage> image = LoadTga(file);
     if (!image) return image.failure();
     frames.push_back(std::move(*image));

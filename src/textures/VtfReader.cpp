@@ -139,11 +139,12 @@ struct Places {
 
 Result<Places> ReadDirectory(const std::vector<uint8_t>& bytes, VtfInfo& info) {
   uint32_t count = At<uint32_t>(bytes, 68);
-  uint64_t room = (bytes.size() - kDirectoryStart) / 8;
-  if (count > room) {
+  const uint64_t directory = bytes.size() - kDirectoryStart;
+  if (count > directory / 8) {
+    const uint64_t need = uint64_t{count} * 8;
     return Bad(StrPrintf("resource count %u needs %llu bytes of directory; the file holds %llu",
-                         count, static_cast<unsigned long long>(uint64_t{count} * 8),
-                         static_cast<unsigned long long>(bytes.size() - kDirectoryStart)));
+                         count, static_cast<unsigned long long>(need),
+                         static_cast<unsigned long long>(directory)));
   }
   Places places;
   for (uint32_t i = 0; i < count; ++i) {
