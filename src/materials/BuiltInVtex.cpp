@@ -160,6 +160,13 @@ std::string MaterialText(const std::string& shader, const std::string& baseTextu
   return text + "}\r\n";
 }
 
+std::string CompiledTexturePath(const std::string& gameDirectory, const VtexJob& job) {
+  VtexJobImages images;
+  images.base = std::string(FileNamePart(job.baseImage));
+  return JoinPath(JoinPath(gameDirectory, "materials"), ExpectedTextures(job, images).front()) +
+         ".vtf";
+}
+
 JobVerdict RunBuiltInVtexJob(const VtexJob& job, const VtexTool& tool, JobControl& control) {
   std::string log;
   VtexJobImages images = ConvertMaterialImages(

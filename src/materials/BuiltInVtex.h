@@ -31,6 +31,9 @@ std::pair<std::string, VmtParams> MaterialOfCommand(const ToolCommand& command);
 std::string MaterialText(const std::string& shader, const std::string& baseTexture,
                          const VmtParams& params);
 
+// Where a row's base texture is compiled to: <game>/materials/<folder>/<image's stem>.vtf.
+std::string CompiledTexturePath(const std::string& gameDirectory, const VtexJob& job);
+
 // A row on the job's worker, as RunVtexJob runs it with vtex: the conversions, each texture
 // compiled, the material written (an existing one is kept unless the row replaces it).
 JobVerdict RunBuiltInVtexJob(const VtexJob& job, const VtexTool& tool, JobControl& control);

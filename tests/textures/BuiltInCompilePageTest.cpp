@@ -2,12 +2,14 @@
 // configured, a row compiled into the game's materials folder, the choice stored.
 #include <QComboBox>
 #include <QTest>
+#include <QTreeWidget>
 #include <filesystem>
 
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "materials/ImageFiles.h"
 #include "materials/ui/CMatDialog.h"
+#include "materials/ui/MaterialThumbnails.h"
 #include "support/SharedPageObjects.h"
 #include "support/TempDir.h"
 #include "support/WaitForJobs.h"
@@ -49,6 +51,13 @@ void BuiltInCompilePageTest::compilesWithoutTheSdk() {
   QVERIFY2(vtf.ok(), vtf.ok() ? "" : vtf.error().c_str());
   QCOMPARE(vtf->info.format, vtf::ImageFormat::DXT5);
   QVERIFY(std::filesystem::exists(game + "/materials/models/props/crate.vmt"));
+  // The row's Type column shows the compiled texture's picture.
+  auto* thumbnails = page.findChild<MaterialThumbnails*>();
+  QVERIFY(thumbnails);
+  auto* tree = page.findChild<QTreeWidget*>("materialList");
+  QVERIFY(QTest::qWaitFor(
+      [&] { return thumbnails->pending() == 0 && !tree->topLevelItem(0)->icon(1).isNull(); },
+      5000));
   QVERIFY2(world.prompts.prompts.empty(),
            world.prompts.prompts.empty() ? "" : world.prompts.prompts.front().text.c_str());
 }

@@ -35,40 +35,54 @@ MaterialThumbnails::MaterialThumbnails(QTreeWidget* list, int column)
   Refresh();
 }
 
+void MaterialThumbnails::SetCompiledTexture(int column, CompiledPath compiledPath) {
+  compiledColumn_ = column;
+  compiledPath_ = std::move(compiledPath);
+  Refresh();
+}
+
 void MaterialThumbnails::Refresh() {
   for (int i = 0; i < list_->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = list_->topLevelItem(i);
-    const QString path = item->text(column_);
-    const QString key = KeyOf(path);
-    if (icons_.contains(key)) {
-      // An image that cannot be read keeps the file icon the list gave it.
-      if (!icons_[key].isNull() && item->icon(column_).cacheKey() != icons_[key].cacheKey()) {
-        item->setIcon(column_, icons_[key]);
-      }
-      continue;
+    ShowPicture(item, column_, item->text(column_));
+    if (!compiledPath_) continue;
+    const QString compiled = compiledPath_(item->text(column_));
+    if (!compiled.isEmpty() && QFileInfo::exists(compiled)) {
+      ShowPicture(item, compiledColumn_, compiled);
     }
-    if (asked_.contains(key)) continue;
-    asked_.insert(key, true);
-    ++pending_;
-    QPointer<MaterialThumbnails> self(this);
-    QThreadPool::globalInstance()->start([self, key, path] {
-      Result<vtf::RgbaImage> picture = ImageThumbnail(path.toStdString(), kIconSize);
-      QImage image;
-      if (picture) {
-        image = QImage(static_cast<int>(picture->width), static_cast<int>(picture->height),
-                       QImage::Format_RGBA8888);
-        for (uint32_t y = 0; y < picture->height; ++y) {
-          std::memcpy(image.scanLine(static_cast<int>(y)),
-                      picture->pixels.data() + uint64_t{y} * picture->width * 4,
-                      uint64_t{picture->width} * 4);
-        }
-      }
-      QMetaObject::invokeMethod(qApp, [self, key, image] {
-        if (!self) return;
-        self->Deliver(key, image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
-      });
-    });
   }
+}
+
+void MaterialThumbnails::ShowPicture(QTreeWidgetItem* item, int column, const QString& path) {
+  const QString key = KeyOf(path);
+  if (icons_.contains(key)) {
+    // An image that cannot be read keeps the file icon the list gave it.
+    if (!icons_[key].isNull() && item->icon(column).cacheKey() != icons_[key].cacheKey()) {
+      item->setIcon(column, icons_[key]);
+    }
+    return;
+  }
+  if (asked_.contains(key)) return;
+  asked_.insert(key, true);
+  ++pending_;
+  QPointer<MaterialThumbnails> self(this);
+  QThreadPool::globalInstance()->start([self, key, path] {
+    Result<vtf::RgbaImage> picture = ImageThumbnail(path.toStdString(), kIconSize);
+    QImage image;
+    if (picture) {
+      image = QImage(static_cast<int>(picture->width), static_cast<int>(picture->height),
+                     QImage::Format_RGBA8888);
+      for (uint32_t y = 0; y < picture->height; ++y) {
+        std::memcpy(image.scanLine(static_cast<int>(y)),
+                    picture->pixels.data() + uint64_t{y} * picture->width * 4,
+                    uint64_t{picture->width} * 4);
+      }
+    }
+    QMetaObject::invokeMethod(qApp, [self, key, image] {
+      if (!self) return;
+      self->Deliver(key, image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+    });
+  });
 }
 
 void MaterialThumbnails::Deliver(const QString& key, const QIcon& icon) {

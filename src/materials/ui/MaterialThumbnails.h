@@ -7,8 +7,10 @@
 #include <QIcon>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace kw {
 
@@ -19,16 +21,24 @@ class MaterialThumbnails : public QObject {
   MaterialThumbnails(QTreeWidget* list, int column);
   // Rows waiting for their picture (for tests).
   int pending() const { return pending_; }
+  // A second picture in `column`: the row's compiled texture, where compiledPath names one that
+  // is there.
+  using CompiledPath = std::function<QString(const QString& row)>;
+  void SetCompiledTexture(int column, CompiledPath compiledPath);
+  // Looks at every row again (after a compile).
+  void Refresh();
 
  signals:
   void IconsChanged();
 
  private:
-  void Refresh();
+  void ShowPicture(QTreeWidgetItem* item, int column, const QString& path);
   void Deliver(const QString& key, const QIcon& icon);
 
   QTreeWidget* list_;
   int column_;
+  int compiledColumn_ = -1;
+  CompiledPath compiledPath_;
   int pending_ = 0;
   QHash<QString, QIcon> icons_;  // by the file's identity key
   QHash<QString, bool> asked_;
