@@ -20,20 +20,20 @@ using kw::fuzz::Require;
 constexpr uint64_t kMaxPixels = 1 << 18;
 
 int WriteSeeds(const std::string& folder) {
-  using kw::test::VtfFileSpec;
+  using kw::test::VtfFileParts;
   int count = 0;
-  auto seed = [&](const VtfFileSpec& spec) {
-    std::vector<uint8_t> bytes = kw::test::MakeVtf(spec);
+  auto seed = [&](const VtfFileParts& parts) {
+    std::vector<uint8_t> bytes = kw::test::MakeVtf(parts);
     kw::fuzz::WriteSeed(
         folder, "vtf" + std::to_string(count++),
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   };
-  VtfFileSpec old;
+  VtfFileParts old;
   old.minor = 1;
   old.mips = 3;
   old.images.assign((16 + 4 + 1) * 4, 0x40);
   seed(old);
-  VtfFileSpec cube;
+  VtfFileParts cube;
   cube.minor = 4;
   cube.flags = 0x4000;
   cube.format = 13;  // DXT1
@@ -44,13 +44,13 @@ int WriteSeeds(const std::string& folder) {
   cube.lowRes.assign(8, 0x11);
   cube.extra = {{0x435243, 2, 1234, {}}, {0x44564B, 0, 0, {'"', 'a', '"'}}};
   seed(cube);
-  VtfFileSpec hdr;
+  VtfFileParts hdr;
   hdr.minor = 5;
   hdr.format = 24;  // RGBA16161616F
   hdr.frames = 2;
   hdr.images.assign(4 * 4 * 8 * 2, 0x3C);
   seed(hdr);
-  VtfFileSpec volume;
+  VtfFileParts volume;
   volume.minor = 2;
   volume.depth = 2;
   volume.format = 15;  // DXT5

@@ -36,7 +36,7 @@ void MaterialThumbnailsTest::rowsGetPicturesOfTheirImages() {
   std::string png = dir.File("red.png");
   QVERIFY(test::WriteImage(png, 64, 32, 24,
                            [](unsigned, unsigned) { return test::Uniform(250, 10, 10); }));
-  test::VtfFileSpec s;
+  test::VtfFileParts s;
   s.format = 3;  // BGR888, 4x4 of blue
   for (int i = 0; i < 16; ++i) s.images.insert(s.images.end(), {240, 20, 20});
   std::vector<uint8_t> vtf = test::MakeVtf(s);

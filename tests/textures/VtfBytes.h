@@ -16,7 +16,7 @@ struct VtfResourceBytes {
   std::vector<uint8_t> data;
 };
 
-struct VtfFileSpec {
+struct VtfFileParts {
   uint32_t minor = 2;
   uint16_t width = 4;
   uint16_t height = 4;
@@ -41,7 +41,7 @@ void PutAt(std::vector<uint8_t>& bytes, size_t pos, T value) {
   std::memcpy(bytes.data() + pos, &value, sizeof(T));
 }
 
-inline std::vector<uint8_t> MakeVtf(const VtfFileSpec& s) {
+inline std::vector<uint8_t> MakeVtf(const VtfFileParts& s) {
   bool resources = s.minor >= 3;
   size_t entries = resources ? 1 + (s.lowRes.empty() ? 0 : 1) + s.extra.size() : 0;
   size_t header = s.minor < 2 ? 64 : 80 + 8 * entries;

@@ -11,11 +11,11 @@ namespace kw::vtf {
 namespace {
 
 using test::MakeVtf;
-using test::VtfFileSpec;
+using test::VtfFileParts;
 
 // Images of RGBA8888 filled with one byte each that names the image: mip * 64 + frame * 8 + face
 // (+ the slice for volumes), in the file's order (smallest mip first).
-std::vector<uint8_t> TaggedImages(const VtfFileSpec& s, uint32_t faces) {
+std::vector<uint8_t> TaggedImages(const VtfFileParts& s, uint32_t faces) {
   std::vector<uint8_t> images;
   for (int mip = s.mips - 1; mip >= 0; --mip) {
     uint32_t w = std::max(1, s.width >> mip), h = std::max(1, s.height >> mip);
@@ -43,7 +43,7 @@ class VtfLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(VtfLayout, EveryImageIsFoundWhereTheFileKeepsIt) {
   const LayoutCase& c = GetParam();
-  VtfFileSpec s;
+  VtfFileParts s;
   s.minor = c.minor;
   s.width = 8;
   s.height = 4;
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(VtfResources, KnownOnesAreReadAndOthersKept) {
-  VtfFileSpec s;
+  VtfFileParts s;
   s.minor = 5;
   s.images = std::vector<uint8_t>(4 * 4 * 4, 7);
   s.extra = {{0x435243, 2, 0xDEADBEEF, {}},                          // CRC
@@ -130,7 +130,7 @@ TEST(VtfResources, KnownOnesAreReadAndOthersKept) {
 // Every prefix of good files is refused with an error, never read past its end.
 TEST(VtfDamaged, EveryCutFileIsRefused) {
   for (uint32_t minor : {0u, 2u, 4u}) {
-    VtfFileSpec s;
+    VtfFileParts s;
     s.minor = minor;
     s.mips = 3;
     s.lowFormat = 0;
@@ -162,7 +162,7 @@ class VtfDamage : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(VtfDamage, IsRefusedWithTheReason) {
   const DamageCase& c = GetParam();
-  VtfFileSpec s;
+  VtfFileParts s;
   s.minor = 4;
   s.mips = 3;
   s.images = std::vector<uint8_t>((16 + 4 + 1) * 4, 5);

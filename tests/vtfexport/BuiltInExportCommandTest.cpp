@@ -20,8 +20,8 @@ std::string AsText(const std::vector<uint8_t>& bytes) {
 // RGBA8888 images of 2x2 (and the 1x1 mip level before them) whose red channel names the image:
 // 10 * (frame * faces + face) + 1 at the top level, 200 at the small one; green is the pixel's
 // place in its row (0 or 1), blue its row.
-test::VtfFileSpec Tagged(uint32_t minor, uint16_t frames, uint32_t faces, uint32_t flags) {
-  test::VtfFileSpec s;
+test::VtfFileParts Tagged(uint32_t minor, uint16_t frames, uint32_t faces, uint32_t flags) {
+  test::VtfFileParts s;
   s.minor = minor;
   s.width = 2;
   s.height = 2;
@@ -161,7 +161,7 @@ TEST(VtfInfoCommand, PrintsTheHeaderFacts) {
 TEST(ThumbnailCommand, FitsTheFirstFrameIntoTheSize) {
   if (test::KilnworksPath().empty()) GTEST_SKIP() << "KW_KILNWORKS is not set";
   test::TempDir dir;
-  test::VtfFileSpec s;
+  test::VtfFileParts s;
   s.width = 8;
   s.height = 4;
   s.mips = 2;

@@ -17,7 +17,7 @@ namespace {
 // Frames of 4x2 RGBA8888 (and their 2x1 mip level): red names the frame and face, green the
 // mip level, alpha 64.
 std::string TextureBytes(uint16_t frames, uint32_t faces, uint32_t flags) {
-  test::VtfFileSpec s;
+  test::VtfFileParts s;
   s.minor = 5;
   s.width = 4;
   s.height = 2;

@@ -166,13 +166,13 @@ void CVTFDialogTest::browseAsksTheFileDialogsAndStoresTheChoice() {
 // The built-in exporter is the default: no SDK folder, every frame of the chosen mip level.
 void CVTFDialogTest::builtInExtractWritesTheFramesOfTheMipLevel() {
   test::TempDir dir;
-  test::VtfFileSpec spec;
-  spec.width = 2;
-  spec.height = 2;
-  spec.frames = 2;
-  spec.mips = 2;
-  spec.images.assign((1 + 4) * 4 * 2, 0x80);
-  std::vector<uint8_t> bytes = test::MakeVtf(spec);
+  test::VtfFileParts parts;
+  parts.width = 2;
+  parts.height = 2;
+  parts.frames = 2;
+  parts.mips = 2;
+  parts.images.assign((1 + 4) * 4 * 2, 0x80);
+  std::vector<uint8_t> bytes = test::MakeVtf(parts);
   std::string input = dir.Write("fire.vtf", std::string(bytes.begin(), bytes.end()));
   PageWorld world;
   world.Start();
