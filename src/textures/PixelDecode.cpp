@@ -15,9 +15,11 @@ namespace {
 
 using F = ImageFormat;
 
+// As the engine (and vtf2tga) widens packed channels: 5 and 6 bits repeat their high bits in the
+// low ones (31 reads 255), 4 bits are shifted alone (15 reads 240).
 uint8_t Expand(uint32_t value, int bits) {
-  uint32_t most = (1u << bits) - 1;
-  return static_cast<uint8_t>((value * 255 + most / 2) / most);
+  if (bits == 4) return static_cast<uint8_t>(value << 4);
+  return static_cast<uint8_t>((value << (8 - bits)) | (value >> (2 * bits - 8)));
 }
 
 uint16_t Word(const uint8_t* p) {
@@ -43,8 +45,8 @@ void Reorder3(const uint8_t* in, uint8_t* out, uint64_t count, const int (&order
               bool blueScreen) {
   for (uint64_t i = 0; i < count; ++i, in += 3, out += 4) {
     Put(out, in[order[0]], in[order[1]], in[order[2]], 255);
-    // Pure blue marks a transparent pixel.
-    if (blueScreen && out[0] == 0 && out[1] == 0 && out[2] == 255) out[3] = 0;
+    // Pure blue marks a transparent pixel, read as transparent black.
+    if (blueScreen && out[0] == 0 && out[1] == 0 && out[2] == 255) Put(out, 0, 0, 0, 0);
   }
 }
 
@@ -81,7 +83,8 @@ void OneOrTwo(const uint8_t* in, uint8_t* out, uint64_t count, F format) {
         Put(out, in[i], in[i], in[i], 255);
         break;
       case F::A8:
-        Put(out, 0, 0, 0, in[i]);
+        // vtf2tga writes the alpha into every channel.
+        Put(out, in[i], in[i], in[i], in[i]);
         break;
       case F::IA88:
         Put(out, in[2 * i], in[2 * i], in[2 * i], in[2 * i + 1]);
@@ -229,13 +232,20 @@ Result<RgbaImage> DecodeRgba8(std::span<const uint8_t> data, ImageFormat format,
       if (IsBlockFormat(format)) {
         DecodeBlocks(format, data, width, height, out);
       } else {
+        if (format == F::RGBA16161616) {
+          // Colour is fixed point with 1.0 at 4096 (brighter is clamped), alpha a plain
+          // 16-bit level, as vtf2tga reads them.
+          for (uint64_t i = 0; i < count * 4; ++i) {
+            uint32_t v = Word(in + 2 * i);
+            out[i] = static_cast<uint8_t>(i % 4 == 3 ? v >> 8 : std::min<uint32_t>(255, v >> 4));
+          }
+          break;
+        }
         std::vector<float> wide(count * 4);
         WideToFloat(in, wide.data(), count, format);
-        bool colour = format != F::RGBA16161616;
         for (uint64_t i = 0; i < count * 4; ++i) {
-          bool alpha = i % 4 == 3;
           float v = wide[i];
-          out[i] = colour && !alpha
+          out[i] = i % 4 != 3
                        ? ToneMap(v)
                        : static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
         }

@@ -15,7 +15,9 @@ namespace {
 
 using F = ImageFormat;
 
+// The inverse of the decoder's widening: 4 bits keep the high nibble, 5 and 6 the nearest level.
 uint32_t Bits(uint8_t v, int bits) {
+  if (bits == 4) return uint32_t{v} >> 4;
   uint32_t most = (1u << bits) - 1;
   return (uint32_t{v} * most + 127) / 255;
 }
@@ -93,7 +95,9 @@ void EncodePixel(const uint8_t* in, F format, uint8_t* out) {
       put({r, g});
       break;
     case F::RGBA16161616:
-      for (int c = 0; c < 4; ++c) PutWord(out + 2 * c, uint32_t{in[c]} * 257);
+      // Colour in fixed point with 1.0 at 4096, alpha a plain 16-bit level.
+      for (int c = 0; c < 3; ++c) PutWord(out + 2 * c, uint32_t{in[c]} << 4);
+      PutWord(out + 6, uint32_t{in[3]} * 257);
       break;
     case F::RGBA16161616F:
       for (int c = 0; c < 4; ++c) PutWord(out + 2 * c, FloatToHalf(FloatLevel(in[c], c)));

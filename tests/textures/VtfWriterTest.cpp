@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{F::BGRX8888, 3, 0, 0}, FormatCase{F::RGB888, 3, 0, 0},
                       FormatCase{F::BGR888, 3, 0, 0}, FormatCase{F::RGB888_BLUESCREEN, 3, 0, 0},
                       FormatCase{F::BGR888_BLUESCREEN, 3, 0, 0}, FormatCase{F::RGB565, 3, 4, 0},
-                      FormatCase{F::BGR565, 3, 4, 0}, FormatCase{F::BGRA4444, 4, 8, 0},
+                      FormatCase{F::BGR565, 3, 4, 0}, FormatCase{F::BGRA4444, 4, 15, 0},
                       FormatCase{F::BGRA5551, 3, 4, 0}, FormatCase{F::BGRX5551, 3, 4, 0},
                       FormatCase{F::UV88, 2, 0, 0}, FormatCase{F::UVWQ8888, 4, 0, 0},
                       FormatCase{F::UVLX8888, 4, 0, 0}, FormatCase{F::A8, 0, 0, 0},
