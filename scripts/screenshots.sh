@@ -39,6 +39,9 @@ cp "$top/$build/tests/support/fake-tools/"*.exe "$scratch/modder/sdk/"
 run_headed "$top/$build/tests/modelcompile/ui/modelcompile_screenshots" "$out" \
   "$scratch/modder/sdk" "$scratch/modder"
 run_headed "$top/$build/tests/materials/materials_screenshots" "$out"
+# The texture pictures: an animated texture written by the built-in writer, the material list.
+mkdir -p "$scratch/modder/textures"
+run_headed "$top/$build/tests/textures/textures_screenshots" "$out" "$scratch/modder/textures"
 
 # The decompile status needs a real model; it is copied first, so no machine path shows.
 source_model="${KW_SHARED_MODELS:-$top/../shared/models}/v46_rocket_sentry_anims"

@@ -82,6 +82,10 @@ struct IntSetting {
   /* The VTF export page. */                                                                   \
   TEXT(kVtfExportFile, kKilnworks, "VTFExportFile", "")                                        \
   TEXT(kTgaExportFile, kKilnworks, "TGAExportFile", "")                                        \
+  /* 0: the texture is read here; 1: through the SDK's vtf2tga. */                             \
+  INT(kVtfExporter, kKilnworks, "VtfExporter", 0)                                              \
+  /* The material compile's compiler: 0 the SDK's vtex, 1 the built-in one. */                 \
+  INT(kMaterialCompiler, kKilnworks, "MaterialCompiler", 0)                                    \
   /* Launcher for Windows executables; empty means "wine". */                                  \
   TEXT(kWindowsLauncher, kKilnworks, "WindowsLauncher", "")                                    \
   /* The longest an SDK tool may run, in seconds, before it is stopped; 0: no limit. */        \

@@ -4,6 +4,7 @@
 #include "common/Format.h"
 #include "common/Prompts.h"
 #include "materials/BatchNames.h"
+#include "materials/BuiltInVtex.h"
 
 namespace kw {
 
@@ -63,7 +64,9 @@ JobWork MaterialCompileWork(MaterialPageSettings values, VtexTool tool, Progress
     for (const std::string& row : values.materials) {
       if (control.StopRequested()) return JobVerdict::Stop("the material compile was stopped");
       progress(StrPrintf("Running VTEX on %s\r\n", row.c_str()));
-      JobVerdict verdict = RunVtexJob(MakeVtexJob(values, row), tool, control);
+      VtexJob job = MakeVtexJob(values, row);
+      JobVerdict verdict =
+          tool.builtIn ? RunBuiltInVtexJob(job, tool, control) : RunVtexJob(job, tool, control);
       control.Output(verdict.Line() + "\r\n");
       if (verdict.outcome == JobOutcome::Stopped) return verdict;
       if (!verdict.Succeeded() && failed++ == 0) firstFailure = row + ": " + verdict.text;

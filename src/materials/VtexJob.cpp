@@ -165,7 +165,7 @@ bool TextureIsCurrent(const WrittenFilesWatch& watch, std::string texture,
 
 VtexTool LocateVtex(const SettingsStore& settings) {
   return {LocateSdkTool(settings, kVtexTool), settings.Get(settings::kGameDirectory),
-          ImageLimitsFromSettings(settings)};
+          ImageLimitsFromSettings(settings), settings.Get(settings::kMaterialCompiler) == 1};
 }
 
 std::vector<std::string> ExpectedTextures(const VtexJob& job, const VtexJobImages& images) {

@@ -53,7 +53,8 @@ struct VtexJobImages {
 struct VtexTool {
   ToolCommand command;  // vtex.exe from "SDKDirectory" (checked when a row runs)
   std::string gameDirectory;
-  ImageLimits limits;  // "MaxImagePixels"
+  ImageLimits limits;    // "MaxImagePixels"
+  bool builtIn = false;  // "MaterialCompiler" 1: the built-in compiler instead of vtex.exe
 };
 VtexTool LocateVtex(const SettingsStore& settings);
 

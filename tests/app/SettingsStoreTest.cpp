@@ -64,7 +64,7 @@ TEST(SettingsTable, NamesEveryKeyOnce) {
   std::set<std::pair<std::string_view, std::string_view>> seen;
   for (const SettingDefinition& d : SettingsTable())
     EXPECT_TRUE(seen.insert({d.section, d.key}).second) << d.key;
-  EXPECT_EQ(SettingsTable().size(), 48u);
+  EXPECT_EQ(SettingsTable().size(), 50u);
 }
 
 // A declared setting is read and written in its own section with its own type: the Hollowcast

@@ -48,7 +48,7 @@ TEST(RealSdkTools, CompileAnImageAndExportItBack) {
   std::string png = dir.File("export/checker.png");
   std::filesystem::create_directories(dir.File("export"));
   test::CommandRun exported =
-      test::RunKilnworks({"vtf-export", vtf, png, "--sdk", sdk}, dir.File("config"));
+      test::RunKilnworks({"vtf-export", vtf, png, "--sdk", sdk, "--vtf2tga"}, dir.File("config"));
   ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
   EXPECT_TRUE(test::LoadedImage(dir.File("export/checker.tga")).Facts().loaded);
   EXPECT_TRUE(test::LoadedImage(png).Facts().loaded);
@@ -147,7 +147,8 @@ TEST(RealSdkTools, EveryFrameOfAnAnimatedTextureIsExported) {
 
   std::filesystem::create_directories(dir.File("export"));
   test::CommandRun exported = test::RunKilnworks(
-      {"vtf-export", vtf, dir.File("export/flame.png"), "--sdk", sdk}, dir.File("config"));
+      {"vtf-export", vtf, dir.File("export/flame.png"), "--sdk", sdk, "--vtf2tga"},
+      dir.File("config"));
   ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
   EXPECT_NE(exported.err.find("Exported 3 frames: " + dir.File("export/flame000.png")),
             std::string::npos)

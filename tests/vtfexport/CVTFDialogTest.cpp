@@ -1,8 +1,10 @@
 // The VTF Export page driven through its widgets on the offscreen platform: start from the
 // settings, drops, the store, and Extract through the fake vtf2tga.exe.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "support/SharedPageObjects.h"
 #include "support/TempDir.h"
 #include "support/WaitForJobs.h"
+#include "textures/VtfBytes.h"
 #include "vtfexport/ui/CVTFDialog.h"
 
 namespace kw {
@@ -47,6 +50,7 @@ class CVTFDialogTest : public QObject {
   void dropOnTheOutputTakesTheFirstFile();
   void extractShowsTheToolOutputAndTheConversionLine();
   void browseAsksTheFileDialogsAndStoresTheChoice();
+  void builtInExtractWritesTheFramesOfTheMipLevel();
 };
 
 void CVTFDialogTest::startReadsTheFieldsAndStoreWritesThem() {
@@ -94,7 +98,10 @@ void CVTFDialogTest::extractShowsTheToolOutputAndTheConversionLine() {
   std::string input = dir.Write("wall.vtf", "VTF fake");
   PageWorld world;
   world.settings.WriteProfileString(k::kKilnworks, k::kSdkDirectory, tools);
+  world.settings.Set(k::kVtfExporter, 1);
   world.Start();
+  QCOMPARE(world.page->findChild<QComboBox*>("vtfExporterCombo")->currentText(),
+           QString("SDK vtf2tga"));
   world.Input()->setText(QString::fromStdString(input));
   world.Output()->setText(QString::fromStdString(dir.File("wall.png")));
 
@@ -154,6 +161,37 @@ void CVTFDialogTest::browseAsksTheFileDialogsAndStoresTheChoice() {
   QTest::mouseClick(world.page->findChild<QWidget*>("vtfOutputBrowseButton"), Qt::LeftButton);
   QCOMPARE(files.asked.size(), size_t(3));
   QCOMPARE(world.Output()->text(), QString("/out/Wall.png"));
+}
+
+// The built-in exporter is the default: no SDK folder, every frame of the chosen mip level.
+void CVTFDialogTest::builtInExtractWritesTheFramesOfTheMipLevel() {
+  test::TempDir dir;
+  test::VtfFileParts parts;
+  parts.width = 2;
+  parts.height = 2;
+  parts.frames = 2;
+  parts.mips = 2;
+  parts.images.assign((1 + 4) * 4 * 2, 0x80);
+  std::vector<uint8_t> bytes = test::MakeVtf(parts);
+  std::string input = dir.Write("fire.vtf", std::string(bytes.begin(), bytes.end()));
+  PageWorld world;
+  world.Start();
+  QCOMPARE(world.page->findChild<QComboBox*>("vtfExporterCombo")->currentText(),
+           QString("Built-in"));
+  world.Input()->setText(QString::fromStdString(input));
+  world.Output()->setText(QString::fromStdString(dir.File("fire.png")));
+  world.page->findChild<QSpinBox*>("vtfMipSpin")->setValue(1);
+  QTest::mouseClick(world.page->findChild<QPushButton*>("extractButton"), Qt::LeftButton);
+  QVERIFY(test::WaitForJobs(world.page.get()));
+  const std::string& text = world.page->outputText();
+  QVERIFY2(text.find("format: RGBA8888") != std::string::npos, text.c_str());
+  QVERIFY2(text.find("Exported 2 images: " + dir.File("fire_f00.png")) != std::string::npos,
+           text.c_str());
+  QVERIFY(std::filesystem::exists(dir.File("fire_f01.png")));
+  QVERIFY(world.prompts.prompts.empty());
+  world.page->findChild<QComboBox*>("vtfExporterCombo")->setCurrentIndex(1);
+  QCOMPARE(world.settings.Get(k::kVtfExporter), 1);
+  QVERIFY(!world.page->findChild<QSpinBox*>("vtfMipSpin")->isEnabled());
 }
 
 }  // namespace kw

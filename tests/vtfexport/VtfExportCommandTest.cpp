@@ -20,8 +20,8 @@ TEST(VtfExportCommand, ExportsConvertsAndRefuses) {
   std::string config = dir.File("config");
   std::filesystem::create_directories(dir.File("out"));
 
-  test::CommandRun run =
-      test::RunKilnworks({"vtf-export", vtf, dir.File("out/wall.png"), "--sdk", tools}, config);
+  test::CommandRun run = test::RunKilnworks(
+      {"vtf-export", vtf, dir.File("out/wall.png"), "--sdk", tools, "--vtf2tga"}, config);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out.rfind(tools + "/vtf2tga.exe -nopause -i \"" + vtf + "\" -o \"" +
                               dir.File("out/wall.tga") + "\"\n",
@@ -31,17 +31,20 @@ TEST(VtfExportCommand, ExportsConvertsAndRefuses) {
   EXPECT_NE(run.out.find("Converting wall.tga from TGA to PNG\n"), std::string::npos);
   EXPECT_TRUE(test::LoadedImage(dir.File("out/wall.png")).Facts().loaded);
 
-  run = test::RunKilnworks({"vtf-export", vtf, dir.File("out/wall.vmt"), "--sdk", tools}, config);
+  run = test::RunKilnworks(
+      {"vtf-export", vtf, dir.File("out/wall.vmt"), "--sdk", tools, "--vtf2tga"}, config);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("TGA Error: Unable to create TGA file " + dir.File("out/wall.vmt")),
             std::string::npos);
 
-  run = test::RunKilnworks({"vtf-export", vtf, dir.File("out/wall"), "--sdk", tools}, config);
+  run = test::RunKilnworks({"vtf-export", vtf, dir.File("out/wall"), "--sdk", tools, "--vtf2tga"},
+                           config);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("has no extension"), std::string::npos);
 
   run = test::RunKilnworks(
-      {"vtf-export", dir.File("in/none.vtf"), dir.File("out/x.tga"), "--sdk", tools}, config);
+      {"vtf-export", dir.File("in/none.vtf"), dir.File("out/x.tga"), "--sdk", tools, "--vtf2tga"},
+      config);
   EXPECT_EQ(run.exitCode, 1) << "vtf2tga wrote nothing";
 
   EXPECT_EQ(test::RunKilnworks({"vtf-export", vtf}, config).exitCode, 2);

@@ -22,5 +22,7 @@ int RunRoundTripCommand(const std::vector<std::string>& args);
 int RunTgaCommand(const std::vector<std::string>& args);
 int RunVtexCommand(const std::vector<std::string>& args);
 int RunVtfExportCommand(const std::vector<std::string>& args);
+int RunVtfInfoCommand(const std::vector<std::string>& args);
+int RunThumbnailCommand(const std::vector<std::string>& args);
 
 }  // namespace kw::cli

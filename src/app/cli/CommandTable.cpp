@@ -49,11 +49,19 @@ const std::vector<Command>& Commands() {
        "IMAGE [MORE ...] [--materials DIR] [--shader NAME] [--normal IMAGE] [--glow IMAGE] "
        "[--selfillum-texture] [--translucent] [--map-textures | --model-textures] [--envmap] "
        "[--specular IMAGE] [--envmap-contrast V] [--envmap-saturation V] [--envmap-tint V] "
-       "[--replace-vmt] [--sdk DIR] [--game DIR] [--time-limit SECONDS]",
-       "Compile images into materials with vtex from these options alone; prints the options used",
+       "[--replace-vmt] [--built-in] [--sdk DIR] [--game DIR] [--time-limit SECONDS]",
+       "Compile images into materials with vtex (or the built-in compiler) from these options "
+       "alone; prints the options used",
        RunVtexCommand},
-      {"vtf-export", "IN.vtf OUT.ext [--sdk DIR]",
-       "Export a VTF texture to a TGA with vtf2tga, then to OUT's format", RunVtfExportCommand},
+      {"vtf-export", "IN.vtf|IN.vmt OUT.ext [--mip N] [--vtf2tga [--sdk DIR]]",
+       "Export every frame and face of a VTF texture (or a material's $basetexture) to OUT's "
+       "format; --vtf2tga exports through the SDK's vtf2tga",
+       RunVtfExportCommand},
+      {"vtf-info", "FILE.vtf|FILE.vmt", "Print the header facts of a VTF texture",
+       RunVtfInfoCommand},
+      {"thumbnail", "FILE.vtf|FILE.vmt [-s SIZE] OUT.png",
+       "Write a PNG of a texture's first frame fitted into SIZE x SIZE pixels (256)",
+       RunThumbnailCommand},
   };
   return commands;
 }

@@ -18,9 +18,11 @@
 #include "common/Prompts.h"
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
+#include "materials/BuiltInVtex.h"
 #include "materials/MaterialCompile.h"
 #include "materials/ui/CEnvmapDialog.h"
 #include "materials/ui/CVtexStatusDialog.h"
+#include "materials/ui/MaterialThumbnails.h"
 #include "modelcompile/ModelOptions.h"
 #include "tools/Job.h"
 #include "uikit/FileDialogs.h"
@@ -60,6 +62,18 @@ CMatDialog::CMatDialog(SettingsStore& settings, Prompts& prompts, ModelOptions& 
   BuildControls();
   ConnectControls();
   ReadSettings();
+  // The Type column shows the compiled texture's picture once there is one.
+  auto* thumbnails = list_->findChild<MaterialThumbnails*>();
+  thumbnails->SetCompiledTexture(kTypeColumn, [this](const QString& row) {
+    const SettingsStore& store = settings_;
+    return QString::fromStdString(CompiledTexturePath(
+        store.Get(settings::kGameDirectory), MakeVtexJob(CurrentValues(), row.toStdString())));
+  });
+  connect(job_, &Job::Finished, thumbnails, &MaterialThumbnails::Refresh);
+  const SettingsStore& store = settings_;
+  compiler_->setCurrentIndex(store.Get(settings::kMaterialCompiler) == 1 ? 1 : 0);
+  connect(compiler_, &QComboBox::currentIndexChanged, this,
+          [this](int index) { settings_.Set(settings::kMaterialCompiler, index); });
 }
 
 CMatDialog::~CMatDialog() = default;

@@ -107,6 +107,7 @@ class CMatDialog : public TabPage {
   ImageButton* glowBrowse_ = nullptr;
   QCheckBox* selfIllumTexture_ = nullptr;
   ImageButton* compile_ = nullptr;
+  QComboBox* compiler_ = nullptr;  // "SDK vtex" or "Built-in" ("MaterialCompiler" 0 or 1)
 
   CEnvmapDialog* envmap_ = nullptr;
   CVtexStatusDialog* status_ = nullptr;

@@ -15,6 +15,7 @@
 
 #include "materials/ui/CMatDialog.h"
 #include "materials/ui/WrappingCheckBox.h"
+#include "materials/ui/MaterialThumbnails.h"
 #include "uikit/ImageButton.h"
 
 namespace kw {
@@ -97,6 +98,7 @@ void CMatDialog::BuildControls() {
   list_->setRootIsDecorated(false);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setUniformRowHeights(true);
+  new MaterialThumbnails(list_, 0);
   list_->header()->setStretchLastSection(false);
   // The path takes the room the type and size leave, cut in its middle so that the file's own
   // name stays in sight (the row's tooltip holds all of it).
@@ -153,9 +155,18 @@ void CMatDialog::BuildControls() {
   left->addWidget(normalGroup);
   left->addWidget(glowGroup);
   left->addStretch(1);
+  compiler_ = new QComboBox(this);
+  compiler_->setObjectName("compilerCombo");
+  compiler_->addItems({"SDK vtex", "Built-in"});
+  compiler_->setToolTip("Built-in compiles without the SDK's vtex.exe (and without wine)");
+  auto* compileRow = new QHBoxLayout;
+  compileRow->addStretch(1);
+  compileRow->addWidget(new QLabel("Compiler:", this));
+  compileRow->addWidget(compiler_);
+  compileRow->addWidget(compile_);
   auto* right = new QVBoxLayout;
   right->addWidget(listGroup, 1);
-  right->addWidget(compile_, 0, Qt::AlignRight);
+  right->addLayout(compileRow);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left, 1);
   layout->addLayout(right, 1);

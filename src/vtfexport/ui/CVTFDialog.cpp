@@ -1,15 +1,18 @@
 // The VTF Export page: fields, browse dialogs, drops and Extract.
 #include "vtfexport/ui/CVTFDialog.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "common/Prompts.h"
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "tools/Job.h"
@@ -18,15 +21,22 @@
 #include "uikit/JobButton.h"
 #include "uikit/JobLogView.h"
 #include "uikit/PageWidgets.h"
+#include "vtfexport/BuiltInExport.h"
+#include "vtfexport/MaterialTexture.h"
 #include "vtfexport/VtfExport.h"
+#include "vtfexport/ui/CTexturePreview.h"
 
 namespace kw {
 namespace {
 
-constexpr const char* kInputFilter = "VTF Files (*.vtf)|*.vtf|";
+constexpr const char* kInputFilter = "VTF/VMT Files (*.vtf,*.vmt)|*.vtf;*.vmt|";
 constexpr const char* kOutputFilter =
     "TGA/VMT Files (*.tga,*.vmt)|*.tga;*.vmt|All Files "
     "(*.tga,*.jpg,*.gif,*.bmp,*.vmt,*.png)|*.tga;*.jpg;*.gif;*.bmp;*.png;*.vmt|";
+// The exporter choice's entries, in the order of the "VtfExporter" setting.
+constexpr int kBuiltInExporter = 0;
+constexpr int kVtf2TgaExporter = 1;
+
 // This page proposes shorter names than the others.
 constexpr int kVtfProposedNameLimit = 259;
 
@@ -45,6 +55,9 @@ CVTFDialog::CVTFDialog(SettingsStore& settings, Prompts& prompts, QWidget* paren
   const SettingsStore& store = settings_;
   input_->setText(QString::fromStdString(store.Get(settings::kVtfExportFile)));
   output_->setText(QString::fromStdString(store.Get(settings::kTgaExportFile)));
+  exporter_->setCurrentIndex(
+      store.Get(settings::kVtfExporter) == kVtf2TgaExporter ? kVtf2TgaExporter : kBuiltInExporter);
+  ShowExporterHint();
 }
 
 void CVTFDialog::BuildControls() {
@@ -64,26 +77,52 @@ void CVTFDialog::BuildControls() {
   outputLayout->addWidget(output_, 1);
   outputLayout->addWidget(outputBrowse_);
 
+  exporter_ = new QComboBox(this);
+  exporter_->setObjectName("vtfExporterCombo");
+  exporter_->addItem("Built-in");
+  exporter_->addItem("SDK vtf2tga");
+  mip_ = new QSpinBox(this);
+  mip_->setObjectName("vtfMipSpin");
+  mip_->setRange(0, 15);
+  mip_->setToolTip("Mip level to export: 0 is the full size, each next level half of it");
+  auto* choices = new QHBoxLayout;
+  choices->addWidget(new QLabel("Exporter:", this));
+  choices->addWidget(exporter_);
+  choices->addSpacing(12);
+  choices->addWidget(new QLabel("Mip level:", this));
+  choices->addWidget(mip_);
+  choices->addStretch(1);
+
   extract_ = new QPushButton("Extract", this);
   extract_->setObjectName("extractButton");
-  auto* hint = new QLabel(
-      "This calls vtf2tga. Creating anything but a TGA file will create the TGA file too. The "
-      "final image is converted from the TGA.",
-      this);
-  hint->setObjectName("vtfHintLabel");
-  hint->setWordWrap(true);
+  hint_ = new QLabel(this);
+  hint_->setObjectName("vtfHintLabel");
+  hint_->setWordWrap(true);
   outputBox_ = new JobLogView(this);
   outputBox_->setObjectName("vtfOutputView");
 
   auto* action = new QHBoxLayout;
   action->addWidget(extract_, 0, Qt::AlignTop);
-  action->addWidget(hint, 1);
+  action->addWidget(hint_, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(inputGroup);
   layout->addWidget(outputGroup);
+  layout->addLayout(choices);
   layout->addLayout(action);
-  layout->addWidget(outputBox_, 1);
+  // The texture beside its log: the picture shows what an export of these choices writes.
+  preview_ = new CTexturePreview(this);
+  auto* below = new QHBoxLayout;
+  below->addWidget(outputBox_, 1);
+  below->addWidget(preview_, 1);
+  layout->addLayout(below, 1);
+  connect(input_, &QLineEdit::textChanged, preview_,
+          [this](const QString& text) { preview_->SetFile(text); });
+  connect(mip_, &QSpinBox::valueChanged, preview_, &CTexturePreview::SetMip);
 
+  connect(exporter_, &QComboBox::currentIndexChanged, this, [this] {
+    settings_.Set(settings::kVtfExporter, exporter_->currentIndex());
+    ShowExporterHint();
+  });
   connect(inputBrowse_, &QAbstractButton::clicked, this, &CVTFDialog::BrowseInput);
   connect(outputBrowse_, &QAbstractButton::clicked, this, &CVTFDialog::BrowseOutput);
   job_ = new Job(prompts_, this);
@@ -97,6 +136,16 @@ void CVTFDialog::BuildControls() {
 void CVTFDialog::StoreVtfSettings() {
   settings_.Set(settings::kVtfExportFile, input_->text().toStdString());
   settings_.Set(settings::kTgaExportFile, output_->text().toStdString());
+  settings_.Set(settings::kVtfExporter, exporter_->currentIndex());
+}
+
+void CVTFDialog::ShowExporterHint() {
+  const bool sdk = exporter_->currentIndex() == kVtf2TgaExporter;
+  mip_->setEnabled(!sdk);
+  hint_->setText(sdk ? "This calls vtf2tga. Creating anything but a TGA file will create the TGA "
+                       "file too. The final image is converted from the TGA."
+                     : "Every frame and face of the mip level is written in the output's format "
+                       "(name_f03.png, name_face2.png); a material exports its $basetexture.");
 }
 
 void CVTFDialog::SetDefaultOutputName(const QString& inputPath) {
@@ -144,10 +193,21 @@ const std::string& CVTFDialog::outputText() const {
 
 // The fields are read when Extract is pressed; while vtf2tga runs the button is the job's Stop.
 void CVTFDialog::StartExtract() {
-  std::optional<VtfExportPlan> plan = PrepareVtfExport(
-      input_->text().toStdString(), output_->text().toStdString(), settings_, prompts_);
-  if (!plan) return;
+  const std::string input = input_->text().toStdString();
+  const std::string output = output_->text().toStdString();
   outputBox_->SetLogText({});
+  if (exporter_->currentIndex() == kBuiltInExporter) {
+    job_->Start(BuiltInExportWork({input, output, static_cast<uint32_t>(mip_->value())}));
+    return;
+  }
+  // vtf2tga reads only VTFs: a material is turned into its texture first.
+  Result<std::string> vtf = VtfOfInput(input);
+  if (!vtf) {
+    prompts_.Tell(vtf.error(), "VTF2TGA ERROR", PromptIcon::Error);
+    return;
+  }
+  std::optional<VtfExportPlan> plan = PrepareVtfExport(*vtf, output, settings_, prompts_);
+  if (!plan) return;
   job_->Start(VtfExportWork(std::move(*plan)));
 }
 

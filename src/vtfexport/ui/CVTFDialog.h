@@ -1,7 +1,9 @@
 // CVTFDialog: tab page of the main window (VTF Export), not a dialog.
-// The VTF Export page. The person names a compiled texture and an output file and
-// presses Extract: vtf2tga.exe writes a TGA beside the output name, which is then converted when
-// the name asks for another format. The tool's whole output and the conversion line are shown.
+// The VTF Export page. The person names a compiled texture (or a material, for its
+// $basetexture) and an output file and presses Extract: the built-in exporter writes every frame
+// and face of the chosen mip level in the output's format; with "SDK vtf2tga" chosen,
+// vtf2tga.exe writes a TGA beside the output name, which is then converted when the name asks for
+// another format. The log shows the header facts or the tool's whole output.
 #pragma once
 
 #include <QString>
@@ -10,8 +12,11 @@
 
 #include "uikit/TabPage.h"
 
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace kw {
 
@@ -21,6 +26,7 @@ class FileDialogs;
 class ImageButton;
 class Job;
 class JobLogView;
+class CTexturePreview;
 
 class CVTFDialog : public TabPage {
   Q_OBJECT
@@ -30,7 +36,7 @@ class CVTFDialog : public TabPage {
   void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;
   void StoreSettings() override { StoreVtfSettings(); }
 
-  // Writes "VTFExportFile" and "TGAExportFile" from the two fields.
+  // Writes "VTFExportFile" and "TGAExportFile" from the two fields, "VtfExporter" from the choice.
   void StoreVtfSettings();
   // The output field becomes the input with its extension replaced by "tga"; the name is stored.
   void SetDefaultOutputName(const QString& inputPath);
@@ -46,6 +52,7 @@ class CVTFDialog : public TabPage {
   void BrowseInput();
   void BrowseOutput();
   void StartExtract();
+  void ShowExporterHint();
 
   SettingsStore& settings_;
   Prompts& prompts_;
@@ -53,8 +60,12 @@ class CVTFDialog : public TabPage {
   ImageButton* inputBrowse_ = nullptr;
   QLineEdit* output_ = nullptr;
   ImageButton* outputBrowse_ = nullptr;
+  QComboBox* exporter_ = nullptr;
+  QSpinBox* mip_ = nullptr;
+  QLabel* hint_ = nullptr;
   QPushButton* extract_ = nullptr;
   JobLogView* outputBox_ = nullptr;
+  CTexturePreview* preview_ = nullptr;
   Job* job_ = nullptr;  // a child of the page
   FileDialogs* fileDialogs_;
 };

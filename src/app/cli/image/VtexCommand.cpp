@@ -30,6 +30,7 @@ struct VtexArgs {
   bool selfIllumTexture = false;
   bool envMap = false;
   bool replaceVmt = false;
+  bool builtIn = false;  // the built-in compiler instead of vtex.exe
 };
 
 bool TakesValue(const std::string& option) {
@@ -78,6 +79,8 @@ bool ApplyOption(VtexArgs& parsed, const std::string& option, const std::string&
     parsed.envMap = true;
   else if (option == "--replace-vmt")
     parsed.replaceVmt = true;
+  else if (option == "--built-in")
+    parsed.builtIn = true;
   else if (option == "--map-textures")
     parsed.modelsPrefix = false;
   else if (option == "--model-textures")
@@ -179,8 +182,10 @@ int RunVtexCommand(const std::vector<std::string>& args) {
   std::fflush(stdout);
   ConsolePrompts prompts;
   if (!ConfirmMaterialDirectory(values, prompts)) return kExitFailed;
+  VtexTool tool = LocateVtex(*settings);
+  if (parsed->builtIn) tool.builtIn = true;
   JobVerdict verdict =
-      RunConsoleJob(MaterialCompileWork(std::move(values), LocateVtex(*settings)), prompts, stdout);
+      RunConsoleJob(MaterialCompileWork(std::move(values), std::move(tool)), prompts, stdout);
   return verdict.Succeeded() ? kExitOk : kExitFailed;
 }
 
