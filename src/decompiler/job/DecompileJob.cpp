@@ -42,7 +42,7 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
 
   Result<LoadedModel> loaded = params.mdlPath.empty()
                                    ? Result<LoadedModel>(Fail(kUnableToLoadModel))
-                                   : LoadModel(params.mdlPath);
+                                   : LoadModel(params.mdlPath, params.files);
   if (!loaded) {
     // The model itself was read when only its strip file is missing.
     if (loaded.kind() == ErrorKind::Companion)
@@ -60,7 +60,7 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   DecompileContext context{model, params.mdlPath, params.outputDirectory, params.options, log};
   context.stopRequested = params.stopRequested;
   context.threads = params.threads;
-  const std::optional<std::string> collision = FindCollisionFile(params.mdlPath);
+  const std::optional<std::string> collision = FindCollisionFile(params.mdlPath, model.Files());
   result.outputBudget =
       OutputBudgetBytes(InputBytesOf(model, collision.value_or("")), params.budget);
   context.outputBudget = std::make_shared<ByteBudget>(result.outputBudget);

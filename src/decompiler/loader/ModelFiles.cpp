@@ -51,10 +51,11 @@ std::vector<std::string> StripFileCandidates(std::string_view mdlPath) {
   return {base + ".dx80.vtx", base + ".vtx", base + ".dx90.vtx", base + ".sw.vtx"};
 }
 
-Result<std::string> FindStripFile(std::string_view mdlPath) {
+Result<std::string> FindStripFile(std::string_view mdlPath, const ModelFileSource* files) {
+  if (!files) files = LooseModelFiles().get();
   std::vector<std::string> candidates = StripFileCandidates(mdlPath);
   for (const std::string& candidate : candidates)
-    if (std::optional<std::string> found = FindFileIgnoringCase(candidate)) return *found;
+    if (std::optional<std::string> found = files->Find(candidate)) return *found;
   return Fail(ErrorKind::Companion, std::string(kNoVertices) + candidates.back());
 }
 
@@ -92,6 +93,7 @@ Result<LoadedModel> MakeLoadedModel(ModelImages images) {
   m.header_ = *header;
   m.caches_->givenVertexImage = std::move(images.vertex);
   m.caches_->givenAnimBlockImage = std::move(images.animBlock);
+  if (images.files) m.files_ = std::move(images.files);
 
   if (m.header_.bodyPartCount != 0) {
     m.stripPath_ = images.stripPath;
@@ -123,8 +125,10 @@ Result<LoadedModel> MakeLoadedModel(ModelImages images) {
   return m;
 }
 
-Result<LoadedModel> LoadModel(const std::string& mdlPath) {
-  Result<std::vector<uint8_t>> model = LoadFileImage(mdlPath);
+Result<LoadedModel> LoadModel(const std::string& mdlPath,
+                              std::shared_ptr<const ModelFileSource> files) {
+  if (!files) files = LooseModelFiles();
+  Result<std::vector<uint8_t>> model = files->Read(mdlPath);
   if (!model) return Fail(model.kind(), "Unable to load model");
   ModelImages images;
   images.mdlPath = mdlPath;
@@ -134,13 +138,14 @@ Result<LoadedModel> LoadModel(const std::string& mdlPath) {
       ByteReader(images.model, "model file").Read<StudioHeader>(0, "header");
   const int32_t bodyPartCount = header ? header->bodyPartCount : 0;
   if (bodyPartCount != 0) {
-    Result<std::string> stripPath = FindStripFile(mdlPath);
+    Result<std::string> stripPath = FindStripFile(mdlPath, files.get());
     if (!stripPath) return stripPath.failure();
     images.stripPath = *stripPath;
-    Result<std::vector<uint8_t>> strip = LoadFileImage(*stripPath);
+    Result<std::vector<uint8_t>> strip = files->Read(*stripPath);
     if (!strip) return Fail(ErrorKind::Companion, std::string(kNoVertices) + *stripPath);
     images.strip = std::move(*strip);
   }
+  images.files = std::move(files);
   return MakeLoadedModel(std::move(images));
 }
 

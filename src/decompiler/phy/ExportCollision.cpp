@@ -2,6 +2,7 @@
 
 #include "common/Paths.h"
 #include "decompiler/loader/LoadedModel.h"
+#include "decompiler/loader/ModelFileSource.h"
 #include "decompiler/loader/ModelFiles.h"
 #include "decompiler/phy/CollisionQc.h"
 #include "decompiler/phy/CollisionSkeleton.h"
@@ -10,9 +11,10 @@
 
 namespace kw {
 
-std::optional<std::string> FindCollisionFile(std::string_view mdlPath) {
+std::optional<std::string> FindCollisionFile(std::string_view mdlPath,
+                                             const ModelFileSource& files) {
   if (mdlPath.empty()) return std::nullopt;
-  return FindFileIgnoringCase(std::string(StripExtension(mdlPath)) + ".phy");
+  return files.Find(std::string(StripExtension(mdlPath)) + ".phy");
 }
 
 namespace {
@@ -38,9 +40,9 @@ bool WriteCollisionSmd(DecompileContext& context, const CollisionSmd& smd,
 }  // namespace
 
 void ExportCollisionModel(DecompileContext& context, TextWriter& qc) {
-  std::optional<std::string> path = FindCollisionFile(context.mdlPath);
+  std::optional<std::string> path = FindCollisionFile(context.mdlPath, context.model.Files());
   if (!path) return;
-  Result<std::vector<uint8_t>> image = LoadFileImage(*path);
+  Result<std::vector<uint8_t>> image = context.model.Files().Read(*path);
   Result<CollisionModel> model =
       image ? LoadCollisionModel(*image) : Result<CollisionModel>(Fail(image.error()));
   if (!model) {
