@@ -97,8 +97,15 @@ void AddArchive(const Source& source, BatchInputs& out) {
   auto archive = std::make_shared<const Archive>(std::move(*opened));
   auto files = std::make_shared<const ArchiveModelFiles>(archive);
   std::vector<bool> used(source.patterns.size(), false);
-  for (const ArchiveEntry& entry : archive->Entries()) {
-    if (!HasExtension(entry.path, ".mdl") || !Chosen(source.patterns, entry.path, used)) continue;
+  // In path order, as a folder's: the archive's own order groups entries by extension.
+  std::vector<const ArchiveEntry*> found;
+  for (const ArchiveEntry& entry : archive->Entries())
+    if (HasExtension(entry.path, ".mdl")) found.push_back(&entry);
+  std::sort(found.begin(), found.end(),
+            [](const ArchiveEntry* a, const ArchiveEntry* b) { return a->path < b->path; });
+  for (const ArchiveEntry* e : found) {
+    const ArchiveEntry& entry = *e;
+    if (!Chosen(source.patterns, entry.path, used)) continue;
     BatchModel model;
     model.name = entry.path;
     model.source = source.argument;
@@ -177,20 +184,16 @@ BatchInputs ExpandBatchInputs(const std::vector<std::string>& arguments) {
     } else if (fs::is_regular_file(argument, ec) && IsArchivePath(argument)) {
       sources.push_back({argument, false, {}});
       order.emplace_back(true, sources.size() - 1);
-    } else if (fs::exists(argument, ec) || HasExtension(argument, ".mdl") || sources.empty()) {
+    } else if (!fs::exists(argument, ec) && !sources.empty()) {
+      sources.back().patterns.push_back(argument);
+    } else if (HasExtension(argument, ".mdl")) {
       // A .mdl that is missing is still a model: its decompile says why it cannot be read.
-      if (!fs::exists(argument, ec) && !HasExtension(argument, ".mdl")) {
-        out.problems.push_back("no such file or folder: " + argument);
-        continue;
-      }
-      if (!HasExtension(argument, ".mdl")) {
-        out.problems.push_back("not a model, a folder or an archive: " + argument);
-        continue;
-      }
       looseModels.push_back(argument);
       order.emplace_back(false, looseModels.size() - 1);
+    } else if (fs::exists(argument, ec)) {
+      out.problems.push_back("not a model, a folder or an archive: " + argument);
     } else {
-      sources.back().patterns.push_back(argument);
+      out.problems.push_back("no such file or folder: " + argument);
     }
   }
   for (const auto& [isSource, index] : order) {
