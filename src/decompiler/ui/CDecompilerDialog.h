@@ -21,6 +21,7 @@ namespace kw {
 class SettingsStore;
 class Prompts;
 class CDecompilerStatus;
+class BatchDecompilePanel;
 class FileDialogs;
 class Job;
 struct JobVerdict;
@@ -54,6 +55,8 @@ class CDecompilerDialog : public TabPage {
   // The output folder as the job will use it: a relative one is taken from the home folder and
   // shown so; the folder is made when missing. Empty after a message.
   std::string PrepareOutputFolder();
+  // <folder>/<model base name>, made when missing; empty after a message.
+  std::string ModelFolderIn(const std::string& folder, const std::string& mdlPath);
   void JobEnded(const JobVerdict& verdict);
 
   SettingsStore& settings_;
@@ -68,6 +71,7 @@ class CDecompilerDialog : public TabPage {
   QPushButton* extractButton_ = nullptr;
   QLabel* statusLabel_ = nullptr;
   CDecompilerStatus* status_ = nullptr;
+  BatchDecompilePanel* batchPanel_ = nullptr;
 
   FileDialogs* fileDialogs_;
   FolderPicker pickFolder_;

@@ -192,9 +192,11 @@ void CDecompilerDialogTest::extractRunsOneJobAndShowsItsLog() {
 
   QString log = QString::fromStdString(world.page->StatusWindow()->LogText());
   QVERIFY2(log.startsWith(QString::fromStdString("Loaded model " + mdl + "\r\n")), qPrintable(log));
+  // Each model into a folder of its own under the output folder, so that a second one decompiled
+  // there never replaces the first one's QC.
   QVERIFY(log.endsWith(QString::fromStdString("\r\nCompleted Dumping Model!\r\nDecompiled " + mdl +
-                                              " into " + dir.File("out") + "\r\n")));
-  QVERIFY(std::filesystem::exists(dir.File("out/hollowcast.qc")));
+                                              " into " + dir.File("out/gun") + "\r\n")));
+  QVERIFY(std::filesystem::exists(dir.File("out/gun/hollowcast.qc")));
   QCOMPARE(world.settings.GetProfileInt(k::kHollowcast, k::kCheckBoxSettings, 1), 2);
   QVERIFY(world.prompts.prompts.empty());
 }
@@ -268,7 +270,7 @@ void CDecompilerDialogTest::theOutputFolderIsCheckedAndMadeBeforeTheJob() {
     QVERIFY(!world.page->StatusWindow()->isVisible());
   } else {
     QCOMPARE(world.OutputEdit()->text(), expand(used));
-    QVERIFY(std::filesystem::exists(expand(used).toStdString() + "/hollowcast.qc"));
+    QVERIFY(std::filesystem::exists(expand(used).toStdString() + "/gun/hollowcast.qc"));
   }
 }
 
