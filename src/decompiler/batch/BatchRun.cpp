@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <numeric>
@@ -106,42 +107,55 @@ BatchOutcome Decompile(const BatchModel& model, const BatchOptions& options, uns
 }
 
 // Hands out the models, largest first (a large one started last would run alone at the end),
-// and the threads beyond one per model in flight.
+// and the batch's threads: each model in flight holds one, and a model worth helpers also takes
+// its share of the work left in threads, so that the largest is not the batch's critical path
+// on one thread while the small ones share the rest. No more threads are held than the batch
+// has: a runner waits for one to come back before it starts a model.
 class Dispatch {
  public:
-  Dispatch(const std::vector<BatchModel>& models, unsigned threads, unsigned runners)
-      : models_(models), order_(models.size()), spare_(threads - runners) {
+  Dispatch(const std::vector<BatchModel>& models, unsigned threads)
+      : models_(models), order_(models.size()), free_(threads), threads_(threads) {
     std::iota(order_.begin(), order_.end(), size_t{0});
     std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
       return models[a].inputBytes > models[b].inputBytes;
     });
+    for (const BatchModel& m : models) bytesLeft_ += std::max<int64_t>(m.inputBytes, 1);
   }
 
-  // False when every model is taken. A model worth helpers gets a share of the spare threads
-  // fair to those still waiting.
+  // False when every model is taken; else the model and the helpers it may start.
   bool Take(size_t& model, unsigned& helpers) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    returned_.wait(lock, [&] { return next_ == order_.size() || free_ > 0; });
     if (next_ == order_.size()) return false;
     model = order_[next_++];
-    const size_t waiting = order_.size() - next_;
+    const int64_t bytes = std::max<int64_t>(models_[model].inputBytes, 1);
     helpers = 0;
-    if (WorthHelpers(models_[model].inputBytes))
-      helpers = static_cast<unsigned>(
-          std::min<size_t>(WorkerPool::DefaultHelpers(), spare_ / (waiting + 1)));
-    spare_ -= helpers;
+    if (WorthHelpers(bytes)) {
+      const double share = double(threads_) * double(bytes) / double(bytesLeft_);
+      const auto wanted = static_cast<unsigned>(std::min<double>(share, 64.0));
+      helpers = std::min({wanted, WorkerPool::DefaultHelpers(), free_ - 1});
+    }
+    bytesLeft_ -= bytes;
+    free_ -= 1 + helpers;
     return true;
   }
-  void Give(unsigned helpers) {
-    std::lock_guard lock(mutex_);
-    spare_ += helpers;
+  void Give(unsigned threads) {
+    {
+      std::lock_guard lock(mutex_);
+      free_ += threads;
+    }
+    returned_.notify_all();
   }
 
  private:
   const std::vector<BatchModel>& models_;
   std::vector<size_t> order_;
   size_t next_ = 0;
-  size_t spare_;
+  unsigned free_;
+  const unsigned threads_;
+  int64_t bytesLeft_ = 0;
   std::mutex mutex_;
+  std::condition_variable returned_;
 };
 
 }  // namespace
@@ -174,7 +188,7 @@ std::vector<BatchOutcome> RunBatch(const std::vector<BatchModel>& models,
   if (models.empty()) return outcomes;
   const unsigned threads = options.threads != 0 ? options.threads : WorkerPool::UsableCores();
   const auto runners = static_cast<unsigned>(std::min<size_t>(threads, models.size()));
-  Dispatch dispatch(models, threads, runners);
+  Dispatch dispatch(models, threads);
   std::mutex reportMutex;
   size_t ended = 0;
   auto run = [&] {
@@ -185,13 +199,12 @@ std::vector<BatchOutcome> RunBatch(const std::vector<BatchModel>& models,
       BatchOutcome outcome = Decompile(models[index], options, 1 + helpers);
       outcome.seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      dispatch.Give(helpers);
+      dispatch.Give(1 + helpers);
       std::lock_guard lock(reportMutex);
       outcomes[index] = std::move(outcome);
       ++ended;
       if (progress) progress(index, outcomes[index], ended);
     }
-    dispatch.Give(1);  // this thread, for a model still to start
   };
   std::vector<std::thread> pool;
   for (unsigned i = 1; i < runners; ++i) {

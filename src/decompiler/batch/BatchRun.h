@@ -1,8 +1,8 @@
 // A batch decompile: every model of a BatchInputs into a folder of its own, several models side
-// by side. The thread count is the batch's whole: while models wait, each runs on one thread
-// with no helpers (nothing is shared, nothing waits); a model started once none wait takes the
-// threads that finished models have left, as many as its own decompile would use alone. A model
-// that fails never stops the others.
+// by side, largest first. The thread count is the batch's whole: each model in flight holds one
+// thread, and one large enough for helpers also takes its share of the work left (by the bytes
+// of its files) in helper threads, at most as many as it would use alone; a small model gets
+// none. A model that fails never stops the others.
 #pragma once
 
 #include <cstdint>
