@@ -106,6 +106,21 @@ TEST_F(BatchRunTest, TheSameFilesWhateverTheThreadCount) {
   }
 }
 
+// A stop asked while the first model runs: it ends stopped, and no later model is started.
+TEST_F(BatchRunTest, AStopLeavesTheModelsNotStarted) {
+  const std::vector<BatchModel> models = Models(4);
+  BatchOptions options = Options(1);
+  int asked = 0;
+  options.stopRequested = [&] { return ++asked > 1; };
+  const std::vector<BatchOutcome> outcomes = RunBatch(models, options, {});
+  size_t stopped = 0;
+  for (const BatchOutcome& o : outcomes)
+    if (o.verdict == BatchVerdict::Stopped) ++stopped;
+  EXPECT_EQ(stopped, 4u);
+  EXPECT_LE(FilesUnder(dir.File("out")).size(), 2u);  // at most the first model's mesh
+  EXPECT_FALSE(fs::exists(dir.File("out/models/m3")));
+}
+
 TEST(BatchReport, WritesEveryModelAsJsonOrCsv) {
   std::vector<BatchModel> models(2);
   models[0].name = "models/a.mdl";
