@@ -208,8 +208,8 @@ int main(int argc, char** argv) {
     if (fs::is_directory(models)) {
       for (const auto& e : fs::recursive_directory_iterator(models)) {
         if (e.path().extension() != ".mdl") continue;
-        const PairFigures one = RunPairs({kilnworks, "decompile", e.path().string()}, scratch,
-                                         pairs, false);
+        const PairFigures one =
+            RunPairs({kilnworks, "decompile", e.path().string()}, scratch, pairs, false);
         const std::string name = e.path().parent_path().filename().string();
         char label[64];
         std::snprintf(label, sizeof label, "%.14s %.1fMB", name.c_str(),
