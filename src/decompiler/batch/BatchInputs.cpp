@@ -10,6 +10,7 @@
 #include "archives/OpenArchive.h"
 #include "common/Paths.h"
 #include "decompiler/batch/ArchiveModelFiles.h"
+#include "decompiler/batch/FolderModelFiles.h"
 #include "decompiler/loader/ModelFiles.h"
 
 namespace kw {
@@ -73,7 +74,7 @@ void AddFolder(const Source& source, BatchInputs& out) {
   if (ec) out.problems.push_back("cannot search " + source.argument + ": " + ec.message());
   std::sort(found.begin(), found.end());
   std::vector<bool> used(source.patterns.size(), false);
-  const std::shared_ptr<const ModelFileSource> files = LooseModelFiles();
+  const auto files = std::make_shared<const FolderModelFiles>();
   for (const std::string& relative : found) {
     if (!Chosen(source.patterns, relative, used)) continue;
     BatchModel model;

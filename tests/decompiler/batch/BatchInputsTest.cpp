@@ -3,9 +3,11 @@
 // any letter case; two models that would share a folder.
 #include <gtest/gtest.h>
 
+#include "common/Paths.h"
 #include "decompiler/batch/BatchFixture.h"
 #include "decompiler/batch/BatchInputs.h"
 #include "decompiler/batch/BatchRun.h"
+#include "decompiler/batch/FolderModelFiles.h"
 
 namespace kw::test {
 namespace {
@@ -124,6 +126,25 @@ TEST_F(BatchInputsTest, FindsCompanionsInOtherLetterCase) {
     else
       EXPECT_EQ(written, expected) << source;
   }
+}
+
+// The folder source of a batch finds what the disk's own lookup finds, from one listing.
+TEST(FolderModelFiles, FindsWhatTheDiskLookupFinds) {
+  TempDir dir;
+  dir.Write("m/a.mdl", "1");
+  dir.Write("m/B.VVD", "22");
+  dir.Write("m/c.vvd", "333");
+  dir.Write("m/C.vvd", "4444");
+  const FolderModelFiles files;
+  for (const char* name : {"m/a.mdl", "m/A.MDL", "m/b.vvd", "m/B.VVD", "m/c.vvd", "m/C.VVD",
+                           "m/none.vvd", "m/sub/a.mdl", "x/a.mdl"}) {
+    const std::string path = dir.File(name);
+    EXPECT_EQ(files.Find(path), FindFileIgnoringCase(path)) << name;
+  }
+  EXPECT_EQ(files.SizeOf(dir.File("m/B.VVD")), 2);
+  EXPECT_EQ(files.SizeOf(dir.File("m/b.vvd")), std::nullopt);
+  ASSERT_TRUE(files.Read(dir.File("m/C.vvd")).ok());
+  EXPECT_EQ(files.Read(dir.File("m/C.vvd"))->size(), 4u);
 }
 
 }  // namespace

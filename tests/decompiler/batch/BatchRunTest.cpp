@@ -2,6 +2,8 @@
 // whatever the thread count, and the report's two formats.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "decompiler/batch/BatchFixture.h"
 #include "decompiler/batch/BatchReport.h"
 #include "decompiler/batch/BatchRun.h"
@@ -13,13 +15,15 @@ namespace fs = std::filesystem;
 
 class BatchRunTest : public ::testing::Test {
  protected:
-  // Models "m0".."m<count-1>" in folder "game/models", each with a mesh of its own name.
-  std::vector<BatchModel> Models(int count) {
+  // Models "m0".."m<count-1>" in folder "game/models", each with a mesh of its own name;
+  // `damage` runs before the folder is searched.
+  std::vector<BatchModel> Models(int count, const std::function<void()>& damage = {}) {
     for (int i = 0; i < count; ++i) {
       const std::string name = "m" + std::to_string(i);
       WriteEntries(dir, "game",
                    ModelEntries("models/" + name, BuildModelFiles(BatchModelDescription(name))));
     }
+    if (damage) damage();
     return ExpandBatchInputs({dir.File("game")}).models;
   }
   BatchOptions Options(unsigned threads = 0) const {
@@ -32,9 +36,10 @@ class BatchRunTest : public ::testing::Test {
 };
 
 TEST_F(BatchRunTest, AFailingModelStopsNoOther) {
-  std::vector<BatchModel> models = Models(3);
-  dir.Write("game/models/m1.mdl", "not a model");  // too short for a header
-  fs::remove(dir.File("game/models/m2.dx90.vtx"));
+  std::vector<BatchModel> models = Models(3, [&] {
+    dir.Write("game/models/m1.mdl", "not a model");  // too short for a header
+    fs::remove(dir.File("game/models/m2.dx90.vtx"));
+  });
   std::vector<size_t> ended;
   const std::vector<BatchOutcome> outcomes = RunBatch(
       models, Options(2), [&](size_t, const BatchOutcome&, size_t n) { ended.push_back(n); });
