@@ -22,10 +22,11 @@ class BatchInputsTest : public ::testing::Test {
     entries.push_back({"materials/skin.vmt", "x"});
     WriteEntries(dir, "game", entries);
     vpk = WriteVpk(dir, "pak_dir.vpk", entries);
+    gma = dir.Write("addon.gma", MakeTestGma(entries));
     loose = dir.File("game/models/other/c.mdl");
   }
   TempDir dir;
-  std::string vpk, loose;
+  std::string vpk, gma, loose;
 };
 
 struct ExpandCase {
@@ -46,6 +47,11 @@ TEST_F(BatchInputsTest, ExpandsFoldersArchivesPatternsAndModels) {
        {"models/other/c", "models/props/a", "models/props/sub/b"},
        0},
       {"archive with a pattern", {"VPK", "models/props/*"}, {"models/props/a"}, 0},
+      {"a GMA addon", {"GMA", "models/other"}, {"models/other/c"}, 0},
+      {"patterns apply to the source before them",
+       {"GMA", "models/other", "VPK", "models/props/sub/*"},
+       {"models/other/c", "models/props/sub/b"},
+       0},
       {"pattern in other case across folders",
        {"VPK", "MODELS/**/B.MDL"},
        {"models/props/sub/b"},
@@ -62,7 +68,11 @@ TEST_F(BatchInputsTest, ExpandsFoldersArchivesPatternsAndModels) {
   for (const ExpandCase& c : cases) {
     std::vector<std::string> args;
     for (const std::string& a : c.args)
-      args.push_back(a == "GAME" ? dir.File("game") : a == "VPK" ? vpk : a == "LOOSE" ? loose : a);
+      args.push_back(a == "GAME"    ? dir.File("game")
+                     : a == "VPK"   ? vpk
+                     : a == "GMA"   ? gma
+                     : a == "LOOSE" ? loose
+                                    : a);
     const BatchInputs inputs = ExpandBatchInputs(args);
     std::vector<std::string> folders;
     for (const BatchModel& m : inputs.models) {

@@ -65,6 +65,7 @@ void CompareBatchWithSingles(const TempDir& scratch, const std::string& source,
   }
 }
 
+// A single .vpk and a multi-chunk one (`-M`: a _dir.vpk with its numbered data files).
 TEST(RealBatch, VpkOfTheSharedModelsDecompilesAsEachModelAlone) {
   if (KilnworksPath().empty()) GTEST_SKIP() << "KW_KILNWORKS is not set";
   const char* sdk = std::getenv("KILNWORKS_SDK");
@@ -73,20 +74,28 @@ TEST(RealBatch, VpkOfTheSharedModelsDecompilesAsEachModelAlone) {
   const char* models = std::getenv("KW_SHARED_MODELS");
   if (!models || !fs::is_directory(models))
     GTEST_SKIP() << "KW_SHARED_MODELS names no folder: the shared models are needed";
-  TempDir dir;
-  // vpk.exe stores every path in lower case: the loose copy is made so too.
-  const fs::path pack = dir.path() / "pak01";
-  for (const auto& e : fs::recursive_directory_iterator(models)) {
-    if (!e.is_regular_file()) continue;
-    std::string relative = "models/" + fs::relative(e.path(), models).generic_string();
-    for (char& c : relative) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    fs::create_directories((pack / relative).parent_path());
-    fs::copy_file(e.path(), pack / relative);
+  const struct {
+    std::vector<std::string> options;
+    const char* archive;
+  } packings[] = {{{}, "pak01.vpk"}, {{"-M"}, "pak01_dir.vpk"}};
+  for (const auto& packing : packings) {
+    SCOPED_TRACE(packing.archive);
+    TempDir dir;
+    // vpk.exe stores every path in lower case: the loose copy is made so too.
+    const fs::path pack = dir.path() / "pak01";
+    for (const auto& e : fs::recursive_directory_iterator(models)) {
+      if (!e.is_regular_file()) continue;
+      std::string relative = "models/" + fs::relative(e.path(), models).generic_string();
+      for (char& c : relative) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      fs::create_directories((pack / relative).parent_path());
+      fs::copy_file(e.path(), pack / relative);
+    }
+    std::vector<std::string> args = packing.options;
+    args.push_back(pack.string());
+    const int status = RunProgram(std::string(sdk) + "/vpk.exe", args, dir.File("vpk.log"));
+    ASSERT_EQ(status, 0) << ReadFile(dir.File("vpk.log"));
+    CompareBatchWithSingles(dir, dir.File(packing.archive), pack.string(), 7);
   }
-  const int status =
-      RunProgram(std::string(sdk) + "/vpk.exe", {pack.string()}, dir.File("vpk.log"));
-  ASSERT_EQ(status, 0) << ReadFile(dir.File("vpk.log"));
-  CompareBatchWithSingles(dir, dir.File("pak01.vpk"), pack.string(), 7);
 }
 
 TEST(RealBatch, CorpusFolderDecompilesAsEachModelAlone) {
