@@ -1,7 +1,7 @@
 // Opt-in: a batch over a VPK made by the real vpk.exe from the shared models (KILNWORKS_SDK,
 // KW_SHARED_MODELS) and over the corpus folder (KILNWORKS_CORPUS) writes each model's folder
-// exactly as a decompile of that model alone writes it, byte for byte, with the report and the
-// exit status to match.
+// exactly as a decompile of that model alone writes it, byte for byte (and as the same batch at
+// --jobs 1 does), with the report and the exit status to match.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -39,10 +39,18 @@ std::vector<ReportRow> ReadReport(const std::string& path) {
 void CompareBatchWithSingles(const TempDir& scratch, const std::string& source,
                              const std::string& looseRoot, size_t leastModels) {
   const std::string out = scratch.File("out");
+  // One model at a time first: the batch on every core must write the same bytes.
+  const CommandRun oneThread =
+      RunKilnworks({"decompile", source, "-o", out, "--jobs", "1"}, scratch.File("config"));
+  ASSERT_NE(oneThread.exitCode, -1) << oneThread.err;
+  fs::rename(out, scratch.File("jobs1"));
   const CommandRun batch = RunKilnworks(
       {"decompile", source, "-o", out, "--report", scratch.File("r.csv")}, scratch.File("config"));
   ASSERT_NE(batch.exitCode, -1) << batch.err;
+  EXPECT_EQ(batch.exitCode, oneThread.exitCode);
   fs::rename(out, scratch.File("batch"));
+  EXPECT_TRUE(FilesUnder(scratch.File("batch")) == FilesUnder(scratch.File("jobs1")))
+      << "the batch on every core wrote other bytes than at --jobs 1";
   const std::vector<ReportRow> rows = ReadReport(scratch.File("r.csv"));
   ASSERT_GE(rows.size(), leastModels) << batch.out;
   bool allDecompiled = true;
