@@ -103,6 +103,8 @@ BatchOutcome Decompile(const BatchModel& model, const BatchOptions& options, uns
       outcome.reason = "the decompile ended early";
   }
   CountOutput(folder, outcome);
+  // A model that wrote nothing leaves no empty folder behind (remove takes only an empty one).
+  if (outcome.files == 0) fs::remove(folder, ec);
   return outcome;
 }
 
