@@ -5,7 +5,11 @@
 // ends, on stdout; a progress bar below them when stdout is a terminal; then the failures by
 // reason. --jobs is the batch's whole thread count (default: the cores the process may use).
 // Exit 0 when every model was decompiled (or skipped), 1 when any failed.
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -79,10 +83,18 @@ std::string Parse(const std::vector<std::string>& args, BatchArguments& out) {
   return {};
 }
 
+bool StdoutIsTerminal() {
+#if defined(_WIN32)
+  return _isatty(_fileno(stdout)) != 0;
+#else
+  return isatty(STDOUT_FILENO) != 0;
+#endif
+}
+
 // The bar drawn under the verdict lines on a terminal; redrawn after each line.
 class ProgressLine {
  public:
-  explicit ProgressLine(size_t total) : total_(total), shown_(isatty(STDOUT_FILENO) != 0) {}
+  explicit ProgressLine(size_t total) : total_(total), shown_(StdoutIsTerminal()) {}
   void Clear() {
     if (shown_) std::fputs("\r\033[K", stdout);
   }
