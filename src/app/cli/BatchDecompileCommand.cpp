@@ -4,13 +4,15 @@
 // files, each into a folder of its own under DIR that mirrors its path. One line per model as it
 // ends, on stdout; a progress bar below them when stdout is a terminal; then the failures by
 // reason. --jobs is the batch's whole thread count (default: the cores the process may use).
-// Exit 0 when every model was decompiled (or skipped), 1 when any failed.
+// Exit 0 when every model was decompiled (or skipped), 1 when any failed or Ctrl-C stopped it.
 #if defined(_WIN32)
 #include <io.h>
 #else
 #include <unistd.h>
 #endif
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -28,6 +30,15 @@ namespace kw::cli {
 namespace {
 
 constexpr long kMaxBatchThreads = 1024;
+
+// Ctrl-C stops the batch as the window's Stop does: the models in flight end at their next
+// step, none is started, and the summary and the report still say where the run stood, so
+// that --skip-existing resumes it.
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+extern "C" void OnInterrupt(int) {
+  interrupted.store(true);
+}
 
 struct BatchArguments {
   std::vector<std::string> inputs;
@@ -180,6 +191,8 @@ int RunBatchDecompile(const std::vector<std::string>& args) {
     std::fprintf(stderr, "decompile: %s\n", problem.c_str());
   if (!MakeOutputFolder(parsed.outputFolder, "decompile")) return kExitFailed;
 
+  parsed.options.stopRequested = [] { return interrupted.load(); };
+  std::signal(SIGINT, OnInterrupt);
   const size_t total = inputs.models.size();
   ProgressLine bar(total);
   bar.Draw(0);
@@ -189,6 +202,7 @@ int RunBatchDecompile(const std::vector<std::string>& args) {
         std::printf("%s\n", VerdictLine(inputs.models[model], outcome, ended, total).c_str());
         bar.Draw(ended);
       });
+  std::signal(SIGINT, SIG_DFL);
   bar.Clear();
   PrintSummary(inputs.models, outcomes);
 
