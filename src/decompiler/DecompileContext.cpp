@@ -33,7 +33,7 @@ Result<std::unique_ptr<TextWriter>> DecompileContext::CreateOutputFile(
 
 ByteBudget& DecompileContext::Budget() const {
   if (!outputBudget) {
-    const std::optional<std::string> collision = FindCollisionFile(mdlPath);
+    const std::optional<std::string> collision = FindCollisionFile(mdlPath, model.Files());
     outputBudget = std::make_shared<ByteBudget>(
         OutputBudgetBytes(InputBytesOf(model, collision.value_or("")), OutputBudgetRule{}));
   }

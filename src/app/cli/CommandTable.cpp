@@ -23,9 +23,12 @@ const std::vector<Command>& Commands() {
       {"compile-qc", "FILE.qc [--sdk DIR] [--game DIR] [--time-limit SECONDS]",
        "Compile an existing QC with studiomdl", RunCompileQcCommand},
       {"decompile",
-       "MODEL.mdl [MORE.mdl ...] -o DIR [--no-weights] [--keep-rotations] [--exact] [--jobs N]",
+       "MODEL.mdl|FOLDER|ARCHIVE [GLOB ...] [MORE ...] -o DIR [--no-weights] [--keep-rotations] "
+       "[--exact] [--jobs N] [--report FILE.json|.csv] [--skip-existing]",
        "Decompile models into QC, SMD and VTA files; --jobs N writes with N threads (default: "
-       "one per usable core, at most 8, or one for a model under 128 KB)",
+       "one per usable core, at most 8, or one for a model under 128 KB). Folders and VPK/GMA "
+       "archives (GLOB chooses among an archive's models) decompile each model into "
+       "DIR/<its path>/, N models side by side (--jobs: all threads, default every usable core)",
        RunDecompileCommand},
       {"archive",
        "list ARCHIVE [GLOB ...] | extract ARCHIVE [GLOB ...] -o DIR [--jobs N] | verify ARCHIVE",

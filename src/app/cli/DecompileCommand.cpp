@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/BatchDecompile.h"
 #include "app/cli/Command.h"
 #include "app/cli/CommandEntries.h"
 #include "app/cli/ConsoleJob.h"
@@ -99,6 +100,7 @@ bool DecompileOne(const std::string& model, const std::string& outputDirectory,
 }  // namespace
 
 int RunDecompileCommand(const std::vector<std::string>& args) {
+  if (IsBatchDecompile(args)) return RunBatchDecompile(args);
   DecompileArguments parsed;
   std::string problem = ParseArguments(args, parsed);
   if (!problem.empty()) {

@@ -26,17 +26,19 @@ void LogLines(JobLog& log, const std::string& text) {
 
 // The model, or when only its strip file is missing or damaged, the model without meshes: its
 // QC, skeleton and animations are still written. Logs why the meshes are left out.
-Result<LoadedModel> LoadForJob(const std::string& mdlPath, JobLog& log, DecompileOutcome& outcome) {
+Result<LoadedModel> LoadForJob(const std::string& mdlPath,
+                               const std::shared_ptr<const ModelFileSource>& files, JobLog& log,
+                               DecompileOutcome& outcome) {
   if (mdlPath.empty()) return Fail(kUnableToLoadModel);
-  Result<LoadedModel> loaded = LoadModel(mdlPath);
+  Result<LoadedModel> loaded = LoadModel(mdlPath, files);
   if (loaded || loaded.kind() != ErrorKind::Companion) return loaded;
-  Result<LoadedModel> bare = LoadModel(mdlPath, /*withoutMeshes=*/true);
+  Result<LoadedModel> bare = LoadModel(mdlPath, files, /*withoutMeshes=*/true);
   if (!bare) return loaded;
   log.AppendLog(StrPrintf("Loaded model %s\r\n", mdlPath.c_str()));
   LogLines(log, loaded.error());
   // A strip file that is there but cannot be read is a damaged record; none at all, the
   // meshes missing.
-  if (FindStripFile(mdlPath)) {
+  if (FindStripFile(mdlPath, files.get())) {
     ++outcome.skippedRecords;
     log.AppendLog("The meshes are not written: the strip file cannot be read\r\n");
   } else {
@@ -58,7 +60,7 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
     return result;
   }
   DecompileOutcome loading;
-  Result<LoadedModel> loaded = LoadForJob(params.mdlPath, log, loading);
+  Result<LoadedModel> loaded = LoadForJob(params.mdlPath, params.files, log, loading);
   if (!loaded) {
     prompts.Tell(loaded.error(), "Error", PromptIcon::Error);
     return result;
@@ -81,7 +83,7 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   context.problemsReported = loading.Failures();
   context.stopRequested = params.stopRequested;
   context.threads = params.threads;
-  const std::optional<std::string> collision = FindCollisionFile(params.mdlPath);
+  const std::optional<std::string> collision = FindCollisionFile(params.mdlPath, model.Files());
   result.outputBudget =
       OutputBudgetBytes(InputBytesOf(model, collision.value_or("")), params.budget);
   context.outputBudget = std::make_shared<ByteBudget>(result.outputBudget);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/JobControl.h"
@@ -13,6 +14,8 @@
 #include "decompiler/job/OutputBudget.h"
 
 namespace kw {
+
+class ModelFileSource;
 
 struct DecompileJobParams {
   std::string mdlPath;
@@ -25,6 +28,9 @@ struct DecompileJobParams {
   unsigned threads = 0;
   // How many bytes all the job's files may hold together, from the size of the model's files.
   OutputBudgetRule budget;
+  // Where the model and its companions are read from (the disk's when null; mdlPath is then a
+  // path of the disk, else one inside the source).
+  std::shared_ptr<const ModelFileSource> files;
 };
 
 struct DecompileJobResult {

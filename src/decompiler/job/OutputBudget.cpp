@@ -1,10 +1,10 @@
 #include "decompiler/job/OutputBudget.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "decompiler/DecompileContext.h"
 #include "decompiler/loader/LoadedModel.h"
+#include "decompiler/loader/ModelFileSource.h"
 
 namespace kw {
 
@@ -14,11 +14,7 @@ int64_t InputBytesOf(const LoadedModel& model, const std::string& collisionPath)
     bytes += static_cast<int64_t>((*vertices)->image.size());
   if (Result<const AnimBlockFileImage*> blocks = model.AnimBlockFile(); blocks && *blocks)
     bytes += static_cast<int64_t>((*blocks)->image.size());
-  if (!collisionPath.empty()) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(collisionPath, ec);
-    if (!ec) bytes += static_cast<int64_t>(size);
-  }
+  if (!collisionPath.empty()) bytes += model.Files().SizeOf(collisionPath).value_or(0);
   return bytes;
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "decompiler/loader/LoadedModelCaches.h"
+#include "decompiler/loader/ModelFileSource.h"
 
 namespace kw {
 namespace {
@@ -17,7 +18,7 @@ constexpr int64_t kFarthestCell = int64_t{1} << 40;
 
 }  // namespace
 
-LoadedModel::LoadedModel() : caches_(std::make_unique<Caches>()) {}
+LoadedModel::LoadedModel() : caches_(std::make_unique<Caches>()), files_(LooseModelFiles()) {}
 LoadedModel::~LoadedModel() = default;
 LoadedModel::LoadedModel(LoadedModel&&) noexcept = default;
 LoadedModel& LoadedModel::operator=(LoadedModel&&) noexcept = default;

@@ -23,6 +23,8 @@
 
 namespace kw {
 
+class ModelFileSource;
+
 // The vertex file after its fixups: the vertex array holds the full-detail vertices in order.
 struct VertexFileImage {
   VertexFileImage() = default;
@@ -103,6 +105,8 @@ struct ModelImages {
   // Set: a model with body parts is made without a strip file (its meshes cannot be written;
   // the rest of the model can).
   bool withoutMeshes = false;
+  // Where the vertex, block and collision files are looked for (the disk's when null).
+  std::shared_ptr<const ModelFileSource> files;
 };
 
 struct LoadedModel {
@@ -122,6 +126,8 @@ struct LoadedModel {
   int32_t Version() const { return header_.version; }
   std::string_view ModelName() const;  // the header's name, up to its first zero
   const ByteReader& ModelFile() const { return modelFile_; }
+  // Where the model's companion files are found and read.
+  const ModelFileSource& Files() const { return *files_; }
 
   // --- names ---
   // Every name below is given as the QC and SMD files can hold it: a double quote, a line break
@@ -279,6 +285,7 @@ struct LoadedModel {
   std::vector<std::string> stripPassedOver_;
 
   std::unique_ptr<Caches> caches_;  // vertex and block files, loaded on first use
+  std::shared_ptr<const ModelFileSource> files_;
 };
 
 // Builds a LoadedModel over images already in memory: checks the headers and chooses the strip

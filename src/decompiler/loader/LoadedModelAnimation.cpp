@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/loader/LoadedModelCaches.h"
+#include "decompiler/loader/ModelFileSource.h"
 #include "decompiler/loader/ModelFiles.h"
 
 namespace kw {
@@ -24,9 +25,9 @@ Result<const AnimBlockFileImage*> LoadedModel::AnimBlockFile() const {
       c.givenAnimBlockImage.reset();
     } else if (std::optional<std::string> p =
                    AnimBlockFilePath(modelDirectory_, NameAt(header_.animBlockNameOffset))) {
-      path = FindFileIgnoringCase(*p).value_or(*p);
+      path = Files().Find(*p).value_or(*p);
       // A block file that cannot be opened is no error: its animations fall back to other data.
-      if (Result<std::vector<uint8_t>> loaded = LoadFileImage(path)) image = std::move(*loaded);
+      if (Result<std::vector<uint8_t>> loaded = Files().Read(path)) image = std::move(*loaded);
     }
     if (image) {
       AnimBlockFileImage file;

@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/loader/LoadedModelCaches.h"
+#include "decompiler/loader/ModelFileSource.h"
 #include "decompiler/loader/ModelFiles.h"
 
 namespace kw {
@@ -19,8 +20,8 @@ Result<const VertexFileImage*> LoadedModel::VertexFile() const {
       image = std::move(*c.givenVertexImage);
       c.givenVertexImage.reset();
     } else {
-      if (std::optional<std::string> found = FindFileIgnoringCase(path)) path = *found;
-      image = LoadFileImage(path);
+      if (std::optional<std::string> found = Files().Find(path)) path = *found;
+      image = Files().Read(path);
     }
     if (!image) {
       c.vertexError = "Unable to load vertex file " + path;

@@ -51,10 +51,11 @@ std::vector<std::string> StripFileCandidates(std::string_view mdlPath) {
   return {base + ".dx80.vtx", base + ".vtx", base + ".dx90.vtx", base + ".sw.vtx"};
 }
 
-Result<std::string> FindStripFile(std::string_view mdlPath) {
+Result<std::string> FindStripFile(std::string_view mdlPath, const ModelFileSource* files) {
+  if (!files) files = LooseModelFiles().get();
   std::vector<std::string> candidates = StripFileCandidates(mdlPath);
   for (const std::string& candidate : candidates)
-    if (std::optional<std::string> found = FindFileIgnoringCase(candidate)) return *found;
+    if (std::optional<std::string> found = files->Find(candidate)) return *found;
   return Fail(ErrorKind::Companion, std::string(kNoVertices) + candidates.back());
 }
 
@@ -92,6 +93,7 @@ Result<LoadedModel> MakeLoadedModel(ModelImages images) {
   m.header_ = *header;
   m.caches_->givenVertexImage = std::move(images.vertex);
   m.caches_->givenAnimBlockImage = std::move(images.animBlock);
+  if (images.files) m.files_ = std::move(images.files);
 
   if (m.header_.bodyPartCount != 0 && !images.withoutMeshes) {
     m.stripPath_ = images.stripPath;
@@ -128,7 +130,7 @@ namespace {
 // The model with the strip file at `stripPath`, or why that strip file cannot be used.
 Result<LoadedModel> LoadWithStripFile(ModelImages images, const std::string& stripPath) {
   images.stripPath = stripPath;
-  Result<std::vector<uint8_t>> strip = LoadFileImage(stripPath);
+  Result<std::vector<uint8_t>> strip = images.files->Read(stripPath);
   if (!strip) return Fail(ErrorKind::Companion, std::string(kNoVertices) + stripPath);
   images.strip = std::move(*strip);
   return MakeLoadedModel(std::move(images));
@@ -136,8 +138,10 @@ Result<LoadedModel> LoadWithStripFile(ModelImages images, const std::string& str
 
 }  // namespace
 
-Result<LoadedModel> LoadModel(const std::string& mdlPath, bool withoutMeshes) {
-  Result<std::vector<uint8_t>> model = LoadFileImage(mdlPath);
+Result<LoadedModel> LoadModel(const std::string& mdlPath,
+                              std::shared_ptr<const ModelFileSource> files, bool withoutMeshes) {
+  if (!files) files = LooseModelFiles();
+  Result<std::vector<uint8_t>> model = files->Read(mdlPath);
   if (!model) return Fail(model.kind(), "Unable to load model");
   ModelImages images;
   images.mdlPath = mdlPath;
@@ -146,6 +150,7 @@ Result<LoadedModel> LoadModel(const std::string& mdlPath, bool withoutMeshes) {
   Result<StudioHeader> header =
       ByteReader(images.model, "model file").Read<StudioHeader>(0, "header");
   const int32_t bodyPartCount = header ? header->bodyPartCount : 0;
+  images.files = files;
   if (bodyPartCount == 0) return MakeLoadedModel(std::move(images));
   std::optional<Error> firstDamaged;
   std::vector<std::string> passedOver;
@@ -153,7 +158,7 @@ Result<LoadedModel> LoadModel(const std::string& mdlPath, bool withoutMeshes) {
   // mesh export says so.
   std::optional<LoadedModel> laterFormat;
   for (const std::string& candidate : StripFileCandidates(mdlPath)) {
-    const std::optional<std::string> found = FindFileIgnoringCase(candidate);
+    const std::optional<std::string> found = files->Find(candidate);
     if (!found) continue;
     Result<LoadedModel> loaded = LoadWithStripFile(images, *found);
     if (loaded && loaded->StripHeader().version > kMaxStripFileVersion) {
@@ -172,7 +177,8 @@ Result<LoadedModel> LoadModel(const std::string& mdlPath, bool withoutMeshes) {
     if (!firstDamaged) firstDamaged = loaded.failure();
   }
   if (laterFormat && !firstDamaged) return std::move(*laterFormat);
-  if (!withoutMeshes) return firstDamaged ? *firstDamaged : FindStripFile(mdlPath).failure();
+  if (!withoutMeshes)
+    return firstDamaged ? *firstDamaged : FindStripFile(mdlPath, files.get()).failure();
   images.withoutMeshes = true;
   return MakeLoadedModel(std::move(images));
 }

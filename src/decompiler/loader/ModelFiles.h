@@ -10,6 +10,7 @@
 
 #include "common/Result.h"
 #include "decompiler/loader/LoadedModel.h"
+#include "decompiler/loader/ModelFileSource.h"
 
 namespace kw {
 
@@ -23,8 +24,9 @@ std::string ModelDirectoryOf(std::string_view mdlPath);
 // without its last four characters).
 std::vector<std::string> StripFileCandidates(std::string_view mdlPath);
 // The first candidate that exists (letter case forgiven); otherwise the error
-// "Unable to load vertices file: <last path tried>".
-Result<std::string> FindStripFile(std::string_view mdlPath);
+// "Unable to load vertices file: <last path tried>". Looked for among `files` (the disk's when
+// null).
+Result<std::string> FindStripFile(std::string_view mdlPath, const ModelFileSource* files = nullptr);
 
 // The .mdl path with everything after its last "." replaced by "vvd".
 std::string VertexFileName(std::string_view mdlPath);
@@ -42,11 +44,14 @@ Result<VertexFileImage> ApplyVertexFixups(std::vector<uint8_t> image, std::strin
 Status ConvertAnimBlockFile(std::vector<uint8_t>& image);
 
 // Loads the model file and, when it has body parts, its strip file; the vertex file and the
-// block file follow on first use. The error is the text the job shows (title "Error"). The strip
-// files are tried in the order of StripFileCandidates: a damaged one is passed over (and named
-// in StripFilesPassedOver) for the next that loads; when none loads, the error says what is
-// wrong with the first damaged one, or which file is missing. With `withoutMeshes`, a model
-// whose strip file is missing or damaged is loaded without one.
-Result<LoadedModel> LoadModel(const std::string& mdlPath, bool withoutMeshes = false);
+// block file follow on first use. The error is the text the job shows (title "Error"). Every
+// file is read from `files` (the disk's when null). The strip files are tried in the order of
+// StripFileCandidates: a damaged one is passed over (and named in StripFilesPassedOver) for the
+// next that loads; when none loads, the error says what is wrong with the first damaged one, or
+// which file is missing. With `withoutMeshes`, a model whose strip file is missing or damaged is
+// loaded without one.
+Result<LoadedModel> LoadModel(const std::string& mdlPath,
+                              std::shared_ptr<const ModelFileSource> files = nullptr,
+                              bool withoutMeshes = false);
 
 }  // namespace kw

@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "decompiler/job/OutputNames.h"
 #include "decompiler/loader/LoadedModel.h"
+#include "decompiler/loader/ModelFileSource.h"
 #include "decompiler/loader/ModelFiles.h"
 #include "decompiler/phy/CollisionQc.h"
 #include "decompiler/phy/CollisionSkeleton.h"
@@ -14,9 +15,10 @@
 
 namespace kw {
 
-std::optional<std::string> FindCollisionFile(std::string_view mdlPath) {
+std::optional<std::string> FindCollisionFile(std::string_view mdlPath,
+                                             const ModelFileSource& files) {
   if (mdlPath.empty()) return std::nullopt;
-  return FindFileIgnoringCase(std::string(StripExtension(mdlPath)) + ".phy");
+  return files.Find(std::string(StripExtension(mdlPath)) + ".phy");
 }
 
 namespace {
@@ -42,7 +44,7 @@ bool WriteCollisionSmd(DecompileContext& context, const CollisionSmd& smd,
 }  // namespace
 
 void ExportCollisionModel(DecompileContext& context, TextWriter& qc) {
-  std::optional<std::string> path = FindCollisionFile(context.mdlPath);
+  std::optional<std::string> path = FindCollisionFile(context.mdlPath, context.model.Files());
   if (!path) {
     // Something of the collision file's name that is no file (a folder, a device, a broken
     // link) cannot be read: the collision model is missing from the output, and the log says so.
@@ -54,7 +56,7 @@ void ExportCollisionModel(DecompileContext& context, TextWriter& qc) {
                          ": not a file that can be read; the collision model is not written");
     return;
   }
-  Result<std::vector<uint8_t>> image = LoadFileImage(*path);
+  Result<std::vector<uint8_t>> image = context.model.Files().Read(*path);
   Result<CollisionModel> model =
       image ? LoadCollisionModel(*image) : Result<CollisionModel>(Fail(image.error()));
   if (!model) {

@@ -11,8 +11,11 @@
 
 namespace kw {
 
-// The .mdl path with ".phy" for its extension, when that file exists (letter case forgiven).
-std::optional<std::string> FindCollisionFile(std::string_view mdlPath);
+class ModelFileSource;
+
+// The .mdl path with ".phy" for its extension, when `files` holds it (letter case forgiven).
+std::optional<std::string> FindCollisionFile(std::string_view mdlPath,
+                                             const ModelFileSource& files);
 
 // Does nothing for a model without a collision file. A collision file that cannot be read, or an
 // SMD that cannot be written, is reported in the job's log and leaves the QC without the block;

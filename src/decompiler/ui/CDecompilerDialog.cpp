@@ -18,6 +18,7 @@
 #include "common/SettingsStore.h"
 #include "decompiler/job/DecompileJob.h"
 #include "decompiler/job/DecompileOptions.h"
+#include "decompiler/ui/BatchDecompilePanel.h"
 #include "decompiler/ui/CDecompilerStatus.h"
 #include "decompiler/ui/DecompilerBanner.h"
 #include "roundtrip/RoundTrip.h"
@@ -67,7 +68,7 @@ CDecompilerDialog::CDecompilerDialog(SettingsStore& settings, Prompts& prompts, 
 CDecompilerDialog::~CDecompilerDialog() = default;
 
 bool CDecompilerDialog::JobRunning() const {
-  return job_->IsRunning();
+  return job_->IsRunning() || batchPanel_->JobRunning();
 }
 
 void CDecompilerDialog::BuildControls() {
@@ -131,7 +132,14 @@ void CDecompilerDialog::BuildControls() {
   layout->addWidget(roundTripCheck_);
   layout->addLayout(actionRow);
   layout->addWidget(verdictTable_, 1);
-  layout->addStretch(1);
+  batchPanel_ = new BatchDecompilePanel(
+      prompts_, [this] { return PrepareOutputFolder(); },
+      [this] {
+        return JobOptionsFromChecks({noWeightsCheck_->isChecked(), keepRotationsCheck_->isChecked(),
+                                     exactFramesCheck_->isChecked()});
+      },
+      this);
+  layout->addWidget(batchPanel_, 1);
 
   connect(browseModelButton_, &QAbstractButton::clicked, this, &CDecompilerDialog::BrowseModel);
   connect(browseOutputButton_, &QAbstractButton::clicked, this, &CDecompilerDialog::BrowseOutput);
@@ -201,13 +209,32 @@ std::string CDecompilerDialog::PrepareOutputFolder() {
   return path;
 }
 
+std::string CDecompilerDialog::ModelFolderIn(const std::string& folder,
+                                             const std::string& mdlPath) {
+  const std::string base = std::filesystem::path(mdlPath).stem().string();
+  if (base.empty()) return folder;  // no model named: the job says so
+  const std::string path = (std::filesystem::path(folder) / base).string();
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  if (!std::filesystem::is_directory(path, error)) {
+    prompts_.Tell("Unable to create the output folder \"" + path + "\"", S(ApplicationTitle()),
+                  PromptIcon::Error);
+    return {};
+  }
+  return path;
+}
+
 void CDecompilerDialog::Extract() {
   DecompileChecks checks{noWeightsCheck_->isChecked(), keepRotationsCheck_->isChecked(),
                          exactFramesCheck_->isChecked()};
   settings_.Set(settings::kCheckBoxSettings, CheckBoxSettingsFromChecks(checks));
   DecompileJobParams params;
   params.mdlPath = S(modelEdit_->text());
-  params.outputDirectory = PrepareOutputFolder();
+  const std::string folder = PrepareOutputFolder();
+  if (folder.empty()) return;
+  // A folder of the model's own under the output folder, as a batch gives each model: a second
+  // model decompiled into the same output folder never replaces the first one's QC.
+  params.outputDirectory = ModelFolderIn(folder, params.mdlPath);
   if (params.outputDirectory.empty()) return;
   params.options = JobOptionsFromChecks(checks);
   JobWork work = DecompileWork(params);

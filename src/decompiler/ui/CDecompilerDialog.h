@@ -28,6 +28,7 @@ class SettingsStore;
 class JobControl;
 class Prompts;
 class CDecompilerStatus;
+class BatchDecompilePanel;
 class FileDialogs;
 class Job;
 struct JobVerdict;
@@ -62,6 +63,8 @@ class CDecompilerDialog : public TabPage {
   // The output folder as the job will use it: a relative one is taken from the home folder and
   // shown so; the folder is made when missing. Empty after a message.
   std::string PrepareOutputFolder();
+  // <folder>/<model base name>, made when missing; empty after a message.
+  std::string ModelFolderIn(const std::string& folder, const std::string& mdlPath);
   void JobEnded(const JobVerdict& verdict);
   // The round trip after the decompile, or nothing after a message (no studiomdl).
   std::optional<std::function<JobVerdict(JobControl&)>> RoundTripStep(const std::string& model,
@@ -82,6 +85,7 @@ class CDecompilerDialog : public TabPage {
   QPushButton* extractButton_ = nullptr;
   QLabel* statusLabel_ = nullptr;
   CDecompilerStatus* status_ = nullptr;
+  BatchDecompilePanel* batchPanel_ = nullptr;
 
   FileDialogs* fileDialogs_;
   FolderPicker pickFolder_;

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -32,12 +31,6 @@ namespace {
 // Texts made ahead of the one being written, per thread: enough that no thread waits for a slot
 // while the caller writes, few enough that a window of an animation stays small in memory.
 constexpr size_t kTextsAheadPerThread = 4;
-// How long a helper that has ended its part looks for the next run before it sleeps.
-constexpr std::chrono::microseconds kLookForNextRun{500};
-// Below this many bytes of model files a job gets no helpers unless it asks for them: starting
-// and ending them costs more than the little text they could share (a 84 KB model with its
-// 0.29 MB of output: 3.78 ms with seven helpers, 3.62 ms without; a 285 KB one gains 6 %).
-constexpr int64_t kModelBytesWorthHelpers = int64_t{128} << 10;
 
 }  // namespace
 
@@ -47,30 +40,18 @@ struct WorkerPool::State {
   // What a helper does in the current run; shared, so that a helper still leaving a run that
   // has ended holds what it reads.
   std::shared_ptr<const std::function<void()>> helperPart;
-  std::atomic<uint64_t> generation{0};  // changed under the mutex, read without it while looking
+  std::atomic<uint64_t> generation{0};  // changed under the mutex
   std::atomic<bool> stop{false};
   std::vector<std::thread> threads;
   std::shared_ptr<TextStream> stream;  // RunInOrder's texts, kept from run to run
 
-  // A job starts one run per animation file with little work between them; a helper that
-  // looks for the next run for a moment before it sleeps saves the caller waking it, which
-  // costs more than many a task.
-  void AwaitNextRun(uint64_t seen) const {
-    const auto until = std::chrono::steady_clock::now() + kLookForNextRun;
-    while (generation.load(std::memory_order_acquire) == seen && !stop.load() &&
-           std::chrono::steady_clock::now() < until)
-      std::this_thread::yield();
-  }
-
+  // A helper that has ended its part parks on the condition variable at once: one that looked
+  // for the next run by yielding burnt a core (18,704 yields for one animation library) that
+  // the other models of a batch could use.
   void HelperLoop() {
     uint64_t seen = 0;
     std::unique_lock lock(mutex);
     for (;;) {
-      if (generation == seen && !stop) {
-        lock.unlock();
-        AwaitNextRun(seen);
-        lock.lock();
-      }
       wake.wait(lock, [&] { return stop || generation != seen; });
       if (stop) return;
       seen = generation;
@@ -198,7 +179,7 @@ unsigned WorkerPool::DefaultHelpers() {
 unsigned JobHelperThreads(const DecompileContext& context) {
   if (DebugOutputEnabled()) return 0;
   if (context.threads != 0) return context.threads - 1;
-  if (InputBytesOf(context.model, std::string()) < kModelBytesWorthHelpers) return 0;
+  if (!WorthHelpers(InputBytesOf(context.model, std::string()))) return 0;
   return WorkerPool::DefaultHelpers();
 }
 

@@ -197,9 +197,11 @@ void CDecompilerDialogTest::extractRunsOneJobAndShowsItsLog() {
 
   QString log = QString::fromStdString(world.page->StatusWindow()->LogText());
   QVERIFY2(log.startsWith(QString::fromStdString("Loaded model " + mdl + "\r\n")), qPrintable(log));
+  // Each model into a folder of its own under the output folder, so that a second one decompiled
+  // there never replaces the first one's QC.
   QVERIFY(log.endsWith(QString::fromStdString("\r\nCompleted Dumping Model!\r\nDecompiled " + mdl +
-                                              " into " + dir.File("out") + "\r\n")));
-  QVERIFY(std::filesystem::exists(dir.File("out/hollowcast.qc")));
+                                              " into " + dir.File("out/gun") + "\r\n")));
+  QVERIFY(std::filesystem::exists(dir.File("out/gun/hollowcast.qc")));
   // The label beside the bar counts the files written, one for each "Creating" line.
   const qsizetype created = log.count("\r\nCreating ") + (log.startsWith("Creating ") ? 1 : 0);
   QVERIFY(created > 1);
@@ -278,7 +280,7 @@ void CDecompilerDialogTest::theOutputFolderIsCheckedAndMadeBeforeTheJob() {
     QVERIFY(!world.page->StatusWindow()->isVisible());
   } else {
     QCOMPARE(world.OutputEdit()->text(), expand(used));
-    QVERIFY(std::filesystem::exists(expand(used).toStdString() + "/hollowcast.qc"));
+    QVERIFY(std::filesystem::exists(expand(used).toStdString() + "/gun/hollowcast.qc"));
   }
 }
 

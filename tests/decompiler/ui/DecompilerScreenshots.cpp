@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "app/MainWindowPages.h"
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
+#include "decompiler/ui/BatchDecompilePanel.h"
 #include "decompiler/ui/CDecompilerDialog.h"
 #include "decompiler/ui/CDecompilerStatus.h"
 #include "support/SaveScreenshot.h"
@@ -30,7 +32,9 @@ namespace k = settings;
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s PICTURE-FOLDER MODEL.mdl OUTPUT-FOLDER [SDK GAME]\n", argv[0]);
+    std::fprintf(
+        stderr, "usage: %s PICTURE-FOLDER MODEL.mdl OUTPUT-FOLDER [FOLDER-OR-ARCHIVE | SDK GAME]\n",
+        argv[0]);
     return 2;
   }
   QDir dir(QString::fromLocal8Bit(argv[1]));
@@ -52,6 +56,20 @@ int main(int argc, char** argv) {
   window.findChild<QTabWidget*>("tabs")->setCurrentIndex(kDecompilePage);
   window.show();
 
+  // With a folder or an archive: the page after a batch over it.
+  if (argc == 5) {
+    auto* panel = page->findChild<BatchDecompilePanel*>();
+    panel->findChild<QLineEdit*>("batchSourceEdit")->setText(QString::fromLocal8Bit(argv[4]));
+    QObject::connect(panel, &BatchDecompilePanel::JobFinished, [&](bool) {
+      QTimer::singleShot(400, [&] {
+        test::SaveScreenshot(&window, dir, "model-decompile-batch.png");
+        window.done(0);
+      });
+    });
+    QTimer::singleShot(800, [&] { panel->findChild<QPushButton*>("batchStartButton")->click(); });
+    window.exec();
+    return 0;
+  }
   QObject::connect(page, &CDecompilerDialog::JobFinished, [&](bool succeeded) {
     if (!succeeded) std::fprintf(stderr, "the decompile did not succeed\n");
     QTimer::singleShot(400, [&] {
