@@ -13,7 +13,8 @@ jobs=$(nproc)
 "$top/scripts/check-format.sh"
 
 "$top/scripts/build.sh" build-asan -DKW_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DKW_SANITIZE=ON -DKW_BUILD_BENCHMARKS=OFF
-(cd "$top/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -LE fuzz)
+(cd "$top/build-asan" && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$top/tests/lsan.supp" \
+  ctest --output-on-failure -j "$jobs" -LE fuzz)
 
 # The fuzz targets (clang, libFuzzer, own build folder): each runs briefly (label "fuzz");
 # fuzz/run.sh runs them longer by hand.

@@ -96,9 +96,8 @@ BatchOutcome Decompile(const BatchModel& model, const BatchOptions& options, uns
     outcome.verdict = BatchVerdict::Failed;
     if (!prompts.firstError.empty())
       outcome.reason = OneLine(prompts.firstError);
-    else if (result.problems > 0)
-      outcome.reason =
-          StrPrintf("damaged records skipped or files not written: %d", result.problems);
+    else if (result.outcome.Failed())
+      outcome.reason = result.outcome.FailureText();
     else
       outcome.reason = "the decompile ended early";
   }

@@ -267,7 +267,9 @@ struct LoadedModel {
 
  private:
   friend Result<LoadedModel> MakeLoadedModel(ModelImages images);
-  friend Result<LoadedModel> LoadModel(const std::string& mdlPath, bool withoutMeshes);
+  friend Result<LoadedModel> LoadModel(const std::string& mdlPath,
+                                       std::shared_ptr<const ModelFileSource> files,
+                                       bool withoutMeshes);
   struct Caches;
 
   std::string mdlPath_;

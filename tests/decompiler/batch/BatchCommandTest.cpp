@@ -54,11 +54,11 @@ TEST_F(BatchCommand, AFailedModelExitsWithOneAfterTheOthers) {
   const CommandRun run =
       Run({dir.File("game"), "-o", dir.File("out"), "--report", dir.File("r.csv"), "--jobs", "1"});
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-  EXPECT_NE(run.out.find("models/props/a.mdl: FAILED: Unable to load vertices file: "),
-            std::string::npos)
+  // Without its vertex files a model still gives its QC, skeleton and animations, and fails.
+  EXPECT_NE(run.out.find("models/props/a.mdl: FAILED: the meshes were missing"), std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("models/props/b.mdl: decompiled"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("FAILED (1): Unable to load vertices file\n"), std::string::npos)
+  EXPECT_NE(run.out.find("FAILED (1): the meshes were missing"), std::string::npos)
       << run.out;
   EXPECT_NE(ReadFile(dir.File("r.csv")).find("models/props/a.mdl,"), std::string::npos);
 }

@@ -55,8 +55,11 @@ TEST_F(BatchRunTest, AFailingModelStopsNoOther) {
   EXPECT_EQ(outcomes[1].verdict, BatchVerdict::Failed);
   EXPECT_NE(outcomes[1].reason.find("Unable to load model"), std::string::npos);
   EXPECT_EQ(outcomes[2].verdict, BatchVerdict::Failed);
-  EXPECT_NE(outcomes[2].reason.find("m2.sw.vtx"), std::string::npos) << outcomes[2].reason;
-  EXPECT_FALSE(fs::exists(dir.File("out/models/m2")));  // nothing written: no empty folder
+  // Without its strip file the model still gives its QC, skeleton and animations, and fails.
+  EXPECT_NE(outcomes[2].reason.find("the meshes were missing"), std::string::npos)
+      << outcomes[2].reason;
+  EXPECT_TRUE(fs::exists(dir.File("out/models/m2/hollowcast.qc")));
+  EXPECT_FALSE(fs::exists(dir.File("out/models/m1")));  // nothing written: no empty folder
 
   const std::vector<ReasonGroup> groups = GroupFailures(outcomes);
   ASSERT_EQ(groups.size(), 2u);

@@ -50,7 +50,7 @@ Compiled CompileAgain(const DecompileRun& run, const std::string& modelName) {
   for (const auto& e : fs::recursive_directory_iterator(ownGame / "models"))
     if (e.is_regular_file() && e.path().extension() == ".mdl" &&
         roundtrip::Lower(e.path().filename().string()) == modelName) {
-      Result<LoadedModel> loaded = LoadModel(e.path().string(), /*withoutMeshes=*/true);
+      Result<LoadedModel> loaded = LoadModel(e.path().string(), nullptr, /*withoutMeshes=*/true);
       if (!loaded)
         out.failure = loaded.error();
       else

@@ -73,7 +73,7 @@ class BatchDecompilePanelTest : public QObject {
     auto* table = world.Find<QTableWidget>("batchTable");
     QCOMPARE(table->rowCount(), 2);  // the filter left models/other out
     QCOMPARE(world.VerdictOf("models/props/a.mdl"), QString("decompiled"));
-    QVERIFY2(world.VerdictOf("models/props/b.mdl").startsWith("FAILED: Unable to load vertices"),
+    QVERIFY2(world.VerdictOf("models/props/b.mdl").startsWith("FAILED: the meshes were missing"),
              qPrintable(world.VerdictOf("models/props/b.mdl")));
     auto* bar = world.Find<QProgressBar>("batchProgress");
     QCOMPARE(bar->value(), 2);

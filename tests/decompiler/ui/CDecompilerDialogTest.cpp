@@ -323,8 +323,8 @@ void CDecompilerDialogTest::compareOptionShowsEachModelsVerdict() {
   world.Extract()->click();
   QVERIFY(finished.wait(20000));
   qunsetenv("KW_FAKE_SCRIPT");
-  QCOMPARE(finished.at(0).at(0).toBool(), false);                   // the model did not come back
-  QVERIFY(std::filesystem::exists(dir.File("out/hollowcast.qc")));  // the decompile itself
+  QCOMPARE(finished.at(0).at(0).toBool(), false);  // the model did not come back
+  QVERIFY(std::filesystem::exists(dir.File("out/gun/hollowcast.qc")));  // the decompile itself
   QTRY_COMPARE(table->rowCount(), 1);
   QVERIFY(table->isVisible());
   QCOMPARE(table->item(0, 0)->text(), QString::fromStdString(mdl));
