@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 
 #include "materials/ui/CMatDialog.h"
-#include "materials/ui/WrappingCheckBox.h"
 #include "materials/ui/MaterialThumbnails.h"
+#include "materials/ui/WrappingCheckBox.h"
 #include "uikit/ImageButton.h"
 
 namespace kw {

@@ -58,8 +58,7 @@ TEST_F(BatchCommand, AFailedModelExitsWithOneAfterTheOthers) {
   EXPECT_NE(run.out.find("models/props/a.mdl: FAILED: the meshes were missing"), std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("models/props/b.mdl: decompiled"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("FAILED (1): the meshes were missing"), std::string::npos)
-      << run.out;
+  EXPECT_NE(run.out.find("FAILED (1): the meshes were missing"), std::string::npos) << run.out;
   EXPECT_NE(ReadFile(dir.File("r.csv")).find("models/props/a.mdl,"), std::string::npos);
 }
 
