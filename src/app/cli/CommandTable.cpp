@@ -33,6 +33,13 @@ const std::vector<Command>& Commands() {
        RunVtexCommand},
       {"vtf-export", "IN.vtf OUT.ext [--sdk DIR]",
        "Export a VTF texture to a TGA with vtf2tga, then to OUT's format", RunVtfExportCommand},
+      {"render",
+       "MODEL.mdl -o OUT.png [--size 512x512] [--sequence NAME --frame N] [--skin N] "
+       "[--angle YAW,PITCH] [--mask]",
+       "Render a model to a picture without a window; --mask writes its coverage mask",
+       RunRenderCommand},
+      {"thumbnail", "MODEL.mdl -s SIZE OUT.png",
+       "Write a square picture of a model, for file managers", RunThumbnailCommand},
   };
   return commands;
 }

@@ -17,4 +17,12 @@ int RunVtfExportCommand(const std::vector<std::string>& args) {
   return RunCommandInModule("vtf-export", args);
 }
 
+int RunRenderCommand(const std::vector<std::string>& args) {
+  return RunCommandInModule("render", args);
+}
+
+int RunThumbnailCommand(const std::vector<std::string>& args) {
+  return RunCommandInModule("thumbnail", args);
+}
+
 }  // namespace kw::cli
