@@ -47,6 +47,10 @@ std::vector<std::optional<TextureImage>> SceneTextures(const ModelScene& scene,
 Result<RgbaPicture> RenderPicture(ModelScene& scene, const RenderRequest& request,
                                   TextureProvider& textures) {
   if (Status posed = PoseForRequest(scene, request); !posed) return Fail(posed.error());
+  if (scene.Geometry().indices.empty()) {
+    const std::string& why = scene.Geometry().problem;
+    return Fail("the model has no triangles to draw" + (why.empty() ? "" : " (" + why + ")"));
+  }
   Result<std::unique_ptr<OffscreenGl>> gl = OffscreenGl::Create(request.width, request.height);
   if (!gl) return Fail(gl.error());
   SceneRenderer renderer((*gl)->Api());
