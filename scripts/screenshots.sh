@@ -51,4 +51,14 @@ if [ -d "$source_model" ]; then
 else
   echo "screenshots.sh: $source_model is missing; no decompile status picture" >&2
 fi
+# The model view on a real model with a collision model, each overlay in turn.
+view_model="${KW_SHARED_MODELS:-$top/../shared/models}/v49_l4d2_smoker_bodyparts"
+if [ -d "$view_model" ]; then
+  mkdir -p "$scratch/modder/models/infected"
+  cp "$view_model"/* "$scratch/modder/models/infected/"
+  run_headed "$top/$build/tests/modelview/ui/modelview_screenshots" "$out" \
+    "$scratch/modder/models/infected/smoker.mdl"
+else
+  echo "screenshots.sh: $view_model is missing; no model view pictures" >&2
+fi
 ls -1 "$out"

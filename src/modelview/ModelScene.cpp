@@ -105,6 +105,24 @@ void ModelScene::Repose() {
   posed_ = SkinVertices(geometry_.vertices, pose_.skinning);
 }
 
+Overlay ModelScene::Overlays(const OverlayChoice& choice) const {
+  Overlay all;
+  auto add = [&all](Overlay part) {
+    all.lines.points.insert(all.lines.points.end(), part.lines.points.begin(),
+                            part.lines.points.end());
+    all.lines.colours.insert(all.lines.colours.end(), part.lines.colours.begin(),
+                             part.lines.colours.end());
+    all.labels.insert(all.labels.end(), part.labels.begin(), part.labels.end());
+  };
+  const float size = std::max(PosedBounds().Radius(), 1.0f);
+  if (choice.normals) add(NormalsOverlay(posed_, geometry_.indices, size * 0.02f));
+  if (choice.bones) add(BonesOverlay(model_, bones_, pose_));
+  if (choice.attachments) add(AttachmentsOverlay(model_, pose_, size * 0.05f));
+  if (choice.hitboxes) add(HitboxesOverlay(model_, pose_));
+  if (choice.collision && collision_) add(CollisionOverlay(*collision_, model_, pose_));
+  return all;
+}
+
 std::vector<std::string> ModelScene::Problems() const {
   std::vector<std::string> problems;
   for (const std::string* p : {&geometry_.problem, &poseProblem_, &collisionProblem_})

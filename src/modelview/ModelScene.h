@@ -23,6 +23,16 @@ struct BodyGroupInfo {
   std::vector<std::string> models;
 };
 
+// The overlays a person has switched on (the wireframe is drawn by the renderer itself).
+struct OverlayChoice {
+  bool wireframe = false;
+  bool normals = false;
+  bool bones = false;
+  bool attachments = false;
+  bool hitboxes = false;
+  bool collision = false;
+};
+
 class ModelScene {
  public:
   static Result<ModelScene> Open(const std::string& mdlPath);
@@ -52,6 +62,8 @@ class ModelScene {
   const PosedVertices& Posed() const { return posed_; }
   Bounds PosedBounds() const { return BoundsOf(posed_.positions, geometry_.indices); }
   std::vector<std::string> Problems() const;
+  // The lines and labels of the chosen overlays for the pose shown.
+  Overlay Overlays(const OverlayChoice& choice) const;
 
  private:
   void Repose();

@@ -19,6 +19,7 @@
 #include "decompiler/job/DecompileOptions.h"
 #include "decompiler/ui/CDecompilerStatus.h"
 #include "decompiler/ui/DecompilerBanner.h"
+#include "modelview/ui/ModelViewWindow.h"
 #include "tools/Job.h"
 #include "uikit/FileDialogs.h"
 #include "uikit/ImageButton.h"
@@ -74,6 +75,12 @@ void CDecompilerDialog::BuildControls() {
   auto* modelRow = new QHBoxLayout(modelGroup);
   modelRow->addWidget(modelEdit_, 1);
   modelRow->addWidget(browseModelButton_);
+  // The chosen model in the 3-D view.
+  auto* viewButton = new QPushButton("View", modelGroup);
+  viewButton->setObjectName("viewModelButton");
+  modelRow->addWidget(viewButton);
+  connect(viewButton, &QPushButton::clicked, this,
+          [this] { OpenModelView(modelEdit_->text().trimmed(), this); });
 
   auto* outputGroup = new QGroupBox("Choose Output Directory", this);
   outputEdit_ = new QLineEdit(outputGroup);

@@ -10,6 +10,15 @@
 
 namespace kw {
 
+// The OpenGL 1.1 entry points, typed here: a <GL/gl.h> included before (Qt's) marks version 1.1
+// as declared, and <GL/glcorearb.h> then leaves out its pointer types.
+using KwDrawElements = void(KHRONOS_APIENTRY*)(GLenum, GLsizei, GLenum, const void*);
+using KwDrawArrays = void(KHRONOS_APIENTRY*)(GLenum, GLint, GLsizei);
+using KwPolygonOffset = void(KHRONOS_APIENTRY*)(GLfloat, GLfloat);
+using KwGenTextures = void(KHRONOS_APIENTRY*)(GLsizei, GLuint*);
+using KwBindTexture = void(KHRONOS_APIENTRY*)(GLenum, GLuint);
+using KwDeleteTextures = void(KHRONOS_APIENTRY*)(GLsizei, const GLuint*);
+
 #define KW_GL_FUNCTIONS(X)                                     \
   X(PFNGLGENBUFFERSPROC, GenBuffers)                           \
   X(PFNGLBINDBUFFERPROC, BindBuffer)                           \
@@ -39,8 +48,8 @@ namespace kw {
   X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)               \
   X(PFNGLUNIFORM1IPROC, Uniform1i)                             \
   X(PFNGLUNIFORM4FPROC, Uniform4f)                             \
-  X(PFNGLDRAWELEMENTSPROC, DrawElements)                       \
-  X(PFNGLDRAWARRAYSPROC, DrawArrays)                           \
+  X(KwDrawElements, DrawElements)                              \
+  X(KwDrawArrays, DrawArrays)                                  \
   X(PFNGLENABLEPROC, Enable)                                   \
   X(PFNGLDISABLEPROC, Disable)                                 \
   X(PFNGLDEPTHFUNCPROC, DepthFunc)                             \
@@ -49,13 +58,13 @@ namespace kw {
   X(PFNGLCLEARCOLORPROC, ClearColor)                           \
   X(PFNGLVIEWPORTPROC, Viewport)                               \
   X(PFNGLPOLYGONMODEPROC, PolygonMode)                         \
-  X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                     \
-  X(PFNGLGENTEXTURESPROC, GenTextures)                         \
-  X(PFNGLBINDTEXTUREPROC, BindTexture)                         \
+  X(KwPolygonOffset, PolygonOffset)                            \
+  X(KwGenTextures, GenTextures)                                \
+  X(KwBindTexture, BindTexture)                                \
   X(PFNGLTEXIMAGE2DPROC, TexImage2D)                           \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                     \
   X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                   \
-  X(PFNGLDELETETEXTURESPROC, DeleteTextures)                   \
+  X(KwDeleteTextures, DeleteTextures)                          \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                     \
   X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                 \
   X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                 \
