@@ -166,8 +166,9 @@ void CAshfordDlg::ShowAbout() {
 void CAshfordDlg::RouteDrop(const QStringList& files, const QPoint& pointInWindow) {
   int index = tabs_->currentIndex();
   if (files.isEmpty() || index < 0 || index >= kPageCount) return;
-  // A compiled model dropped outside the Decompiler page (whose field takes it) opens the view.
-  if (index != kDecompilePage && files.first().endsWith(".mdl", Qt::CaseInsensitive)) {
+  // One compiled model dropped outside the Decompiler page (whose field takes it) opens the view.
+  if (index != kDecompilePage && files.size() == 1 &&
+      files.first().endsWith(".mdl", Qt::CaseInsensitive)) {
     OpenModelView(files.first(), this);
     return;
   }
