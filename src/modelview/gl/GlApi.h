@@ -54,6 +54,8 @@ using KwDeleteTextures = void(KHRONOS_APIENTRY*)(GLsizei, const GLuint*);
   X(PFNGLDISABLEPROC, Disable)                                 \
   X(PFNGLDEPTHFUNCPROC, DepthFunc)                             \
   X(PFNGLDEPTHMASKPROC, DepthMask)                             \
+  X(PFNGLFRONTFACEPROC, FrontFace)                             \
+  X(PFNGLCULLFACEPROC, CullFace)                               \
   X(PFNGLCLEARPROC, Clear)                                     \
   X(PFNGLCLEARCOLORPROC, ClearColor)                           \
   X(PFNGLVIEWPORTPROC, Viewport)                               \

@@ -262,9 +262,16 @@ void SceneRenderer::Draw(const OrbitCamera& camera, int width, int height,
   if (!options.mask) {
     gl_.Enable(GL_POLYGON_OFFSET_FILL);
     gl_.PolygonOffset(1.0f, 1.0f);  // the wireframe and lines on the surface stay in front
+    // The strip file lists triangles clockwise seen from their front (Direct3D's order), and
+    // the engine draws no back faces: neither does the view, which halves the software
+    // renderer's work. The mask keeps both sides, so an open mesh covers what it covers.
+    gl_.Enable(GL_CULL_FACE);
+    gl_.FrontFace(GL_CW);
+    gl_.CullFace(GL_BACK);
   }
   DrawMeshes(!options.mask);
   gl_.Disable(GL_POLYGON_OFFSET_FILL);
+  gl_.Disable(GL_CULL_FACE);
   if (options.mask) {
     gl_.BindVertexArray(0);
     return;

@@ -16,7 +16,6 @@ ModelViewWidget::ModelViewWidget(QWidget* parent) : QOpenGLWidget(parent) {
   format.setVersion(3, 3);
   format.setProfile(QSurfaceFormat::CoreProfile);
   format.setDepthBufferSize(24);
-  format.setSamples(4);
   setFormat(format);
   setMinimumSize(320, 240);
   setFocusPolicy(Qt::StrongFocus);
