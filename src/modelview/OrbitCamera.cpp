@@ -32,12 +32,11 @@ Vector3 Backward(float yawDegrees, float pitchDegrees) {
 
 Mat4 Multiply(const Mat4& a, const Mat4& b) {
   Mat4 m{};
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r) {
+  for (size_t c = 0; c < 4; ++c)
+    for (size_t r = 0; r < 4; ++r) {
       float s = 0.0f;
-      for (int k = 0; k < 4; ++k)
-        s += a[static_cast<size_t>(k * 4 + r)] * b[static_cast<size_t>(c * 4 + k)];
-      m[static_cast<size_t>(c * 4 + r)] = s;
+      for (size_t k = 0; k < 4; ++k) s += a[k * 4 + r] * b[c * 4 + k];
+      m[c * 4 + r] = s;
     }
   return m;
 }

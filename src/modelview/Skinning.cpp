@@ -12,6 +12,11 @@ Vector3 RotateVector(const Vector3& v, const Matrix3x4& m) {
           m.m[2][0] * v.x + m.m[2][1] * v.y + m.m[2][2] * v.z};
 }
 
+// The bone of link k, a signed byte: a negative one, from a damaged file, is no bone.
+int LinkBone(const StudioVertex& v, int k) {
+  return static_cast<int>(v.bone[k]);
+}
+
 Vector3 Normalized(const Vector3& v) {
   const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
   if (!(length > 0.0f)) return v;
@@ -38,7 +43,7 @@ PosedVertices SkinVertices(std::span<const StudioVertex> vertices,
     }
     Vector3 sp, sn;
     for (int k = 0; k < links; ++k) {
-      const int bone = v.bone[k];
+      const int bone = LinkBone(v, k);
       const Matrix3x4& m = bone >= 0 && static_cast<size_t>(bone) < skinning.size()
                                ? skinning[static_cast<size_t>(bone)]
                                : identity;
