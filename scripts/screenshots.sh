@@ -61,4 +61,15 @@ if [ -d "$view_model" ]; then
 else
   echo "screenshots.sh: $view_model is missing; no model view pictures" >&2
 fi
+# Side by side: two builds of one character (the full and the light one), a bone highlighted.
+pair="${KW_SHARED_MODELS:-$top/../shared/models}"
+if [ -d "$pair/v49_l4d2_producer_big_flex" ] && [ -d "$pair/v49_l4d2_producer_light_big" ]; then
+  mkdir -p "$scratch/modder/models/survivors" "$scratch/pair"
+  cp "$pair"/v49_l4d2_producer_big_flex/* "$pair"/v49_l4d2_producer_light_big/* \
+    "$scratch/modder/models/survivors/"
+  run_headed "$top/$build/tests/modelview/ui/modelview_screenshots" "$scratch/pair" \
+    "$scratch/modder/models/survivors/survivor_producer.mdl" "" \
+    "$scratch/modder/models/survivors/survivor_producer_light.mdl" "ValveBiped.Bip01_Head1"
+  cp "$scratch/pair/model-view-side-by-side.png" "$out/"
+fi
 ls -1 "$out"

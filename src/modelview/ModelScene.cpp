@@ -117,6 +117,8 @@ Overlay ModelScene::Overlays(const OverlayChoice& choice) const {
   const float size = std::max(PosedBounds().Radius(), 1.0f);
   if (choice.normals) add(NormalsOverlay(posed_, geometry_.indices, size * 0.02f));
   if (choice.bones) add(BonesOverlay(model_, bones_, pose_));
+  if (!choice.highlightedBones.empty())
+    add(BonesOverlay(model_, bones_, pose_, &choice.highlightedBones));
   if (choice.attachments) add(AttachmentsOverlay(model_, pose_, size * 0.05f));
   if (choice.hitboxes) add(HitboxesOverlay(model_, pose_));
   if (choice.collision && collision_) add(CollisionOverlay(*collision_, model_, pose_));

@@ -31,6 +31,9 @@ struct OverlayChoice {
   bool attachments = false;
   bool hitboxes = false;
   bool collision = false;
+  // Bones drawn in the highlight colour with their names whether or not `bones` is on (what a
+  // comparison of two models reports as changed).
+  std::vector<std::string> highlightedBones;
 };
 
 class ModelScene {

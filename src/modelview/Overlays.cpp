@@ -1,5 +1,6 @@
 #include "modelview/Overlays.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kw {
@@ -7,6 +8,7 @@ namespace {
 
 constexpr Rgb kNormalColour{0.3f, 0.6f, 1.0f};
 constexpr Rgb kBoneColour{1.0f, 0.85f, 0.2f};
+constexpr Rgb kHighlightColour{1.0f, 0.1f, 0.9f};
 constexpr Rgb kHitboxColour{1.0f, 0.3f, 0.3f};
 constexpr Rgb kCollisionColour{0.3f, 1.0f, 0.4f};
 constexpr std::array<Rgb, 3> kAxisColours{{{1, 0.2f, 0.2f}, {0.2f, 1, 0.2f}, {0.3f, 0.5f, 1}}};
@@ -56,14 +58,17 @@ Overlay NormalsOverlay(const PosedVertices& posed, std::span<const uint32_t> ind
 }
 
 Overlay BonesOverlay(const LoadedModel& model, std::span<const BoneRecord> bones,
-                     const BonePose& pose) {
+                     const BonePose& pose, const std::vector<std::string>* only) {
   Overlay o;
   for (size_t i = 0; i < bones.size() && i < pose.boneToModel.size(); ++i) {
+    std::string name(model.BoneName(static_cast<int64_t>(i)));
+    if (only && std::find(only->begin(), only->end(), name) == only->end()) continue;
     const Vector3 at = Origin(pose.boneToModel[i]);
     const int32_t parent = bones[i].parent;
     if (parent >= 0 && static_cast<size_t>(parent) < i)
-      o.lines.Add(Origin(pose.boneToModel[static_cast<size_t>(parent)]), at, kBoneColour);
-    o.labels.push_back({at, std::string(model.BoneName(static_cast<int64_t>(i)))});
+      o.lines.Add(Origin(pose.boneToModel[static_cast<size_t>(parent)]), at,
+                  only ? kHighlightColour : kBoneColour);
+    o.labels.push_back({at, std::move(name)});
   }
   return o;
 }

@@ -38,8 +38,9 @@ struct Overlay {
 
 // `length` in model units (the view takes a share of the model's size).
 Overlay NormalsOverlay(const PosedVertices& posed, std::span<const uint32_t> indices, float length);
+// Every bone, or with `only` given just the bones it names, drawn in the highlight colour.
 Overlay BonesOverlay(const LoadedModel& model, std::span<const BoneRecord> bones,
-                     const BonePose& pose);
+                     const BonePose& pose, const std::vector<std::string>* only = nullptr);
 Overlay AttachmentsOverlay(const LoadedModel& model, const BonePose& pose, float size);
 // The hit boxes of every set.
 Overlay HitboxesOverlay(const LoadedModel& model, const BonePose& pose);

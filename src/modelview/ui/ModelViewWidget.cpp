@@ -44,7 +44,7 @@ void ModelViewWidget::ReleaseGl() {
 void ModelViewWidget::SetScene(const ModelScene* scene, TextureProvider* textures) {
   scene_ = scene;
   textures_ = textures;
-  frameOnPaint_ = true;
+  frameOnPaint_ = framesOnOpen_;
   GeometryChanged();
 }
 
@@ -69,6 +69,7 @@ void ModelViewWidget::FrameModel() {
     camera_.Frame(scene_->PosedBounds(),
                   static_cast<float>(width()) / static_cast<float>(std::max(height(), 1)));
   update();
+  emit CameraMoved();
 }
 
 void ModelViewWidget::initializeGL() {
@@ -148,11 +149,13 @@ void ModelViewWidget::mouseMoveEvent(QMouseEvent* event) {
   else
     return;
   update();
+  emit CameraMoved();
 }
 
 void ModelViewWidget::wheelEvent(QWheelEvent* event) {
   camera_.Zoom(static_cast<float>(event->angleDelta().y()) / 120.0f);
   update();
+  emit CameraMoved();
 }
 
 }  // namespace kw

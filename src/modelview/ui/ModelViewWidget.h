@@ -33,9 +33,15 @@ class ModelViewWidget : public QOpenGLWidget {
   const OverlayChoice& Overlays() const { return overlays_; }
 
   void FrameModel();
+  // Off: a new scene keeps the camera (a view that follows another's camera).
+  void SetFramesOnOpen(bool frames) { framesOnOpen_ = frames; }
   OrbitCamera& Camera() { return camera_; }
   // What the last paint drew, empty before the first (for the window's status line).
   const std::string& GlProblem() const { return glProblem_; }
+
+ signals:
+  // The person moved the camera (orbit, pan, zoom) or the model was framed.
+  void CameraMoved();
 
  protected:
   void initializeGL() override;
@@ -57,6 +63,7 @@ class ModelViewWidget : public QOpenGLWidget {
   GlApi gl_;
   std::unique_ptr<SceneRenderer> renderer_;
   std::string glProblem_;
+  bool framesOnOpen_ = true;
   bool geometryDirty_ = false, poseDirty_ = false, overlayDirty_ = false, frameOnPaint_ = false;
   QPoint lastMouse_;
   OverlayLabels* labels_ = nullptr;

@@ -207,7 +207,7 @@ void ModelViewWindow::SequenceChosen(int index) {
 
 void ModelViewWindow::FrameChosen(int frame) {
   if (filling_ || !scene_ || scene_->SequenceShown() < 0) return;
-  playhead_ = frame;
+  if (!advancing_) playhead_ = frame;
   scene_->SetFrame(scene_->SequenceShown(), frame);
   frameLabel_->setText(
       QString("Frame %1 of %2")
@@ -234,8 +234,12 @@ void ModelViewWindow::Tick() {
 void ModelViewWindow::Advance(double seconds) {
   if (!scene_ || scene_->SequenceShown() < 0) return;
   const SequenceInfo& s = scene_->Sequences()[static_cast<size_t>(scene_->SequenceShown())];
-  playhead_ = std::fmod(playhead_ + seconds * s.fps * speedSpin_->value(), s.frameCount);
-  frameSlider_->setValue(static_cast<int>(playhead_));  // poses through FrameChosen
+  const double next = std::fmod(playhead_ + seconds * s.fps * speedSpin_->value(), s.frameCount);
+  // The slider poses through FrameChosen, which must not round the playhead down to its frame.
+  advancing_ = true;
+  frameSlider_->setValue(static_cast<int>(next));
+  advancing_ = false;
+  playhead_ = next;
 }
 
 void ModelViewWindow::OverlaysChanged() {

@@ -73,6 +73,7 @@ class ModelViewWindow : public QWidget {
   QElapsedTimer clock_;
   double playhead_ = 0.0;  // frames into the sequence
   bool filling_ = false;
+  bool advancing_ = false;  // the slider is moved by playback
 };
 
 // Opens a view window on the model (deleted when closed); the window is shown even when the

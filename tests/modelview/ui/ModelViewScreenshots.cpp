@@ -1,6 +1,7 @@
-// modelview_screenshots OUT_DIR MODEL.mdl [SEQUENCE]: pictures of the model view window, one per
-// overlay ("model-view-<overlay>.png") and one mid-way through a sequence. Run under xvfb-run by
-// scripts/screenshots.sh (the view needs OpenGL, which a virtual display's Mesa gives).
+// modelview_screenshots OUT_DIR MODEL.mdl [SEQUENCE [OTHER.mdl [BONE]]]: pictures of the model
+// view window, one per overlay ("model-view-<overlay>.png"), one mid-way through SEQUENCE (when
+// not empty), and MODEL beside OTHER in the side-by-side window with BONE highlighted. Run under
+// xvfb-run by scripts/screenshots.sh (the view needs OpenGL, which a virtual display's Mesa has).
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QThread>
 #include <cstdio>
 
+#include "modelview/ui/ModelCompareWindow.h"
 #include "modelview/ui/ModelViewWidget.h"
 #include "modelview/ui/ModelViewWindow.h"
 #include "support/SaveScreenshot.h"
@@ -30,7 +32,8 @@ void Settle() {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 3) {
-    std::fprintf(stderr, "usage: modelview_screenshots OUT_DIR MODEL.mdl [SEQUENCE]\n");
+    std::fprintf(stderr,
+                 "usage: modelview_screenshots OUT_DIR MODEL.mdl [SEQUENCE [OTHER.mdl [BONE]]]\n");
     return 2;
   }
   const QDir out(argv[1]);
@@ -50,7 +53,7 @@ int main(int argc, char** argv) {
     kw::test::SaveScreenshot(window, out, QString("model-view-%1.png").arg(name));
     box->setChecked(false);
   }
-  if (argc > 3) {
+  if (argc > 3 && argv[3][0] != '\0') {
     auto* sequences = window->findChild<QComboBox*>("sequenceCombo");
     const int index = sequences->findText(argv[3]);
     if (index > 0) {
@@ -60,6 +63,16 @@ int main(int argc, char** argv) {
       Settle();
       kw::test::SaveScreenshot(window, out, "model-view-sequence.png");
     }
+  }
+  if (argc > 4) {  // a second model: the two side by side, its first bones highlighted
+    auto* compare = new kw::ModelCompareWindow();
+    compare->Open(argv[2], argv[4]);
+    compare->SetHighlights({{argc > 5 ? argv[5] : ""}});
+    compare->resize(1280, 720);
+    compare->show();
+    Settle();
+    kw::test::SaveScreenshot(compare, out, "model-view-side-by-side.png");
+    compare->close();
   }
   if (!window->View()->GlProblem().empty())
     std::fprintf(stderr, "%s\n", window->View()->GlProblem().c_str());

@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QtTest>
 
+#include "modelview/ui/ModelCompareWindow.h"
 #include "modelview/ui/ModelViewWidget.h"
 #include "modelview/ui/ModelViewWindow.h"
 #include "support/TempDir.h"
@@ -96,6 +97,12 @@ class ModelViewWindowTest : public QObject {
     window.Advance(0.5);
     QCOMPARE(scene->FrameShown(), 5);
 
+    // Short steps add up: the timer's ticks are a fraction of a frame each.
+    window.findChild<QDoubleSpinBox*>("speedSpin")->setValue(1.0);
+    // 0.45 frames a tick, 4.5 in all: 9.5 (rounding down at each new frame would give 8).
+    for (int tick = 0; tick < 10; ++tick) window.Advance(0.045);
+    QCOMPARE(scene->FrameShown(), 9);
+
     sequences->setCurrentIndex(0);  // the bind pose again
     QCOMPARE(scene->SequenceShown(), -1);
     QCOMPARE(scene->PosedBounds().min.z, 10.0f);
@@ -113,6 +120,40 @@ class ModelViewWindowTest : public QObject {
     const Overlay overlay = window.Scene()->Overlays(window.View()->Overlays());
     QCOMPARE(overlay.labels.size(), size_t{2});  // one name per bone
     QCOMPARE(overlay.labels[1].text, std::string("lift"));
+  }
+
+  // Side by side: one sequence choice and frame pose both models (the rebuilt one by name, its
+  // sequence at another place), one camera, the reported bones highlighted in both.
+  void ComparisonKeepsBothModelsInStep() {
+    test::TempDir dir;
+    test::ModelDescription rebuilt = Described();
+    test::MdlSequence idle;
+    idle.label = "idle";
+    rebuilt.sequences.insert(rebuilt.sequences.begin(), idle);
+    const std::string a = test::WriteModel(Described(), dir.str(), "original");
+    const std::string b = test::WriteModel(rebuilt, dir.str(), "rebuilt");
+    ModelCompareWindow window;
+    QVERIFY(window.Open(QString::fromStdString(a), QString::fromStdString(b)));
+    window.SetHighlights({{"lift"}});
+
+    window.findChild<QComboBox*>("sequenceCombo")->setCurrentIndex(1);  // "lift"
+    window.findChild<QSlider*>("frameSlider")->setValue(4);
+    QCOMPARE(window.Scene(0)->SequenceShown(), 0);
+    QCOMPARE(window.Scene(1)->SequenceShown(), 1);
+    for (int side = 0; side < 2; ++side) {
+      QCOMPARE(window.Scene(side)->FrameShown(), 4);
+      QCOMPARE(window.Scene(side)->PosedBounds().min.z, 4.0f);
+      const Overlay overlay = window.Scene(side)->Overlays(window.View(side)->Overlays());
+      QCOMPARE(overlay.labels.size(), size_t{1});
+      QCOMPARE(overlay.labels[0].text, std::string("lift"));
+    }
+
+    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    const float before = window.View(1)->Camera().distance;
+    QCoreApplication::sendEvent(window.View(1), &wheel);
+    QVERIFY(window.View(1)->Camera().distance < before);
+    QCOMPARE(window.View(0)->Camera().distance, window.View(1)->Camera().distance);
   }
 
   void AModelThatCannotBeReadLeavesTheReason() {
