@@ -93,7 +93,10 @@ OffscreenGl::~OffscreenGl() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context_);
   }
-  if (display_) eglTerminate(display_);
+  // The display stays initialised: EGL hands every caller of the process the same display, so
+  // terminating it would pull it from under any other user (the window's own EGL), and the
+  // driver it unloads leaves its one-time allocations behind as leaks.
+  eglReleaseThread();
 }
 
 std::vector<uint8_t> OffscreenGl::ReadPixels() const {
