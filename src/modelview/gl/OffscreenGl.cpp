@@ -1,10 +1,26 @@
 #include "modelview/gl/OffscreenGl.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-
 #include <cstring>
 #include <string>
+
+#if !defined(KW_HAVE_EGL)
+
+namespace kw {
+
+Result<std::unique_ptr<OffscreenGl>> OffscreenGl::Create(int, int) {
+  return Fail("OpenGL off-screen: this build has no EGL, so pictures cannot be drawn");
+}
+OffscreenGl::~OffscreenGl() = default;
+std::vector<uint8_t> OffscreenGl::ReadPixels() const {
+  return {};
+}
+
+}  // namespace kw
+
+#else
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 
 namespace kw {
 namespace {
@@ -112,3 +128,5 @@ std::vector<uint8_t> OffscreenGl::ReadPixels() const {
 }
 
 }  // namespace kw
+
+#endif  // KW_HAVE_EGL
