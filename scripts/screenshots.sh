@@ -72,4 +72,13 @@ if [ -d "$pair/v49_l4d2_producer_big_flex" ] && [ -d "$pair/v49_l4d2_producer_li
     "$scratch/modder/models/survivors/survivor_producer_light.mdl" "ValveBiped.Bip01_Head1"
   cp "$scratch/pair/model-view-side-by-side.png" "$out/"
 fi
+# Playback: a turret half-way through opening.
+turret="${KW_SHARED_MODELS:-$top/../shared/models}/v46_rocket_sentry_anims"
+if [ -d "$turret" ]; then
+  mkdir -p "$scratch/modder/models/props_bts" "$scratch/turret"
+  cp "$turret"/* "$scratch/modder/models/props_bts/"
+  run_headed "$top/$build/tests/modelview/ui/modelview_screenshots" "$scratch/turret" \
+    "$scratch/modder/models/props_bts/rocket_sentry_anims.mdl" "open"
+  cp "$scratch/turret/model-view-sequence.png" "$out/"
+fi
 ls -1 "$out"
