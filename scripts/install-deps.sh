@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
+  libqt6opengl6-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libfreeimage-dev libsquish-dev
   zlib1g-dev nettle-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

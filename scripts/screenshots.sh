@@ -54,4 +54,34 @@ if [ -d "$source_model" ]; then
 else
   echo "screenshots.sh: $source_model is missing; no decompile status picture" >&2
 fi
+# The model view on a real model with a collision model, each overlay in turn.
+view_model="${KW_SHARED_MODELS:-$top/../shared/models}/v49_l4d2_smoker_bodyparts"
+if [ -d "$view_model" ]; then
+  mkdir -p "$scratch/modder/models/infected"
+  cp "$view_model"/* "$scratch/modder/models/infected/"
+  run_headed "$top/$build/tests/modelview/ui/modelview_screenshots" "$out" \
+    "$scratch/modder/models/infected/smoker.mdl"
+else
+  echo "screenshots.sh: $view_model is missing; no model view pictures" >&2
+fi
+# Side by side: two builds of one character (the full and the light one), a bone highlighted.
+pair="${KW_SHARED_MODELS:-$top/../shared/models}"
+if [ -d "$pair/v49_l4d2_producer_big_flex" ] && [ -d "$pair/v49_l4d2_producer_light_big" ]; then
+  mkdir -p "$scratch/modder/models/survivors" "$scratch/pair"
+  cp "$pair"/v49_l4d2_producer_big_flex/* "$pair"/v49_l4d2_producer_light_big/* \
+    "$scratch/modder/models/survivors/"
+  run_headed "$top/$build/tests/modelview/ui/modelview_screenshots" "$scratch/pair" \
+    "$scratch/modder/models/survivors/survivor_producer.mdl" "" \
+    "$scratch/modder/models/survivors/survivor_producer_light.mdl" "ValveBiped.Bip01_Head1"
+  cp "$scratch/pair/model-view-side-by-side.png" "$out/"
+fi
+# Playback: a turret half-way through opening.
+turret="${KW_SHARED_MODELS:-$top/../shared/models}/v46_rocket_sentry_anims"
+if [ -d "$turret" ]; then
+  mkdir -p "$scratch/modder/models/props_bts" "$scratch/turret"
+  cp "$turret"/* "$scratch/modder/models/props_bts/"
+  run_headed "$top/$build/tests/modelview/ui/modelview_screenshots" "$scratch/turret" \
+    "$scratch/modder/models/props_bts/rocket_sentry_anims.mdl" "open"
+  cp "$scratch/turret/model-view-sequence.png" "$out/"
+fi
 ls -1 "$out"

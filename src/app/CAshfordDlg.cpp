@@ -22,6 +22,7 @@
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "common/Shell.h"
+#include "modelview/ui/ModelViewWindow.h"
 #include "tools/Job.h"
 #include "uikit/ElidedLabel.h"
 #include "uikit/FixedWidthTabWidget.h"
@@ -174,6 +175,12 @@ void CAshfordDlg::ShowAbout() {
 void CAshfordDlg::RouteDrop(const QStringList& files, const QPoint& pointInWindow) {
   int index = tabs_->currentIndex();
   if (files.isEmpty() || index < 0 || index >= kPageCount) return;
+  // One compiled model dropped outside the Decompiler page (whose field takes it) opens the view.
+  if (index != kDecompilePage && files.size() == 1 &&
+      files.first().endsWith(".mdl", Qt::CaseInsensitive)) {
+    OpenModelView(files.first(), this);
+    return;
+  }
   TabPage* page = pages_[static_cast<size_t>(index)];
   page->HandleDrop(files, page->mapFrom(this, pointInWindow));
 }

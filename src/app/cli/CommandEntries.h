@@ -23,6 +23,7 @@ int RunTgaCommand(const std::vector<std::string>& args);
 int RunVtexCommand(const std::vector<std::string>& args);
 int RunVtfExportCommand(const std::vector<std::string>& args);
 int RunVtfInfoCommand(const std::vector<std::string>& args);
+int RunRenderCommand(const std::vector<std::string>& args);
 int RunThumbnailCommand(const std::vector<std::string>& args);
 
 }  // namespace kw::cli

@@ -62,8 +62,14 @@ const std::vector<Command>& Commands() {
        RunVtfExportCommand},
       {"vtf-info", "FILE.vtf|FILE.vmt", "Print the header facts of a VTF texture",
        RunVtfInfoCommand},
-      {"thumbnail", "FILE.vtf|FILE.vmt [-s SIZE] OUT.png",
-       "Write a PNG of a texture's first frame fitted into SIZE x SIZE pixels (256)",
+      {"render",
+       "MODEL.mdl -o OUT.png [--size 512x512] [--sequence NAME --frame N] [--skin N] "
+       "[--angle YAW,PITCH] [--mask]",
+       "Render a model to a picture without a window; --mask writes its coverage mask",
+       RunRenderCommand},
+      {"thumbnail", "MODEL.mdl|FILE.vtf|FILE.vmt [-s SIZE] OUT.png",
+       "Write a square picture (SIZE pixels, 256) of a model or of a texture's first frame, for "
+       "file managers",
        RunThumbnailCommand},
   };
   return commands;

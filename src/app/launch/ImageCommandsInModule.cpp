@@ -21,6 +21,10 @@ int RunVtfInfoCommand(const std::vector<std::string>& args) {
   return RunCommandInModule("vtf-info", args);
 }
 
+int RunRenderCommand(const std::vector<std::string>& args) {
+  return RunCommandInModule("render", args);
+}
+
 int RunThumbnailCommand(const std::vector<std::string>& args) {
   return RunCommandInModule("thumbnail", args);
 }

@@ -21,6 +21,7 @@
 #include "decompiler/ui/BatchDecompilePanel.h"
 #include "decompiler/ui/CDecompilerStatus.h"
 #include "decompiler/ui/DecompilerBanner.h"
+#include "modelview/ui/ModelViewWindow.h"
 #include "roundtrip/RoundTrip.h"
 #include "tools/Job.h"
 #include "tools/SdkTools.h"
@@ -85,6 +86,12 @@ void CDecompilerDialog::BuildControls() {
   auto* modelRow = new QHBoxLayout(modelGroup);
   modelRow->addWidget(modelEdit_, 1);
   modelRow->addWidget(browseModelButton_);
+  // The chosen model in the 3-D view.
+  auto* viewButton = new QPushButton("View", modelGroup);
+  viewButton->setObjectName("viewModelButton");
+  modelRow->addWidget(viewButton);
+  connect(viewButton, &QPushButton::clicked, this,
+          [this] { OpenModelView(modelEdit_->text().trimmed(), this); });
 
   auto* outputGroup = new QGroupBox("Choose Output Directory", this);
   outputEdit_ = new QLineEdit(outputGroup);

@@ -380,7 +380,9 @@ class ModelPageTest : public QObject {
 
   void viewer_starts_hlmv_on_the_model_and_reports_a_failure() {
     PageWorld world;
-    world.settings.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory, "C:\\sdk");
+    TempDir sdk;
+    sdk.Write("hlmv.exe", "");
+    world.settings.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory, sdk.str());
     world.settings.WriteProfileString(settings::kKilnworks, settings::kGameDirectory,
                                       "C:\\games\\mod");
     Page p(world);
@@ -394,8 +396,27 @@ class ModelPageTest : public QObject {
 
     world.shell.startResult = false;
     Click(&p.page, "viewButton");
-    QCOMPARE(world.prompts.Texts(), (std::vector<std::string>{"Error starting C:\\sdk\\hlmv.exe"}));
+    QCOMPARE(world.prompts.Texts(),
+             (std::vector<std::string>{"Error starting " + sdk.str() + "\\hlmv.exe"}));
     QCOMPARE(world.prompts.prompts[0].title, std::string("Kilnworks"));
+  }
+
+  void viewer_without_hlmv_opens_the_model_in_the_own_view() {
+    PageWorld world;
+    TempDir sdk;  // no hlmv.exe in it
+    world.settings.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory, sdk.str());
+    world.settings.WriteProfileString(settings::kKilnworks, settings::kGameDirectory, sdk.str());
+    Page p(world);
+    Type(&p.page, "modelFileEdit", "props/crate.mdl");
+    Click(&p.page, "viewButton");
+    QVERIFY(world.shell.started.empty());
+    QVERIFY(world.prompts.prompts.empty());
+    QWidget* view = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "ModelViewWindow") view = w;
+    QVERIFY(view);
+    QVERIFY(view->windowTitle().startsWith("crate.mdl"));
+    view->close();
   }
 
   void material_directory_comes_only_from_the_material_page() {

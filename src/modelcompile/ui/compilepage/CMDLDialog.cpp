@@ -28,9 +28,11 @@
 #include "modelcompile/ui/itemkit/ItemRules.h"
 #include "modelcompile/ui/modeloptions/CModelOptionsDialog.h"
 #include "modelcompile/ui/sequence/CAnimationDialog.h"
+#include "modelview/ui/ModelViewWindow.h"
 #include "smdtools/ui/CRefSMDInfo.h"
 #include "tools/Job.h"
 #include "tools/SdkTools.h"
+#include "tools/ToolRunner.h"
 #include "uikit/FileDialogs.h"
 #include "uikit/JobButton.h"
 #include "uikit/JobLogView.h"
@@ -393,6 +395,13 @@ void CMDLDialog::ShowSmdInfo() {
 }
 
 void CMDLDialog::ViewModel() {
+  // Without hlmv.exe in the tools folder, the compiled model opens in the program's own view.
+  if (!ToolRunner::FileExists(LocateSdkTool(context_.settings, kModelViewerTool).program())) {
+    OpenModelView(
+        Q(context_.settings.Get(settings::kGameDirectory) + "/models/" + S(modelFile_->text())),
+        this);
+    return;
+  }
   StartModelViewer(context_.settings, context_.shell, context_.prompts, S(modelFile_->text()),
                    DefaultMessageTitle());
 }

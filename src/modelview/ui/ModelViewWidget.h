@@ -1,0 +1,72 @@
+// ModelViewWidget: the 3-D view of a model scene (a QOpenGLWidget on OpenGL 3.3 core). Left drag
+// orbits, right or middle drag (or shift + left) pans, the wheel zooms; a new scene is framed
+// whole. Bone and attachment names are painted over the picture when their overlays are on.
+#pragma once
+
+#include <QOpenGLWidget>
+#include <QPoint>
+#include <memory>
+
+#include "modelview/ModelScene.h"
+#include "modelview/OrbitCamera.h"
+#include "modelview/TextureProvider.h"
+#include "modelview/gl/GlApi.h"
+#include "modelview/gl/SceneRenderer.h"
+
+namespace kw {
+
+class OverlayLabels;
+
+class ModelViewWidget : public QOpenGLWidget {
+  Q_OBJECT
+
+ public:
+  explicit ModelViewWidget(QWidget* parent = nullptr);
+  ~ModelViewWidget() override;
+
+  // The scene stays the caller's; nullptr shows nothing.
+  void SetScene(const ModelScene* scene, TextureProvider* textures);
+  // After the scene's choices changed (new triangles) or only its pose did.
+  void GeometryChanged();
+  void PoseChanged();
+  void SetOverlays(const OverlayChoice& choice);
+  const OverlayChoice& Overlays() const { return overlays_; }
+
+  void FrameModel();
+  // Off: a new scene keeps the camera (a view that follows another's camera).
+  void SetFramesOnOpen(bool frames) { framesOnOpen_ = frames; }
+  OrbitCamera& Camera() { return camera_; }
+  // What the last paint drew, empty before the first (for the window's status line).
+  const std::string& GlProblem() const { return glProblem_; }
+
+ signals:
+  // The person moved the camera (orbit, pan, zoom) or the model was framed.
+  void CameraMoved();
+
+ protected:
+  void initializeGL() override;
+  void paintGL() override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void ReleaseGl();
+  void UploadIfNeeded();
+
+  const ModelScene* scene_ = nullptr;
+  TextureProvider* textures_ = nullptr;
+  OrbitCamera camera_;
+  OverlayChoice overlays_;
+  Overlay overlay_;
+  GlApi gl_;
+  std::unique_ptr<SceneRenderer> renderer_;
+  std::string glProblem_;
+  bool framesOnOpen_ = true;
+  bool geometryDirty_ = false, poseDirty_ = false, overlayDirty_ = false, frameOnPaint_ = false;
+  QPoint lastMouse_;
+  OverlayLabels* labels_ = nullptr;
+};
+
+}  // namespace kw
