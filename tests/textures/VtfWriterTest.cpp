@@ -27,7 +27,7 @@ RgbaImage Gradient(uint32_t width, uint32_t height, bool alpha) {
       image.pixels.push_back(static_cast<uint8_t>(x * 255 / (width - 1)));
       image.pixels.push_back(static_cast<uint8_t>(y * 255 / (height - 1)));
       image.pixels.push_back(static_cast<uint8_t>(128 + (x + y) % 64));
-      image.pixels.push_back(alpha ? static_cast<uint8_t>(255 - y * 255 / (height - 1)) : 255);
+      image.pixels.push_back(static_cast<uint8_t>(alpha ? 255 - y * 255 / (height - 1) : 255));
     }
   return image;
 }
