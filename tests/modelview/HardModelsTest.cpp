@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "modelview/ModelScene.h"
-#include "support/RunKilnworks.h"
+#include "modelview/RunRender.h"
 #include "support/TempDir.h"
 #include "support/modelwriter/ModelWriter.h"
 
@@ -146,7 +146,7 @@ TEST_P(HardModel, OpensAndRendersWithoutACrash) {
   }
   const std::string picture = dir.File("out.png");
   test::CommandRun run =
-      test::RunKilnworks({"render", mdl, "-o", picture, "--size", "64x64"}, dir.str());
+      test::RunRender({"render", mdl, "-o", picture, "--size", "64x64"}, dir.str());
   ASSERT_NE(run.exitCode, -1) << "render crashed or hung: " << run.err;
   if (c.picture) {
     EXPECT_EQ(run.exitCode, 0) << run.err;

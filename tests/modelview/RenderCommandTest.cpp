@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/RunKilnworks.h"
+#include "modelview/RunRender.h"
 #include "support/TempDir.h"
 #include "support/modelwriter/ModelWriter.h"
 
@@ -53,7 +53,7 @@ TEST_P(PictureCommand, WritesThePictureOrSaysWhy) {
   const std::string out = dir.File("out.png");
   std::vector<std::string> args;
   for (const std::string& a : c.args) args.push_back(a == "MODEL" ? mdl : a == "OUT" ? out : a);
-  test::CommandRun run = test::RunKilnworks(args, dir.str());
+  test::CommandRun run = test::RunRender(args, dir.str());
   EXPECT_EQ(run.exitCode, c.exitCode) << c.what << ": " << run.err;
   if (c.width == 0) {
     EXPECT_FALSE(std::filesystem::exists(out)) << c.what;

@@ -16,7 +16,7 @@
 #include "modelview/ModelScene.h"
 #include "modelview/OrbitCamera.h"
 #include "modelview/ReferenceRaster.h"
-#include "support/RunKilnworks.h"
+#include "modelview/RunRender.h"
 #include "support/TempDir.h"
 #include "support/modelwriter/ModelWriter.h"
 
@@ -59,7 +59,7 @@ std::optional<std::vector<bool>> RenderMask(const std::string& mdl, std::vector<
                                    "--size",
                                    std::to_string(kSize) + "x" + std::to_string(kSize)};
   args.insert(args.end(), extra.begin(), extra.end());
-  test::CommandRun run = test::RunKilnworks(args, dir.str());
+  test::CommandRun run = test::RunRender(args, dir.str());
   if (run.exitCode != 0) {
     error = "exit " + std::to_string(run.exitCode) + ": " + run.err;
     return std::nullopt;
