@@ -53,7 +53,8 @@ void DiffHeader(const DiffPair& pair, DiffReport& report) {
   PropertyCheck flags("header flags"),
       materialFlags("header flags from the materials", DiffKind::Recomputed), boxes("header boxes"),
       places("eye and illumination positions"), surface("surface property"),
-      keyValues("key values"), light("constant directional light");
+      keyValues("key values"), light("constant directional light"),
+      bodiless("mass without a collision model", DiffKind::Recomputed);
   flags.Item();
   const int32_t stated = ~kMaterialFlags;
   if ((x.flags & stated) != (y.flags & stated))
@@ -76,8 +77,11 @@ void DiffHeader(const DiffPair& pair, DiffReport& report) {
   if (Lower(a.SurfaceProp()) != Lower(b.SurfaceProp()) || x.contents != y.contents)
     surface.Differs(Quoted(b.SurfaceProp()) + " contents " + Hex(y.contents) + ", not " +
                     Quoted(a.SurfaceProp()) + " contents " + Hex(x.contents));
+  // The compiler takes the mass from the collision model, and writes 1 without one: where
+  // neither side has its collision file, the mass of the one it was built from is not there.
+  PropertyCheck& massCheck = (pair.a.collision || pair.b.collision) ? surface : bodiless;
   if (!ValueNear(x.mass, y.mass, 0.01))
-    surface.Off(std::fabs(x.mass - y.mass), "mass " + Num(y.mass) + ", not " + Num(x.mass));
+    massCheck.Off(std::fabs(x.mass - y.mass), "mass " + Num(y.mass) + ", not " + Num(x.mass));
   if ((x.flags & kConstantDirectionalLightDot) &&
       x.constDirectionalLightDot != y.constDirectionalLightDot)
     light.Differs(std::to_string(y.constDirectionalLightDot) + ", not " +
@@ -88,7 +92,7 @@ void DiffHeader(const DiffPair& pair, DiffReport& report) {
   keyValues.Item();
   if (wa != wb) keyValues.Differs("\"" + wb + "\", not \"" + wa + "\"");
   for (const PropertyCheck* c :
-       {&flags, &materialFlags, &boxes, &places, &surface, &light, &keyValues})
+       {&flags, &materialFlags, &boxes, &places, &surface, &bodiless, &light, &keyValues})
     c->Into(report);
 }
 

@@ -308,6 +308,7 @@ struct ModelDescription {
   int32_t flags = 0;
   float hullAndViewBounds[12] = {};  // hull min, max, then view min, max
   uint8_t constDirectionalLightDot = 0;
+  float mass = 0.0f;  // the header's, which the compiler takes from the collision model
   std::vector<IkLockRecord> ikAutoPlayLocks;
 
   VvdOptions vvd;
