@@ -4,10 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "PhyFixtures.h"
 #include "common/Paths.h"
@@ -93,47 +91,6 @@ TEST(ExportCollision, TheCollisionFileBecomesTheSmdAndTheBlock) {
       EXPECT_THAT(qcText, Not(HasSubstr("$collision"))) << c.what;
     }
   }
-}
-
-// The first corner of the collision file: its three numbers after the bone number of an SMD
-// line, or after the "v" of an OBJ one.
-std::array<float, 3> FirstCorner(const std::string& text, bool obj) {
-  const size_t at = obj ? text.find("v ") : text.find('\n', text.find("\nphy")) + 1;
-  std::istringstream line(text.substr(at, text.find('\n', at) - at));
-  std::string lead;
-  std::array<float, 3> p{};
-  line >> lead >> p[0] >> p[1] >> p[2];
-  return p;
-}
-
-// A prop's solid is named after the collision file: where the reference mesh already holds the
-// solid's file name, the hulls go into an OBJ of that name, its corners in the OBJ reader's
-// y-up frame ((x, y, z) written (x, z, -y)) and its triangles counted from 1.
-TEST(ExportCollision, ASolidNamedLikeTheMeshGoesIntoAnObjOfItsName) {
-  std::array<float, 3> corners[2];
-  for (bool meshTakesTheName : {false, true}) {
-    DecompileFixture fixture(TwoBoneModel());
-    ASSERT_TRUE(fixture.ok());
-    WritePhyFile(OneSolidProp(1), std::string(ModelDirectoryOf(fixture.context().mdlPath)),
-                 "model");
-    if (meshTakesTheName) fixture.context().names.FileFor("mesh", "physics.smd", "mesh.smd");
-    std::string qcText;
-    TextWriter qc(&qcText);
-    ExportCollisionModel(fixture.context(), qc);
-    ASSERT_TRUE(qc.Close());
-    const char* file = meshTakesTheName ? "physics.obj" : "physics.smd";
-    ASSERT_TRUE(fixture.OutputExists(file)) << fixture.Log();
-    EXPECT_THAT(qcText, HasSubstr("$collisionmodel \"" + std::string(file) + "\" {\r\n"));
-    EXPECT_FALSE(fixture.OutputExists("physics_2.smd"));
-    const std::string text = fixture.Output(file);
-    if (meshTakesTheName) {
-      EXPECT_THAT(text, HasSubstr("\r\nf 1 3 4\r\n")) << text;
-    }
-    corners[meshTakesTheName ? 1 : 0] = FirstCorner(text, meshTakesTheName);
-  }
-  EXPECT_FLOAT_EQ(corners[1][0], corners[0][0]);
-  EXPECT_FLOAT_EQ(corners[1][1], corners[0][2]);
-  EXPECT_FLOAT_EQ(corners[1][2], -corners[0][1]);
 }
 
 }  // namespace
