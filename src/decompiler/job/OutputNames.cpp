@@ -89,10 +89,6 @@ const std::string* OutputNames::Find(const std::string& key) const {
   return found == files_space_.byKey.end() ? nullptr : &found->second;
 }
 
-bool OutputNames::FileTaken(std::string_view wanted) const {
-  return files_space_.taken.count(FoldedName(OwnFileName(wanted))) > 0;
-}
-
 const std::string& OutputNames::AnimationNameFor(const std::string& key, std::string_view wanted,
                                                  std::string_view generated) {
   std::string name(wanted.empty() ? generated : wanted);

@@ -28,8 +28,6 @@ class OutputNames {
                              std::string_view generated);
   // The name a record got, or nullptr when it has none yet.
   const std::string* Find(const std::string& key) const;
-  // True when FileFor would not give `wanted` as it is: another record holds that name.
-  bool FileTaken(std::string_view wanted) const;
 
   // A unique "$animation" name for `key` (same rules, without folders or extensions).
   const std::string& AnimationNameFor(const std::string& key, std::string_view wanted,

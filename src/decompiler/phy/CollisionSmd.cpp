@@ -85,40 +85,7 @@ void AppendHull(std::string& out, const std::vector<Vector3>& points,
   }
 }
 
-// A prop's hull corner in model space: turned back out of prop space, then posed.
-Vector3 PropPoint(const Vector3& stored, const std::optional<Matrix3x4>& propPose) {
-  const Vector3 p = PropSpaceToModel(stored);
-  return propPose ? TransformPoint(p, *propPose) : p;
-}
-
 }  // namespace
-
-std::string BuildCollisionObj(const CollisionModel& model,
-                              const std::optional<Matrix3x4>& propPose) {
-  std::string out;
-  int64_t first = 1;  // OBJ counts corners from 1, over the whole file
-  for (const CollisionSolid& solid : model.solids) {
-    for (const CollisionHull& hull : solid.hulls) {
-      for (const Vector3& stored : hull.points) {
-        const Vector3 p = PropPoint(stored, propPose);
-        out.append("v");
-        // The reader takes (x, y, z) to (x, -z, y).
-        AppendNumbers(out, Vector3{p.x, p.z, 0.0f - p.y});
-        out.push_back('\n');
-      }
-      for (const std::array<int32_t, 3>& t : hull.triangles) {
-        out.append("f");
-        for (int32_t corner : t) {
-          out.push_back(' ');
-          AppendInt(out, first + corner);
-        }
-        out.push_back('\n');
-      }
-      first += static_cast<int64_t>(hull.points.size());
-    }
-  }
-  return out;
-}
 
 std::string CollisionSmdFileFor(const CollisionModel& model) {
   if (model.IsJointed() || model.solids.size() != 1) return kCollisionSmdName;
@@ -148,9 +115,10 @@ CollisionSmd BuildCollisionSmd(const CollisionModel& model, const std::vector<Co
     for (const CollisionHull& hull : solid.hulls) {
       std::vector<Vector3> points = hull.points;
       for (Vector3& p : points) {
-        p = !jointed    ? PropPoint(p, propPose)
+        p = !jointed    ? PropSpaceToModel(p)
             : bone >= 0 ? TransformPoint(p, toModel[static_cast<size_t>(bone)])
                         : p;
+        if (!jointed && propPose) p = TransformPoint(p, *propPose);
       }
       AppendHull(smd.text, points, hull.triangles, bone < 0 ? 0 : bone);
     }

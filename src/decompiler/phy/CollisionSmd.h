@@ -28,13 +28,6 @@ struct CollisionSmd {
 CollisionSmd BuildCollisionSmd(const CollisionModel& model, const std::vector<CollisionBone>& bones,
                                const std::optional<Matrix3x4>& propPose = std::nullopt);
 
-// The same hulls as a Wavefront OBJ ("v" corners and "f" triangles, in the y-up frame the
-// compiler's OBJ reader turns into its z-up one), for a prop's one solid: the compiler names the
-// solid after the file's base name, and an OBJ of that name can stand beside the reference mesh's
-// SMD of the same name, which the collision SMD cannot. Only for a model that is not jointed.
-std::string BuildCollisionObj(const CollisionModel& model,
-                              const std::optional<Matrix3x4>& propPose = std::nullopt);
-
 // The file the SMD is best written to: the compiler names a prop's one solid after the file it
 // was built from, so a prop whose solid has a name that makes a plain file name gets that file
 // ("<name>.smd"); every other model gets kCollisionSmdName.

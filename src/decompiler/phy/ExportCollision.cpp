@@ -69,24 +69,18 @@ void ExportCollisionModel(DecompileContext& context, TextWriter& qc) {
   }
   CollisionQcOptions options;
   const std::string wanted = CollisionSmdFileFor(*model);
+  options.smdName = context.names.FileFor("collision", wanted, kCollisionSmdName);
+  // The compiler names a prop's solid after the file's base name: one named like another output
+  // file (often the reference mesh) keeps its name in a folder of its own.
+  if (wanted != kCollisionSmdName && FoldedName(options.smdName) != FoldedName(wanted))
+    options.smdName =
+        context.names.FileFor("collision folder", "collision/" + wanted, kCollisionSmdName);
   // A static prop's bones are folded into one at rest: no frame moves its solid.
   std::optional<Matrix3x4> propPose;
   if (!model->IsJointed() && !(context.model.Header().flags & kHeaderStaticProp))
     propPose = PropPoseCorrection(context, *bones);
-  // The compiler names a prop's solid after the file's base name: where another output file
-  // (most often the reference mesh) already has that name, the hulls go into an OBJ of the name.
-  const std::string obj = std::string(StripExtension(wanted)) + ".obj";
-  if (wanted != kCollisionSmdName && context.names.FileTaken(wanted) &&
-      !context.names.FileTaken(obj)) {
-    options.smdName = context.names.FileFor("collision", obj, kCollisionSmdName);
-    if (!WriteCollisionSmd(context, CollisionSmd{BuildCollisionObj(*model, propPose), {}},
-                           options.smdName))
-      return;
-  } else {
-    options.smdName = context.names.FileFor("collision", wanted, kCollisionSmdName);
-    if (!WriteCollisionSmd(context, BuildCollisionSmd(*model, *bones, propPose), options.smdName))
-      return;
-  }
+  if (!WriteCollisionSmd(context, BuildCollisionSmd(*model, *bones, propPose), options.smdName))
+    return;
   options.modelSurfaceProp = std::string(context.model.SurfaceProp());
   qc.Write(CollisionQcBlock(*model, options));
 }
