@@ -4,7 +4,6 @@
 // buffer texture) depend on the game folder, so a change of those alone is recomputed.
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 
 #include "modeldiff/DiffSections.h"
 #include "modeldiff/PropertyCheck.h"
@@ -27,13 +26,6 @@ std::string Hex(int32_t value) {
 }
 
 // The words of a key-value text, so that line ends and indents play no part.
-std::string Words(std::string_view text) {
-  std::istringstream in{std::string(text)};
-  std::string out;
-  for (std::string w; in >> w;) out += (out.empty() ? "" : " ") + w;
-  return out;
-}
-
 void DiffBox(const float* a, const float* b, const char* name, float tolerance,
              PropertyCheck& check) {
   check.Item();
@@ -87,8 +79,8 @@ void DiffHeader(const DiffPair& pair, DiffReport& report) {
     light.Differs(std::to_string(y.constDirectionalLightDot) + ", not " +
                   std::to_string(x.constDirectionalLightDot));
   Result<std::optional<std::string_view>> ka = a.KeyValueText(), kb = b.KeyValueText();
-  const std::string wa = ka && ka->has_value() ? Words(**ka) : std::string();
-  const std::string wb = kb && kb->has_value() ? Words(**kb) : std::string();
+  const std::string wa = ka && ka->has_value() ? KeyValueTokens(**ka) : std::string();
+  const std::string wb = kb && kb->has_value() ? KeyValueTokens(**kb) : std::string();
   keyValues.Item();
   if (wa != wb) keyValues.Differs("\"" + wb + "\", not \"" + wa + "\"");
   for (const PropertyCheck* c :
