@@ -114,6 +114,11 @@ struct DecompileContext {
   // the QC should use.
   Result<std::unique_ptr<TextWriter>> CreateOutputFile(std::string_view nameFromModel,
                                                        std::string* nameAsWritten = nullptr) const;
+  // The same for a "folder/name" the table gave out by FileInFolderFor: the one folder is made
+  // inside the output folder, and one already there is used only when it is a folder itself,
+  // not a link.
+  Result<std::unique_ptr<TextWriter>> CreateOutputFileInFolder(
+      std::string_view folderAndName) const;
 };
 
 }  // namespace kw

@@ -26,6 +26,10 @@ class OutputNames {
   // path.
   const std::string& FileFor(const std::string& key, std::string_view wanted,
                              std::string_view generated);
+  // The same in a folder of the output folder: "<folder>/<name>", the name made as FileFor makes
+  // it and unique within that folder. For a file whose base name the compiler reads.
+  const std::string& FileInFolderFor(const std::string& key, std::string_view folder,
+                                     std::string_view wanted, std::string_view generated);
   // The name a record got, or nullptr when it has none yet.
   const std::string* Find(const std::string& key) const;
 
