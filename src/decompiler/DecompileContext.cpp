@@ -31,6 +31,30 @@ Result<std::unique_ptr<TextWriter>> DecompileContext::CreateOutputFile(
   return file;
 }
 
+Result<std::unique_ptr<TextWriter>> DecompileContext::CreateOutputFileInFolder(
+    std::string_view folderAndName) const {
+  const size_t slash = folderAndName.find('/');
+  const std::string folder(folderAndName.substr(0, slash));
+  const std::string name(slash == std::string_view::npos ? std::string_view()
+                                                         : folderAndName.substr(slash + 1));
+  if (folder.empty() || name.empty() || name.find('/') != std::string::npos ||
+      ContainedRelativePath(folder) != folder || ContainedRelativePath(name) != name)
+    return Fail("Unable to open file " + std::string(folderAndName));
+  const std::string path = JoinPath(outputDirectory, folder);
+  std::error_code ec;
+  if (!outputDirectory.empty()) std::filesystem::create_directories(outputDirectory, ec);
+  std::filesystem::create_directory(path, ec);
+  if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::directory)
+    return Fail("Unable to open file " + std::string(folderAndName) + ": " + folder +
+                " is not a folder of its own");
+  Result<std::unique_ptr<TextWriter>> file = TextWriter::Create(JoinPath(path, name));
+  if (file) {
+    Budget();
+    (*file)->ShareBudget(outputBudget);
+  }
+  return file;
+}
+
 ByteBudget& DecompileContext::Budget() const {
   if (!outputBudget) {
     const std::optional<std::string> collision = FindCollisionFile(mdlPath, model.Files());

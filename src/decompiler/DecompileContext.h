@@ -22,6 +22,7 @@ namespace kw {
 struct LoadedModel;
 class WorkerPool;
 class AnimationFilesAhead;
+struct Pose;
 
 // Job option bits.
 inline constexpr int kDecompileNoWeights = 1;      // "Dump Old Unweighted SMD's"
@@ -40,6 +41,9 @@ struct DecompileContext {
   // Per-job state of the animation export: the delta reference written so far.
   std::string deltaReferenceName;
   bool deltaReferenceWritten = false;
+  // Frame 0 of the animation the deltas are subtracted from, where that is one of the model's
+  // own that does not start in the bind pose; none: the bind pose.
+  std::shared_ptr<const Pose> deltaBasePose;
   // Animations whose file (and "$animation" line) is written, by the position of their record
   // (an index outside the table reads animation 0, so many cells can name one record): the
   // name the QC uses for each. A sequence naming one again refers to it, and its file is
@@ -110,6 +114,11 @@ struct DecompileContext {
   // the QC should use.
   Result<std::unique_ptr<TextWriter>> CreateOutputFile(std::string_view nameFromModel,
                                                        std::string* nameAsWritten = nullptr) const;
+  // The same for a "folder/name" the table gave out by FileInFolderFor: the one folder is made
+  // inside the output folder, and one already there is used only when it is a folder itself,
+  // not a link.
+  Result<std::unique_ptr<TextWriter>> CreateOutputFileInFolder(
+      std::string_view folderAndName) const;
 };
 
 }  // namespace kw

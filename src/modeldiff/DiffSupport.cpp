@@ -16,6 +16,38 @@ std::string Num(double value) {
   return s == "-0" ? "0" : s;
 }
 
+std::string KeyValueTokens(std::string_view text) {
+  std::string out;
+  auto add = [&out](std::string_view token) {
+    if (token.empty()) return;
+    if (!out.empty()) out += ' ';
+    out += token;
+  };
+  size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      ++i;
+    } else if (c == '"') {
+      const size_t close = text.find('"', i + 1);
+      const size_t end = close == std::string_view::npos ? text.size() : close + 1;
+      add(text.substr(i, end - i));
+      i = end;
+    } else if (c == '{' || c == '}') {
+      add(text.substr(i, 1));
+      ++i;
+    } else {
+      size_t end = i;
+      while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) &&
+             text[end] != '"' && text[end] != '{' && text[end] != '}')
+        ++end;
+      add(text.substr(i, end - i));
+      i = end;
+    }
+  }
+  return out;
+}
+
 std::string Quoted(std::string_view name) {
   return "\"" + std::string(name) + "\"";
 }

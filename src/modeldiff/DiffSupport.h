@@ -36,6 +36,9 @@ namespace diff {
 std::string Num(double value);
 // The name in double quotes.
 std::string Quoted(std::string_view name);
+// Key value text as the compiler's tokens, one blank between them: a quoted string is one token,
+// and outside quotes a brace is one whether or not it touches a word ("prop_data{" is two).
+std::string KeyValueTokens(std::string_view text);
 std::string Lower(std::string_view s);
 // Names of the compiled model compared without regard to letter case and with "/" for "\".
 std::string NormalName(std::string_view name);

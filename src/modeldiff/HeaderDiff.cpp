@@ -4,7 +4,6 @@
 // buffer texture) depend on the game folder, so a change of those alone is recomputed.
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 
 #include "modeldiff/DiffSections.h"
 #include "modeldiff/PropertyCheck.h"
@@ -27,13 +26,6 @@ std::string Hex(int32_t value) {
 }
 
 // The words of a key-value text, so that line ends and indents play no part.
-std::string Words(std::string_view text) {
-  std::istringstream in{std::string(text)};
-  std::string out;
-  for (std::string w; in >> w;) out += (out.empty() ? "" : " ") + w;
-  return out;
-}
-
 void DiffBox(const float* a, const float* b, const char* name, float tolerance,
              PropertyCheck& check) {
   check.Item();
@@ -53,7 +45,8 @@ void DiffHeader(const DiffPair& pair, DiffReport& report) {
   PropertyCheck flags("header flags"),
       materialFlags("header flags from the materials", DiffKind::Recomputed), boxes("header boxes"),
       places("eye and illumination positions"), surface("surface property"),
-      keyValues("key values"), light("constant directional light");
+      keyValues("key values"), light("constant directional light"),
+      bodiless("mass without a collision model", DiffKind::Recomputed);
   flags.Item();
   const int32_t stated = ~kMaterialFlags;
   if ((x.flags & stated) != (y.flags & stated))
@@ -76,19 +69,22 @@ void DiffHeader(const DiffPair& pair, DiffReport& report) {
   if (Lower(a.SurfaceProp()) != Lower(b.SurfaceProp()) || x.contents != y.contents)
     surface.Differs(Quoted(b.SurfaceProp()) + " contents " + Hex(y.contents) + ", not " +
                     Quoted(a.SurfaceProp()) + " contents " + Hex(x.contents));
+  // The compiler takes the mass from the collision model, and writes 1 without one: where
+  // neither side has its collision file, the mass of the one it was built from is not there.
+  PropertyCheck& massCheck = (pair.a.collision || pair.b.collision) ? surface : bodiless;
   if (!ValueNear(x.mass, y.mass, 0.01))
-    surface.Off(std::fabs(x.mass - y.mass), "mass " + Num(y.mass) + ", not " + Num(x.mass));
+    massCheck.Off(std::fabs(x.mass - y.mass), "mass " + Num(y.mass) + ", not " + Num(x.mass));
   if ((x.flags & kConstantDirectionalLightDot) &&
       x.constDirectionalLightDot != y.constDirectionalLightDot)
     light.Differs(std::to_string(y.constDirectionalLightDot) + ", not " +
                   std::to_string(x.constDirectionalLightDot));
   Result<std::optional<std::string_view>> ka = a.KeyValueText(), kb = b.KeyValueText();
-  const std::string wa = ka && ka->has_value() ? Words(**ka) : std::string();
-  const std::string wb = kb && kb->has_value() ? Words(**kb) : std::string();
+  const std::string wa = ka && ka->has_value() ? KeyValueTokens(**ka) : std::string();
+  const std::string wb = kb && kb->has_value() ? KeyValueTokens(**kb) : std::string();
   keyValues.Item();
   if (wa != wb) keyValues.Differs("\"" + wb + "\", not \"" + wa + "\"");
   for (const PropertyCheck* c :
-       {&flags, &materialFlags, &boxes, &places, &surface, &light, &keyValues})
+       {&flags, &materialFlags, &boxes, &places, &surface, &bodiless, &light, &keyValues})
     c->Into(report);
 }
 

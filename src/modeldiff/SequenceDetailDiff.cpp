@@ -1,7 +1,6 @@
 // What a sequence carries beyond its animations: events (cycle, number or name, options), IK
 // locks (and the model's autoplay locks), layers (sequence, flags, ramp cycles) and key values.
 #include <algorithm>
-#include <sstream>
 
 #include "modeldiff/DiffSections.h"
 #include "modeldiff/PropertyCheck.h"
@@ -58,10 +57,7 @@ std::string LayersText(const LoadedModel& m, const Rec<SequenceRecord>& s) {
 std::string KeyValueWords(const LoadedModel& m, const Rec<SequenceRecord>& s) {
   Result<std::optional<std::string_view>> kv = m.SequenceKeyValueText(s);
   if (!kv || !kv->has_value()) return "none";
-  std::istringstream in{std::string(**kv)};
-  std::string out;
-  for (std::string w; in >> w;) out += (out.empty() ? "" : " ") + w;
-  return "\"" + out + "\"";
+  return "\"" + KeyValueTokens(**kv) + "\"";
 }
 
 void Compare(PropertyCheck& check, const std::string& label, const std::string& a,

@@ -237,6 +237,29 @@ TEST(ModelDiff, RenumberedVerticesAreTheSame) {
   EXPECT_EQ(report.Verdict(), DiffVerdict::Same) << ReportLines(report);
 }
 
+// Key values are the compiler's tokens: a brace touching a word is a token of its own, so the
+// compiler's spacing of the same block is no difference; a brace inside quotes is text.
+TEST(ModelDiff, KeyValuesCompareAsTokens) {
+  struct Case {
+    const char* model;
+    const char* sequence;
+    bool same;
+  } cases[] = {
+      {"mdlkeyvalue{prop_data{\"base\" \"metal.small\"}}", "mdlkeyvalue{tags loop}", true},
+      {"mdlkeyvalue { prop_data { \"base\" \"metal.small\" } }", "mdlkeyvalue {tags loop }", true},
+      {"mdlkeyvalue{prop_data{\"base\" \"metal.small}\"}}", "mdlkeyvalue{tags loop}", false},
+      {"mdlkeyvalue{prop_data{\"base\" \"metal.small\"}}", "mdlkeyvalue{\"tags loop\"}", false},
+  };
+  for (const Case& c : cases) {
+    DiffFixture b = MakeDiffFixture();
+    b.model.keyValues = c.model;
+    b.model.sequences[0].keyValues = c.sequence;
+    const DiffReport report = DiffFixtures(MakeDiffFixture(), b);
+    EXPECT_EQ(report.Verdict() == DiffVerdict::Same, c.same) << c.model << " " << c.sequence << "\n"
+                                                             << ReportLines(report);
+  }
+}
+
 // Two body parts may share a name ("$model studio" twice): they pair in order, so that the same
 // model compares the same and a change of the second is found in the second.
 TEST(ModelDiff, RepeatedBodyPartNamesPairInOrder) {

@@ -58,6 +58,14 @@ const RecomputedChange kRecomputed[] = {
      "vertices: weights under 0.05 folded into the others"},
     {"what uses a bone", [](DiffFixture&, DiffFixture& b) { b.model.bones[2].flags = 0x400; },
      "bones: what uses them"},
+    {"mass of a model without its collision file",
+     [](DiffFixture& a, DiffFixture& b) {
+       a.phy.reset();
+       b.phy.reset();
+       a.model.mass = 100;
+       b.model.mass = 1;
+     },
+     "mass without a collision model"},
     {"flags from the materials", [](DiffFixture&, DiffFixture& b) { b.model.flags |= 0x80; },
      "header flags from the materials"},
 };
@@ -94,6 +102,14 @@ TEST(ModelDiff, HullBeyondTheRebuildShareDiffers) {
   b.phy->solids[0].hulls[0] = BoxHull({-4, -4, 0}, {4, 4, 17});
   const DiffReport report = DiffFixtures(MakeDiffFixture(), b);
   EXPECT_EQ(PropertiesOf(report), std::set<std::string>{"collision model: hulls"});
+}
+
+// With a collision model on either side the mass is the model's own, and a different one differs.
+TEST(ModelDiff, MassBesideACollisionModelDiffers) {
+  DiffFixture a = MakeDiffFixture(), b = MakeDiffFixture();
+  a.model.mass = 100;
+  b.model.mass = 1;
+  EXPECT_EQ(PropertiesOf(DiffFixtures(a, b)), std::set<std::string>{"surface property"});
 }
 
 // A weight moved by more than the folding explains is a difference.

@@ -92,6 +92,7 @@ struct FramePlan {
   std::vector<BoneRecord> bones;
   Rec<AnimationRecord> anim;
   bool applyDelta = false;
+  std::shared_ptr<const Pose> base;  // what a delta is applied to; none: the bind pose
   bool fixRoots = false;
   RootMotion motion;  // put back into the root bones, frame by frame
   // Time blocks before frame 1: 1 for exact frames (time k holds frame k), else 2 (times 0 and
@@ -100,11 +101,12 @@ struct FramePlan {
   int64_t blocksPerTask = 1;
 
   FramePlan(const LoadedModel& m, std::vector<BoneRecord> b, const Rec<AnimationRecord>& a,
-            std::string_view deltaReferenceName, int options)
+            std::string_view deltaReferenceName, std::shared_ptr<const Pose> deltaBase, int options)
       : model(m),
         bones(std::move(b)),
         anim(a),
         applyDelta((a->flags & kAnimationDelta) != 0 && !deltaReferenceName.empty()),
+        base(applyDelta ? std::move(deltaBase) : nullptr),
         fixRoots((options & kDecompileKeepRotations) == 0),
         motion(LoadRootMotion(m, a)),
         lead((options & kDecompileExactFrames) != 0 ? 0 : 1),
@@ -117,8 +119,8 @@ struct FramePlan {
   }
   // The same record written the same way gives the same text.
   uint64_t Key() const {
-    return static_cast<uint64_t>(anim.pos) << 3 | static_cast<uint64_t>(lead) << 2 |
-           uint64_t{applyDelta} << 1 | uint64_t{fixRoots};
+    return static_cast<uint64_t>(anim.pos) << 4 | uint64_t{base != nullptr} << 3 |
+           static_cast<uint64_t>(lead) << 2 | uint64_t{applyDelta} << 1 | uint64_t{fixRoots};
   }
 
   // The time blocks of task i; the first fault of their frames, if any.
@@ -134,7 +136,11 @@ struct FramePlan {
       Status decoded =
           DecodeAnimationPose(model, bones, anim, static_cast<int>(frame), pose, &cursors);
       if (!decoded && fault) fault = decoded;
-      if (applyDelta) ApplyDeltaToBindPose(bones, pose);
+      if (applyDelta && base) {
+        ApplyDeltaToPose(*base, pose);
+      } else if (applyDelta) {
+        ApplyDeltaToBindPose(bones, pose);
+      }
       AddRootMotion(motion, static_cast<int>(frame), bones, pose);
       if (fixRoots) FixRootRotation(bones, pose);
       for (size_t b = 0; b < pose.size(); ++b)
@@ -159,7 +165,8 @@ std::optional<TextStream::Run> GuessNextRun(const FramePlan& current,
   if (!all) return std::nullopt;
   const int64_t next = (current.anim.pos - all->PositionOf(0)) / all->stride() + 1;
   if (next <= 0 || next >= all->size()) return std::nullopt;
-  const FramePlan plan(current.model, current.bones, (*all)[next], deltaReferenceName, options);
+  const FramePlan plan(current.model, current.bones, (*all)[next], deltaReferenceName, current.base,
+                       options);
   if (plan.anim->frameCount <= 0) return std::nullopt;  // no file is written for it
   return plan.Run();
 }
@@ -214,7 +221,8 @@ Status WriteAnimationSmdOn(const DecompileContext& context, TextWriter& file, in
   AppendNodes(model, *bones, text);
   file.Write(text);
 
-  const FramePlan plan(model, std::move(*bones), *record, deltaReferenceName, context.options);
+  const FramePlan plan(model, std::move(*bones), *record, deltaReferenceName, context.deltaBasePose,
+                       context.options);
   // The helpers format the next tasks while this thread writes the text of the one before, and
   // go on into the file expected next while this one is closed and the next opened.
   const std::optional<TextStream::Run> next =

@@ -114,6 +114,17 @@ void ApplyDeltaToBindPose(std::span<const BoneRecord> bones, Pose& pose) {
   }
 }
 
+void ApplyDeltaToPose(const Pose& base, Pose& pose) {
+  for (size_t i = 0; i < base.size() && i < pose.size(); ++i) {
+    const Matrix3x4 on = QuaternionToMatrix(base.rotations[i], base.positions[i]);
+    const Matrix3x4 delta = QuaternionToMatrix(pose.rotations[i]);
+    const Vector3 position = pose.positions[i];
+    Rebase(MultiplyTransforms(on, delta), pose.positions[i], pose.rotations[i]);
+    pose.positions[i] = {base.positions[i].x + position.x, base.positions[i].y + position.y,
+                         base.positions[i].z + position.z};
+  }
+}
+
 void FixRootRotation(std::span<const BoneRecord> bones, Pose& pose) {
   static const Matrix3x4 kTurn = EulerDegreesToMatrix({0.0f, 270.0f, 0.0f});
   for (size_t i = 0; i < bones.size() && i < pose.size(); ++i) {

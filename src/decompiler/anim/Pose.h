@@ -45,6 +45,8 @@ Status DecodeAnimationPose(const LoadedModel& model, int animation, int frame, P
 // Each bone's delta applied on top of its default pose: the rotation in the bone's own frame,
 // the position added in the parent's frame.
 void ApplyDeltaToBindPose(std::span<const BoneRecord> bones, Pose& pose);
+// The same on top of another pose (frame 0 of the animation the compiler subtracts from).
+void ApplyDeltaToPose(const Pose& base, Pose& pose);
 // Root bones turned by a yaw of 270 degrees (x, y, z -> y, -x, z); other bones unchanged.
 void FixRootRotation(std::span<const BoneRecord> bones, Pose& pose);
 

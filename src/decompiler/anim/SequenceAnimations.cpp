@@ -2,14 +2,17 @@
 #include "decompiler/anim/SequenceAnimations.h"
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "common/Format.h"
 #include "decompiler/anim/AnimationSmd.h"
 #include "decompiler/anim/AnimationsAhead.h"
 #include "decompiler/anim/Pose.h"
+#include "decompiler/anim/RootMotion.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/math/Math3d.h"
 #include "decompiler/qc/QcRigging.h"
@@ -75,10 +78,40 @@ std::optional<std::string> BindPoseAnimationMade(const DecompileContext& context
   return std::nullopt;
 }
 
+// An animation the QC has already made inline by a sequence, without motion the compiler would
+// take out of it: the deltas can be written on top of its frame 0 and subtracted from it, so the
+// model gains no animation it did not have. Gives the name the compiler finds it by ("@" and
+// the sequence's name) and that frame.
+std::optional<std::pair<std::string, Pose>> BaseAnimationMade(const DecompileContext& context) {
+  const LoadedModel& model = context.model;
+  Result<std::vector<BoneRecord>> bones = LoadBones(model);
+  Result<RecordArray<AnimationRecord>> animations = model.Animations();
+  if (!bones || !animations) return std::nullopt;
+  for (const Rec<AnimationRecord>& anim : *animations) {
+    const auto made = context.animationReferences.find(anim.pos);
+    const std::string_view name = model.AnimationName(anim);
+    if (made == context.animationReferences.end() || made->second.empty() || IsDelta(anim) ||
+        anim->frameCount <= 0 || name.size() < 2 || name.front() != '@' ||
+        (made->second.front() != '@' && made->second != WithoutAt(name)) ||
+        !LoadRootMotion(model, anim).empty())
+      continue;
+    Pose pose;
+    pose.Resize(bones->size());
+    if (!DecodeAnimationPose(model, *bones, anim, 0, pose)) continue;
+    return std::make_pair(std::string(name), std::move(pose));
+  }
+  return std::nullopt;
+}
+
 void MakeDeltaReference(DecompileContext& context, TextWriter& qc) {
   context.deltaReferenceWritten = true;  // decided once
   if (std::optional<std::string> made = BindPoseAnimationMade(context)) {
     context.deltaReferenceName = *made;
+    return;
+  }
+  if (std::optional<std::pair<std::string, Pose>> base = BaseAnimationMade(context)) {
+    context.deltaReferenceName = base->first;
+    context.deltaBasePose = std::make_shared<const Pose>(std::move(base->second));
     return;
   }
   const std::string& file =
@@ -260,6 +293,9 @@ class AnimationWalkPlan {
     f.animation = animation;
     f.record = anim.pos;
     f.name = AnimationFileName(context_, animation) + std::string(kSmdExtension);
+    // A delta animation is applied to the pose it is subtracted from, which the QC's walk
+    // decides when it meets the first one: it is written then, not ahead.
+    if (IsDelta(anim)) return;
     f.bound = BoundAnimationFile(context_.model, nodes_, animation, context_.options);
     files_.push_back(std::move(f));
   }

@@ -84,6 +84,17 @@ const std::string& OutputNames::FileFor(const std::string& key, std::string_view
   return Claim(files_space_, key, name);
 }
 
+const std::string& OutputNames::FileInFolderFor(const std::string& key, std::string_view folder,
+                                                std::string_view wanted,
+                                                std::string_view generated) {
+  if (auto found = files_space_.byKey.find(key); found != files_space_.byKey.end())
+    return found->second;
+  std::string name = OwnFileName(wanted);
+  if (name.empty() || name[0] == '.') name = OwnFileName(generated);
+  if (name.empty()) name = "unnamed";
+  return Claim(files_space_, key, std::string(folder) + "/" + name);
+}
+
 const std::string* OutputNames::Find(const std::string& key) const {
   auto found = files_space_.byKey.find(key);
   return found == files_space_.byKey.end() ? nullptr : &found->second;

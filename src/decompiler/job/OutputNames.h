@@ -5,7 +5,9 @@
 // before its extension, and a name that is empty once made safe for the folder gets the
 // generated one the writer offers. Every file lies in the output folder itself: a name that is a
 // path ("C:\\models\\led3.smd", "walk/run") keeps its last part only, so that no folder is made
-// or passed through below the output folder (a link planted there is never followed). A name
+// or passed through below the output folder (a link planted there is never followed). The one
+// exception is a file whose base name the compiler reads (a prop's collision SMD named like the
+// mesh): FileInFolderFor puts it in a folder the job makes itself, never through a link. A name
 // keeps one extension: "body.dmx.smd" is written "body.smd". The "$animation" names of the QC
 // share the same scheme in a table of their own, since the compiler refuses a second
 // "$animation" of one name.
@@ -26,6 +28,10 @@ class OutputNames {
   // path.
   const std::string& FileFor(const std::string& key, std::string_view wanted,
                              std::string_view generated);
+  // The same in a folder of the output folder: "<folder>/<name>", the name made as FileFor makes
+  // it and unique within that folder. For a file whose base name the compiler reads.
+  const std::string& FileInFolderFor(const std::string& key, std::string_view folder,
+                                     std::string_view wanted, std::string_view generated);
   // The name a record got, or nullptr when it has none yet.
   const std::string* Find(const std::string& key) const;
 

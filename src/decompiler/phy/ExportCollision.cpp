@@ -23,11 +23,15 @@ std::optional<std::string> FindCollisionFile(std::string_view mdlPath,
 
 namespace {
 
+// The folder of a collision SMD whose name another output file has.
+constexpr const char* kCollisionFolder = "collision";
+
 // The SMD, written into the output folder; false (reported) when it cannot be.
-bool WriteCollisionSmd(DecompileContext& context, const CollisionSmd& smd,
-                       const std::string& name) {
+bool WriteCollisionSmd(DecompileContext& context, const CollisionSmd& smd, const std::string& name,
+                       bool inFolder) {
   for (const std::string& note : smd.notes) context.Note(note);
-  Result<std::unique_ptr<TextWriter>> file = context.CreateOutputFile(name);
+  Result<std::unique_ptr<TextWriter>> file =
+      inFolder ? context.CreateOutputFileInFolder(name) : context.CreateOutputFile(name);
   if (!file) {
     context.FileNotWritten("Unable to open " + name);
     return false;
@@ -73,15 +77,18 @@ void ExportCollisionModel(DecompileContext& context, TextWriter& qc) {
   const std::string wanted = CollisionSmdFileFor(*model);
   options.smdName = context.names.FileFor("collision", wanted, kCollisionSmdName);
   // The compiler names a prop's solid after the file's base name: one named like another output
-  // file (often the reference mesh) keeps its name in a folder of its own.
-  if (wanted != kCollisionSmdName && FoldedName(options.smdName) != FoldedName(wanted))
-    options.smdName =
-        context.names.FileFor("collision folder", "collision/" + wanted, kCollisionSmdName);
+  // file (most often the reference mesh) keeps its name in a folder of its own.
+  const bool inFolder =
+      wanted != kCollisionSmdName && FoldedName(options.smdName) != FoldedName(wanted);
+  if (inFolder)
+    options.smdName = context.names.FileInFolderFor("collision folder", kCollisionFolder, wanted,
+                                                    kCollisionSmdName);
   // A static prop's bones are folded into one at rest: no frame moves its solid.
   std::optional<Matrix3x4> propPose;
   if (!model->IsJointed() && !(context.model.Header().flags & kHeaderStaticProp))
     propPose = PropPoseCorrection(context, *bones);
-  if (!WriteCollisionSmd(context, BuildCollisionSmd(*model, *bones, propPose), options.smdName))
+  if (!WriteCollisionSmd(context, BuildCollisionSmd(*model, *bones, propPose), options.smdName,
+                         inFolder))
     return;
   options.modelSurfaceProp = std::string(context.model.SurfaceProp());
   qc.Write(CollisionQcBlock(*model, options));

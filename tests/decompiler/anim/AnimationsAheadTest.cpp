@@ -109,7 +109,9 @@ TEST(AnimationFilesAhead, EveryThreadCountWritesWhatOneThreadWrites) {
   EXPECT_EQ(count("Creating walk.smd\r\n"), 3u);
   EXPECT_EQ(count("Creating Walk_2.smd\r\n"), 2u);
   EXPECT_EQ(count("Creating jump.smd\r\n"), 2u);
-  EXPECT_EQ(count("Creating hollowcast_delta.smd\r\n"), 1u);
+  // The deltas subtract from the inline animation made before them: no reference file of ours.
+  EXPECT_EQ(count("Creating hollowcast_delta.smd\r\n"), 0u);
+  EXPECT_NE(one.files.at("hollowcast.qc").find(" subtract @inline_run 0"), std::string::npos);
 }
 
 }  // namespace

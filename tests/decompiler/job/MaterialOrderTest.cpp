@@ -94,30 +94,44 @@ TEST(MaterialOrder, ASecondSequenceNamesTheSharedInlineAnimationAsTheCompilerDoe
   EXPECT_NE(qc.find("$sequence idle_again \"@idle\" fps 30.00\r\n"), std::string::npos) << qc;
 }
 
-// A delta animation is subtracted from an animation the QC already made whose first frame is the
-// bind pose, rather than from a file of our own, which the compiler would keep as one animation
-// more; without such an animation the bind pose file is the reference.
-TEST(MaterialOrder, ADeltaIsSubtractedFromAnAnimationInTheBindPoseWhereThereIsOne) {
+// A delta animation is subtracted from an inline animation the QC already made, rather than from
+// a file of our own, which the compiler would keep as one animation more: written on top of that
+// animation's frame 0 (the bind pose or not), so that subtracting it leaves the delta. With no
+// animation made before it (or only one the compiler takes motion out of) the bind pose file is
+// the reference.
+TEST(MaterialOrder, ADeltaIsSubtractedFromAnInlineAnimationMadeBeforeIt) {
   struct Case {
     const char* what;
-    bool firstInBindPose;
+    float firstAt;  // frame 0 of the first animation: its root's x
+    bool deltaFirst;
     const char* subtract;
     bool referenceFile;
+    const char* waveRoot;  // the root's line at time 0 of the delta file (roots turned)
   } cases[] = {
-      {"an inline animation in the bind pose comes first", true, " subtract @idle 0", false},
-      {"the first animation moves", false, " subtract hollowcast_delta.smd 0", true},
+      {"an inline animation in the bind pose comes first", 0, false, " subtract @idle 0", false,
+       "  0 0.000000 0.000000 0.000000 "},
+      {"the first animation moves", 3, false, " subtract @idle 0", false,
+       "  0 0.000000 -3.000000 0.000000 "},
+      {"the delta comes first", 3, true, " subtract hollowcast_delta.smd 0", true,
+       "  0 0.000000 0.000000 0.000000 "},
   };
   for (const Case& c : cases) {
     ModelDescription d = TwoMeshes(0, 1, 2);
-    if (!c.firstInBindPose) {
+    if (c.firstAt != 0) {
       MdlBoneAnim moved;
       moved.bone = 0;
-      moved.rawPosition = std::array<uint16_t, 3>{EncodeHalf(3), EncodeHalf(0), EncodeHalf(0)};
+      moved.rawPosition =
+          std::array<uint16_t, 3>{EncodeHalf(c.firstAt), EncodeHalf(0), EncodeHalf(0)};
       d.animations[0].data.bones = {moved};
     }
     d.animations.push_back(
         MdlAnimation{.name = "@wave", .flags = kAnimationDelta, .frameCount = 3});
-    d.sequences.push_back(MdlSequence{.label = "wave", .flags = kSequenceDelta, .animations = {1}});
+    const MdlSequence wave{.label = "wave", .flags = kSequenceDelta, .animations = {1}};
+    if (c.deltaFirst) {
+      d.sequences.insert(d.sequences.begin(), wave);
+    } else {
+      d.sequences.push_back(wave);
+    }
     DecompileRun run(d);
     ASSERT_TRUE(run.result.Succeeded()) << c.what << "\n" << run.Log();
     const std::string qc = run.Qc();
@@ -126,6 +140,10 @@ TEST(MaterialOrder, ADeltaIsSubtractedFromAnAnimationInTheBindPoseWhereThereIsOn
         << c.what << "\n"
         << qc;
     EXPECT_EQ(run.Exists("hollowcast_delta.smd"), c.referenceFile) << c.what;
+    const std::string file = run.File("wave.smd");
+    EXPECT_NE(file.find("time 0\r\n" + std::string(c.waveRoot)), std::string::npos)
+        << c.what << "\n"
+        << file;
   }
 }
 

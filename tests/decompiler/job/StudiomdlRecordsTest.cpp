@@ -2,67 +2,28 @@
 // QC writer states in the compiler's own terms: IK rule frames inside the animation, "noautoik",
 // "<aimconstraint>", key values as tokens, the material order, an inline animation two sequences
 // share, and a model without its vertex files. Each written model is decompiled with exact
-// frames, compiled again, and compared value by value with the original.
+// frames, compiled again, and compared with the original by the model diff and value by value.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
 #include "decompiler/anim/StreamedAnimation.h"
 #include "decompiler/job/DecompileRun.h"
-#include "decompiler/job/RoundTripCompare.h"
-#include "decompiler/job/RoundTripSupport.h"
+#include "decompiler/job/StudiomdlCompile.h"
 #include "decompiler/loader/ModelFiles.h"
 #include "decompiler/phy/KeyValueText.h"
-#include "support/RunProgram.h"
 
 namespace kw::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The compiled model, or why there is none (the compiler's error lines).
-struct Compiled {
-  std::optional<LoadedModel> model;
-  std::string failure;
-};
-
-Compiled CompileAgain(const DecompileRun& run, const std::string& modelName) {
-  const char* sdk = std::getenv("KILNWORKS_SDK");
-  const char* game = std::getenv("KILNWORKS_GAME");
-  const fs::path ownGame = fs::path(run.dir.File("game"));
-  fs::create_directories(ownGame);
-  fs::copy_file(fs::path(game) / "gameinfo.txt", ownGame / "gameinfo.txt",
-                fs::copy_options::overwrite_existing);
-  const std::string logPath = run.OutPath("studiomdl.log");
-  const int code =
-      RunProgram((fs::path(sdk) / "studiomdl.exe").string(),
-                 {"-game", ownGame.string(), "-nop4", run.OutPath("hollowcast.qc")}, logPath);
-  Compiled out;
-  const std::string log = ReadFile(logPath);
-  if (code != 0) {
-    const size_t error = log.find("ERROR");
-    out.failure = "exit " + std::to_string(code) + ": " +
-                  (error == std::string::npos ? log.substr(0, 300) : log.substr(error, 300));
-    return out;
-  }
-  // Under wine the compiler may lower the case of what it writes.
-  for (const auto& e : fs::recursive_directory_iterator(ownGame / "models"))
-    if (e.is_regular_file() && e.path().extension() == ".mdl" &&
-        roundtrip::Lower(e.path().filename().string()) == modelName) {
-      Result<LoadedModel> loaded = LoadModel(e.path().string(), nullptr, /*withoutMeshes=*/true);
-      if (!loaded)
-        out.failure = loaded.error();
-      else
-        out.model.emplace(std::move(*loaded));
-      return out;
-    }
-  out.failure = "no " + modelName + " written";
+std::string Lower(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-bool HaveTheCompiler() {
-  return std::getenv("KILNWORKS_SDK") && std::getenv("KILNWORKS_GAME");
 }
 
 IkRuleRecord Rule(int32_t type, float start, float peak, float tail, float end) {
@@ -99,13 +60,18 @@ ModelDescription RecordsFixture() {
     b.name = name;
     b.parent = parent;
     b.position = at;
+    // What the compiler gives every bone of a model with "$surfaceprop": its name and solid.
+    b.surfaceProp = "default";
+    b.contents = 1;
     return b;
   };
+  d.contents = 1;
   d.bones = {bone("root", -1, {0, 0, 0}), bone("thigh", 0, {0, 0, 40}),
              bone("knee", 1, {0, 0, -20}), bone("foot", 2, {0, 0, -20}),
              bone("aimer", 0, {5, 0, 30})};
   d.bones[4].aimAt = AimAtBoneRecord{0, 0, {1, 0, 0}, {0, 0, 1}, {5, 0, 30}};
   d.bones[4].aimAtAttachment = true;
+  d.bones[4].flags = 0x4;  // the compiler moves an aim bone itself, always
   d.attachments = {MdlAttachment{
       .name = "target", .bone = 3, .matrix = {{{1, 0, 0, 4}, {0, 1, 0, 0}, {0, 0, 1, 0}}}}};
   d.ikChains = {{"lfoot", 0, {{1, {0, 1, 0}}, {2, {}}, {3, {}}}}};
@@ -147,24 +113,21 @@ std::string TreeOf(std::optional<std::string_view> text) {
 }
 
 TEST(StudiomdlRecords, EveryRecordTheQcStatesComesBackTheSame) {
-  if (!HaveTheCompiler())
-    GTEST_SKIP() << "set KILNWORKS_SDK (folder of studiomdl.exe) and KILNWORKS_GAME (folder with "
-                    "gameinfo.txt) to compile the decompiled model again";
+  if (!HaveTheCompiler()) GTEST_SKIP() << kNoCompiler;
   DecompileRun run;
   run.Write(RecordsFixture());
   run.Run(kDecompileExactFrames);
   ASSERT_TRUE(run.result.Succeeded()) << run.Log();
   Result<LoadedModel> original = LoadModel(run.mdlPath);
   ASSERT_TRUE(original) << original.error();
-  Compiled rebuilt = CompileAgain(run, "records.mdl");
-  ASSERT_TRUE(rebuilt.model) << rebuilt.failure << "\n" << run.Qc();
+  const Rebuilt rebuilt = CompileAgain(run);
+  ASSERT_TRUE(rebuilt) << rebuilt.failure << "\n" << run.Qc();
+  // The one rule past the last frame comes back ending on it (checked below), by design.
+  ExpectSameModel(run.mdlPath, rebuilt, "records", {"animations: IK rules"});
+  Result<LoadedModel> loaded = LoadModel(rebuilt.mdlPath);
+  ASSERT_TRUE(loaded) << loaded.error();
   const LoadedModel& a = *original;
-  const LoadedModel& b = *rebuilt.model;
-  for (const RoundTripFinding& f : CompareRoundTrip(a, b)) {
-    // The sequence's key values come back in the compiler's spacing: compared as trees below.
-    if (f.column == "layers") continue;
-    EXPECT_EQ(f.difference, "") << f.column << "\n" << run.Qc();
-  }
+  const LoadedModel& b = *loaded;
 
   // Every animation keeps its own rules and no more ("noautoik"), and the shared one is one.
   ASSERT_EQ(a.Header().animationCount, b.Header().animationCount) << run.Qc();
@@ -214,7 +177,7 @@ TEST(StudiomdlRecords, EveryRecordTheQcStatesComesBackTheSame) {
   // The materials in their order, the unused one kept, the families as stored.
   ASSERT_EQ(a.Header().textureCount, b.Header().textureCount);
   for (int i = 0; i < a.Header().textureCount; ++i)
-    EXPECT_EQ(roundtrip::Lower(a.TextureName(i)), roundtrip::Lower(b.TextureName(i))) << i;
+    EXPECT_EQ(Lower(a.TextureName(i)), Lower(b.TextureName(i))) << i;
   ASSERT_EQ(a.Header().skinFamilyCount, b.Header().skinFamilyCount);
   for (int f = 0; f < a.Header().skinFamilyCount; ++f)
     for (int r = 0; r < a.Header().skinReferenceCount; ++r)
@@ -222,27 +185,22 @@ TEST(StudiomdlRecords, EveryRecordTheQcStatesComesBackTheSame) {
 }
 
 TEST(StudiomdlRecords, AModelWithoutItsVertexFilesGivesItsSkeletonAndAnimations) {
-  if (!HaveTheCompiler())
-    GTEST_SKIP() << "set KILNWORKS_SDK (folder of studiomdl.exe) and KILNWORKS_GAME (folder with "
-                    "gameinfo.txt) to compile the decompiled model again";
+  if (!HaveTheCompiler()) GTEST_SKIP() << kNoCompiler;
   DecompileRun run;
   run.Write(RecordsFixture());
-  Result<LoadedModel> original = LoadModel(run.mdlPath);
-  ASSERT_TRUE(original) << original.error();
   fs::remove(run.dir.File("model.dx90.vtx"));
   fs::remove(run.dir.File("model.vvd"));
   run.Run(kDecompileExactFrames);
   EXPECT_TRUE(run.result.completed);
   EXPECT_TRUE(run.result.outcome.meshesMissing);
   EXPECT_FALSE(run.result.Succeeded());
-  Compiled rebuilt = CompileAgain(run, "records.mdl");
-  ASSERT_TRUE(rebuilt.model) << rebuilt.failure << "\n" << run.Qc();
-  for (const RoundTripFinding& f : CompareRoundTrip(*original, *rebuilt.model)) {
-    // Without meshes there are no body parts, triangles or mesh materials to compare.
-    // The key values are compared as trees by the test above.
-    if (f.column == "body parts" || f.column == "triangles" || f.column == "layers") continue;
-    EXPECT_EQ(f.difference, "") << f.column << "\n" << run.Qc();
-  }
+  // The complete model, written again beside, is what the rebuilt one is compared with; without
+  // meshes there are no body parts, vertices, triangles or mesh materials to compare.
+  DecompileRun full;
+  full.Write(RecordsFixture());
+  ExpectSameModel(
+      full.mdlPath, CompileAgain(run), "without vertex files",
+      {"body parts", "vertices: positions", "triangles", "materials", "animations: IK rules"});
 }
 
 }  // namespace

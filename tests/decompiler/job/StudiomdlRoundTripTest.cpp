@@ -1,19 +1,17 @@
 // The opt-in round trip through the real studiomdl (KILNWORKS_SDK, KILNWORKS_GAME): each shared
 // model is decompiled, its QC compiled into a scratch game and the compiled model compared with
-// the original by the model diff, value by value; the verdict table is printed. A model whose
-// round trip shows a known decompiler fault must differ in exactly the properties that fault
-// explains, and is then skipped visibly, naming what it waits for. A small written model
+// the original by the model diff, value by value; the verdict table is printed, and every model
+// must come back the same (apart from what the compiler recomputes). A small written model
 // holding every rigging record (jiggle and helper bones, IK rules and locks, layers, key values,
-// motion, flags, boxes) goes round the same way.
+// motion, flags, boxes, a delta animation) goes round the same way.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <set>
 
 #include "decompiler/DecompileContext.h"
+#include "decompiler/anim/StreamedAnimation.h"
 #include "decompiler/job/DecompileRun.h"
 #include "roundtrip/RoundTrip.h"
 #include "support/RecordingPrompts.h"
@@ -23,29 +21,6 @@ namespace kw::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Shared models whose round trip shows a decompiler fault being mended elsewhere: the properties
-// the fault makes differ, and what the model waits for.
-struct KnownFault {
-  std::set<std::string> properties;
-  const char* waitsFor;
-};
-const std::map<std::string, KnownFault> kKnownFaults = {
-    {"v49_pipe_corner_static",
-     {{"header flags", "vertices: positions", "vertices: normals", "triangles",
-       "collision model: solids"},
-      "static props turned back into model space, $hbox lines left out for generated hit boxes "
-      "and the single solid's name kept"}},
-    {"v49_ratcord_with_source", {{"header flags"}, "$hbox lines left out for generated hit boxes"}},
-    {"v46_rocket_sentry_anims",
-     {{"header flags", "surface property", "animations"},
-      "$hbox lines left out for generated hit boxes, the delta reference not compiled as an "
-      "animation, and the model's $mass written"}},
-    {"v49_l4d2_producer_big_flex",
-     {{"animations"}, "the delta reference not compiled as an extra animation"}},
-    {"v49_l4d2_producer_light_big",
-     {{"animations"}, "the delta reference not compiled as an extra animation"}},
-};
 
 struct Tools {
   std::string studiomdl, game;
@@ -70,14 +45,6 @@ RoundTripVerdict RoundTrip(const Tools& tools, const std::string& mdl, const std
   return RoundTripOne(control, params, mdl, scratch);
 }
 
-std::set<std::string> DifferingProperties(const RoundTripVerdict& v) {
-  std::set<std::string> out;
-  if (v.report)
-    for (const PropertyDiff& d : v.report->properties)
-      if (d.kind == DiffKind::Differs) out.insert(d.property);
-  return out;
-}
-
 std::vector<fs::path> SharedModels() {
   std::vector<fs::path> mdls;
   const char* models = std::getenv("KW_SHARED_MODELS");
@@ -97,7 +64,6 @@ TEST(StudiomdlRoundTrip, RebuiltModelsMatchTheOriginals) {
   const std::vector<fs::path> mdls = SharedModels();
   if (mdls.empty()) GTEST_SKIP() << "KW_SHARED_MODELS holds no models";
   TempDir scratch;
-  std::vector<std::string> waiting;
   for (const fs::path& path : mdls) {
     const std::string folder = path.parent_path().filename().string();
     const RoundTripVerdict v =
@@ -106,32 +72,14 @@ TEST(StudiomdlRoundTrip, RebuiltModelsMatchTheOriginals) {
     if (v.report)
       for (const PropertyDiff& d : v.report->properties)
         std::printf("    %s\n", PropertyLine(d, false).c_str());
-    auto known = kKnownFaults.find(folder);
-    if (known == kKnownFaults.end()) {
-      EXPECT_TRUE(RoundTripPassed(v)) << folder << ": " << VerdictText(v);
-      continue;
-    }
-    // The known fault explains every difference; a model that comes back now passes.
-    ASSERT_TRUE(v.report.has_value()) << folder << ": " << VerdictText(v);
-    const std::set<std::string> differing = DifferingProperties(v);
-    for (const std::string& p : differing)
-      EXPECT_TRUE(known->second.properties.count(p) > 0) << folder << ": " << p;
-    if (RoundTripPassed(v)) {
-      std::printf("%s comes back the same now: its known fault is mended\n", folder.c_str());
-      continue;
-    }
-    waiting.push_back(folder + " waits for " + known->second.waitsFor);
+    EXPECT_TRUE(RoundTripPassed(v)) << folder << ": " << VerdictText(v);
   }
-  for (const std::string& w : waiting) std::printf("%s\n", w.c_str());
-  if (!waiting.empty() && !HasFailure())
-    GTEST_SKIP() << waiting.size() << " shared model(s) differ only by known decompiler faults "
-                 << "(listed above, each naming what it waits for)";
 }
 
 // A small model holding one of each record the QC gives back beyond meshes and sequences:
 // header flags and boxes, a jiggle bone, a helper bone, an IK chain with a
 // footstep and a touch rule, an autoplay lock and a sequence lock, an added and a blended layer,
-// sequence key values and a motion-extracted walk.
+// sequence key values, a motion-extracted walk and a delta animation.
 ModelDescription RiggedFixture() {
   ModelDescription d;
   d.name = "kwtest/rigged.mdl";
@@ -149,6 +97,9 @@ ModelDescription RiggedFixture() {
     b.name = name;
     b.parent = parent;
     b.position = at;
+    // What the compiler gives every bone of a model with "$surfaceprop": its name and solid.
+    b.surfaceProp = "default";
+    b.contents = 1;
     return b;
   };
   d.bones = {bone("root", -1, {0, 0, 0}),  bone("thigh", 0, {0, 0, 40}),
@@ -202,6 +153,12 @@ ModelDescription RiggedFixture() {
   footstep.height = 2;
   footstep.radius = 3;
   idle.ikRules = {{footstep, ""}};
+  // The root out of its bind pose at frame 0 (the jiggle and helper bones are the compiler's to
+  // move): the delta below is written on top of that frame.
+  MdlBoneAnim raised;
+  raised.bone = 0;
+  raised.rawPosition = std::array<uint16_t, 3>{EncodeHalf(0), EncodeHalf(2), EncodeHalf(1)};
+  idle.data.bones = {raised};
   walk.name = "walk_anim";
   walk.frameCount = 11;
   MovementRecord move{};
@@ -217,8 +174,11 @@ ModelDescription RiggedFixture() {
   walk.ikRules = {{touch, ""}};
   wave.name = "@wave";
   wave.frameCount = 11;
-  d.animations = {idle, walk, wave};
-  MdlSequence s0, s1, s2;
+  // A delta animation on the root and the knee (the compiler moves the jiggle bone itself),
+  // subtracted from "@idle" (made before it) rather than from a file of ours.
+  const MdlAnimation nod = StreamedAnimation("@nod", 5, 3, 4, kAnimationDelta);
+  d.animations = {idle, walk, wave, nod};
+  MdlSequence s0, s1, s2, s3;
   s0.label = "idle";
   s0.animations = {0};
   s0.ikLocks = {IkLockRecord{0, 1.0f, 0.0f, 0, {}}};
@@ -229,7 +189,11 @@ ModelDescription RiggedFixture() {
   s1.layers = {AutoLayerRecord{2, 0, kLayerCrossFade, 0.2f, 0.4f, 0.6f, 0.8f}};
   s2.label = "wave";
   s2.animations = {2};
-  d.sequences = {s0, s1, s2};
+  s3.label = "nod";
+  s3.flags = kSequenceDelta;
+  s3.animations = {3};
+  d.sequences = {s0, s1, s2, s3};
+  d.contents = 1;  // solid, as the compiler writes it
   return d;
 }
 
@@ -243,14 +207,7 @@ TEST(StudiomdlRoundTrip, FixtureWithEveryRiggingRecordComesBackTheSame) {
   std::printf("rigged fixture: %s\n", VerdictText(v).c_str());
   ASSERT_TRUE(v.report.has_value()) << VerdictText(v);
   std::printf("%s", ReportLines(*v.report).c_str());
-  // The test writer stores no contents and no bone surface properties, which the compiler
-  // always writes; the IK rule studiomdl adds to "wave" waits for noautoik to be written.
-  const std::set<std::string> explained = {"surface property", "bones: surface properties",
-                                           "animations: IK rules"};
-  for (const std::string& p : DifferingProperties(v))
-    EXPECT_TRUE(explained.count(p) > 0) << p << "\n" << VerdictText(v);
-  if (!RoundTripPassed(v) && !HasFailure())
-    GTEST_SKIP() << "the rigged fixture waits for noautoik written (studiomdl adds release rules)";
+  EXPECT_TRUE(RoundTripPassed(v)) << VerdictText(v);
 }
 
 }  // namespace

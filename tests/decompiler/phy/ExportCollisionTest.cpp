@@ -13,6 +13,7 @@
 #include "decompiler/loader/ModelFiles.h"
 #include "decompiler/phy/CollisionSmd.h"
 #include "decompiler/phy/ExportCollision.h"
+#include "support/TempDir.h"
 
 namespace kw::test {
 namespace {
@@ -89,6 +90,37 @@ TEST(ExportCollision, TheCollisionFileBecomesTheSmdAndTheBlock) {
       EXPECT_THAT(fixture.Output(c.smd), HasSubstr("nodes\r\n  0 \"pelvis\" -1\r\n"));
     } else {
       EXPECT_THAT(qcText, Not(HasSubstr("$collision"))) << c.what;
+    }
+  }
+}
+
+// A prop's solid is named after the collision file: where another output (the reference mesh)
+// already holds the solid's file name, the SMD keeps that name in a folder made for it. A link
+// planted under that name is not followed: the file is not written, and the job says so.
+TEST(ExportCollision, ASolidNamedLikeTheMeshKeepsItsNameInAFolder) {
+  for (bool planted : {false, true}) {
+    DecompileFixture fixture(TwoBoneModel());
+    ASSERT_TRUE(fixture.ok());
+    WritePhyFile(OneSolidProp(1), std::string(ModelDirectoryOf(fixture.context().mdlPath)),
+                 "model");
+    fixture.context().names.FileFor("mesh", "physics.smd", "mesh.smd");
+    const std::string out = fixture.OutputDirectory();
+    std::filesystem::create_directories(out);
+    TempDir elsewhere;
+    if (planted)
+      std::filesystem::create_directory_symlink(elsewhere.str(), JoinPath(out, "collision"));
+    std::string qcText;
+    TextWriter qc(&qcText);
+    ExportCollisionModel(fixture.context(), qc);
+    ASSERT_TRUE(qc.Close());
+    EXPECT_FALSE(fixture.OutputExists("physics_2.smd"));
+    if (planted) {
+      EXPECT_TRUE(std::filesystem::is_empty(elsewhere.str()));
+      EXPECT_EQ(fixture.context().outcome.filesNotWritten, 1) << fixture.Log();
+      EXPECT_THAT(qcText, Not(HasSubstr("$collision")));
+    } else {
+      EXPECT_TRUE(fixture.OutputExists("collision/physics.smd")) << fixture.Log();
+      EXPECT_THAT(qcText, HasSubstr("$collisionmodel \"collision/physics.smd\" {\r\n"));
     }
   }
 }

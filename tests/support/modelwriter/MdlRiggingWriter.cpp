@@ -111,6 +111,7 @@ void AppendRiggingExtras(Blob& mdl, const ModelDescription& d) {
   for (int k = 0; k < 12; ++k)
     mdl.Put<float>(HDR(hullAndViewBounds) + 4 * k, d.hullAndViewBounds[k]);
   mdl.Put<uint8_t>(HDR(constDirectionalLightDot), d.constDirectionalLightDot);
+  mdl.Put<float>(HDR(mass), d.mass);
   AppendProceduralBones(mdl, d);
   AppendAnimationExtras(mdl, d);
   AppendSequenceExtras(mdl, d);

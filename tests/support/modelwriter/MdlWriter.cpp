@@ -43,9 +43,12 @@ void AppendBones(Blob& mdl, const ModelDescription& d) {
     r.alignment = b.alignment;
     r.flags = b.flags;
     r.physicsBone = static_cast<int32_t>(i);
+    r.contents = b.contents;
     int64_t at = Elem<BoneRecord>(t, i);
     mdl.Put(at, r);
     mdl.DeferString(at + AT(BoneRecord, nameOffset), at, b.name);
+    if (!b.surfaceProp.empty())
+      mdl.DeferString(at + AT(BoneRecord, surfacePropOffset), at, b.surfaceProp);
   }
 }
 
@@ -322,6 +325,7 @@ std::vector<uint8_t> BuildMdlImage(const ModelDescription& d, const AnimBlocks& 
   for (size_t i = 0; i < blockRecords.size(); ++i)
     mdl.Put(Elem<AnimBlockRecord>(records, i), blockRecords[i]);
   mdl.DeferString(HDR(surfacePropOffset), 0, d.surfaceProp);
+  mdl.Put<int32_t>(HDR(contents), d.contents);
   mdl.DeferString(HDR(animBlockNameOffset), 0, d.animBlockName);
   if (d.keyValues) {
     mdl.PutInt(HDR(keyValueOffset), mdl.size());

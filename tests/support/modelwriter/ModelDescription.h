@@ -30,6 +30,8 @@ struct MdlBone {
   Matrix3x4f poseToBone = kIdentity3x4;
   Quat4f alignment{0, 0, 0, 1};
   int32_t flags = 0;
+  std::string surfaceProp;  // empty: none (offset 0)
+  int32_t contents = 0;
   // A procedural rule (at most one; written by MdlRiggingWriter.cpp).
   std::optional<JiggleBoneRecord> jiggle;
   struct QuatInterp {
@@ -302,12 +304,14 @@ struct ModelDescription {
   std::vector<MdlMouth> mouths;
   std::vector<MdlPoseParameter> poseParameters;
   std::string surfaceProp = "default";
+  int32_t contents = 0;                  // the header's
   std::optional<std::string> keyValues;  // stored with a terminating zero
   std::vector<MdlIncludeModel> includeModels;
   std::string animBlockName;  // e.g. "models/test.ani"; empty: no block file named
   int32_t flags = 0;
   float hullAndViewBounds[12] = {};  // hull min, max, then view min, max
   uint8_t constDirectionalLightDot = 0;
+  float mass = 0.0f;  // the header's, which the compiler takes from the collision model
   std::vector<IkLockRecord> ikAutoPlayLocks;
 
   VvdOptions vvd;
