@@ -1,6 +1,7 @@
-// A mesh or flex file the export cannot write leaves no QC line naming it: the "$model" line, a
-// body group's "studio" line, a "replacemodel" line and a "flexfile" block are written only once
-// their file is, and what was written stays named.
+// A mesh, flex or animation file the job cannot write leaves no QC line naming it: the "$model"
+// line, a body group's "studio" line, a "replacemodel" line and a "flexfile" block are written
+// only once their file is, a sequence whose animation is not written names the bind pose, and
+// what was written stays named.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "decompiler/format/SequenceRecords.h"
 #include "decompiler/format/StudioHeader.h"
 #include "decompiler/job/DecompileRun.h"
 #include "support/QcOutputCheck.h"
@@ -60,6 +62,24 @@ ModelDescription WithLod() {
   d.bodyParts[0].models[0].lods = {lod, lod};
   d.bodyParts[0].models[0].lods[1].switchPoint = 10.0f;
   return d;
+}
+
+// One sequence of one animation of its own name.
+ModelDescription WithSequence() {
+  ModelDescription d = OneModel();
+  d.animations = {MdlAnimation{.name = "walk", .frameCount = 2}};
+  d.sequences = {MdlSequence{.label = "walk", .animations = {0}}};
+  return d;
+}
+
+// The sequence's table of animations states a grid far larger than the file (its first cell
+// still reads), and the animation more frames than the job may write.
+void HugeGridAndFrames(ModelFileSet& f) {
+  const int64_t sequence = Peek<int32_t>(f.mdl, offsetof(StudioHeader, sequenceOffset));
+  Patch<int32_t>(f.mdl, size_t(sequence) + offsetof(SequenceRecord, groupSize0), 100000);
+  Patch<int32_t>(f.mdl, size_t(sequence) + offsetof(SequenceRecord, groupSize1), 100000);
+  const int64_t animation = Peek<int32_t>(f.mdl, offsetof(StudioHeader, animationOffset));
+  Patch<int32_t>(f.mdl, size_t(animation) + offsetof(AnimationRecord, frameCount), 1 << 28);
 }
 
 struct UnwrittenCase {
@@ -130,6 +150,14 @@ const UnwrittenCase kCases[] = {
      {"$model \"studio\" \"body.smd\""},
      {"replacemodel", "$lod"},
      {"body.smd"}},
+    {"ASequenceWhoseAnimationIsNotWrittenNamesTheBindPose",
+     WithSequence,
+     HugeGridAndFrames,
+     {},
+     false,
+     {"$sequence walk \"hollowcast_idle\""},
+     {"\"walk\""},
+     {"body.smd", "hollowcast_idle.smd"}},
 };
 
 class UnwrittenFiles : public testing::TestWithParam<UnwrittenCase> {};
