@@ -12,9 +12,8 @@
 // one file per name), that the QC reads as the compiler reads it (CheckDecompiledQc: its words
 // whole, no bare word with a quote or a byte outside printable ASCII, "$cd" the output folder,
 // "$modelname" inside models/, every file it names a plain name in the output folder itself),
-// that each SMD node line holds one quoted name, and that a refused model says why. A QC naming a
-// file that was not written is counted and reported at the end of the run; with
-// KW_FUZZ_REQUIRE_WRITTEN_FILES=1 in the environment it is a finding.
+// that every file the QC names was written, that each SMD node line holds one quoted name, and
+// that a refused model says why.
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -218,29 +217,12 @@ void CheckSmdNodes(const fs::path& out) {
   }
 }
 
-// Inputs whose QC names a file that was not written, reported when the run ends.
-uint64_t qcsNamingMissingFiles = 0;
-
 void CheckQc(const fs::path& out) {
   const kw::test::QcCheck qc = kw::test::CheckDecompiledQc(out.string());
   for (const std::string& problem : qc.problems) std::fprintf(stderr, "%s\n", problem.c_str());
   Require(qc.problems.empty(), "the QC reads as the compiler reads it");
-  if (qc.missing.empty()) return;
-  static const bool required = [] {
-    const char* value = std::getenv("KW_FUZZ_REQUIRE_WRITTEN_FILES");
-    if (!value || std::string(value) != "1") {
-      std::atexit([] {
-        std::fprintf(stderr,
-                     "decompile_fuzzer: %llu input(s) left a QC naming a file not written\n",
-                     static_cast<unsigned long long>(qcsNamingMissingFiles));
-      });
-      return false;
-    }
-    return true;
-  }();
-  if (required) std::fprintf(stderr, "%s\n", qc.missing.front().c_str());
-  Require(!required, "every file the QC names is written");
-  ++qcsNamingMissingFiles;
+  for (const std::string& missing : qc.missing) std::fprintf(stderr, "%s\n", missing.c_str());
+  Require(qc.missing.empty(), "every file the QC names is written");
 }
 
 int WriteSeeds(const std::string& folder);

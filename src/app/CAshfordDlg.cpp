@@ -107,7 +107,7 @@ void CAshfordDlg::BuildControls() {
   connect(helpButton, &QPushButton::clicked, this, [this] { OpenMakerPage(maker::kHelpPath); });
   connect(updates, &QPushButton::clicked, this, [this] { OpenMakerPage(maker::kUpdatePath); });
   connect(about, &QPushButton::clicked, this, &CAshfordDlg::ShowAbout);
-  connect(exit, &QPushButton::clicked, this, &CAshfordDlg::StoreAndClose);
+  connect(exit, &QPushButton::clicked, this, [this] { StoreAndClose(); });
 }
 
 void CAshfordDlg::CreatePages(const MainWindowPages& pages) {
@@ -224,22 +224,31 @@ void CAshfordDlg::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-bool CAshfordDlg::StopRunningJobs() {
+bool CAshfordDlg::StopRunningJobs(bool ask) {
   QList<Job*> running;
   for (Job* job : findChildren<Job*>())
     if (job->IsRunning()) running.append(job);
   if (running.isEmpty()) return true;
-  if (context_.prompts.Show("A job is still running.\r\nStop it and close the window?",
-                            applicationTitle_.toStdString(), PromptIcon::Question,
-                            PromptButtons::YesNo) != PromptAnswer::Yes)
+  if (ask && context_.prompts.Show("A job is still running.\r\nStop it and close the window?",
+                                   applicationTitle_.toStdString(), PromptIcon::Question,
+                                   PromptButtons::YesNo) != PromptAnswer::Yes)
     return false;
   // Each job ends its tool at once; its worker is waited for when its page goes.
   for (Job* job : running) job->Stop();
   return true;
 }
 
-void CAshfordDlg::StoreAndClose() {
-  if (!StopRunningJobs()) return;
+void CAshfordDlg::EndWithoutAsking() {
+  // A box open over the window runs an event loop of its own: it goes first, so that the
+  // window's own loop can end.
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QDialog*>(widget); box && box != this && box->isVisible())
+      box->done(QDialog::Rejected);
+  StoreAndClose(false);
+}
+
+void CAshfordDlg::StoreAndClose(bool ask) {
+  if (!StopRunningJobs(ask)) return;
   SettingsSave save(context_.settings);  // the settings file is written once, at the end
   // The decompile page stores its own settings when it runs.
   for (int index : {kModelCompilePage, kMaterialPage, kVtfExportPage})

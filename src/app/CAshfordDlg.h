@@ -45,6 +45,9 @@ class CAshfordDlg : public QDialog {
   // The close box and Exit come here: store and close. Escape does not close the window.
   void reject() override;
   void setVisible(bool visible) override;
+  // Told to end (a signal): the running jobs are stopped without asking, the settings stored,
+  // and the window closed with any box open over it.
+  void EndWithoutAsking();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,8 +57,9 @@ class CAshfordDlg : public QDialog {
   void BuildControls();
   void CreatePages(const MainWindowPages& pages);
   void FitWindowToLargestPage();
-  // Asks whether to stop the jobs that run; false when the person wants them to go on.
-  bool StopRunningJobs();
+  // Asks whether to stop the jobs that run (unless `ask` is false); false when the person wants
+  // them to go on.
+  bool StopRunningJobs(bool ask = true);
   // The title names the model project the page holds (its file's name), when it has one.
   void ShowProjectName(const QString& name);
   void ShowGameDirectory();
@@ -63,7 +67,7 @@ class CAshfordDlg : public QDialog {
   void ShowGameDirectoryHelp();
   void OpenMakerPage(std::string_view path);
   void ShowAbout();
-  void StoreAndClose();
+  void StoreAndClose(bool ask = true);
 
   AppObjects& context_;
   QString applicationTitle_;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <clocale>
+#include <optional>
 
 #include "app/AppObjects.h"
 #include "app/ApplicationName.h"
@@ -15,6 +16,7 @@
 #include "app/QtSettingsStore.h"
 #include "app/QtShell.h"
 #include "app/ScreenshotTour.h"
+#include "app/WindowEndSignals.h"
 #include "modelcompile/IniDocument.h"
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ModelProject.h"
@@ -54,13 +56,17 @@ int CAshfordApp::Run(int argc, char** argv) {
   context.sessionFile =
       (settingsFile.absolutePath() + "/" + settingsFile.completeBaseName() + "-session.sc")
           .toStdString();
+  std::optional<WindowEndSignals> endSignals;
   {
     CAshfordDlg window(context, StandardPages(), Q(DefaultMessageTitle()));
+    endSignals.emplace([&window] { window.EndWithoutAsking(); });
     StartScreenshotTourIfAsked(window);
     window.exec();
   }
+  // The window's jobs have ended with it (each waits for its tool to go).
   itemLists.ClearAll();
   projectDocument.Clear();
+  endSignals->EndLikeTheSignal();
   return 0;
 }
 

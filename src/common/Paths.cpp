@@ -40,16 +40,25 @@ std::optional<std::string> FindFileIgnoringCase(const std::string& path) {
   return std::nullopt;
 }
 
+namespace {
+
+// "C:" and the like: a path starting so names a drive.
+bool StartsWithDrive(std::string_view part) {
+  return part.size() >= 2 && std::isalpha(static_cast<unsigned char>(part[0])) && part[1] == ':';
+}
+
+}  // namespace
+
 std::string ContainedRelativePath(std::string_view name) {
   std::string_view rest = name;
-  if (rest.size() >= 2 && std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':')
-    rest.remove_prefix(2);
   std::string out;
   size_t start = 0;
   while (start <= rest.size()) {
     size_t end = rest.find_first_of("/\\", start);
     if (end == std::string_view::npos) end = rest.size();
     std::string_view part = rest.substr(start, end - start);
+    // The first part kept must not name a drive either ("..\\C:x", "C:C:x").
+    while (out.empty() && StartsWithDrive(part)) part.remove_prefix(2);
     if (!part.empty() && part != "." && part != "..") {
       if (!out.empty()) out += '/';
       out.append(part);

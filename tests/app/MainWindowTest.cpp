@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -23,9 +24,11 @@
 #include "app/CAshfordDlg.h"
 #include "app/CGameConfigDialog.h"
 #include "app/QtPrompts.h"
+#include "app/WindowEndSignals.h"
 #include "common/SettingsKeys.h"
 #include "materials/ui/CMatDialog.h"
 #include "modelcompile/ui/container/CMDLSelDialog.h"
+#include "support/ProcessWatch.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/TempDir.h"
 #include "tools/Job.h"
@@ -266,6 +269,44 @@ class MainWindowTest : public QObject {
     QVERIFY(finished.wait(10000));
     qunsetenv("KW_FAKE_SCRIPT");
     QCOMPARE(job->LastVerdict().outcome, JobOutcome::Stopped);
+  }
+
+  // SIGTERM and SIGINT end the window as a close does, without asking: the job's tool and the
+  // process it started are stopped, and the settings stored.
+  void ASignalStopsTheToolsTreeAndClosesWithoutAsking() {
+    QByteArray tools = qgetenv("KW_FAKE_TOOLS");
+    if (tools.isEmpty()) QSKIP("KW_FAKE_TOOLS is not set: run through ctest");
+    for (int signal : {SIGTERM, SIGINT}) {
+      AppFixture app;
+      CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+      WindowEndSignals ends([&window] { window.EndWithoutAsking(); });
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      test::TempDir scratch;
+      const std::string pids = scratch.File("pids.txt");
+      qputenv("KW_FAKE_SCRIPT", "spawn:120000;sleep:120000");
+      qputenv("KW_FAKE_PIDS", QByteArray::fromStdString(pids));
+      auto* job = new Job(app.prompts, window.Page(1));
+      ToolCommand command(QString::fromLocal8Bit(tools).toStdString() + "/vtex.exe");
+      QVERIFY(job->Start([command](JobControl& control) {
+        JobToolRun run = RunToolInJob(control, command, {}, false);
+        return VerdictOfRun("vtex", run, command).value_or(JobVerdict::Success("ran"));
+      }));
+      QSignalSpy finished(job, &Job::Finished);
+      QTRY_VERIFY_WITH_TIMEOUT(test::FakeToolPids(pids).size() == 2, 10000);
+      qunsetenv("KW_FAKE_SCRIPT");
+      qunsetenv("KW_FAKE_PIDS");
+
+      ::raise(signal);
+      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
+      QCOMPARE(ends.Received(), signal);
+      QVERIFY(app.prompts.prompts.empty());
+      QCOMPARE(app.pages[0]->stores, 1);
+      QVERIFY(finished.wait(10000));
+      QCOMPARE(job->LastVerdict().outcome, JobOutcome::Stopped);
+      for (int64_t pid : test::FakeToolPids(pids))
+        QVERIFY2(!test::ProcessAlive(pid), "left running");
+    }
   }
 
   void MakerPagesOpenInTheBrowser() {

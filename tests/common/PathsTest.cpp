@@ -21,6 +21,11 @@ TEST(ContainedRelativePath, KeepsNamesInsideTheFolder) {
       {"\\\\server\\share\\x.smd", "server/share/x.smd"},
       {"..", ""},
       {"", ""},
+      // What is left after a drive or a ".." names no drive again.
+      {"t:t:t", "t"},
+      {"..\\c:x.smd", "x.smd"},
+      {"c:/d:/e.smd", "e.smd"},
+      {"a/c:x.smd", "a/c:x.smd"},
   };
   for (const auto& c : cases) EXPECT_EQ(ContainedRelativePath(c.name), c.expected) << c.name;
 }

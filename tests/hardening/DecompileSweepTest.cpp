@@ -60,17 +60,11 @@ struct Tally {
       firstMissing = what + ": " + outcome.missingFiles.front();
   }
 
-  // A QC naming a file that was not written is a fault the decompile's report of incomplete
-  // output mends: until it does, the sweep says how often it happens and is skipped for it (every
-  // other property still fails the test).
-  void SkipForMissingFiles() const {
-    if (namingMissing == 0) return;
-    std::printf("    %d variant(s) leave a QC naming a file that was not written; first: %s\n",
-                namingMissing, firstMissing.c_str());
-    GTEST_SKIP() << namingMissing
-                 << " variant(s) leave a QC naming a file that was not written (waits for the "
-                    "decompile to leave no line for a file it did not write): "
-                 << firstMissing;
+  // A QC never names a file the decompile did not write: a mesh, animation or flex file that
+  // could not be written leaves its line out.
+  void ExpectNoMissingFiles() const {
+    EXPECT_EQ(namingMissing, 0) << "variant(s) leave a QC naming a file that was not written; "
+                                << "first: " << firstMissing;
   }
 
   static std::string FirstWords(const std::string& text) {
@@ -174,7 +168,7 @@ TEST_P(WrittenModelSweep, NoCrashNoStrayFileBoundedOutputClearRefusals) {
   for (const CorpusFile& file : model.files) expected += file.bytes.size();
   EXPECT_EQ(size_t(tally.variants), expected);  // one variant per byte of every file
   EXPECT_GT(tally.refused + tally.failed, 0);   // the damage reached the loader's checks
-  tally.SkipForMissingFiles();
+  tally.ExpectNoMissingFiles();
 }
 
 std::vector<WrittenCase> WrittenCases() {
@@ -222,7 +216,7 @@ TEST_P(RealModelSweep, NoCrashNoStrayFileBoundedOutputClearRefusals) {
   if (GetParam().damage == Damage::Cut) {
     EXPECT_GT(tally.refused, 0);
   }
-  tally.SkipForMissingFiles();
+  tally.ExpectNoMissingFiles();
 }
 
 std::vector<RealCase> RealCases() {

@@ -81,6 +81,7 @@ struct WordsCase {
   std::function<void(ModelDescription&)> make;
   std::vector<std::string> lines;  // the QC holds each
   std::vector<std::string> files;  // written in the output folder itself
+  int decompileExit = 0;           // 1: a record is skipped (the rest is written all the same)
 };
 
 void PrintTo(const WordsCase& c, std::ostream* os) {
@@ -131,8 +132,10 @@ const WordsCase kCases[] = {
        d.animations.push_back(MdlAnimation{.name = "../../outside/empty", .frameCount = 0});
        d.sequences.push_back(MdlSequence{.label = "empty", .animations = {1}});
      },
+     // No frames to write: a skipped record, and the bind pose stands in.
      {"$sequence empty \"hollowcast_idle\""},
-     {}},
+     {"hollowcast_idle.smd"},
+     1},
 };
 
 class QcWords : public testing::TestWithParam<WordsCase> {};
@@ -151,6 +154,7 @@ TEST_P(QcWords, NamesAreWholeWordsAndFilesLieInTheOutputFolder) {
   const QcCheck check = CheckDecompiledQc(run.out());
   for (const std::string& problem : check.problems) ADD_FAILURE() << problem;
   for (const std::string& missing : check.missing) ADD_FAILURE() << missing;
+  EXPECT_EQ(run.result.Succeeded(), GetParam().decompileExit == 0) << run.Log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, QcWords, testing::ValuesIn(kCases),
@@ -168,15 +172,14 @@ TEST_P(QcWords, TheRealCompilerBuildsTheQcAndKeepsTheNames) {
     GTEST_SKIP() << "set KILNWORKS_SDK (folder of studiomdl.exe) and KILNWORKS_GAME (folder with "
                     "gameinfo.txt) to compile the decompiled QCs";
   if (!kilnworks || !fs::exists(kilnworks)) GTEST_SKIP() << "KW_KILNWORKS names no program";
-  if (std::string(GetParam().name) == "AnAnimationOfNoFramesNamedByAPath")
-    GTEST_SKIP() << "waits for the decompile to leave no line for a file it did not write";
   ModelDescription d = Base();
   GetParam().make(d);
   TempDir temp;
   const std::string mdl = WriteModelFiles(BuildModelFiles(d), temp.str(), "words", d);
   // A relative output folder: "$cd" must still lead the compiler to the files.
   CliResult cli = RunKilnworks(kilnworks, temp, {"decompile", mdl, "-o", "decompiled/words"});
-  ASSERT_EQ(cli.exitCode, 0) << cli.err;
+  // A skipped record fails the decompile, yet what it wrote compiles.
+  ASSERT_EQ(cli.exitCode, GetParam().decompileExit) << cli.err;
   const std::string qcPath = temp.File("decompiled/words/hollowcast.qc");
   const std::string qc = ReadFile(qcPath);
   ASSERT_EQ(qc.rfind("$cd \"" + temp.File("decompiled/words") + "\"", 0), 0u) << qc;

@@ -139,6 +139,9 @@ class QcChecker {
     } else if (head == "$sequence") {
       if (w.size() < 3) return Problem(n, "a $sequence line out of shape", line);
       if (w[2].quoted) {
+        // A sequence naming a file makes an animation of its own, which the compiler calls "@"
+        // and the sequence's name: later sequences may name it so.
+        if (animations_.count(w[2].text) == 0) animations_.insert("@" + w[1].text);
         Reference(n, w[2].text, line);
       } else if (w[2].text == "{" && w.size() == 3) {
         // A blend grid: its cells on the next line.

@@ -35,7 +35,8 @@ struct QcCheck {
 // - every file the QC names ("$model", "studio", "replacemodel", "flexfile", "$animation",
 //   "$sequence", "$collisionmodel", "$collisionjoints", "$proceduralbones") is a plain name of a
 //   regular file in the folder itself: no folder part, no "..", no absolute path (a problem),
-//   and is there (else it is missing).
+//   and is there (else it is missing). A sequence names an animation by its "$animation" name,
+//   or an earlier sequence's own animation by "@" and that sequence's name.
 QcCheck CheckDecompiledQc(const std::string& outputFolder);
 
 }  // namespace kw::test

@@ -421,12 +421,9 @@ std::string BindPoseReference(DecompileContext& context) {
 std::string AnimationReference(const DecompileContext& context, int animation) {
   Result<Rec<AnimationRecord>> record = context.model.Animation(animation);
   if (!record) return std::string();
+  // Not written: the compiler would take any name for a file, and there is none to name.
   auto written = context.animationReferences.find(record->pos);
-  if (written != context.animationReferences.end()) return written->second;
-  // Not written (yet): the compiler takes a name no "$animation" line has for a file, so the
-  // name is one of the output folder, never a path.
-  std::string reference = OwnFileName(WithoutAt(context.model.AnimationName(*record)));
-  return reference.empty() ? "animation_" + std::to_string(animation) : reference;
+  return written != context.animationReferences.end() ? written->second : std::string();
 }
 
 }  // namespace kw

@@ -51,7 +51,7 @@ std::string WriteSequenceAnimations(DecompileContext& context, TextWriter& qc, i
 void WriteRemainingAnimations(DecompileContext& context, TextWriter& qc);
 
 // The name the QC uses for an animation: its file as written for an inline ("@") animation, its
-// own name for one with an "$animation" line.
+// own name for one with an "$animation" line; "" for one whose file is not written.
 std::string AnimationReference(const DecompileContext& context, int animation);
 
 }  // namespace kw

@@ -53,9 +53,11 @@ void WriteLid(const LoadedModel& model, int32_t desc, const float* targets, cons
   qc.Printf(format, frame, Finite(targets[0]), 0, Finite(targets[1]), frame, Finite(targets[2]));
 }
 
-// The upper and then the lower lid; a lid that is the compiler's stand-in has no line.
+// The upper and then the lower lid; a lid that is the compiler's stand-in has no line, nor has
+// any lid when the flex file they name could not be written.
 void WriteEyelids(const LoadedModel& model, int64_t i, const Rec<EyeballRecord>& eye,
                   const FlexTables& tables, TextWriter& qc) {
+  if (!tables.vtaWritten) return;
   const bool right = i == 0;
   if (!IsStandInLid(model, eye->upperLidFlexDesc))
     WriteLid(model, eye->upperLidFlexDesc, eye->upperTarget, right ? "upper_right" : "upper_left",

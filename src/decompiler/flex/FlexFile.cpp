@@ -160,10 +160,13 @@ Result<int> WriteFlexFile(DecompileContext& context, const Rec<ModelRecord>& mod
 
   tables.Reset(descs->size());
   int frame = 0;
-  qc.Printf("     flexfile \"%s\" {\n", tables.vtaName.c_str());
+  // The block goes into the QC once its file is written: the QC never names a missing file.
+  std::string block;
+  TextWriter blockWriter(&block);
+  blockWriter.Printf("     flexfile \"%s\" {\n", tables.vtaName.c_str());
   for (int64_t d = 0; d < descs->size(); ++d)
-    NumberDescriptor(loaded, *index, d, frame, tables, qc);
-  qc.Write("     }\n");
+    NumberDescriptor(loaded, *index, d, frame, tables, blockWriter);
+  blockWriter.Write("     }\n");
 
   Result<std::unique_ptr<TextWriter>> vta = context.CreateOutputFile(tables.vtaName);
   if (!vta) {
@@ -190,6 +193,8 @@ Result<int> WriteFlexFile(DecompileContext& context, const Rec<ModelRecord>& mod
     context.ReportProblem(closed.error());
     return 0;
   }
+  qc.WriteRaw(block);
+  tables.vtaWritten = true;
   return frame;
 }
 

@@ -13,9 +13,9 @@
 
 namespace kw {
 
-// Numbers the frames into `tables`, writes the block and the VTA. The result is the number of
-// flex frames, 0 when the VTA could not be written; an error only for records the files cannot
-// back.
+// Numbers the frames into `tables`, writes the VTA and then the block. The result is the number
+// of flex frames, 0 when the VTA could not be written (the block is then left out); an error
+// only for records the files cannot back.
 Result<int> WriteFlexFile(DecompileContext& context, const Rec<ModelRecord>& model, TextWriter& qc,
                           FlexTables& tables);
 

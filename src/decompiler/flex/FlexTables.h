@@ -21,6 +21,7 @@ struct FlexTables {
   std::string vtaName = ExpressionsVtaName(0);  // the file this model's flex lines name
   std::vector<int> flexFrame;
   std::vector<uint8_t> flexUsed;
+  bool vtaWritten = false;  // the file is there to be named
 
   void Reset(int64_t descriptors) {
     flexFrame.assign(static_cast<size_t>(descriptors), 0);

@@ -1,5 +1,8 @@
 #include "decompiler/job/DecompileJob.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "common/Format.h"
 #include "common/Paths.h"
 #include "common/ReplacingFile.h"
@@ -128,6 +131,18 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
     return finish();
   }
 
+  // A file that could not be written (a full disk, say) leaves the QC of an earlier decompile in
+  // place: it names that decompile's files, which the failed writes left whole, where the new
+  // QC would leave out the lines of what was not written.
+  std::error_code noFile;
+  if (context.outcome.filesNotWritten > 0 &&
+      std::filesystem::is_regular_file(std::filesystem::symlink_status(qcPath, noFile))) {
+    log.AppendLog(StrPrintf("The earlier %s is kept: %d file(s) could not be written\r\n",
+                            qcPath.c_str(), context.outcome.filesNotWritten));
+    log.AppendLog(kCompletedDumpingModel);
+    result.completed = true;
+    return finish();  // the new QC's temporary goes with its writer
+  }
   const Status closed = qc.Close();
   if (!closed) {
     prompts.Tell(closed.error(), "File Error", PromptIcon::Error);

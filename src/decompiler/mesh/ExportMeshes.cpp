@@ -226,18 +226,40 @@ class MeshExport {
                      std::to_string(stripModels->size()));
     std::string bodyPartName(model_.BodyPartName(bodyPart));
     // A body part of several models is a body group: one "studio" line per model, "blank" for
-    // a model without meshes (it has no file).
-    const bool group = models->size() > 1;
-    if (group) qc_.Write(BodyGroupText(b, bodyPartName, *models));
-    for (int64_t m = 0; m < models->size(); ++m) {
-      if (group && IsBlank((*models)[m])) continue;
-      Result<Rec<StripModelRecord>> stripModel = stripModels->At(m);
+    // a model without meshes (it has no file). Its block is written once the files are: a
+    // model whose file could not be written is a blank there.
+    if (models->size() > 1) {
+      BodyGroup group{bodyPartName, GroupFiles(b, *models)};
+      const bool whole = ExportModels(b, bodyPartName, *models, *stripModels, &group);
+      qc_.Write(BodyGroupText(group));
+      return whole;
+    }
+    return ExportModels(b, bodyPartName, *models, *stripModels, nullptr);
+  }
+
+  // A body group's models: each one's file ("" for a model without meshes) and whether it was
+  // written.
+  struct BodyGroup {
+    std::string name;
+    std::vector<std::string> files;
+    std::vector<bool> written = std::vector<bool>(files.size(), false);
+  };
+
+  // False when the export has to end.
+  bool ExportModels(int64_t b, const std::string& bodyPartName,
+                    const RecordArray<ModelRecord>& models,
+                    const RecordArray<StripModelRecord>& stripModels, BodyGroup* group) {
+    for (int64_t m = 0; m < models.size(); ++m) {
+      if (group && IsBlank(models[m])) continue;
+      Result<Rec<StripModelRecord>> stripModel = stripModels.At(m);
       if (!stripModel) return Damaged("strip file: " + stripModel.error());
       Result<RecordArray<StripLodRecord>> lods = model_.StripLods(*stripModel);
       if (!lods) return Damaged(lods.error());
-      for (int64_t l = 0; l < lods->size(); ++l)
-        if (!ExportLevel(b, m, bodyPartName, (*models)[m], (*lods)[l], static_cast<int>(l), !group))
+      for (int64_t l = 0; l < lods->size(); ++l) {
+        if (!ExportLevel(b, m, bodyPartName, models[m], (*lods)[l], static_cast<int>(l), !group))
           return false;
+        if (group && l == 0) group->written[static_cast<size_t>(m)] = true;
+      }
     }
     return true;
   }
@@ -261,12 +283,19 @@ class MeshExport {
                               LodFileNamesFor(SmdNameForModel(""), level).file);
   }
 
-  std::string BodyGroupText(int64_t b, const std::string& name,
-                            const RecordArray<ModelRecord>& models) {
-    std::string text = "$bodygroup \"" + name + "\"\n{\n";
+  // The files of a body group's models, named before any is written (the QC names them
+  // first); "" for a model without meshes.
+  std::vector<std::string> GroupFiles(int64_t b, const RecordArray<ModelRecord>& models) {
+    std::vector<std::string> files;
     for (int64_t m = 0; m < models.size(); ++m)
-      text += IsBlank(models[m]) ? std::string("  blank\n")
-                                 : "  studio \"" + MeshFileName(b, m, models[m], 0) + "\"\n";
+      files.push_back(IsBlank(models[m]) ? std::string() : MeshFileName(b, m, models[m], 0));
+    return files;
+  }
+
+  static std::string BodyGroupText(const BodyGroup& group) {
+    std::string text = "$bodygroup \"" + group.name + "\"\n{\n";
+    for (size_t m = 0; m < group.files.size(); ++m)
+      text += group.written[m] ? "  studio \"" + group.files[m] + "\"\n" : std::string("  blank\n");
     return text + "}\n\n";
   }
 
@@ -274,13 +303,23 @@ class MeshExport {
                    const Rec<ModelRecord>& modelRecord, const Rec<StripLodRecord>& lod, int level,
                    bool modelLine) {
     const std::string full = MeshFileName(b, m, modelRecord, 0);
-    const std::string file = level == 0 ? full : MeshFileName(b, m, modelRecord, level);
-    if (level == 0) {
-      if (modelLine && !WriteModelLine(bodyPartName, modelRecord, full)) return false;
-    } else {
+    if (level != 0) {
+      const std::string file = MeshFileName(b, m, modelRecord, level);
+      if (!WriteSmd(modelRecord, lod, file)) return false;
       lods_.Add(level, lod->switchPoint, WithoutExtension(full), WithoutExtension(file));
+      return true;
     }
-    return WriteSmd(modelRecord, lod, file);
+    if (!modelLine) return WriteSmd(modelRecord, lod, full);
+    // The "$model" line goes into the QC once its file is written, so that the QC never names
+    // a file that is not there. A flex block that cannot be read leaves the line without it.
+    std::string line;
+    TextWriter lineWriter(&line);
+    const bool blockWhole = WriteModelLine(bodyPartName, modelRecord, full, lineWriter);
+    if (!blockWhole)
+      line = StrPrintf("$model \"%s\" \"%s\"\r\n\r\n", bodyPartName.c_str(), full.c_str());
+    if (!WriteSmd(modelRecord, lod, full)) return false;
+    qc_.WriteRaw(line);
+    return blockWhole;
   }
 
   // A model with flexes of its own: its vertex animations need the flex block of "$model".
@@ -313,36 +352,36 @@ class MeshExport {
   // "$model" and, for a model with eyes or flexes or a file with mouths, its flex block in braces;
   // for the first model of a file with flex controllers but no flexes, the controllers' block.
   bool WriteModelLine(const std::string& bodyPartName, const Rec<ModelRecord>& modelRecord,
-                      const std::string& file) {
-    qc_.Printf("$model \"%s\" \"%s\"", bodyPartName.c_str(), file.c_str());
+                      const std::string& file, TextWriter& out) {
+    out.Printf("$model \"%s\" \"%s\"", bodyPartName.c_str(), file.c_str());
     const bool controllersHere = ControllersWithoutFlexes();
     if (controllersHere && modelRecord->eyeballCount == 0 && model_.Header().mouthCount == 0) {
-      qc_.Write(" {\n");
+      out.Write(" {\n");
       controllersWritten_ = true;
-      if (Status s = WriteFlexControllers(ctx_, qc_, FlexTables{}); !s) return Damaged(s.error());
-      qc_.Write("}\n\n");
+      if (Status s = WriteFlexControllers(ctx_, out, FlexTables{}); !s) return Damaged(s.error());
+      out.Write("}\n\n");
       return true;
     }
     if (modelRecord->eyeballCount != 0 || model_.Header().mouthCount != 0 ||
         HasFlexes(modelRecord)) {
-      qc_.Write(" {\n");
+      out.Write(" {\n");
       FlexTables tables;
       const int n = flexFilesWritten_++;
       tables.vtaName = ctx_.names.FileFor("vta " + std::to_string(n), ExpressionsVtaName(n),
                                           ExpressionsVtaName(n));
-      Result<int> frames = WriteFlexFile(ctx_, modelRecord, qc_, tables);
+      Result<int> frames = WriteFlexFile(ctx_, modelRecord, out, tables);
       if (!frames) return Damaged(frames.error());
-      if (Status s = WriteEyesAndMouths(ctx_, modelRecord, qc_, tables); !s)
+      if (Status s = WriteEyesAndMouths(ctx_, modelRecord, out, tables); !s)
         return Damaged(s.error());
       if (*frames != 0 || controllersHere) {
         controllersWritten_ = true;
-        if (Status s = WriteFlexControllers(ctx_, qc_, tables); !s) return Damaged(s.error());
+        if (Status s = WriteFlexControllers(ctx_, out, tables); !s) return Damaged(s.error());
       }
-      qc_.Write("}\n");
+      out.Write("}\n");
     } else {
-      qc_.Write("\n");
+      out.Write("\n");
     }
-    qc_.Write("\n");
+    out.Write("\n");
     return true;
   }
 

@@ -95,8 +95,12 @@ void AppendBlends(DecompileContext& context, const Rec<SequenceRecord>& seq, std
         context.ReportProblem(animation.error());
         continue;
       }
+      // A cell whose animation is not written (the reason is logged) holds the bind pose.
+      std::string reference = AnimationReference(context, *animation);
+      if (reference.empty()) reference = BindPoseReference(context);
+      if (reference.empty()) continue;  // no file to name
       text += ' ';
-      text += Word(AnimationReference(context, *animation));
+      text += Word(reference);
     }
   }
   text += "\n  blendwidth ";

@@ -223,7 +223,8 @@ TEST(ExportMeshes, AnSmdThatCannotBeCreatedEndsTheExport) {
   ASSERT_EQ(run.prompts.prompts.size(), 1u);
   EXPECT_EQ(run.prompts.prompts[0].text, "Error opening " + run.out() + "/body.smd\n");
   EXPECT_EQ(run.prompts.prompts[0].title, "File Error");
-  EXPECT_NE(run.Qc().find("$model \"studio\" \"body.smd\""), std::string::npos);
+  // The QC names no file that is not there.
+  EXPECT_EQ(run.Qc().find("$model \""), std::string::npos) << run.Qc();
   EXPECT_EQ(run.Qc().find("arms"), std::string::npos);
   EXPECT_FALSE(run.Exists("arms.smd"));
   EXPECT_TRUE(run.result.completed);
