@@ -90,8 +90,9 @@ void CDecompilerDialog::BuildControls() {
   auto* viewButton = new QPushButton("View", modelGroup);
   viewButton->setObjectName("viewModelButton");
   modelRow->addWidget(viewButton);
-  connect(viewButton, &QPushButton::clicked, this,
-          [this] { OpenModelView(modelEdit_->text().trimmed(), this); });
+  connect(viewButton, &QPushButton::clicked, this, [this] {
+    OpenModelView(modelEdit_->text().trimmed(), this, settings_.Get(settings::kGameDirectory));
+  });
 
   auto* outputGroup = new QGroupBox("Choose Output Directory", this);
   outputEdit_ = new QLineEdit(outputGroup);

@@ -171,13 +171,15 @@ unsigned SceneRenderer::MakeTexture(const TextureImage& image) {
   return texture;
 }
 
-void SceneRenderer::SetGeometry(const SceneGeometry& geometry,
-                                const std::vector<std::optional<TextureImage>>& textures) {
+void SceneRenderer::SetTextures(const std::vector<std::optional<TextureImage>>& textures) {
   for (unsigned t : textures_)
     if (t != 0) gl_.DeleteTextures(1, &t);
   textures_.clear();
   for (const std::optional<TextureImage>& image : textures)
     textures_.push_back(image && image->width > 0 && image->height > 0 ? MakeTexture(*image) : 0);
+}
+
+void SceneRenderer::SetGeometry(const SceneGeometry& geometry) {
   meshes_ = geometry.meshes;
   vertexCount_ = geometry.vertices.size();
   std::vector<float> uv;

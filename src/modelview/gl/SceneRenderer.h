@@ -32,9 +32,10 @@ class SceneRenderer {
   Status Init();
   void Release();
 
-  // The triangles and one texture per texture record of the model (nothing: the checker).
-  void SetGeometry(const SceneGeometry& geometry,
-                   const std::vector<std::optional<TextureImage>>& textures);
+  // The triangles of the scene's choices.
+  void SetGeometry(const SceneGeometry& geometry);
+  // One texture per texture record of the model (nothing: the checker); kept across geometry.
+  void SetTextures(const std::vector<std::optional<TextureImage>>& textures);
   void SetPose(const PosedVertices& posed);
   void SetOverlay(const OverlayLines& lines);
 

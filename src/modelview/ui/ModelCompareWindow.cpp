@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "modelview/GameTextures.h"
 #include "modelview/ui/ModelViewWidget.h"
 
 namespace kw {
@@ -92,10 +93,10 @@ bool ModelCompareWindow::Open(const QString& original, const QString& rebuilt) {
     QString title = (side == 0 ? "Original: " : "Rebuilt: ") + QFileInfo(paths[side]).fileName();
     if (scene) {
       scenes_[side] = std::move(*scene);
-      views_[side]->SetScene(&*scenes_[side], &textures_);
+      views_[side]->SetScene(&*scenes_[side], textures_);
     } else {
       scenes_[side].reset();
-      views_[side]->SetScene(nullptr, nullptr);
+      views_[side]->SetScene(nullptr, {});
       title += "\n" + QString::fromStdString(scene.error());
       both = false;
     }
@@ -112,6 +113,13 @@ bool ModelCompareWindow::Open(const QString& original, const QString& rebuilt) {
   filling_ = false;
   OverlaysChanged();
   return both;
+}
+
+void ModelCompareWindow::SetGameFolder(const std::string& gameFolder) {
+  if (gameFolder.empty())
+    textures_ = std::make_shared<CheckerTextures>();
+  else
+    textures_ = std::make_shared<GameTextures>(gameFolder);
 }
 
 void ModelCompareWindow::SetHighlights(const ComparisonHighlights& highlights) {
@@ -192,8 +200,10 @@ void ModelCompareWindow::FollowCamera(int from) {
 }
 
 ModelCompareWindow* OpenModelComparison(const QString& original, const QString& rebuilt,
-                                        const ComparisonHighlights& highlights, QWidget* parent) {
+                                        const ComparisonHighlights& highlights, QWidget* parent,
+                                        const std::string& gameFolder) {
   auto* window = new ModelCompareWindow(parent);
+  window->SetGameFolder(gameFolder);
   window->Open(original, rebuilt);
   window->SetHighlights(highlights);
   window->show();

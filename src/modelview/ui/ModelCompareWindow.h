@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ class ModelCompareWindow : public QWidget {
   // False when either model cannot be read (the reason shown under its view).
   bool Open(const QString& original, const QString& rebuilt);
   void SetHighlights(const ComparisonHighlights& highlights);
+  // Where base textures are looked for from the next Open (empty: the checker).
+  void SetGameFolder(const std::string& gameFolder);
 
   ModelViewWidget* View(int side) const { return views_[static_cast<size_t>(side)]; }
   const ModelScene* Scene(int side) const;
@@ -59,7 +62,7 @@ class ModelCompareWindow : public QWidget {
   std::array<std::optional<ModelScene>, 2> scenes_;
   std::array<ModelViewWidget*, 2> views_{};
   std::array<QLabel*, 2> titles_{};
-  CheckerTextures textures_;
+  std::shared_ptr<TextureProvider> textures_ = std::make_shared<CheckerTextures>();
   ComparisonHighlights highlights_;
   QComboBox* sequenceCombo_ = nullptr;
   QPushButton* playButton_ = nullptr;
@@ -75,6 +78,7 @@ class ModelCompareWindow : public QWidget {
 };
 
 ModelCompareWindow* OpenModelComparison(const QString& original, const QString& rebuilt,
-                                        const ComparisonHighlights& highlights, QWidget* parent);
+                                        const ComparisonHighlights& highlights, QWidget* parent,
+                                        const std::string& gameFolder = {});
 
 }  // namespace kw
