@@ -29,12 +29,14 @@ uniform sampler2D baseTexture;
 uniform int mode;
 uniform vec4 flatColour;
 uniform vec4 toEye;
+uniform int highlight;
 out vec4 colour;
 void main() {
   if (mode == 1) { colour = vec4(1.0); return; }
   if (mode == 2) { colour = flatColour; return; }
   float light = 0.35 + 0.65 * abs(dot(normalize(vNormal), toEye.xyz));
   colour = vec4(texture(baseTexture, vUv).rgb * light, 1.0);
+  if (highlight == 1) colour.rgb = mix(colour.rgb, vec3(1.0, 0.1, 0.9) * light, 0.6);
 }
 )";
 
@@ -223,9 +225,12 @@ void SceneRenderer::SetOverlay(const OverlayLines& lines) {
   lineVertices_ = static_cast<int>(lines.points.size());
 }
 
-void SceneRenderer::DrawMeshes(bool textured) {
-  for (const SceneMesh& mesh : meshes_) {
+void SceneRenderer::DrawMeshes(bool textured, const std::vector<bool>& highlighted) {
+  const GLint highlight = gl_.GetUniformLocation(meshProgram_, "highlight");
+  for (size_t i = 0; i < meshes_.size(); ++i) {
+    const SceneMesh& mesh = meshes_[i];
     if (textured) {
+      gl_.Uniform1i(highlight, i < highlighted.size() && highlighted[i] ? 1 : 0);
       const bool known = mesh.texture >= 0 &&
                          static_cast<size_t>(mesh.texture) < textures_.size() &&
                          textures_[static_cast<size_t>(mesh.texture)] != 0;
@@ -271,7 +276,7 @@ void SceneRenderer::Draw(const OrbitCamera& camera, int width, int height,
     gl_.FrontFace(GL_CW);
     gl_.CullFace(GL_BACK);
   }
-  DrawMeshes(!options.mask);
+  DrawMeshes(!options.mask, options.highlightedMeshes);
   gl_.Disable(GL_POLYGON_OFFSET_FILL);
   gl_.Disable(GL_CULL_FACE);
   if (options.mask) {
@@ -282,7 +287,7 @@ void SceneRenderer::Draw(const OrbitCamera& camera, int width, int height,
     gl_.Uniform1i(gl_.GetUniformLocation(meshProgram_, "mode"), 2);
     gl_.Uniform4f(gl_.GetUniformLocation(meshProgram_, "flatColour"), 0.05f, 0.05f, 0.05f, 1.0f);
     gl_.PolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    DrawMeshes(false);
+    DrawMeshes(false, {});
     gl_.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   }
   if (lineVertices_ > 0) {

@@ -21,6 +21,7 @@ struct DrawOptions {
   bool mask = false;       // every covered pixel white on black, nothing else drawn
   bool wireframe = false;  // the triangles' edges over the shaded model
   Rgb background{0.18f, 0.19f, 0.21f};
+  std::vector<bool> highlightedMeshes;  // per mesh: tinted in the highlight colour
 };
 
 class SceneRenderer {
@@ -44,7 +45,7 @@ class SceneRenderer {
 
  private:
   unsigned MakeTexture(const TextureImage& image);
-  void DrawMeshes(bool textured);
+  void DrawMeshes(bool textured, const std::vector<bool>& highlighted);
 
   const GlApi& gl_;
   unsigned meshProgram_ = 0, lineProgram_ = 0;

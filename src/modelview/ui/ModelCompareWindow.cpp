@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QStringList>
 #include <QTimer>
 #include <cmath>
 
@@ -67,6 +68,11 @@ void ModelCompareWindow::BuildControls() {
   controls->addWidget(wireframeCheck_);
   controls->addWidget(bonesCheck_);
   grid->addLayout(controls, 2, 0, 1, 2);
+  highlightLabel_ = new QLabel(this);
+  highlightLabel_->setObjectName("highlightLabel");
+  highlightLabel_->setWordWrap(true);
+  highlightLabel_->hide();
+  grid->addWidget(highlightLabel_, 3, 0, 1, 2);
 
   timer_ = new QTimer(this);
   timer_->setInterval(15);
@@ -124,6 +130,13 @@ void ModelCompareWindow::SetGameFolder(const std::string& gameFolder) {
 
 void ModelCompareWindow::SetHighlights(const ComparisonHighlights& highlights) {
   highlights_ = highlights;
+  QStringList named;
+  for (const std::string& bone : highlights.bones) named << "bone " + QString::fromStdString(bone);
+  for (const HighlightedModel& m : highlights.models)
+    named << "body part " + QString::fromStdString(m.bodyPart) +
+                 (m.model >= 0 ? QString(" model %1").arg(m.model + 1) : QString());
+  highlightLabel_->setText("Differs (drawn in magenta): " + named.join(", "));
+  highlightLabel_->setVisible(!named.isEmpty());
   OverlaysChanged();
 }
 
@@ -190,6 +203,7 @@ void ModelCompareWindow::OverlaysChanged() {
   choice.wireframe = wireframeCheck_->isChecked();
   choice.bones = bonesCheck_->isChecked();
   choice.highlightedBones = highlights_.bones;
+  choice.highlightedModels = highlights_.models;
   for (ModelViewWidget* view : views_) view->SetOverlays(choice);
 }
 

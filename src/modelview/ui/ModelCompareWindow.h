@@ -1,7 +1,7 @@
 // ModelCompareWindow: modeless window showing two compiled models side by side in step — the
 // original and the one rebuilt from its decompile: one camera (moving either view moves both),
 // one sequence and frame (the rebuilt model's sequence of the same name), the same overlays, and
-// the bones a comparison reports drawn in the highlight colour in both.
+// the bones and body-part models a comparison reports drawn in the highlight colour in both.
 #pragma once
 
 #include <QElapsedTimer>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "modelview/DiffHighlights.h"
 #include "modelview/ModelScene.h"
 #include "modelview/TextureProvider.h"
 
@@ -27,11 +28,6 @@ class QTimer;
 namespace kw {
 
 class ModelViewWidget;
-
-// What a comparison of the two models found, for the views to point out.
-struct ComparisonHighlights {
-  std::vector<std::string> bones;  // names of bones that differ
-};
 
 class ModelCompareWindow : public QWidget {
   Q_OBJECT
@@ -62,6 +58,7 @@ class ModelCompareWindow : public QWidget {
   std::array<std::optional<ModelScene>, 2> scenes_;
   std::array<ModelViewWidget*, 2> views_{};
   std::array<QLabel*, 2> titles_{};
+  QLabel* highlightLabel_ = nullptr;  // what the comparison reports, in words
   std::shared_ptr<TextureProvider> textures_ = std::make_shared<CheckerTextures>();
   ComparisonHighlights highlights_;
   QComboBox* sequenceCombo_ = nullptr;

@@ -153,6 +153,7 @@ void ModelViewWidget::UploadIfNeeded() {
     poseDirty_ = false;
   }
   if (overlayDirty_) {
+    highlightedMeshes_ = HighlightedMeshes(*scene_, overlays_.highlightedModels);
     overlay_ = scene_->Overlays(overlays_);
     renderer_->SetOverlay(overlay_.lines);
     overlayDirty_ = false;
@@ -169,6 +170,7 @@ void ModelViewWidget::paintGL() {
   const qreal ratio = devicePixelRatioF();
   DrawOptions options;
   options.wireframe = overlays_.wireframe;
+  if (scene_) options.highlightedMeshes = highlightedMeshes_;
   renderer_->Draw(camera_, static_cast<int>(width() * ratio), static_cast<int>(height() * ratio),
                   options);
   labels_->update();

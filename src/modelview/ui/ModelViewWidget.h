@@ -70,6 +70,7 @@ class ModelViewWidget : public QOpenGLWidget {
   OrbitCamera camera_;
   OverlayChoice overlays_;
   Overlay overlay_;
+  std::vector<bool> highlightedMeshes_;  // per mesh of the geometry shown
   GlApi gl_;
   std::unique_ptr<SceneRenderer> renderer_;
   std::string glProblem_;
