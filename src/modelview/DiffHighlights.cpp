@@ -29,10 +29,9 @@ void AddOnce(std::vector<T>& list, T value) {
 void AddHighlightsOf(std::string_view text, ComparisonHighlights& highlights) {
   constexpr std::string_view kBone = "bone \"", kPart = "body part \"", kModel = " model ";
   for (size_t at = text.find(kBone); at != std::string_view::npos; at = text.find(kBone, at)) {
+    // "procedural bone \"x\"" and "jigglebone \"y\"" name bones as well.
     size_t end = at + kBone.size();
-    // "procedural bone" and "jigglebone" name bones too; only the word itself is taken.
-    const bool word = at == 0 || text[at - 1] == ' ' || text[at - 1] == '(';
-    if (std::optional<std::string> name = QuotedAt(text, end, &end); name && word)
+    if (std::optional<std::string> name = QuotedAt(text, end, &end))
       AddOnce(highlights.bones, *name);
     at = end;
   }
