@@ -35,7 +35,7 @@ struct OverlayChoice {
   // Bones drawn in the highlight colour with their names whether or not `bones` is on (what a
   // comparison of two models reports as changed).
   std::vector<std::string> highlightedBones;
-  // Meshes of these body-part models drawn tinted in the highlight colour.
+  // Meshes of these body-part models drawn tinted amber.
   std::vector<HighlightedModel> highlightedModels;
 };
 

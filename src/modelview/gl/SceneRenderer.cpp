@@ -36,7 +36,8 @@ void main() {
   if (mode == 2) { colour = flatColour; return; }
   float light = 0.35 + 0.65 * abs(dot(normalize(vNormal), toEye.xyz));
   colour = vec4(texture(baseTexture, vUv).rgb * light, 1.0);
-  if (highlight == 1) colour.rgb = mix(colour.rgb, vec3(1.0, 0.1, 0.9) * light, 0.6);
+  // Amber, not the bones' magenta: the checker has magenta squares already.
+  if (highlight == 1) colour.rgb = mix(colour.rgb, vec3(1.0, 0.62, 0.08) * light, 0.65);
 }
 )";
 

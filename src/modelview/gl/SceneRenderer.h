@@ -21,7 +21,7 @@ struct DrawOptions {
   bool mask = false;       // every covered pixel white on black, nothing else drawn
   bool wireframe = false;  // the triangles' edges over the shaded model
   Rgb background{0.18f, 0.19f, 0.21f};
-  std::vector<bool> highlightedMeshes;  // per mesh: tinted in the highlight colour
+  std::vector<bool> highlightedMeshes;  // per mesh: tinted amber
 };
 
 class SceneRenderer {

@@ -130,13 +130,16 @@ void ModelCompareWindow::SetGameFolder(const std::string& gameFolder) {
 
 void ModelCompareWindow::SetHighlights(const ComparisonHighlights& highlights) {
   highlights_ = highlights;
-  QStringList named;
-  for (const std::string& bone : highlights.bones) named << "bone " + QString::fromStdString(bone);
+  QStringList bones, parts;
+  for (const std::string& bone : highlights.bones) bones << QString::fromStdString(bone);
   for (const HighlightedModel& m : highlights.models)
-    named << "body part " + QString::fromStdString(m.bodyPart) +
+    parts << QString::fromStdString(m.bodyPart) +
                  (m.model >= 0 ? QString(" model %1").arg(m.model + 1) : QString());
-  highlightLabel_->setText("Differs (drawn in magenta): " + named.join(", "));
-  highlightLabel_->setVisible(!named.isEmpty());
+  QStringList lines;
+  if (!bones.isEmpty()) lines << "Bones that differ (magenta): " + bones.join(", ");
+  if (!parts.isEmpty()) lines << "Body parts that differ (amber): " + parts.join(", ");
+  highlightLabel_->setText(lines.join("\n"));
+  highlightLabel_->setVisible(!lines.isEmpty());
   OverlaysChanged();
 }
 

@@ -392,7 +392,7 @@ void CDecompilerDialogTest::compareRowShowsBothModelsAndKeepsTheRebuiltOne() {
   const std::string rebuilt = window->Scene(1)->Model().MdlPath();
   QVERIFY(rebuilt != mdl && std::filesystem::exists(rebuilt));
   auto* label = window->findChild<QLabel*>("highlightLabel");
-  QVERIFY(label && label->text().contains("body part body"));
+  QVERIFY(label && label->text().contains("Body parts that differ (amber): body"));
 
   // Hidden, not closed: the offscreen platform cannot flush a shown OpenGL widget once the
   // event loop runs again, and a hidden window still holds its models.
