@@ -87,7 +87,7 @@ void RunStudiomdl(Run& run) {
       bool read = false;
       const std::string bytes = ReadFileBytes(from + extension, &read);
       copied = copied && read &&
-           WriteOutputFile(run, (extension[1] == 'd' ? base : mdlBase) + extension, bytes);
+               WriteOutputFile(run, (extension[1] == 'd' ? base : mdlBase) + extension, bytes);
     }
     if (copied) PrintLine("Completed \"" + qcPath + "\"");
     return;
