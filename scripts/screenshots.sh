@@ -75,6 +75,32 @@ if [ -d "$pair/v49_l4d2_producer_big_flex" ] && [ -d "$pair/v49_l4d2_producer_li
     "$scratch/modder/models/survivors/survivor_producer_light.mdl" "ValveBiped.Bip01_Head1"
   cp "$scratch/pair/model-view-side-by-side.png" "$out/"
 fi
+# Textures: a game folder made for the smoker with a picture per material by the VTF writer.
+if [ -d "$view_model" ]; then
+  KW_SCREENSHOT_GAME="$scratch/modder/game" run_headed \
+    "$top/$build/tests/modelview/ui/modelview_screenshots" "$out" \
+    "$scratch/modder/models/infected/smoker.mdl"
+fi
+# After a real round trip (the SDK's studiomdl under wine): the turret beside the one compiled
+# from its decompile, what the diff reports highlighted.
+turret="${KW_SHARED_MODELS:-$top/../shared/models}/v46_rocket_sentry_anims"
+if [ -n "${KILNWORKS_SDK:-}" ] && [ -n "${KILNWORKS_GAME:-}" ] && [ -d "$turret" ]; then
+  mkdir -p "$scratch/modder/models/props_bts" "$scratch/roundtrip" "$scratch/rtpair"
+  cp "$turret"/* "$scratch/modder/models/props_bts/"
+  XDG_CONFIG_HOME="$scratch/config" "$top/$build/bin/kilnworks" roundtrip \
+    "$scratch/modder/models/props_bts/rocket_sentry_anims.mdl" --sdk "$KILNWORKS_SDK" \
+    --game "$KILNWORKS_GAME" --scratch "$scratch/roundtrip" >/dev/null || true
+  rebuilt=$(find "$scratch/roundtrip" -name '*.mdl' -path '*/game/models/*' | head -n 1)
+  if [ -n "$rebuilt" ]; then
+    run_headed "$top/$build/tests/modelview/ui/modelview_screenshots" "$scratch/rtpair" \
+      "$scratch/modder/models/props_bts/rocket_sentry_anims.mdl" "" "$rebuilt"
+    cp "$scratch/rtpair/model-view-side-by-side.png" "$out/model-view-round-trip.png"
+  else
+    echo "screenshots.sh: the round trip compiled no model; no round-trip picture" >&2
+  fi
+else
+  echo "screenshots.sh: KILNWORKS_SDK / KILNWORKS_GAME not set; no round-trip picture" >&2
+fi
 # Playback: a turret half-way through opening.
 turret="${KW_SHARED_MODELS:-$top/../shared/models}/v46_rocket_sentry_anims"
 if [ -d "$turret" ]; then

@@ -1,8 +1,10 @@
-// modelview_bench [MODELS_DIR]: prints, for every shared model, the time to open it in the view
-// beyond reading its files (the scene built from the images in memory, then its upload and first
-// frame at 1280x720), the playback frame time of the largest model (decode, skin, upload, draw,
-// finish) and the whole-process time of `kilnworks render` on it. Goals: open <= 100 ms,
-// playback <= 16.7 ms (60 frames a second), render <= 0.5 s.
+// modelview_bench [MODELS_DIR [GAME_DIR]]: prints, for every shared model, the time to open it in
+// the view beyond reading its files (the scene built from the images in memory, then its upload and
+// first frame at 1280x720), the playback frame time of the largest model (decode, skin, upload,
+// draw, finish) and the whole-process time of `kilnworks render` on it. Goals: open <= 100 ms,
+// playback <= 16.7 ms (60 frames a second), render <= 0.5 s. With GAME_DIR the base textures come
+// from that game folder (the view decodes them on a worker: their time is printed apart) and
+// the render is given `--game GAME_DIR`.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,10 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "decompiler/loader/ModelFiles.h"
+#include "modelview/GameTextures.h"
 #include "modelview/ModelScene.h"
 #include "modelview/RenderImage.h"
 #include "modelview/gl/OffscreenGl.h"
@@ -60,9 +65,16 @@ kw::ModelImages ReadImages(const std::string& mdl) {
 
 constexpr int kWidth = 1280, kHeight = 720;
 
+std::string gGame;  // where textures come from; empty: the checker
+
+std::unique_ptr<kw::TextureProvider> Textures() {
+  if (gGame.empty()) return std::make_unique<kw::CheckerTextures>();
+  return std::make_unique<kw::GameTextures>(gGame);
+}
+
 struct OpenFigures {
-  double scene = 0, upload = 0;
-  size_t triangles = 0;
+  double scene = 0, upload = 0, textures = 0;
+  size_t triangles = 0, found = 0;
 };
 
 OpenFigures TimeOpen(const std::string& mdl, kw::OffscreenGl& gl) {
@@ -78,14 +90,20 @@ OpenFigures TimeOpen(const std::string& mdl, kw::OffscreenGl& gl) {
   const Clock::time_point upload = Clock::now();
   kw::SceneRenderer renderer(gl.Api());
   (void)renderer.Init();
-  kw::CheckerTextures textures;
-  renderer.SetGeometry(scene->Geometry(), kw::SceneTextures(*scene, textures));
+  renderer.SetGeometry(scene->Geometry());
   renderer.SetPose(scene->Posed());
   kw::OrbitCamera camera;
   camera.Frame(scene->PosedBounds(), static_cast<float>(kWidth) / kHeight);
   renderer.Draw(camera, kWidth, kHeight, {});
   gl.Api().Finish();
   f.upload = Ms(upload);
+  const Clock::time_point decode = Clock::now();
+  std::vector<std::optional<kw::TextureImage>> pictures = kw::SceneTextures(*scene, *Textures());
+  renderer.SetTextures(pictures);
+  renderer.Draw(camera, kWidth, kHeight, {});
+  gl.Api().Finish();
+  f.textures = Ms(decode);
+  for (const std::optional<kw::TextureImage>& image : pictures) f.found += image ? 1 : 0;
   renderer.Release();
   return f;
 }
@@ -100,8 +118,8 @@ void TimePlayback(const std::string& mdl, kw::OffscreenGl& gl) {
       sequence = static_cast<int>(s);
   kw::SceneRenderer renderer(gl.Api());
   (void)renderer.Init();
-  kw::CheckerTextures textures;
-  renderer.SetGeometry(scene->Geometry(), kw::SceneTextures(*scene, textures));
+  renderer.SetGeometry(scene->Geometry());
+  renderer.SetTextures(kw::SceneTextures(*scene, *Textures()));
   kw::OrbitCamera camera;
   camera.Frame(scene->PosedBounds(), static_cast<float>(kWidth) / kHeight);
   constexpr int kFrames = 120;
@@ -135,8 +153,12 @@ double RunRender(const std::string& mdl, const std::string& out) {
   const Clock::time_point start = Clock::now();
   const pid_t child = fork();
   if (child == 0) {
-    execl(KW_KILNWORKS_BINARY, KW_KILNWORKS_BINARY, "render", mdl.c_str(), "-o", out.c_str(),
-          static_cast<char*>(nullptr));
+    if (gGame.empty())
+      execl(KW_KILNWORKS_BINARY, KW_KILNWORKS_BINARY, "render", mdl.c_str(), "-o", out.c_str(),
+            static_cast<char*>(nullptr));
+    else
+      execl(KW_KILNWORKS_BINARY, KW_KILNWORKS_BINARY, "render", mdl.c_str(), "-o", out.c_str(),
+            "--game", gGame.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
@@ -148,6 +170,7 @@ double RunRender(const std::string& mdl, const std::string& out) {
 
 int main(int argc, char** argv) {
   const std::string root = argc > 1 ? argv[1] : KW_SHARED_MODELS_DEFAULT;
+  if (argc > 2) gGame = argv[2];
   const std::vector<std::string> models = Models(root);
   if (models.empty()) {
     std::printf("no models in %s\n", root.c_str());
@@ -166,9 +189,11 @@ int main(int argc, char** argv) {
   for (const std::string& mdl : models) {
     TimeOpen(mdl, **gl);  // warm caches and the shader compiler
     const OpenFigures f = TimeOpen(mdl, **gl);
-    std::printf("  %-28s %7zu triangles  %6.1f ms  (scene %.1f, GL %.1f)\n",
-                std::filesystem::path(mdl).filename().c_str(), f.triangles, f.scene + f.upload,
-                f.scene, f.upload);
+    std::printf(
+        "  %-28s %7zu triangles  %6.1f ms  (scene %.1f, GL %.1f); textures on the worker %.1f ms "
+        "(%zu found)\n",
+        std::filesystem::path(mdl).filename().c_str(), f.triangles, f.scene + f.upload, f.scene,
+        f.upload, f.textures, f.found);
     const uintmax_t size = std::filesystem::file_size(Sibling(mdl, ".vvd"));
     if (size > largestSize) {
       largestSize = size;

@@ -178,7 +178,7 @@ void CAshfordDlg::RouteDrop(const QStringList& files, const QPoint& pointInWindo
   // One compiled model dropped outside the Decompiler page (whose field takes it) opens the view.
   if (index != kDecompilePage && files.size() == 1 &&
       files.first().endsWith(".mdl", Qt::CaseInsensitive)) {
-    OpenModelView(files.first(), this);
+    OpenModelView(files.first(), this, context_.settings.Get(settings::kGameDirectory));
     return;
   }
   TabPage* page = pages_[static_cast<size_t>(index)];

@@ -12,6 +12,7 @@
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/phy/CollisionModel.h"
 #include "modelview/BonePose.h"
+#include "modelview/DiffHighlights.h"
 #include "modelview/Overlays.h"
 #include "modelview/SceneGeometry.h"
 #include "modelview/Skinning.h"
@@ -34,6 +35,8 @@ struct OverlayChoice {
   // Bones drawn in the highlight colour with their names whether or not `bones` is on (what a
   // comparison of two models reports as changed).
   std::vector<std::string> highlightedBones;
+  // Meshes of these body-part models drawn tinted amber.
+  std::vector<HighlightedModel> highlightedModels;
 };
 
 class ModelScene {

@@ -55,8 +55,8 @@ Result<RgbaPicture> RenderPicture(ModelScene& scene, const RenderRequest& reques
   if (!gl) return Fail(gl.error());
   SceneRenderer renderer((*gl)->Api());
   if (Status s = renderer.Init(); !s) return Fail(s.error());
-  renderer.SetGeometry(scene.Geometry(), request.mask ? std::vector<std::optional<TextureImage>>()
-                                                      : SceneTextures(scene, textures));
+  renderer.SetGeometry(scene.Geometry());
+  if (!request.mask) renderer.SetTextures(SceneTextures(scene, textures));
   renderer.SetPose(scene.Posed());
   DrawOptions options;
   options.mask = request.mask;

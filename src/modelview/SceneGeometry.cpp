@@ -50,10 +50,11 @@ class GeometryBuilder {
     if (!lods) return Problem(lods.error());
     if (lods->empty()) return true;
     const int64_t level = std::clamp<int64_t>(choices_.lod, 0, lods->size() - 1);
-    return Model((*models)[m], (*lods)[level]);
+    return Model((*models)[m], (*lods)[level], static_cast<int>(b), static_cast<int>(m));
   }
 
-  bool Model(const Rec<ModelRecord>& modelRecord, const Rec<StripLodRecord>& lod) {
+  bool Model(const Rec<ModelRecord>& modelRecord, const Rec<StripLodRecord>& lod, int bodyPart,
+             int model) {
     Result<RecordArray<MeshRecord>> meshes = model_.Meshes(modelRecord);
     if (!meshes) return Problem(meshes.error());
     Result<RecordArray<StripMeshRecord>> stripMeshes = model_.StripMeshes(lod);
@@ -65,7 +66,8 @@ class GeometryBuilder {
       if (groups->empty()) continue;
       Result<VertexSpan> vertices = model_.GetMeshVertexData(mesh);
       if (!vertices) return Problem(vertices.error());
-      SceneMesh sceneMesh{Texture(mesh->material), static_cast<uint32_t>(out_.indices.size()), 0};
+      SceneMesh sceneMesh{Texture(mesh->material), static_cast<uint32_t>(out_.indices.size()), 0,
+                          bodyPart, model};
       bool sound = true;
       for (Rec<StripGroupRecord> group : *groups)
         if (!(sound = Group(group, *vertices))) break;

@@ -23,6 +23,8 @@ struct SceneMesh {
   int texture = -1;    // the texture record after the skin table; -1 when there is none
   uint32_t first = 0;  // first index of the mesh in SceneGeometry::indices
   uint32_t count = 0;  // indices (three per triangle)
+  int bodyPart = -1;   // the body part and its model the mesh belongs to
+  int model = -1;
 };
 
 struct SceneGeometry {

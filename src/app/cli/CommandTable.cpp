@@ -64,8 +64,9 @@ const std::vector<Command>& Commands() {
        RunVtfInfoCommand},
       {"render",
        "MODEL.mdl -o OUT.png [--size 512x512] [--sequence NAME --frame N] [--skin N] "
-       "[--angle YAW,PITCH] [--mask]",
-       "Render a model to a picture without a window; --mask writes its coverage mask",
+       "[--angle YAW,PITCH] [--mask] [--game DIR]",
+       "Render a model to a picture without a window, its textures from the game folder DIR (else "
+       "the configured one); --mask writes its coverage mask",
        RunRenderCommand},
       {"thumbnail", "MODEL.mdl|FILE.vtf|FILE.vmt [-s SIZE] OUT.png",
        "Write a square picture (SIZE pixels, 256) of a model or of a texture's first frame, for "

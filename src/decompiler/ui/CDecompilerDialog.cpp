@@ -21,8 +21,11 @@
 #include "decompiler/ui/BatchDecompilePanel.h"
 #include "decompiler/ui/CDecompilerStatus.h"
 #include "decompiler/ui/DecompilerBanner.h"
+#include "modeldiff/DiffReport.h"
+#include "modelview/ui/ModelCompareWindow.h"
 #include "modelview/ui/ModelViewWindow.h"
 #include "roundtrip/RoundTrip.h"
+#include "roundtrip/ScratchFolder.h"
 #include "tools/Job.h"
 #include "tools/SdkTools.h"
 #include "uikit/FileDialogs.h"
@@ -90,8 +93,9 @@ void CDecompilerDialog::BuildControls() {
   auto* viewButton = new QPushButton("View", modelGroup);
   viewButton->setObjectName("viewModelButton");
   modelRow->addWidget(viewButton);
-  connect(viewButton, &QPushButton::clicked, this,
-          [this] { OpenModelView(modelEdit_->text().trimmed(), this); });
+  connect(viewButton, &QPushButton::clicked, this, [this] {
+    OpenModelView(modelEdit_->text().trimmed(), this, settings_.Get(settings::kGameDirectory));
+  });
 
   auto* outputGroup = new QGroupBox("Choose Output Directory", this);
   outputEdit_ = new QLineEdit(outputGroup);
@@ -118,7 +122,22 @@ void CDecompilerDialog::BuildControls() {
   verdictTable_->verticalHeader()->hide();
   verdictTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   verdictTable_->setWordWrap(false);  // one line a model; the whole verdict in its tooltip
+  verdictTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  verdictTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+  verdictTable_->setToolTip(
+      "Double-click a model to see it beside the one compiled from its decompile");
   verdictTable_->hide();
+  compareButton_ = new QPushButton("View Side by Side", this);
+  compareButton_->setObjectName("compareViewButton");
+  compareButton_->setToolTip(
+      "The original and the rebuilt model in step, what differs highlighted");
+  compareButton_->setEnabled(false);
+  compareButton_->hide();
+  connect(verdictTable_, &QTableWidget::itemSelectionChanged, this, &CDecompilerDialog::RowChosen);
+  connect(verdictTable_, &QTableWidget::cellDoubleClicked, this,
+          [this](int row, int) { CompareRow(row); });
+  connect(compareButton_, &QPushButton::clicked, this,
+          [this] { CompareRow(verdictTable_->currentRow()); });
 
   extractButton_ = new QPushButton("Extract", this);
   extractButton_->setObjectName("extractButton");
@@ -139,6 +158,7 @@ void CDecompilerDialog::BuildControls() {
   layout->addWidget(roundTripCheck_);
   layout->addLayout(actionRow);
   layout->addWidget(verdictTable_, 1);
+  layout->addWidget(compareButton_, 0, Qt::AlignRight);
   batchPanel_ = new BatchDecompilePanel(
       prompts_, [this] { return PrepareOutputFolder(); },
       [this] {
@@ -269,13 +289,52 @@ std::optional<JobWork> CDecompilerDialog::RoundTripStep(const std::string& model
   params.studiomdl = LocateSdkTool(settings_, kStudiomdlTool);
   if (!CheckSdkTool(params.studiomdl, prompts_, "STUDIOMDL ERROR")) return std::nullopt;
   params.gameDirectory = settings_.Get(settings::kGameDirectory);
+  // The scratch folder is the page's, not the round trip's: the rebuilt model stays for the side
+  // by side view until a new round trip starts and no window shows it. Older rows let go of it.
+  Result<ScratchFolder> scratch = ScratchFolder::Make("");
+  if (!scratch) {
+    prompts_.Tell(scratch.error(), S(ApplicationTitle()), PromptIcon::Error);
+    return std::nullopt;
+  }
+  for (RowModels& row : rows_) {
+    row.rebuilt.clear();
+    row.scratch.reset();
+  }
+  scratch_ = std::make_shared<ScratchFolder>(std::move(*scratch));
+  params.scratchDirectory = scratch_->path().string();
   // The verdicts reach the table on the page's thread, in the order they were reached.
-  return RoundTripWork(std::move(params), [this](const RoundTripVerdict& v) {
-    QString modelName = Q(v.model), verdict = Q(VerdictText(v));
+  return RoundTripWork(std::move(params), [this, kept = scratch_](const RoundTripVerdict& v) {
+    RowModels row{Q(v.model), {}, {}, kept};
+    if (v.report) {
+      row.rebuilt = Q(v.report->pathB);
+      row.highlights = HighlightsOf(*v.report);
+    }
+    QString verdict = Q(VerdictText(v));
     QMetaObject::invokeMethod(
-        this, [this, modelName, verdict] { AddVerdictRow(modelName, verdict); },
+        this,
+        [this, row, verdict] {
+          rows_.push_back(row);
+          AddVerdictRow(row.original, verdict);
+        },
         Qt::QueuedConnection);
   });
+}
+
+void CDecompilerDialog::RowChosen() {
+  const int row = verdictTable_->currentRow();
+  compareButton_->setEnabled(row >= 0 && static_cast<size_t>(row) < rows_.size() &&
+                             !rows_[static_cast<size_t>(row)].rebuilt.isEmpty());
+}
+
+void CDecompilerDialog::CompareRow(int row) {
+  if (row < 0 || static_cast<size_t>(row) >= rows_.size()) return;
+  const RowModels& models = rows_[static_cast<size_t>(row)];
+  if (models.rebuilt.isEmpty()) return;
+  ModelCompareWindow* window =
+      OpenModelComparison(models.original, models.rebuilt, models.highlights, this,
+                          settings_.Get(settings::kGameDirectory));
+  // The window keeps the scratch folder (and so the rebuilt model) until it closes.
+  connect(window, &QObject::destroyed, this, [kept = models.scratch] { (void)kept; });
 }
 
 void CDecompilerDialog::AddVerdictRow(const QString& model, const QString& verdict) {
@@ -287,6 +346,8 @@ void CDecompilerDialog::AddVerdictRow(const QString& model, const QString& verdi
   verdictTable_->setItem(row, 1, item);
   verdictTable_->resizeColumnToContents(0);
   verdictTable_->show();
+  compareButton_->show();
+  RowChosen();
 }
 
 void CDecompilerDialog::JobEnded(const JobVerdict& verdict) {

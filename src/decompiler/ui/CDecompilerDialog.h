@@ -11,7 +11,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "modelview/DiffHighlights.h"
 #include "uikit/CFolderDialog.h"
 #include "uikit/TabPage.h"
 
@@ -33,6 +35,7 @@ class FileDialogs;
 class Job;
 struct JobVerdict;
 struct RoundTripVerdict;
+class ScratchFolder;
 
 class CDecompilerDialog : public TabPage {
   Q_OBJECT
@@ -70,6 +73,9 @@ class CDecompilerDialog : public TabPage {
   std::optional<std::function<JobVerdict(JobControl&)>> RoundTripStep(const std::string& model,
                                                                       int options);
   void AddVerdictRow(const QString& model, const QString& verdict);
+  // The round trip's original and rebuilt models side by side, what the diff reports highlighted.
+  void CompareRow(int row);
+  void RowChosen();
 
   SettingsStore& settings_;
   Prompts& prompts_;
@@ -82,6 +88,16 @@ class CDecompilerDialog : public TabPage {
   QCheckBox* exactFramesCheck_ = nullptr;
   QCheckBox* roundTripCheck_ = nullptr;
   QTableWidget* verdictTable_ = nullptr;
+  QPushButton* compareButton_ = nullptr;
+  // Per row of the table: the rebuilt model and the scratch folder holding it (kept while the
+  // row can open it and while a window shows it); an empty rebuilt path when there is none.
+  struct RowModels {
+    QString original, rebuilt;
+    ComparisonHighlights highlights;
+    std::shared_ptr<ScratchFolder> scratch;
+  };
+  std::vector<RowModels> rows_;
+  std::shared_ptr<ScratchFolder> scratch_;  // of the round trip running or last run
   QPushButton* extractButton_ = nullptr;
   QLabel* statusLabel_ = nullptr;
   CDecompilerStatus* status_ = nullptr;

@@ -29,12 +29,15 @@ uniform sampler2D baseTexture;
 uniform int mode;
 uniform vec4 flatColour;
 uniform vec4 toEye;
+uniform int highlight;
 out vec4 colour;
 void main() {
   if (mode == 1) { colour = vec4(1.0); return; }
   if (mode == 2) { colour = flatColour; return; }
   float light = 0.35 + 0.65 * abs(dot(normalize(vNormal), toEye.xyz));
   colour = vec4(texture(baseTexture, vUv).rgb * light, 1.0);
+  // Amber, not the bones' magenta: the checker has magenta squares already.
+  if (highlight == 1) colour.rgb = mix(colour.rgb, vec3(1.0, 0.62, 0.08) * light, 0.65);
 }
 )";
 
@@ -171,13 +174,15 @@ unsigned SceneRenderer::MakeTexture(const TextureImage& image) {
   return texture;
 }
 
-void SceneRenderer::SetGeometry(const SceneGeometry& geometry,
-                                const std::vector<std::optional<TextureImage>>& textures) {
+void SceneRenderer::SetTextures(const std::vector<std::optional<TextureImage>>& textures) {
   for (unsigned t : textures_)
     if (t != 0) gl_.DeleteTextures(1, &t);
   textures_.clear();
   for (const std::optional<TextureImage>& image : textures)
     textures_.push_back(image && image->width > 0 && image->height > 0 ? MakeTexture(*image) : 0);
+}
+
+void SceneRenderer::SetGeometry(const SceneGeometry& geometry) {
   meshes_ = geometry.meshes;
   vertexCount_ = geometry.vertices.size();
   std::vector<float> uv;
@@ -221,9 +226,12 @@ void SceneRenderer::SetOverlay(const OverlayLines& lines) {
   lineVertices_ = static_cast<int>(lines.points.size());
 }
 
-void SceneRenderer::DrawMeshes(bool textured) {
-  for (const SceneMesh& mesh : meshes_) {
+void SceneRenderer::DrawMeshes(bool textured, const std::vector<bool>& highlighted) {
+  const GLint highlight = gl_.GetUniformLocation(meshProgram_, "highlight");
+  for (size_t i = 0; i < meshes_.size(); ++i) {
+    const SceneMesh& mesh = meshes_[i];
     if (textured) {
+      gl_.Uniform1i(highlight, i < highlighted.size() && highlighted[i] ? 1 : 0);
       const bool known = mesh.texture >= 0 &&
                          static_cast<size_t>(mesh.texture) < textures_.size() &&
                          textures_[static_cast<size_t>(mesh.texture)] != 0;
@@ -269,7 +277,7 @@ void SceneRenderer::Draw(const OrbitCamera& camera, int width, int height,
     gl_.FrontFace(GL_CW);
     gl_.CullFace(GL_BACK);
   }
-  DrawMeshes(!options.mask);
+  DrawMeshes(!options.mask, options.highlightedMeshes);
   gl_.Disable(GL_POLYGON_OFFSET_FILL);
   gl_.Disable(GL_CULL_FACE);
   if (options.mask) {
@@ -280,7 +288,7 @@ void SceneRenderer::Draw(const OrbitCamera& camera, int width, int height,
     gl_.Uniform1i(gl_.GetUniformLocation(meshProgram_, "mode"), 2);
     gl_.Uniform4f(gl_.GetUniformLocation(meshProgram_, "flatColour"), 0.05f, 0.05f, 0.05f, 1.0f);
     gl_.PolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    DrawMeshes(false);
+    DrawMeshes(false, {});
     gl_.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   }
   if (lineVertices_ > 0) {

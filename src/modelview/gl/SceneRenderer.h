@@ -21,6 +21,7 @@ struct DrawOptions {
   bool mask = false;       // every covered pixel white on black, nothing else drawn
   bool wireframe = false;  // the triangles' edges over the shaded model
   Rgb background{0.18f, 0.19f, 0.21f};
+  std::vector<bool> highlightedMeshes;  // per mesh: tinted amber
 };
 
 class SceneRenderer {
@@ -32,9 +33,10 @@ class SceneRenderer {
   Status Init();
   void Release();
 
-  // The triangles and one texture per texture record of the model (nothing: the checker).
-  void SetGeometry(const SceneGeometry& geometry,
-                   const std::vector<std::optional<TextureImage>>& textures);
+  // The triangles of the scene's choices.
+  void SetGeometry(const SceneGeometry& geometry);
+  // One texture per texture record of the model (nothing: the checker); kept across geometry.
+  void SetTextures(const std::vector<std::optional<TextureImage>>& textures);
   void SetPose(const PosedVertices& posed);
   void SetOverlay(const OverlayLines& lines);
 
@@ -43,7 +45,7 @@ class SceneRenderer {
 
  private:
   unsigned MakeTexture(const TextureImage& image);
-  void DrawMeshes(bool textured);
+  void DrawMeshes(bool textured, const std::vector<bool>& highlighted);
 
   const GlApi& gl_;
   unsigned meshProgram_ = 0, lineProgram_ = 0;

@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QStringList>
 #include <QTimer>
 #include <cmath>
 
+#include "modelview/GameTextures.h"
 #include "modelview/ui/ModelViewWidget.h"
 
 namespace kw {
@@ -66,6 +68,11 @@ void ModelCompareWindow::BuildControls() {
   controls->addWidget(wireframeCheck_);
   controls->addWidget(bonesCheck_);
   grid->addLayout(controls, 2, 0, 1, 2);
+  highlightLabel_ = new QLabel(this);
+  highlightLabel_->setObjectName("highlightLabel");
+  highlightLabel_->setWordWrap(true);
+  highlightLabel_->hide();
+  grid->addWidget(highlightLabel_, 3, 0, 1, 2);
 
   timer_ = new QTimer(this);
   timer_->setInterval(15);
@@ -92,10 +99,10 @@ bool ModelCompareWindow::Open(const QString& original, const QString& rebuilt) {
     QString title = (side == 0 ? "Original: " : "Rebuilt: ") + QFileInfo(paths[side]).fileName();
     if (scene) {
       scenes_[side] = std::move(*scene);
-      views_[side]->SetScene(&*scenes_[side], &textures_);
+      views_[side]->SetScene(&*scenes_[side], textures_);
     } else {
       scenes_[side].reset();
-      views_[side]->SetScene(nullptr, nullptr);
+      views_[side]->SetScene(nullptr, {});
       title += "\n" + QString::fromStdString(scene.error());
       both = false;
     }
@@ -114,8 +121,25 @@ bool ModelCompareWindow::Open(const QString& original, const QString& rebuilt) {
   return both;
 }
 
+void ModelCompareWindow::SetGameFolder(const std::string& gameFolder) {
+  if (gameFolder.empty())
+    textures_ = std::make_shared<CheckerTextures>();
+  else
+    textures_ = std::make_shared<GameTextures>(gameFolder);
+}
+
 void ModelCompareWindow::SetHighlights(const ComparisonHighlights& highlights) {
   highlights_ = highlights;
+  QStringList bones, parts;
+  for (const std::string& bone : highlights.bones) bones << QString::fromStdString(bone);
+  for (const HighlightedModel& m : highlights.models)
+    parts << QString::fromStdString(m.bodyPart) +
+                 (m.model >= 0 ? QString(" model %1").arg(m.model + 1) : QString());
+  QStringList lines;
+  if (!bones.isEmpty()) lines << "Bones that differ (magenta): " + bones.join(", ");
+  if (!parts.isEmpty()) lines << "Body parts that differ (amber): " + parts.join(", ");
+  highlightLabel_->setText(lines.join("\n"));
+  highlightLabel_->setVisible(!lines.isEmpty());
   OverlaysChanged();
 }
 
@@ -182,6 +206,7 @@ void ModelCompareWindow::OverlaysChanged() {
   choice.wireframe = wireframeCheck_->isChecked();
   choice.bones = bonesCheck_->isChecked();
   choice.highlightedBones = highlights_.bones;
+  choice.highlightedModels = highlights_.models;
   for (ModelViewWidget* view : views_) view->SetOverlays(choice);
 }
 
@@ -192,8 +217,10 @@ void ModelCompareWindow::FollowCamera(int from) {
 }
 
 ModelCompareWindow* OpenModelComparison(const QString& original, const QString& rebuilt,
-                                        const ComparisonHighlights& highlights, QWidget* parent) {
+                                        const ComparisonHighlights& highlights, QWidget* parent,
+                                        const std::string& gameFolder) {
   auto* window = new ModelCompareWindow(parent);
+  window->SetGameFolder(gameFolder);
   window->Open(original, rebuilt);
   window->SetHighlights(highlights);
   window->show();

@@ -1,17 +1,19 @@
 // ModelCompareWindow: modeless window showing two compiled models side by side in step — the
 // original and the one rebuilt from its decompile: one camera (moving either view moves both),
 // one sequence and frame (the rebuilt model's sequence of the same name), the same overlays, and
-// the bones a comparison reports drawn in the highlight colour in both.
+// the bones and body-part models a comparison reports drawn in the highlight colour in both.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "modelview/DiffHighlights.h"
 #include "modelview/ModelScene.h"
 #include "modelview/TextureProvider.h"
 
@@ -27,11 +29,6 @@ namespace kw {
 
 class ModelViewWidget;
 
-// What a comparison of the two models found, for the views to point out.
-struct ComparisonHighlights {
-  std::vector<std::string> bones;  // names of bones that differ
-};
-
 class ModelCompareWindow : public QWidget {
   Q_OBJECT
 
@@ -42,6 +39,8 @@ class ModelCompareWindow : public QWidget {
   // False when either model cannot be read (the reason shown under its view).
   bool Open(const QString& original, const QString& rebuilt);
   void SetHighlights(const ComparisonHighlights& highlights);
+  // Where base textures are looked for from the next Open (empty: the checker).
+  void SetGameFolder(const std::string& gameFolder);
 
   ModelViewWidget* View(int side) const { return views_[static_cast<size_t>(side)]; }
   const ModelScene* Scene(int side) const;
@@ -59,7 +58,8 @@ class ModelCompareWindow : public QWidget {
   std::array<std::optional<ModelScene>, 2> scenes_;
   std::array<ModelViewWidget*, 2> views_{};
   std::array<QLabel*, 2> titles_{};
-  CheckerTextures textures_;
+  QLabel* highlightLabel_ = nullptr;  // what the comparison reports, in words
+  std::shared_ptr<TextureProvider> textures_ = std::make_shared<CheckerTextures>();
   ComparisonHighlights highlights_;
   QComboBox* sequenceCombo_ = nullptr;
   QPushButton* playButton_ = nullptr;
@@ -75,6 +75,7 @@ class ModelCompareWindow : public QWidget {
 };
 
 ModelCompareWindow* OpenModelComparison(const QString& original, const QString& rebuilt,
-                                        const ComparisonHighlights& highlights, QWidget* parent);
+                                        const ComparisonHighlights& highlights, QWidget* parent,
+                                        const std::string& gameFolder = {});
 
 }  // namespace kw

@@ -1,8 +1,11 @@
 #include "modelview/ui/ModelViewWidget.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QPointer>
 #include <QSurfaceFormat>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 #include "modelview/RenderImage.h"
@@ -41,11 +44,47 @@ void ModelViewWidget::ReleaseGl() {
   doneCurrent();
 }
 
-void ModelViewWidget::SetScene(const ModelScene* scene, TextureProvider* textures) {
+void ModelViewWidget::SetScene(const ModelScene* scene, std::shared_ptr<TextureProvider> textures) {
   scene_ = scene;
-  textures_ = textures;
+  textures_ = std::move(textures);
   frameOnPaint_ = framesOnOpen_;
+  images_.clear();
+  texturesDirty_ = true;
+  RequestTextures();
   GeometryChanged();
+}
+
+// The provider reads and decodes files: never on the GUI thread. The answer comes back through
+// the application's event queue and is dropped when the widget is gone or has another scene.
+void ModelViewWidget::RequestTextures() {
+  const uint64_t generation = ++textureGeneration_;
+  if (!scene_ || !textures_) return;
+  std::shared_ptr<TextureProvider> provider = textures_;
+  std::vector<std::string> names = scene_->MaterialNames();
+  std::vector<std::string> folders = scene_->MaterialFolders();
+  QPointer<ModelViewWidget> self(this);
+  QThreadPool::globalInstance()->start([provider, names, folders, self, generation]() {
+    std::vector<std::optional<TextureImage>> images;
+    images.reserve(names.size());
+    for (const std::string& name : names) images.push_back(provider->BaseTexture(name, folders));
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, generation, images = std::move(images)]() mutable {
+          if (self) self->TakeTextures(generation, std::move(images));
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void ModelViewWidget::TakeTextures(uint64_t generation,
+                                   std::vector<std::optional<TextureImage>> images) {
+  if (generation != textureGeneration_) return;
+  int found = 0;
+  for (const std::optional<TextureImage>& image : images) found += image ? 1 : 0;
+  images_ = std::move(images);
+  texturesDirty_ = true;
+  update();
+  emit TexturesArrived(found);
 }
 
 void ModelViewWidget::GeometryChanged() {
@@ -89,27 +128,32 @@ void ModelViewWidget::initializeGL() {
     renderer_.reset();
     return;
   }
-  geometryDirty_ = poseDirty_ = overlayDirty_ = true;
+  geometryDirty_ = poseDirty_ = overlayDirty_ = texturesDirty_ = true;
 }
 
 void ModelViewWidget::UploadIfNeeded() {
   if (!scene_) {
-    if (geometryDirty_) renderer_->SetGeometry(SceneGeometry(), {});
+    if (geometryDirty_) renderer_->SetGeometry(SceneGeometry());
+    if (texturesDirty_) renderer_->SetTextures({});
+    texturesDirty_ = false;
     geometryDirty_ = poseDirty_ = overlayDirty_ = false;
     overlay_ = Overlay();
     return;
   }
   if (geometryDirty_) {
-    CheckerTextures checker;
-    renderer_->SetGeometry(scene_->Geometry(),
-                           SceneTextures(*scene_, textures_ ? *textures_ : checker));
+    renderer_->SetGeometry(scene_->Geometry());
     geometryDirty_ = false;
+  }
+  if (texturesDirty_) {
+    renderer_->SetTextures(images_);
+    texturesDirty_ = false;
   }
   if (poseDirty_) {
     renderer_->SetPose(scene_->Posed());
     poseDirty_ = false;
   }
   if (overlayDirty_) {
+    highlightedMeshes_ = HighlightedMeshes(*scene_, overlays_.highlightedModels);
     overlay_ = scene_->Overlays(overlays_);
     renderer_->SetOverlay(overlay_.lines);
     overlayDirty_ = false;
@@ -126,6 +170,7 @@ void ModelViewWidget::paintGL() {
   const qreal ratio = devicePixelRatioF();
   DrawOptions options;
   options.wireframe = overlays_.wireframe;
+  if (scene_) options.highlightedMeshes = highlightedMeshes_;
   renderer_->Draw(camera_, static_cast<int>(width() * ratio), static_cast<int>(height() * ratio),
                   options);
   labels_->update();

@@ -5,7 +5,10 @@
 
 #include <QOpenGLWidget>
 #include <QPoint>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "modelview/ModelScene.h"
 #include "modelview/OrbitCamera.h"
@@ -24,8 +27,9 @@ class ModelViewWidget : public QOpenGLWidget {
   explicit ModelViewWidget(QWidget* parent = nullptr);
   ~ModelViewWidget() override;
 
-  // The scene stays the caller's; nullptr shows nothing.
-  void SetScene(const ModelScene* scene, TextureProvider* textures);
+  // The scene stays the caller's; nullptr shows nothing. The textures are asked of the provider
+  // on a worker thread; the checker stands in until they come (TexturesArrived).
+  void SetScene(const ModelScene* scene, std::shared_ptr<TextureProvider> textures);
   // After the scene's choices changed (new triangles) or only its pose did.
   void GeometryChanged();
   void PoseChanged();
@@ -42,6 +46,8 @@ class ModelViewWidget : public QOpenGLWidget {
  signals:
   // The person moved the camera (orbit, pan, zoom) or the model was framed.
   void CameraMoved();
+  // The base textures of the scene came from the worker; `found` of them were found.
+  void TexturesArrived(int found);
 
  protected:
   void initializeGL() override;
@@ -54,17 +60,23 @@ class ModelViewWidget : public QOpenGLWidget {
  private:
   void ReleaseGl();
   void UploadIfNeeded();
+  void RequestTextures();
+  void TakeTextures(uint64_t generation, std::vector<std::optional<TextureImage>> images);
 
   const ModelScene* scene_ = nullptr;
-  TextureProvider* textures_ = nullptr;
+  std::shared_ptr<TextureProvider> textures_;
+  std::vector<std::optional<TextureImage>> images_;  // what the worker gave, to upload
+  uint64_t textureGeneration_ = 0;                   // the scene the wanted textures are of
   OrbitCamera camera_;
   OverlayChoice overlays_;
   Overlay overlay_;
+  std::vector<bool> highlightedMeshes_;  // per mesh of the geometry shown
   GlApi gl_;
   std::unique_ptr<SceneRenderer> renderer_;
   std::string glProblem_;
   bool framesOnOpen_ = true;
-  bool geometryDirty_ = false, poseDirty_ = false, overlayDirty_ = false, frameOnPaint_ = false;
+  bool geometryDirty_ = false, poseDirty_ = false, overlayDirty_ = false, frameOnPaint_ = false,
+       texturesDirty_ = false;
   QPoint lastMouse_;
   OverlayLabels* labels_ = nullptr;
 };

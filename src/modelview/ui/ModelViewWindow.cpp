@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "modelview/GameTextures.h"
 #include "modelview/ui/ModelViewWidget.h"
 
 namespace kw {
@@ -28,7 +29,7 @@ QCheckBox* Check(const char* text, const char* name, QWidget* parent) {
 }  // namespace
 
 ModelViewWindow::ModelViewWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window), textures_(std::make_unique<CheckerTextures>()) {
+    : QWidget(parent, Qt::Window), textures_(std::make_shared<CheckerTextures>()) {
   setObjectName("ModelViewWindow");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Model View");
@@ -38,8 +39,23 @@ ModelViewWindow::ModelViewWindow(QWidget* parent)
 
 ModelViewWindow::~ModelViewWindow() = default;
 
+void ModelViewWindow::SetGameFolder(const std::string& gameFolder) {
+  gameFolder_ = gameFolder;
+  if (gameFolder.empty())
+    textures_ = std::make_shared<CheckerTextures>();
+  else
+    textures_ = std::make_shared<GameTextures>(gameFolder);
+}
+
 void ModelViewWindow::BuildControls() {
   view_ = new ModelViewWidget(this);
+  connect(view_, &ModelViewWidget::TexturesArrived, this, [this](int found) {
+    if (!scene_ || gameFolder_.empty()) return;
+    const int wanted = static_cast<int>(scene_->MaterialNames().size());
+    textureStatus_ = QString("Textures: %1 of %2 found in the game folder").arg(found).arg(wanted);
+    if (found < wanted) textureStatus_ += ", a checker stands in for the rest";
+    ShowStatus();
+  });
   auto* panel = new QWidget(this);
   panel->setFixedWidth(260);
   auto* side = new QVBoxLayout(panel);
@@ -127,7 +143,7 @@ void ModelViewWindow::BuildControls() {
 bool ModelViewWindow::Open(const QString& mdlPath) {
   timer_->stop();
   scene_.reset();
-  view_->SetScene(nullptr, nullptr);
+  view_->SetScene(nullptr, {});
   setWindowTitle(QFileInfo(mdlPath).fileName() + " - Model View");
   Result<ModelScene> scene = ModelScene::Open(mdlPath.toStdString());
   if (!scene) {
@@ -137,7 +153,11 @@ bool ModelViewWindow::Open(const QString& mdlPath) {
   }
   scene_ = std::move(*scene);
   FillChoices();
-  view_->SetScene(&*scene_, textures_.get());
+  textureStatus_ = gameFolder_.empty() ? QString(
+                                             "Textures: no game folder is configured, a "
+                                             "checker stands in for every material")
+                                       : QString("Textures: reading...");
+  view_->SetScene(&*scene_, textures_);
   ShowStatus();
   return true;
 }
@@ -261,13 +281,14 @@ void ModelViewWindow::ShowStatus() {
   if (!scene_->Collision()) collisionCheck_->setToolTip("The model has no collision model");
   for (const std::string& problem : scene_->Problems())
     text += "\n" + QString::fromStdString(problem);
-  // The texture provider finds no compiled textures yet: every material shows the checker.
-  text += "\nTextures: a checker stands in for every material";
+  text += "\n" + textureStatus_;
   statusLabel_->setText(text);
 }
 
-ModelViewWindow* OpenModelView(const QString& mdlPath, QWidget* parent) {
+ModelViewWindow* OpenModelView(const QString& mdlPath, QWidget* parent,
+                               const std::string& gameFolder) {
   auto* window = new ModelViewWindow(parent);
+  window->SetGameFolder(gameFolder);
   window->Open(mdlPath);
   window->show();
   return window;

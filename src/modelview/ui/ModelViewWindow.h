@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "modelview/ModelScene.h"
@@ -34,6 +35,8 @@ class ModelViewWindow : public QWidget {
 
   // Opens the model; false (the reason shown in the window) when it cannot be read.
   bool Open(const QString& mdlPath);
+  // Where base textures are looked for from the next Open (empty: the checker).
+  void SetGameFolder(const std::string& gameFolder);
   ModelViewWidget* View() const { return view_; }
   const ModelScene* Scene() const { return scene_ ? &*scene_ : nullptr; }
   // One step of playback as the timer makes it, `seconds` after the last.
@@ -51,7 +54,9 @@ class ModelViewWindow : public QWidget {
   void ShowStatus();
 
   std::optional<ModelScene> scene_;
-  std::unique_ptr<TextureProvider> textures_;
+  std::shared_ptr<TextureProvider> textures_;
+  std::string gameFolder_;
+  QString textureStatus_;
   ModelViewWidget* view_ = nullptr;
   QComboBox* skinCombo_ = nullptr;
   QComboBox* lodCombo_ = nullptr;
@@ -77,7 +82,9 @@ class ModelViewWindow : public QWidget {
 };
 
 // Opens a view window on the model (deleted when closed); the window is shown even when the
-// model cannot be read, with the reason.
-ModelViewWindow* OpenModelView(const QString& mdlPath, QWidget* parent);
+// model cannot be read, with the reason. Base textures come from `gameFolder` (empty: the
+// checker for every material).
+ModelViewWindow* OpenModelView(const QString& mdlPath, QWidget* parent,
+                               const std::string& gameFolder = {});
 
 }  // namespace kw

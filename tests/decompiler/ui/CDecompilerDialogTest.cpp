@@ -15,6 +15,7 @@
 #include "common/SettingsStore.h"
 #include "decompiler/ui/CDecompilerDialog.h"
 #include "decompiler/ui/CDecompilerStatus.h"
+#include "modelview/ui/ModelCompareWindow.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/SharedPageObjects.h"
 #include "support/TempDir.h"
@@ -76,6 +77,7 @@ class CDecompilerDialogTest : public QObject {
   void compareOptionShowsEachModelsVerdict_data();
   void compareOptionShowsEachModelsVerdict();
   void compareOptionWithoutStudiomdlStartsNothing();
+  void compareRowShowsBothModelsAndKeepsTheRebuiltOne();
 };
 
 void CDecompilerDialogTest::startReadsTheSettings_data() {
@@ -344,6 +346,67 @@ void CDecompilerDialogTest::compareOptionWithoutStudiomdlStartsNothing() {
   QVERIFY(!world.page->JobRunning());
   QCOMPARE(world.prompts.prompts.size(), size_t{1});
   QVERIFY(!std::filesystem::exists(dir.File("out/hollowcast.qc")));
+}
+
+// A verdict row opens the original beside the model the compiler gave back (here the fake
+// studiomdl's copy of a model with one vertex moved), the moved body part highlighted; the
+// rebuilt model stays on disk while its window is open, even after the next round trip.
+void CDecompilerDialogTest::compareRowShowsBothModelsAndKeepsTheRebuiltOne() {
+  const std::string sdk = test::FakeToolsDir();
+  if (sdk.empty()) QSKIP("KW_FAKE_TOOLS is not set: run through ctest");
+  test::TempDir dir;
+  const std::string mdl = test::WriteModel(SmallModel(), dir.File("in"), "gun");
+  test::ModelDescription moved = SmallModel();
+  moved.bodyParts[0].models[0].meshes[0].vertices[1] = test::MakeVertex({3, 0, 0});
+  const std::string given = test::WriteModel(moved, dir.File("given"), "gun");
+  qputenv("KW_FAKE_COMPILED_MODEL", given.c_str());
+  std::filesystem::create_directories(dir.File("out"));
+  dir.Write("game/gameinfo.txt", "\"GameInfo\"\n{\n}\n");
+  PageWorld world;
+  world.settings.Set(k::kSdkDirectory, sdk);
+  world.settings.Set(k::kGameDirectory, dir.File("game"));
+  world.Start();
+  world.ModelEdit()->setText(QString::fromStdString(mdl));
+  world.OutputEdit()->setText(QString::fromStdString(dir.File("out")));
+  world.Find<QCheckBox>("roundTripCheck")->setChecked(true);
+  auto* table = world.Find<QTableWidget>("roundTripTable");
+  auto* button = world.Find<QPushButton>("compareViewButton");
+  QVERIFY(table && button);
+  QSignalSpy finished(world.page.get(), &CDecompilerDialog::JobFinished);
+  auto roundTrip = [&] {
+    const qsizetype before = finished.size();
+    world.Extract()->click();
+    return finished.wait(20000) && finished.size() == before + 1;
+  };
+  QVERIFY(roundTrip());
+  QTRY_COMPARE(table->rowCount(), 1);
+  QVERIFY2(table->item(0, 1)->text().startsWith("differs"), qPrintable(table->item(0, 1)->text()));
+  QVERIFY(!button->isEnabled());  // nothing chosen yet
+  table->selectRow(0);
+  QVERIFY(button->isEnabled());
+  button->click();
+  auto* window = world.page->findChild<ModelCompareWindow*>();
+  QVERIFY(window);
+  QVERIFY(window->Scene(0) && window->Scene(1));
+  QCOMPARE(window->Scene(0)->Model().MdlPath(), mdl);
+  const std::string rebuilt = window->Scene(1)->Model().MdlPath();
+  QVERIFY(rebuilt != mdl && std::filesystem::exists(rebuilt));
+  auto* label = window->findChild<QLabel*>("highlightLabel");
+  QVERIFY(label && label->text().contains("Body parts that differ (amber): body"));
+
+  // Hidden, not closed: the offscreen platform cannot flush a shown OpenGL widget once the
+  // event loop runs again, and a hidden window still holds its models.
+  window->hide();
+  QVERIFY(roundTrip());  // a new scratch folder; the open window keeps the old one
+  QTRY_COMPARE(table->rowCount(), 2);
+  QVERIFY(std::filesystem::exists(rebuilt));
+  table->selectRow(0);
+  QVERIFY(!button->isEnabled());  // the older row let go of its rebuilt model
+  delete window;
+  QVERIFY(!std::filesystem::exists(rebuilt));
+  table->selectRow(1);
+  QVERIFY(button->isEnabled());
+  qunsetenv("KW_FAKE_COMPILED_MODEL");
 }
 
 }  // namespace kw

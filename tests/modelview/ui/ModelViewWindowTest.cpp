@@ -6,8 +6,16 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
+#include <QThreadPool>
 #include <QtTest>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "modelview/ui/ModelCompareWindow.h"
 #include "modelview/ui/ModelViewWidget.h"
@@ -61,10 +69,64 @@ test::ModelDescription Described() {
 
 }  // namespace
 
+// Finds the texture of material "found" only; holds every answer for material "held" until
+// Release, as a slow disk or a large archive would.
+class HeldTextures : public TextureProvider {
+ public:
+  std::optional<TextureImage> BaseTexture(const std::string& material,
+                                          const std::vector<std::string>&) override {
+    if (material == "held") {
+      std::unique_lock lock(mutex_);
+      released_.wait(lock, [this] { return release_; });
+    }
+    if (material != "found") return std::nullopt;
+    return CheckerTexture(8, 2);
+  }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    release_ = true;
+    released_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool release_ = false;
+};
+
+ModelScene SceneWithMaterial(const test::TempDir& dir, const char* material) {
+  test::ModelDescription d = Described();
+  d.textures = {test::MdlTexture{material}};
+  Result<ModelScene> scene =
+      ModelScene::Open(test::WriteModel(d, dir.File(material), std::string(material)));
+  if (!scene) qFatal("%s", scene.error().c_str());
+  return std::move(*scene);
+}
+
 class ModelViewWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The view never waits for its textures: a provider that has not answered holds up neither
+  // SetScene nor a second scene, and its late answer for the first scene is dropped.
+  void TexturesComeFromAWorkerAndLateOnesAreDropped() {
+    test::TempDir dir;
+    const ModelScene held = SceneWithMaterial(dir, "held");
+    const ModelScene found = SceneWithMaterial(dir, "found");
+    auto textures = std::make_shared<HeldTextures>();
+    ModelViewWidget view;
+    QSignalSpy arrived(&view, &ModelViewWidget::TexturesArrived);
+    view.SetScene(&held, textures);  // returns while the worker waits
+    view.SetScene(&found, textures);
+    QVERIFY(arrived.wait(20000));
+    QCOMPARE(arrived.size(), 1);
+    QCOMPARE(arrived.at(0).at(0).toInt(), 1);  // the second scene's material was found
+    textures->Release();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(arrived.size(), 1);  // the first scene's answer came too late and was dropped
+  }
+
   void ChoicesAndPlaybackPoseTheScene() {
     test::TempDir dir;
     const std::string mdl = test::WriteModel(Described(), dir.str());

@@ -1,5 +1,6 @@
 // Fake studiomdl.exe: "-game <dir> <file.qc> [switches]". Reads $modelname from the QC and
-// writes small placeholder model files under <dir>/models/, as the real compiler would.
+// writes small placeholder model files under <dir>/models/, as the real compiler would (or
+// copies of a given model).
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -76,6 +77,21 @@ void RunStudiomdl(Run& run) {
   std::string mdlBase = base;
   if (std::getenv("KW_FAKE_LOWER_CASE_MDL"))
     mdlBase = ForwardSlashes(game) + "/models/" + ToLower(base.substr(game.size() + 8));
+  // KW_FAKE_COMPILED_MODEL=<x.mdl>: the compiled files are copies of x.mdl, x.vvd and
+  // x.dx90.vtx, a real model as a test wants the compiler to give back.
+  if (const char* given = std::getenv("KW_FAKE_COMPILED_MODEL")) {
+    std::string from(given);
+    from.resize(from.size() > 4 ? from.size() - 4 : 0);
+    bool copied = true;
+    for (const char* extension : {".mdl", ".vvd", ".dx90.vtx"}) {
+      bool read = false;
+      const std::string bytes = ReadFileBytes(from + extension, &read);
+      copied = copied && read &&
+               WriteOutputFile(run, (extension[1] == 'd' ? base : mdlBase) + extension, bytes);
+    }
+    if (copied) PrintLine("Completed \"" + qcPath + "\"");
+    return;
+  }
   bool wrote = WriteOutputFile(run, mdlBase + ".mdl", Placeholder("IDST", modelName)) &&
                WriteOutputFile(run, mdlBase + ".vvd", Placeholder("IDSV", modelName)) &&
                WriteOutputFile(run, base + ".dx90.vtx", Placeholder("\x07", modelName));

@@ -5,14 +5,16 @@
 #include <QSaveFile>
 #include <QString>
 #include <cstdio>
+#include <memory>
 
+#include "modelview/GameTextures.h"
 #include "modelview/ModelScene.h"
 #include "modelview/TextureProvider.h"
 
 namespace kw::cli {
 
 bool RenderModelPicture(const std::string& model, const std::string& output,
-                        const RenderRequest& request) {
+                        const RenderRequest& request, const std::string& gameFolder) {
   Result<ModelScene> scene = ModelScene::Open(model);
   if (!scene) {
     std::fprintf(stderr, "%s: %s\n", model.c_str(), scene.error().c_str());
@@ -20,8 +22,12 @@ bool RenderModelPicture(const std::string& model, const std::string& output,
   }
   for (const std::string& problem : scene->Problems())
     std::fprintf(stderr, "%s: %s (shown without it)\n", model.c_str(), problem.c_str());
-  CheckerTextures textures;
-  Result<RgbaPicture> picture = RenderPicture(*scene, request, textures);
+  std::unique_ptr<TextureProvider> textures;
+  if (gameFolder.empty())
+    textures = std::make_unique<CheckerTextures>();
+  else
+    textures = std::make_unique<GameTextures>(gameFolder);
+  Result<RgbaPicture> picture = RenderPicture(*scene, request, *textures);
   if (!picture) {
     std::fprintf(stderr, "%s: %s\n", model.c_str(), picture.error().c_str());
     return false;

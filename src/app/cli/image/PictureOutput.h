@@ -9,7 +9,8 @@
 
 namespace kw::cli {
 
+// Base textures come from `gameFolder` (empty: the checker for every material).
 bool RenderModelPicture(const std::string& model, const std::string& output,
-                        const RenderRequest& request);
+                        const RenderRequest& request, const std::string& gameFolder = {});
 
 }  // namespace kw::cli

@@ -1,6 +1,7 @@
 // `kilnworks render MODEL.mdl -o OUT.png [--size WxH] [--sequence NAME --frame N] [--skin N]
-// [--angle YAW,PITCH] [--mask]`: one picture of a model drawn off-screen (no window, no display),
-// framed whole as posed. --mask writes the coverage mask: covered pixels white, the rest black.
+// [--angle YAW,PITCH] [--mask] [--game DIR]`: one picture of a model drawn off-screen (no window,
+// no display), framed whole as posed, its base textures from the game folder DIR (else the
+// configured one). --mask writes the coverage mask: covered pixels white, the rest black.
 #include <QImage>
 #include <QString>
 #include <cstdio>
@@ -10,7 +11,9 @@
 
 #include "app/cli/Command.h"
 #include "app/cli/CommandEntries.h"
+#include "app/cli/ModelCompileCli.h"
 #include "app/cli/image/PictureOutput.h"
+#include "common/SettingsKeys.h"
 #include "modelview/RenderImage.h"
 
 namespace kw::cli {
@@ -20,6 +23,7 @@ struct RenderArgs {
   std::string model;
   std::string output;
   RenderRequest request;
+  std::optional<std::string> game;
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -59,7 +63,7 @@ std::optional<RenderArgs> ParseRenderArgs(const std::vector<std::string>& args) 
     const std::string& arg = args[i];
     const bool takesValue = arg == "-o" || arg == "--output" || arg == "--size" ||
                             arg == "--sequence" || arg == "--frame" || arg == "--skin" ||
-                            arg == "--angle";
+                            arg == "--angle" || arg == "--game";
     if (takesValue && i + 1 >= args.size()) {
       std::fprintf(stderr, "%s needs a value\n", arg.c_str());
       return std::nullopt;
@@ -78,6 +82,8 @@ std::optional<RenderArgs> ParseRenderArgs(const std::vector<std::string>& args) 
       ok = ParseCount(args[++i], parsed.request.skin);
     } else if (arg == "--angle") {
       ok = ParseAngle(args[++i], parsed.request.yawDegrees, parsed.request.pitchDegrees);
+    } else if (arg == "--game") {
+      parsed.game = args[++i];
     } else if (arg == "--mask") {
       parsed.request.mask = true;
     } else if (!arg.empty() && arg[0] == '-') {
@@ -109,7 +115,13 @@ int RunRenderCommand(const std::vector<std::string>& args) {
     PrintUsage("render");
     return kExitUsage;
   }
-  return RenderModelPicture(parsed->model, parsed->output, parsed->request) ? kExitOk : kExitFailed;
+  std::string game;
+  if (parsed->game)
+    game = *parsed->game;
+  else if (!parsed->request.mask)  // the mask has no colour: no need for the settings
+    game = OpenModelCompileSettings(ModelCompileArgs{})->Get(settings::kGameDirectory);
+  return RenderModelPicture(parsed->model, parsed->output, parsed->request, game) ? kExitOk
+                                                                                  : kExitFailed;
 }
 
 }  // namespace kw::cli

@@ -399,7 +399,7 @@ void CMDLDialog::ViewModel() {
   if (!ToolRunner::FileExists(LocateSdkTool(context_.settings, kModelViewerTool).program())) {
     OpenModelView(
         Q(context_.settings.Get(settings::kGameDirectory) + "/models/" + S(modelFile_->text())),
-        this);
+        this, context_.settings.Get(settings::kGameDirectory));
     return;
   }
   StartModelViewer(context_.settings, context_.shell, context_.prompts, S(modelFile_->text()),
