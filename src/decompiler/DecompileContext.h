@@ -23,6 +23,7 @@ struct LoadedModel;
 class WorkerPool;
 class AnimationFilesAhead;
 struct Pose;
+class ThreadShare;
 
 // Job option bits.
 inline constexpr int kDecompileNoWeights = 1;      // "Dump Old Unweighted SMD's"
@@ -56,6 +57,9 @@ struct DecompileContext {
   bool skinFamiliesWritten = false;
   // The bind pose file as the QC names it, once written (see BindPoseReference).
   std::optional<std::string> bindPoseReference;
+  // The threads the job's files are written on, shared with the other models of a batch; made
+  // on first use for a job alone. Declared before what submits to it, so it ends after them.
+  mutable std::shared_ptr<ThreadShare> threadShare;
   // The animation files written ahead by helpers, from the first sequence to the last
   // animation; none when each is written as it is met.
   std::shared_ptr<AnimationFilesAhead> animationsAhead;

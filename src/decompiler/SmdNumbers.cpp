@@ -29,6 +29,18 @@ template <int N>
   }
 }
 
+// The six digits of value (below 10^6), the "%f" decimals nearly every number has: the first
+// pair is value / 10^4 in 32.32 fixed point (2^32 / 10^4 rounded up is exact for every value
+// below 10^6), and each next pair the fraction left times 100, so no division is chained.
+[[gnu::always_inline]] inline void WriteSixDigits(char* p, uint32_t value) {
+  uint64_t y = uint64_t{value} * 429497u;
+  std::memcpy(p, kDigitPairs + 2 * (y >> 32), 2);
+  y = (y & 0xffffffffu) * 100u;
+  std::memcpy(p + 2, kDigitPairs + 2 * (y >> 32), 2);
+  y = (y & 0xffffffffu) * 100u;
+  std::memcpy(p + 4, kDigitPairs + 2 * (y >> 32), 2);
+}
+
 // One function per precision, each small enough to keep its values in registers; the caller
 // picks one by a jump.
 template <int P>
@@ -64,7 +76,10 @@ template <int P>
   }
   if constexpr (P > 0) {
     *p++ = '.';
-    WriteDigits<P>(p, static_cast<uint32_t>(q % scale));
+    if constexpr (P == 6)
+      WriteSixDigits(p, static_cast<uint32_t>(q % scale));
+    else
+      WriteDigits<P>(p, static_cast<uint32_t>(q % scale));
     p += P;
   }
   return p;

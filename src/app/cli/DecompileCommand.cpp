@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "decompiler/DecompileContext.h"
 #include "decompiler/job/DecompileJob.h"
 #include "decompiler/job/QcPaths.h"
+#include "decompiler/work/ThreadShare.h"
+#include "decompiler/work/WorkerPool.h"
 
 namespace kw::cli {
 namespace {
@@ -83,7 +86,7 @@ std::string ParseArguments(const std::vector<std::string>& args, DecompileArgume
 }
 
 bool DecompileOne(const std::string& model, const std::string& outputDirectory,
-                  const DecompileArguments& parsed) {
+                  const DecompileArguments& parsed, const std::shared_ptr<ThreadShare>& share) {
   // A folder the QC cannot name is not made at all.
   if (Result<std::string> named = QcFolderOf(outputDirectory); !named) {
     std::fprintf(stderr, "decompile: %s\n", named.error().c_str());
@@ -91,9 +94,9 @@ bool DecompileOne(const std::string& model, const std::string& outputDirectory,
   }
   if (!MakeOutputFolder(outputDirectory, "decompile")) return false;
   ConsolePrompts prompts;
-  JobVerdict verdict = RunConsoleJob(
-      DecompileWork(DecompileJobParams{model, outputDirectory, parsed.options, {}, parsed.threads}),
-      prompts, stderr);
+  DecompileJobParams params{model, outputDirectory, parsed.options, {}, parsed.threads};
+  params.share = share;
+  JobVerdict verdict = RunConsoleJob(DecompileWork(std::move(params)), prompts, stderr);
   return verdict.Succeeded();
 }
 
@@ -108,12 +111,20 @@ int RunDecompileCommand(const std::vector<std::string>& args) {
     PrintUsage("decompile");
     return kExitUsage;
   }
+  // The models of a list run one after another (each logs as it goes, and scripts read the
+  // logs in the list's order), on one set of helper threads for the whole list.
+  std::shared_ptr<ThreadShare> share;
+  if (parsed.models.size() > 1) {
+    const unsigned helpers =
+        parsed.threads != 0 ? parsed.threads - 1 : WorkerPool::DefaultHelpers();
+    if (helpers > 0) share = std::make_shared<ThreadShare>(helpers);
+  }
   bool allSucceeded = true;
   for (const std::string& model : parsed.models) {
     std::string folder = parsed.outputDirectory;
     if (parsed.models.size() > 1)
       folder = JoinPath(folder, std::string(StripExtension(FileNamePart(model))));
-    if (!DecompileOne(model, folder, parsed)) allSucceeded = false;
+    if (!DecompileOne(model, folder, parsed, share)) allSucceeded = false;
   }
   return allSucceeded ? kExitOk : kExitFailed;
 }

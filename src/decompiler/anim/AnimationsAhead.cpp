@@ -55,8 +55,8 @@ AnimationFilesAhead::AnimationFilesAhead(const DecompileContext& context, std::v
     tasks.push_back([this, &f, threads] { Write(f, threads > 1 ? threads - 1 : 0); });
     weights.push_back(f.bound.work);
   }
-  tasks_ =
-      std::make_unique<TasksAhead>(std::move(tasks), weights, helpers, kHeldPerHelper * helpers);
+  tasks_ = std::make_unique<TasksAhead>(std::move(tasks), weights, helpers,
+                                        kHeldPerHelper * helpers, JobShare(context_));
 }
 
 void AnimationFilesAhead::Write(File& file, unsigned ownHelpers) const {
@@ -65,7 +65,7 @@ void AnimationFilesAhead::Write(File& file, unsigned ownHelpers) const {
   if (!smd) return;
   file.writer = std::move(*smd);
   std::unique_ptr<WorkerPool> pool =
-      ownHelpers ? std::make_unique<WorkerPool>(ownHelpers) : nullptr;
+      ownHelpers ? std::make_unique<WorkerPool>(ownHelpers, context_.threadShare.get()) : nullptr;
   // The delta reference is made before the first delta animation is written, so a delta
   // animation always has one.
   file.written = WriteAnimationSmdOn(context_, *file.writer, file.animation, kDeltaReferenceName,

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <numeric>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include "common/Format.h"
 #include "common/Paths.h"
 #include "decompiler/job/DecompileJob.h"
+#include "decompiler/work/ThreadShare.h"
 #include "decompiler/work/WorkerPool.h"
 
 namespace kw {
@@ -54,7 +56,8 @@ void CountOutput(const std::string& folder, BatchOutcome& outcome) {
   }
 }
 
-BatchOutcome Decompile(const BatchModel& model, const BatchOptions& options, unsigned threads) {
+BatchOutcome Decompile(const BatchModel& model, const BatchOptions& options, unsigned threads,
+                       const std::shared_ptr<ThreadShare>& share) {
   BatchOutcome outcome;
   if (!model.refused.empty()) {
     outcome.verdict = BatchVerdict::Failed;
@@ -84,6 +87,7 @@ BatchOutcome Decompile(const BatchModel& model, const BatchOptions& options, uns
   params.options = options.jobOptions;
   params.stopRequested = options.stopRequested;
   params.threads = threads;
+  params.share = share;
   params.files = model.files;
   JobLog log;
   ReasonPrompts prompts;
@@ -107,57 +111,14 @@ BatchOutcome Decompile(const BatchModel& model, const BatchOptions& options, uns
   return outcome;
 }
 
-// Hands out the models, largest first (a large one started last would run alone at the end),
-// and the batch's threads: each model in flight holds one, and a model worth helpers also takes
-// its share of the work left in threads, so that the largest is not the batch's critical path
-// on one thread while the small ones share the rest. No more threads are held than the batch
-// has: a runner waits for one to come back before it starts a model.
-class Dispatch {
- public:
-  Dispatch(const std::vector<BatchModel>& models, unsigned threads)
-      : models_(models), order_(models.size()), free_(threads), threads_(threads) {
-    std::iota(order_.begin(), order_.end(), size_t{0});
-    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
-      return models[a].inputBytes > models[b].inputBytes;
-    });
-    for (const BatchModel& m : models) bytesLeft_ += std::max<int64_t>(m.inputBytes, 1);
-  }
-
-  // False when every model is taken; else the model and the helpers it may start.
-  bool Take(size_t& model, unsigned& helpers) {
-    std::unique_lock lock(mutex_);
-    returned_.wait(lock, [&] { return next_ == order_.size() || free_ > 0; });
-    if (next_ == order_.size()) return false;
-    model = order_[next_++];
-    const int64_t bytes = std::max<int64_t>(models_[model].inputBytes, 1);
-    helpers = 0;
-    if (WorthHelpers(bytes)) {
-      const double share = double(threads_) * double(bytes) / double(bytesLeft_);
-      const auto wanted = static_cast<unsigned>(std::min<double>(share, 64.0));
-      helpers = std::min({wanted, WorkerPool::DefaultHelpers(), free_ - 1});
-    }
-    bytesLeft_ -= bytes;
-    free_ -= 1 + helpers;
-    return true;
-  }
-  void Give(unsigned threads) {
-    {
-      std::lock_guard lock(mutex_);
-      free_ += threads;
-    }
-    returned_.notify_all();
-  }
-
- private:
-  const std::vector<BatchModel>& models_;
-  std::vector<size_t> order_;
-  size_t next_ = 0;
-  unsigned free_;
-  const unsigned threads_;
-  int64_t bytesLeft_ = 0;
-  std::mutex mutex_;
-  std::condition_variable returned_;
-};
+// The threads a model may have in a batch, its own included: one for a small model, which
+// gains nothing from helpers; else as many as it would use alone, within the batch's. They are
+// tasks of the batch's threads, taken when no model is waiting, so the largest models (started
+// first) are not the batch's end on one thread while the small ones share the rest.
+unsigned ModelThreads(const BatchModel& model, unsigned batchThreads) {
+  if (!WorthHelpers(std::max<int64_t>(model.inputBytes, 1))) return 1;
+  return std::max(1u, std::min(batchThreads, WorkerPool::DefaultHelpers() + 1));
+}
 
 }  // namespace
 
@@ -188,35 +149,37 @@ std::vector<BatchOutcome> RunBatch(const std::vector<BatchModel>& models,
   std::vector<BatchOutcome> outcomes(models.size());
   if (models.empty()) return outcomes;
   const unsigned threads = options.threads != 0 ? options.threads : WorkerPool::UsableCores();
-  const auto runners = static_cast<unsigned>(std::min<size_t>(threads, models.size()));
-  Dispatch dispatch(models, threads);
+  // Largest first: a large model started last would run alone at the end.
+  std::vector<size_t> order(models.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return models[a].inputBytes > models[b].inputBytes; });
+  auto share = std::make_shared<ThreadShare>(threads);
   std::mutex reportMutex;
+  std::condition_variable allEnded;
   size_t ended = 0;
-  auto run = [&] {
-    size_t index = 0;
-    unsigned helpers = 0;
-    while (dispatch.Take(index, helpers)) {
-      const auto start = std::chrono::steady_clock::now();
-      BatchOutcome outcome = Decompile(models[index], options, 1 + helpers);
-      outcome.seconds =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      dispatch.Give(1 + helpers);
-      std::lock_guard lock(reportMutex);
-      outcomes[index] = std::move(outcome);
-      ++ended;
-      if (progress) progress(index, outcomes[index], ended);
-    }
+  auto run = [&](size_t index) {
+    const auto start = std::chrono::steady_clock::now();
+    BatchOutcome outcome =
+        Decompile(models[index], options, ModelThreads(models[index], threads), share);
+    outcome.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::lock_guard lock(reportMutex);
+    outcomes[index] = std::move(outcome);
+    ++ended;
+    if (progress) progress(index, outcomes[index], ended);
+    allEnded.notify_all();
   };
-  std::vector<std::thread> pool;
-  for (unsigned i = 1; i < runners; ++i) {
-    try {
-      pool.emplace_back(run);
-    } catch (const std::system_error&) {
-      break;  // a thread that cannot start: the others take its models
-    }
+  if (share->Size() == 0) {
+    for (const size_t index : order) run(index);  // no thread could start: all on this one
+    return outcomes;
   }
-  run();
-  for (std::thread& t : pool) t.join();
+  for (const size_t index : order)
+    share->Submit(ThreadShare::Rank::Models, [&run, index] { run(index); });
+  std::unique_lock lock(reportMutex);
+  allEnded.wait(lock, [&] { return ended == models.size(); });
+  lock.unlock();
+  share.reset();  // the threads end here, before what their last task touched
   return outcomes;
 }
 

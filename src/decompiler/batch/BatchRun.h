@@ -1,8 +1,7 @@
 // A batch decompile: every model of a BatchInputs into a folder of its own, several models side
-// by side, largest first. The thread count is the batch's whole: each model in flight holds one
-// thread, and one large enough for helpers also takes its share of the work left (by the bytes
-// of its files) in helper threads, at most as many as it would use alone; a small model gets
-// none. A model that fails never stops the others.
+// by side, largest first. The thread count is the batch's whole: the models and the files each
+// writes ahead are tasks of one set of that many threads (a model's files taken before the next
+// model); a small model gets no helpers. A model that fails never stops the others.
 #pragma once
 
 #include <cstdint>

@@ -86,6 +86,7 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   context.problemsReported = loading.Failures();
   context.stopRequested = params.stopRequested;
   context.threads = params.threads;
+  context.threadShare = params.share;
   const std::optional<std::string> collision = FindCollisionFile(params.mdlPath, model.Files());
   result.outputBudget =
       OutputBudgetBytes(InputBytesOf(model, collision.value_or("")), params.budget);

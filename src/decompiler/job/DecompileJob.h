@@ -16,6 +16,7 @@
 namespace kw {
 
 class ModelFileSource;
+class ThreadShare;
 
 struct DecompileJobParams {
   std::string mdlPath;
@@ -31,6 +32,9 @@ struct DecompileJobParams {
   // Where the model and its companions are read from (the disk's when null; mdlPath is then a
   // path of the disk, else one inside the source).
   std::shared_ptr<const ModelFileSource> files;
+  // The threads the job's helpers run on, shared with other jobs (a batch's); null: the job
+  // makes its own when it has helpers.
+  std::shared_ptr<ThreadShare> share;
 };
 
 struct DecompileJobResult {

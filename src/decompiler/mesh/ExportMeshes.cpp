@@ -156,7 +156,7 @@ class MeshExport {
       tasks.push_back([this, &f, threads] { WriteAhead(f, threads > 1 ? threads - 1 : 0); });
       weights.push_back(f.corners);
     }
-    ahead_ = std::make_unique<TasksAhead>(std::move(tasks), weights, helpers);
+    ahead_ = std::make_unique<TasksAhead>(std::move(tasks), weights, helpers, 0, JobShare(ctx_));
   }
 
   void WriteAhead(MeshFile& f, unsigned ownHelpers) const {
@@ -164,7 +164,7 @@ class MeshExport {
     if (!smd) return;
     f.writer = std::move(*smd);
     std::unique_ptr<WorkerPool> pool =
-        ownHelpers ? std::make_unique<WorkerPool>(ownHelpers) : nullptr;
+        ownHelpers ? std::make_unique<WorkerPool>(ownHelpers, ctx_.threadShare.get()) : nullptr;
     f.result = WriteMeshSmd(model_, f.model, f.lod, ctx_.options, *f.writer, pool.get());
   }
 

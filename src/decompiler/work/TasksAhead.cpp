@@ -3,22 +3,37 @@
 #include <algorithm>
 #include <numeric>
 
+#include "decompiler/work/ThreadShare.h"
+
 namespace kw {
 
 TasksAhead::TasksAhead(std::vector<std::function<void()>> tasks,
-                       const std::vector<uint64_t>& weights, unsigned helpers, size_t mostHeld)
+                       const std::vector<uint64_t>& weights, unsigned helpers, size_t mostHeld,
+                       ThreadShare* share)
     : tasks_(std::move(tasks)),
       order_(tasks_.size()),
       mostHeld_(mostHeld),
       heldBy_(tasks_.size(), false),
-      state_(tasks_.size(), State::Waiting) {
+      state_(tasks_.size(), State::Waiting),
+      share_(share) {
   std::iota(order_.begin(), order_.end(), size_t{0});
   std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
     return (a < weights.size() ? weights[a] : 0) > (b < weights.size() ? weights[b] : 0);
   });
   // No more helpers than tasks: a helper with nothing to take only costs its start.
   const size_t count = std::min<size_t>(helpers, tasks_.size());
-  for (size_t i = 0; i < count; ++i) helpers_.emplace_back([this] { HelperLoop(); });
+  for (size_t i = 0; i < count; ++i) {
+    if (share_) {
+      tickets_.push_back(share_->Submit(ThreadShare::Rank::Files, [this] {
+        HelperLoop();
+        std::lock_guard lock(mutex_);
+        ++helpersEnded_;
+        helperEnded_.notify_all();  // under the lock: the object may end as soon as it is free
+      }));
+    } else {
+      helpers_.emplace_back([this] { HelperLoop(); });
+    }
+  }
 }
 
 TasksAhead::~TasksAhead() {
@@ -28,6 +43,11 @@ TasksAhead::~TasksAhead() {
   }
   room_.notify_all();
   for (std::thread& t : helpers_) t.join();
+  size_t taken = 0;  // helpers the shared threads began: each is waited for
+  for (const uint64_t ticket : tickets_)
+    if (!share_->Withdraw(ticket)) ++taken;
+  std::unique_lock lock(mutex_);
+  helperEnded_.wait(lock, [&] { return helpersEnded_ == taken; });
 }
 
 bool TasksAhead::Claim(size_t i) {

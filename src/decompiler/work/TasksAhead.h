@@ -16,6 +16,8 @@
 
 namespace kw {
 
+class ThreadShare;
+
 class TasksAhead {
  public:
   // `tasks[i]` is run once, by a helper or by Await(i); `weights[i]` (the same length) orders
@@ -23,8 +25,9 @@ class TasksAhead {
   // helpers every task runs in Await, on the caller's thread, in the caller's order. With
   // `mostHeld` above 0 the helpers hold no more than that many tasks begun or ended and not yet
   // awaited (each holds an open file and its text); a helper waits for Await to take one first.
+  // With `share` the helpers are tasks of the shared threads, not threads of their own.
   TasksAhead(std::vector<std::function<void()>> tasks, const std::vector<uint64_t>& weights,
-             unsigned helpers, size_t mostHeld = 0);
+             unsigned helpers, size_t mostHeld = 0, ThreadShare* share = nullptr);
   // Waits for the tasks that helpers have begun; those not begun are never run.
   ~TasksAhead();
   TasksAhead(const TasksAhead&) = delete;
@@ -53,6 +56,10 @@ class TasksAhead {
   std::condition_variable done_;
   std::condition_variable room_;  // a held task was awaited, or the helpers are to stop
   std::vector<std::thread> helpers_;
+  ThreadShare* share_ = nullptr;
+  std::vector<uint64_t> tickets_;  // the helpers queued on share_
+  size_t helpersEnded_ = 0;        // of those share_ ran
+  std::condition_variable helperEnded_;
 };
 
 }  // namespace kw

@@ -24,6 +24,7 @@
 #include "common/DebugOutput.h"
 #include "decompiler/DecompileContext.h"
 #include "decompiler/job/OutputBudget.h"
+#include "decompiler/work/ThreadShare.h"
 
 namespace kw {
 namespace {
@@ -44,6 +45,10 @@ struct WorkerPool::State {
   std::atomic<bool> stop{false};
   std::vector<std::thread> threads;
   std::shared_ptr<TextStream> stream;  // RunInOrder's texts, kept from run to run
+  // With shared threads: the helpers' count, and this run's tasks on them.
+  ThreadShare* share = nullptr;
+  unsigned shareHelpers = 0;
+  std::vector<uint64_t> tickets;
 
   // A helper that has ended its part parks on the condition variable at once: one that looked
   // for the next run by yielding burnt a core (18,704 yields for one animation library) that
@@ -67,6 +72,12 @@ struct WorkerPool::State {
   // Hands `part` to every helper that wakes before End(). A run's caller does not wait for the
   // helpers to leave it: one that the system has set aside would hold up the whole job.
   void Start(std::function<void()> part) {
+    if (share) {
+      auto shared = std::make_shared<const std::function<void()>>(std::move(part));
+      for (unsigned i = 0; i < shareHelpers; ++i)
+        tickets.push_back(share->Submit(ThreadShare::Rank::Frames, [shared] { (*shared)(); }));
+      return;
+    }
     {
       std::lock_guard lock(mutex);
       helperPart = std::make_shared<const std::function<void()>>(std::move(part));
@@ -75,6 +86,11 @@ struct WorkerPool::State {
     wake.notify_all();
   }
   void End() {
+    if (share) {
+      for (const uint64_t ticket : tickets) share->Withdraw(ticket);
+      tickets.clear();
+      return;
+    }
     std::lock_guard lock(mutex);
     helperPart.reset();
   }
@@ -107,8 +123,13 @@ struct WorkerPool::Batch {
   }
 };
 
-WorkerPool::WorkerPool(unsigned threads) : state_(std::make_unique<State>()) {
+WorkerPool::WorkerPool(unsigned threads, ThreadShare* share) : state_(std::make_unique<State>()) {
   state_->stream = std::make_shared<TextStream>((threads + 1) * kTextsAheadPerThread);
+  if (share) {
+    state_->share = share;
+    state_->shareHelpers = threads;
+    return;
+  }
   for (unsigned i = 0; i < threads; ++i)
     state_->threads.emplace_back([s = state_.get()] { s->HelperLoop(); });
 }
@@ -124,6 +145,7 @@ WorkerPool::~WorkerPool() {
 }
 
 unsigned WorkerPool::Size() const {
+  if (state_->share) return state_->shareHelpers + 1;
   return static_cast<unsigned>(state_->threads.size()) + 1;
 }
 
@@ -183,11 +205,20 @@ unsigned JobHelperThreads(const DecompileContext& context) {
   return WorkerPool::DefaultHelpers();
 }
 
+ThreadShare* JobShare(const DecompileContext& context) {
+  if (!context.threadShare) {
+    const unsigned helpers = JobHelperThreads(context);
+    if (helpers == 0) return nullptr;
+    context.threadShare = std::make_shared<ThreadShare>(helpers);
+  }
+  return context.threadShare.get();
+}
+
 WorkerPool* JobWorkers(DecompileContext& context) {
   if (!context.workerPool) {
     const unsigned helpers = JobHelperThreads(context);
     if (helpers == 0) return nullptr;
-    context.workerPool = std::make_shared<WorkerPool>(helpers);
+    context.workerPool = std::make_shared<WorkerPool>(helpers, JobShare(context));
   }
   return context.workerPool.get();
 }

@@ -15,11 +15,13 @@
 namespace kw {
 
 struct DecompileContext;
+class ThreadShare;
 
 class WorkerPool {
  public:
-  // `threads` helpers besides the calling thread.
-  explicit WorkerPool(unsigned threads);
+  // `threads` helpers besides the calling thread: threads of its own, or with `share` as many
+  // tasks of each run on the shared threads (those nobody took by the run's end are withdrawn).
+  explicit WorkerPool(unsigned threads, ThreadShare* share = nullptr);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -57,9 +59,13 @@ class WorkerPool {
   std::unique_ptr<State> state_;
 };
 
-// The job's pool, made on first use with JobHelperThreads(context) helpers; none (the caller
-// does everything) when that is 0: debug lines keep their order only when one thread decodes.
+// The job's pool, made on first use with JobHelperThreads(context) helpers on JobShare(context);
+// none (the caller does everything) when that is 0: debug lines keep their order only when one
+// thread decodes.
 WorkerPool* JobWorkers(DecompileContext& context);
+// The threads the job's helpers run on: the batch's, or made on first use with
+// JobHelperThreads(context) threads; none when that is 0.
+ThreadShare* JobShare(const DecompileContext& context);
 
 // Below this many bytes of model files a job gets no helpers unless it asks for them: starting
 // and ending them costs more than the little text they could share (a 84 KB model with its
