@@ -16,5 +16,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The runtime DLLs (libstdc++, winpthread, libgcc) are linked in, so that a test runs under wine
 # without a PATH to the compiler's folder.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-# gtest_discover_tests runs each test program once to list its tests.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Test programs run under wine (gtest_discover_tests lists each one's tests with it, ctest runs
+# them), in a wine prefix of the build folder's own, made on first use.
+set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all wine)

@@ -3,6 +3,8 @@
 // program could change in between.
 #include "common/RegularFile.h"
 
+#include <filesystem>
+
 #include "common/Platform.h"
 
 namespace kw {
@@ -30,7 +32,13 @@ std::string NotRegularReason(mode_t mode) {
 OpenedFile OpenRegularFile(const std::string& path) {
   OpenedFile opened;
   const int fd = platform::OpenFile(path, platform::kReadOnly | platform::kNoWait);
-  if (fd < 0) return opened;
+  if (fd < 0) {
+    // Windows opens no folder as a file: the reason is given all the same.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+      opened.notRegularReason = "not a regular file but a folder";
+    return opened;
+  }
   if (::fstat(fd, &opened.status) != 0 || !S_ISREG(opened.status.st_mode)) {
     platform::CloseFile(fd);
     opened.notRegularReason = NotRegularReason(opened.status.st_mode);

@@ -54,6 +54,9 @@ TEST(TextWriter, AtomicWriterLeavesTheOriginalUntilClose) {
 }
 
 TEST(TextWriter, TheReplacementKeepsTheModeOfTheFileItReplaces) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX mode bits; Windows files keep none";
+#endif
   test::TempDir dir;
   const std::string path = dir.Write("model.qc", "old");
   namespace fs = std::filesystem;
