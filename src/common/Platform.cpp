@@ -8,6 +8,8 @@
 #include <process.h>
 #include <sys/stat.h>
 #include <windows.h>
+// windows.h first: tlhelp32.h uses its types.
+#include <tlhelp32.h>
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -22,10 +24,92 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <thread>
 
 namespace kw::platform {
+namespace {
+
+// Each process's parent: the fourth field of /proc/<pid>/stat on Linux, after the command name in
+// parentheses (which may itself hold blanks and parentheses).
+std::multimap<int64_t, int64_t> ChildrenByParent() {
+  std::multimap<int64_t, int64_t> children;
+#if defined(_WIN32)
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return children;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+    children.emplace(entry.th32ParentProcessID, entry.th32ProcessID);
+  CloseHandle(snapshot);
+#else
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    std::string state;
+    int64_t parent = 0;
+    if (rest >> state >> parent) children.emplace(parent, std::strtoll(name.c_str(), nullptr, 10));
+  }
+#endif
+  return children;
+}
+
+void Kill(int64_t pid) {
+#if defined(_WIN32)
+  HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(pid));
+  if (!process) return;
+  TerminateProcess(process, 1);
+  CloseHandle(process);
+#else
+  ::kill(static_cast<pid_t>(pid), SIGKILL);
+#endif
+}
+
+}  // namespace
+
+void BecomeProcessGroupLeader() {
+#if !defined(_WIN32)
+  ::setpgid(0, 0);
+#endif
+}
+
+std::vector<int64_t> DescendantProcesses(int64_t root) {
+  std::multimap<int64_t, int64_t> children = ChildrenByParent();
+  std::vector<int64_t> found;
+  std::vector<int64_t> toVisit{root};
+  while (!toVisit.empty()) {
+    int64_t parent = toVisit.back();
+    toVisit.pop_back();
+    auto [begin, end] = children.equal_range(parent);
+    for (auto it = begin; it != end; ++it) {
+      found.push_back(it->second);
+      toVisit.push_back(it->second);
+    }
+  }
+  return found;
+}
+
+void KillProcessTree(int64_t root) {
+  if (root <= 0) return;
+  // The descendants are listed before anything dies, since orphans lose their parent link.
+  std::vector<int64_t> descendants = DescendantProcesses(root);
+#if !defined(_WIN32)
+  ::kill(static_cast<pid_t>(-root), SIGKILL);  // the group
+#endif
+  Kill(root);
+  for (int64_t pid : descendants) Kill(pid);
+}
 
 unsigned UsableCores() {
 #if defined(__linux__)

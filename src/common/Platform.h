@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace kw::platform {
 
@@ -36,6 +37,17 @@ std::FILE* CreateExclusive(const std::string& path);
 // Gives the file open as `file` the mode, owner and group of the regular file at `from`, where
 // the system has them (POSIX); a chown refused to an ordinary user leaves the writer's own.
 void TakeOverOwnerAndMode(std::FILE* file, const std::string& from);
+
+// Process trees, so that a stop ends everything a tool started (wine starts the Windows program
+// as a process of its own, and tools start helpers).
+// Called in a child between fork and exec: makes it the leader of a new process group (POSIX;
+// Windows has no fork, and nothing to do here).
+void BecomeProcessGroupLeader();
+// The processes whose parent chain leads to root (root itself not included): from /proc on
+// Linux, from a Toolhelp snapshot on Windows.
+std::vector<int64_t> DescendantProcesses(int64_t root);
+// Kills root, its process group (POSIX) and all its descendants at once.
+void KillProcessTree(int64_t root);
 
 // Descriptor calls. Every open is closed on exec (not inherited on Windows). Flags of OpenFile:
 enum OpenFlag : unsigned {
