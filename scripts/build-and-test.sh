@@ -26,7 +26,10 @@ cmake --build "$top/build-fuzz" --target kw_fuzzers --parallel "$jobs"
 
 # ThreadSanitizer over the decompiler's worker pool, its job and the batch (and the program they
 # run), in a build folder of its own.
-"$top/scripts/build.sh" build-tsan -DKW_TSAN=ON -DKW_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKW_BUILD_BENCHMARKS=OFF
+# Only those test programs and the program they run are built.
+cmake -S "$top" -B "$top/build-tsan" -G Ninja -DKW_TSAN=ON -DKW_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKW_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$top/build-tsan" --parallel "$jobs" \
+  --target decompiler_work_tests decompiler_job_tests decompiler_batch_tests kilnworks
 "$top/scripts/run-threaded-tests.sh" "$top/build-tsan"
 
 # The Windows build of the standard-C++ half (mingw-w64); its tests run under wine, in a prefix of
