@@ -3,6 +3,7 @@
 # whose code runs on several threads: the decompiler's worker pool, its job and the batch.
 # ctest selects by test name, so the names are taken from the programs that hold them.
 set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1
 programs="decompiler_work_tests decompiler_job_tests decompiler_batch_tests"
 cd "$dir"
@@ -14,7 +15,6 @@ names = [t["name"] for t in tests if os.path.basename((t.get("command") or [""])
 print("|".join("^" + re.escape(n) + "$" for n in names))' "$programs")
 [ -n "$names" ] || { echo "run-threaded-tests: no tests found in $dir" >&2; exit 1; }
 # halt_on_error: the first race ends the run with the report; second_deadlock_stack for
-# lock-order reports that name both paths. No suppressions: the run reports nothing, neither in
-# our code nor in Qt (the batch tests use QtCore).
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+# lock-order reports that name both paths. tests/tsan.supp holds the Qt false positives, with why.
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$top/tests/tsan.supp" \
   ctest --output-on-failure -j "$(nproc)" -R "$names"
