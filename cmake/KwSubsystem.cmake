@@ -37,7 +37,7 @@ function(kw_add_subsystem name)
     target_link_libraries(kw_${name} INTERFACE kw_common ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
   endif()
   file(GLOB_RECURSE ui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
-  if(ui)
+  if(ui AND NOT KW_PORTABLE_ONLY)
     add_library(kw_${name}_ui STATIC ${ui})
     target_link_libraries(kw_${name}_ui PUBLIC kw_${name} kw_uikit Qt6::Widgets ${ARG_UI_PUBLIC_LIBS}
                           PRIVATE ${ARG_UI_PRIVATE_LIBS})

@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   size_t failed = 0;
   for (size_t i = 0; i < sources.size(); ++i) {
     const Source& s = sources[i];
-    std::string stem = "t" + std::to_string(i);
+    std::string stem = std::string("t").append(std::to_string(i));
     std::string ours = dir.File("ours/" + stem + ".vtf");
     std::string theirs = game + "/materials/bench/" + stem + ".vtf";
     auto runOurs = [&] {

@@ -4,13 +4,12 @@
 // among threads an extraction keeps up with a plain copy. Messages come out in entry order.
 #include "archives/ExtractEntries.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <system_error>
 #include <thread>
 #include <unordered_set>
@@ -41,19 +40,21 @@ class OutputFolders {
   Status EnsureOne(const std::string& folder) {
     if (ready_.count(folder)) return Ok();
     const std::string path = JoinPath(root_, folder);
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0) {
-      if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::file_type type = fs::symlink_status(path, error).type();
+    if (error) {  // nothing there, or nothing that can be seen: make it
+      std::error_code made;
+      fs::create_directory(path, made);  // one made meanwhile by another worker is fine
+      type = fs::symlink_status(path, error).type();
+      if (error)
         return Fail(ErrorKind::Io,
-                    "Unable to create the folder " + path + ": " + std::strerror(errno));
-      if (lstat(path.c_str(), &info) != 0)
-        return Fail(ErrorKind::Io,
-                    "Unable to create the folder " + path + ": " + std::strerror(errno));
+                    "Unable to create the folder " + path + ": " + (made ? made : error).message());
     }
-    if (S_ISLNK(info.st_mode))
+    if (type == fs::file_type::symlink)
       return Fail(ErrorKind::Refused,
                   path + " is a link: nothing is written through a link in the output folder");
-    if (!S_ISDIR(info.st_mode))
+    if (type != fs::file_type::directory)
       return Fail(ErrorKind::Io, path + " is a file where a folder is needed");
     ready_.insert(folder);
     return Ok();

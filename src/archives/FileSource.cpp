@@ -1,17 +1,17 @@
 // FileSource: open, size, pread.
 #include "archives/FileSource.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "common/Platform.h"
+
 namespace kw {
 
 Result<std::shared_ptr<FileSource>> FileSource::Open(const std::string& path, std::string name) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = platform::OpenFile(path, platform::kReadOnly);
   if (fd < 0) {
     const int saved = errno;
     return Fail(saved == ENOENT ? ErrorKind::NotFound : ErrorKind::Unreadable,
@@ -20,7 +20,7 @@ Result<std::shared_ptr<FileSource>> FileSource::Open(const std::string& path, st
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     const int saved = S_ISDIR(info.st_mode) ? EISDIR : errno;
-    close(fd);
+    platform::CloseFile(fd);
     return Fail(ErrorKind::Unreadable,
                 "Unable to read " + path + ": " + std::strerror(saved ? saved : EINVAL));
   }
@@ -28,7 +28,7 @@ Result<std::shared_ptr<FileSource>> FileSource::Open(const std::string& path, st
 }
 
 FileSource::~FileSource() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0) platform::CloseFile(fd_);
 }
 
 Status FileSource::ReadAt(int64_t offset, std::span<uint8_t> out) const {
@@ -37,9 +37,8 @@ Status FileSource::ReadAt(int64_t offset, std::span<uint8_t> out) const {
     return Fail(ErrorKind::Damaged, OutsideMessage(name_, offset, count, size_));
   size_t done = 0;
   while (done < out.size()) {
-    const ssize_t got = pread(fd_, out.data() + done, out.size() - done,
-                              static_cast<off_t>(offset + static_cast<int64_t>(done)));
-    if (got < 0 && errno == EINTR) continue;
+    const long long got = platform::ReadAt(fd_, out.data() + done, out.size() - done,
+                                           offset + static_cast<int64_t>(done));
     if (got < 0)
       return Fail(ErrorKind::Unreadable, "Unable to read " + name_ + ": " + std::strerror(errno));
     if (got == 0)  // the file became shorter since it was opened

@@ -3,16 +3,25 @@
 // program could change in between.
 #include "common/RegularFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <filesystem>
+
+#include "common/Platform.h"
 
 namespace kw {
 namespace {
 
+bool IsSocket([[maybe_unused]] mode_t mode) {
+#ifdef S_ISSOCK
+  return S_ISSOCK(mode);
+#else
+  return false;  // Windows has no sockets in its file system
+#endif
+}
+
 std::string NotRegularReason(mode_t mode) {
   const char* kind = S_ISDIR(mode)                    ? "a folder"
                      : S_ISFIFO(mode)                 ? "a FIFO"
-                     : S_ISSOCK(mode)                 ? "a socket"
+                     : IsSocket(mode)                 ? "a socket"
                      : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
                                                       : nullptr;
   return kind ? std::string("not a regular file but ") + kind : std::string("not a regular file");
@@ -22,17 +31,23 @@ std::string NotRegularReason(mode_t mode) {
 
 OpenedFile OpenRegularFile(const std::string& path) {
   OpenedFile opened;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return opened;
+  const int fd = platform::OpenFile(path, platform::kReadOnly | platform::kNoWait);
+  if (fd < 0) {
+    // Windows opens no folder as a file: the reason is given all the same.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+      opened.notRegularReason = "not a regular file but a folder";
+    return opened;
+  }
   if (::fstat(fd, &opened.status) != 0 || !S_ISREG(opened.status.st_mode)) {
-    ::close(fd);
+    platform::CloseFile(fd);
     opened.notRegularReason = NotRegularReason(opened.status.st_mode);
     return opened;
   }
   // Reads of a regular file never wait; the flag is dropped all the same, for plain reads.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  opened.file.reset(::fdopen(fd, "rb"));
-  if (!opened.file) ::close(fd);
+  platform::WaitOnReads(fd);
+  opened.file.reset(platform::StreamOf(fd, "rb"));
+  if (!opened.file) platform::CloseFile(fd);
   return opened;
 }
 

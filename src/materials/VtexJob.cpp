@@ -56,7 +56,8 @@ std::string MaterialVector(std::string_view typed) {
   // for the first one alone.
   if (value.front() == '[' || value.front() == '{') return std::string(value);
   if (value.find_first_of(" \t") == std::string_view::npos) return std::string(value);
-  return "[" + std::string(value) + "]";
+  // Appended, not "[" + string: gcc 12 at -O3 takes the prefix insert for an overlapping copy.
+  return std::string("[").append(value).append("]");
 }
 
 std::string MaterialRelativeName(std::string_view path, std::string_view materialSourceFolder) {

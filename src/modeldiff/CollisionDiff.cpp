@@ -50,7 +50,9 @@ std::string SolidName(const CollisionModel& c, size_t i) {
 
 std::string SolidLabel(const CollisionModel& c, size_t i) {
   const std::string name = SolidName(c, i);
-  return "solid " + std::to_string(i + 1) + (name.empty() ? "" : " " + Quoted(name));
+  std::string label = std::string("solid ").append(std::to_string(i + 1));
+  if (!name.empty()) label.append(" ").append(Quoted(name));
+  return label;
 }
 
 float TotalMass(const CollisionModel& c) {
@@ -91,8 +93,8 @@ void DiffSolids(const DiffPair& pair, const CollisionModel& a, const CollisionMo
   for (size_t i = 0; i < std::min(a.solids.size(), b.solids.size()); ++i) {
     const std::string label = SolidLabel(a, i);
     if (SolidName(a, i) != SolidName(b, i))
-      solids.Differs("solid " + std::to_string(i + 1) + " is named " + Quoted(SolidName(b, i)) +
-                     ", not " + Quoted(SolidName(a, i)));
+      solids.Differs(std::string("solid ").append(std::to_string(i + 1)) + " is named " +
+                     Quoted(SolidName(b, i)) + ", not " + Quoted(SolidName(a, i)));
     const SolidProperties *pa = a.SolidInfo(static_cast<int>(i)),
                           *pb = b.SolidInfo(static_cast<int>(i));
     const float sa = pa ? pa->mass.value_or(0) : 0, sb = pb ? pb->mass.value_or(0) : 0;

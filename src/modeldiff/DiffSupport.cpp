@@ -49,7 +49,7 @@ std::string KeyValueTokens(std::string_view text) {
 }
 
 std::string Quoted(std::string_view name) {
-  return "\"" + std::string(name) + "\"";
+  return std::string("\"").append(name).append("\"");
 }
 
 std::string Lower(std::string_view s) {
@@ -113,7 +113,13 @@ Matrix3x4 ToMatrix(const Matrix3x4f& m) {
 }
 
 std::string Point(const Vector3& p) {
-  return "(" + Num(p.x) + ", " + Num(p.y) + ", " + Num(p.z) + ")";
+  return std::string("(")
+      .append(Num(p.x))
+      .append(", ")
+      .append(Num(p.y))
+      .append(", ")
+      .append(Num(p.z))
+      .append(")");
 }
 
 }  // namespace kw::diff

@@ -108,8 +108,10 @@ std::vector<std::pair<std::string, float>> Folded(
 
 std::string WeightText(const std::vector<std::pair<std::string, float>>& weights) {
   std::string text;
-  for (const auto& [bone, w] : weights)
-    text += (text.empty() ? "" : " ") + Quoted(bone) + " " + Num(w);
+  for (const auto& [bone, w] : weights) {
+    if (!text.empty()) text += ' ';
+    text.append(Quoted(bone)).append(" ").append(Num(w));
+  }
   return text.empty() ? "none" : text;
 }
 

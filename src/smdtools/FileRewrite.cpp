@@ -1,18 +1,14 @@
 // The temporary file of a rewrite: made private, locked while it is written, given the
-// original's identity, renamed over the original. POSIX calls, since owners, locks and
-// non-blocking opens are beyond the standard library.
+// original's identity, renamed over the original. Owners, locks and non-blocking opens are
+// beyond the standard library: they are common/Platform.h's.
 #include "smdtools/FileRewrite.h"
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 #include "common/Format.h"
+#include "common/Platform.h"
 
 namespace kw {
 namespace {
@@ -34,20 +30,19 @@ long ProcessOfTemporary(std::string_view digits) {
 }
 
 bool ProcessIsGone(long pid) {
-  if (pid <= 0 || pid == static_cast<long>(::getpid())) return true;
-  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+  if (pid <= 0 || pid == platform::ProcessId()) return true;
+  return platform::ProcessGone(pid);
 }
 
 // Left by a killed rewrite: its process is gone and nobody holds its lock. A rewrite that is
 // still running holds the lock from the moment it made the file, so it is never taken for one.
 bool IsStale(const fs::path& file, long pid) {
   if (!ProcessIsGone(pid)) return false;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = platform::OpenFile(file.string(), platform::kNoWait | platform::kNoFollow);
   if (fd < 0) return false;
   struct stat status {};
-  const bool stale =
-      ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  ::close(fd);
+  const bool stale = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && platform::TryLock(fd);
+  platform::CloseFile(fd);
   return stale;
 }
 
@@ -60,7 +55,7 @@ void RemoveStaleTemporaries(const std::string& path) {
     const std::string name = it->path().filename().string();
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     const long pid = ProcessOfTemporary(std::string_view(name).substr(prefix.size()));
-    if (pid >= 0 && IsStale(it->path(), pid)) ::unlink(it->path().c_str());
+    if (pid >= 0 && IsStale(it->path(), pid)) fs::remove(it->path(), ec);
   }
 }
 
@@ -83,16 +78,14 @@ Result<std::unique_ptr<FileRewrite>> FileRewrite::Begin(const std::string& path,
                   static_cast<unsigned long>(original.st_nlink)));
   // The rename needs only the folder's permission; a read-only file must still be refused, as a
   // plain rewrite would refuse it. Opening for writing without truncating changes nothing.
-  const int probe = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  const int probe = platform::OpenFile(path, platform::kWriteOnly | platform::kNoWait);
   if (probe < 0) return Fail(std::strerror(errno));
-  ::close(probe);
+  platform::CloseFile(probe);
 
   RemoveStaleTemporaries(path);
-  const std::string temporary = TemporaryName(path, static_cast<long>(::getpid()));
-  const int fd =
-      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const std::string temporary = TemporaryName(path, platform::ProcessId());
+  const int fd = platform::CreatePrivate(temporary);
   if (fd < 0) return Fail(ErrorKind::Io, Reason("Unable to create", temporary, errno));
-  ::flock(fd, LOCK_EX | LOCK_NB);  // a file just made: nobody else can hold it
   return std::unique_ptr<FileRewrite>(new FileRewrite(path, temporary, fd, original));
 }
 
@@ -104,8 +97,8 @@ FileRewrite::FileRewrite(std::string path, std::string temporary, int fd,
 
 FileRewrite::~FileRewrite() {
   if (committed_) return;
-  if (fd_ >= 0) ::close(fd_);
-  ::unlink(temporary_.c_str());
+  if (fd_ >= 0) platform::CloseFile(fd_);
+  std::remove(temporary_.c_str());
 }
 
 void FileRewrite::Write(std::string_view bytes) {
@@ -117,7 +110,7 @@ void FileRewrite::Write(std::string_view bytes) {
 void FileRewrite::Flush() {
   size_t done = 0;
   while (!failed_ && done < buffer_.size()) {
-    const ssize_t wrote = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    const long long wrote = platform::WriteSome(fd_, buffer_.data() + done, buffer_.size() - done);
     if (wrote > 0) {
       done += static_cast<size_t>(wrote);
     } else if (wrote < 0 && errno == EINTR) {
@@ -133,18 +126,14 @@ void FileRewrite::Flush() {
 Status FileRewrite::Commit() {
   Flush();
   if (failed_) return Fail(ErrorKind::Io, Reason("Unable to write", temporary_, errno_));
-  // Owner and group first: a change of owner clears the set-user and set-group bits that the
-  // mode then puts back. Another user's owner can only be given by root; the group where the
-  // process belongs to it. What cannot be given stays the process's own.
-  if (::fchown(fd_, original_.st_uid, original_.st_gid) != 0)
-    (void)::fchown(fd_, static_cast<uid_t>(-1), original_.st_gid);
-  if (::fchmod(fd_, original_.st_mode & 07777) != 0)
-    return Fail(ErrorKind::Io, Reason("Unable to set the mode of", temporary_, errno));
-  const int closed = ::close(fd_);
+  // Another user's owner can only be given by root; what cannot be given stays the process's own.
+  if (const int refused = platform::GiveIdentity(fd_, original_); refused != 0)
+    return Fail(ErrorKind::Io, Reason("Unable to set the mode of", temporary_, refused));
+  const int closed = platform::CloseFile(fd_);
   fd_ = -1;
   if (closed != 0) return Fail(ErrorKind::Io, Reason("Unable to write", temporary_, errno));
-  if (::rename(temporary_.c_str(), path_.c_str()) != 0)
-    return Fail(ErrorKind::Io, Reason("Unable to replace", path_, errno));
+  if (const int refused = platform::ReplaceByRename(temporary_, path_); refused != 0)
+    return Fail(ErrorKind::Io, Reason("Unable to replace", path_, refused));
   committed_ = true;
   return Ok();
 }

@@ -112,6 +112,7 @@ SmdReplaceResult ReplaceInSmdFile(const std::string& path, std::string_view oldT
   SmdReplaceResult result;
   result.replacements = *copied;
   if (result.replacements == 0) return result;  // nothing to change: the file is left alone
+  opened.file.reset();                          // Windows renames over no file that is still open
   if (Status committed = (*rewrite)->Commit(); !committed)
     return Failure(SmdReplaceFailure::CannotWrite, committed.error());
   return result;

@@ -45,7 +45,7 @@ std::string NameProblem(std::string_view name) {
   if (lower.rfind("end", 0) == 0)
     return "a material line that starts with \"end\" ends the triangles";
   if (lower == "triangles" || lower == "nodes" || lower == "skeleton" || lower == "version")
-    return "\"" + std::string(name) + "\" is a word of the SMD format";
+    return std::string("\"").append(name).append("\" is a word of the SMD format");
   return {};
 }
 

@@ -116,6 +116,9 @@ TEST(Extract, RefusesHostileNamesAndWritesNothingOutsideTheOutputFolder) {
 }
 
 TEST(Extract, WritesNothingThroughAPlantedLink) {
+#ifdef _WIN32
+  GTEST_SKIP() << "links cannot be made here (mingw's create_symlink is not implemented)";
+#endif
   TempDir dir;
   fs::create_directories(dir.File("elsewhere"));
   fs::create_directories(dir.File("out"));

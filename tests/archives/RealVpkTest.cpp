@@ -130,8 +130,8 @@ TEST(RealVpk, PreloadBytesAskedOfVpkExeReadBack) {
   int n = 0;
   for (const auto& [path, file] : FilesByEntryPath(models)) {
     const int64_t asked = preloads[n++ % 4];
-    control += "\"" + file.string() + "\"\n{\n\t\"destpath\" \"" + path +
-               "\"\n\t\"preloadsize\" \"" + std::to_string(asked) + "\"\n}\n";
+    control.append("\"").append(file.string()).append("\"\n{\n\t\"destpath\" \"").append(path);
+    control.append("\"\n\t\"preloadsize\" \"").append(std::to_string(asked)).append("\"\n}\n");
     expected[path] = {file, std::min<int64_t>(asked, static_cast<int64_t>(fs::file_size(file)))};
   }
   const std::string controlFile = dir.Write("control.txt", control);

@@ -31,6 +31,9 @@ TEST(ContainedRelativePath, KeepsNamesInsideTheFolder) {
 }
 
 TEST(FindFileIgnoringCase, ExactMatchWinsElseAnyCase) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows file names ignore letter case: the asked name already finds the file";
+#endif
   test::TempDir dir;
   dir.Write("w_Gun.dx80.vtx", "a");
   dir.Write("model.VVD", "b");

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 
@@ -52,6 +54,9 @@ TEST(TextWriter, AtomicWriterLeavesTheOriginalUntilClose) {
 }
 
 TEST(TextWriter, TheReplacementKeepsTheModeOfTheFileItReplaces) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX mode bits; Windows files keep none";
+#endif
   test::TempDir dir;
   const std::string path = dir.Write("model.qc", "old");
   namespace fs = std::filesystem;
@@ -67,6 +72,9 @@ TEST(TextWriter, TheReplacementKeepsTheModeOfTheFileItReplaces) {
 }
 
 TEST(StaleTemporaries, OnlyThoseOfProcessesThatAreGoneAreRemoved) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a process that is surely gone is made with fork(), POSIX only";
+#else
   const pid_t gone = fork();
   if (gone == 0) _exit(0);
   waitpid(gone, nullptr, 0);
@@ -80,6 +88,7 @@ TEST(StaleTemporaries, OnlyThoseOfProcessesThatAreGoneAreRemoved) {
   EXPECT_FALSE(std::filesystem::exists(dir.File(dead)));
   EXPECT_TRUE(std::filesystem::exists(dir.File(live)));
   EXPECT_TRUE(std::filesystem::exists(dir.File("notes.kwtmp")));
+#endif
 }
 
 TEST(TextWriter, ReportsAFolderThatCannotBeWritten) {
@@ -96,6 +105,9 @@ TEST(TextWriter, ReportsAFolderThatCannotBeWritten) {
 // A device, FIFO or folder under the name is no file to replace: renaming over /dev/zero would put
 // a file where the device was (for a user allowed to write /dev).
 TEST(ReplacingFile, RefusesWhatIsNoRegularFileAndLeavesItAlone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs, /dev and links are POSIX facilities";
+#else
   test::TempDir dir;
   const std::string fifo = dir.File("pipe.qc");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -118,6 +130,7 @@ TEST(ReplacingFile, RefusesWhatIsNoRegularFileAndLeavesItAlone) {
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/zero"));
   EXPECT_TRUE(std::filesystem::is_regular_file(link) && !std::filesystem::is_symlink(link));
   EXPECT_FALSE(std::filesystem::exists(dir.File("target.qc")));  // the link was replaced
+#endif
 }
 
 TEST(ReadWholeFile, AMissingFileIsNotFoundAndAFolderUnreadable) {

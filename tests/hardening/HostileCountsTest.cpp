@@ -41,7 +41,7 @@ TEST_P(AnimationFrameCount, IsRefusedWhenTheFileCannotBackIt) {
   ModelDescription d;
   d.bones.clear();
   for (int b = 0; b < GetParam().bones; ++b)
-    d.bones.push_back(MdlBone{.name = "b" + std::to_string(b), .parent = b - 1});
+    d.bones.push_back(MdlBone{.name = std::string("b").append(std::to_string(b)), .parent = b - 1});
   d.animations = {
       MdlAnimation{.name = "endless", .frameCount = GetParam().frames, .data = {-1, {}}},
       MdlAnimation{.name = "fine", .frameCount = 2, .data = {-1, {}}}};
@@ -50,10 +50,10 @@ TEST_P(AnimationFrameCount, IsRefusedWhenTheFileCannotBackIt) {
   FileSizeLimit limit(kLargestFile);
   DecompileRun run(d);
   EXPECT_LT(BytesIn(run.out()), uint64_t{1} << 20);
-  EXPECT_NE(run.Log().find("animation \"endless\" claims " + std::to_string(GetParam().frames) +
-                           " frames"),
-            std::string::npos)
-      << run.Log();
+  const std::string claim = std::string("animation \"endless\" claims ")
+                                .append(std::to_string(GetParam().frames))
+                                .append(" frames");
+  EXPECT_NE(run.Log().find(claim), std::string::npos) << run.Log();
   EXPECT_FALSE(run.Exists("endless.smd"));
   EXPECT_TRUE(run.Exists("fine.smd"));  // the job goes on with the next animation
 }

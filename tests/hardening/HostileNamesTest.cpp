@@ -467,7 +467,7 @@ class InflatedCount : public testing::TestWithParam<CountCase> {};
 ModelDescription ManyBones() {
   ModelDescription d = Base();
   for (int b = 1; b < 40; ++b)
-    d.bones.push_back(MdlBone{.name = "b" + std::to_string(b), .parent = 0});
+    d.bones.push_back(MdlBone{.name = std::string("b").append(std::to_string(b)), .parent = 0});
   d.animations = {Anim("long", 10), Anim("short", 2)};
   d.sequences = {Seq("long", {0}), Seq("short", {1})};
   d.hitboxSets = {MdlHitboxSet{.hitboxes = {MdlHitbox{}}}};

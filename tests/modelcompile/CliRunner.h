@@ -30,9 +30,9 @@ inline CliResult RunKilnworks(const std::string& program, const TempDir& temp,
                               const std::vector<std::string>& environment = {}) {
   std::string command = "cd " + ShellQuoted(temp.str()) +
                         " && env XDG_CONFIG_HOME=" + ShellQuoted(temp.File("config"));
-  for (const std::string& entry : environment) command += " " + ShellQuoted(entry);
-  command += " " + ShellQuoted(program);
-  for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+  for (const std::string& entry : environment) command.append(" ").append(ShellQuoted(entry));
+  command.append(" ").append(ShellQuoted(program));
+  for (const std::string& arg : args) command.append(" ").append(ShellQuoted(arg));
   command += " >" + ShellQuoted(temp.File("cli.out")) + " 2>" + ShellQuoted(temp.File("cli.err"));
   int status = std::system(command.c_str());
   CliResult result;

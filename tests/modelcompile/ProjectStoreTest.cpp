@@ -115,8 +115,9 @@ TEST_F(ProjectStoreTest, RoundTripRestoresTheWholeProject) {
   SequenceItem many;
   many.name = "many";
   many.smdFile = "many.smd";
-  for (int i = 0; i < 25; ++i) many.commands.push_back("c" + std::to_string(i));
-  for (int i = 0; i < 23; ++i) many.events.push_back({"e" + std::to_string(i), "1", ""});
+  for (int i = 0; i < 25; ++i) many.commands.push_back(std::string("c").append(std::to_string(i)));
+  for (int i = 0; i < 23; ++i)
+    many.events.push_back({std::string("e").append(std::to_string(i)), "1", ""});
   lists.sequences.Append(many);
   project.materialDirectory = "props";
   ASSERT_TRUE(Save(temp.File("p.sc")));

@@ -1,8 +1,10 @@
 // Material replacement: what the text becomes, the checks and the question before it, and that
 // the person's file survives every failure byte for byte.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -234,6 +236,9 @@ TEST_F(ReplaceFile, ReportsAnEmptyFileUnderTheApplicationName) {
 // The write stops part-way: the file size limit of the process cuts the temporary file.
 // This bites as root too, where folder permissions do not.
 TEST_F(ReplaceFile, AWriteThatFailsPartWayLeavesTheOriginal) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a write is made to fail part way by RLIMIT_FSIZE, POSIX only";
+#else
   std::string original = "triangles\n";
   for (int i = 0; i < 40000; ++i) original += "metal\n" + Vertices();
   const std::string path = dir.Write("big.smd", original);
@@ -254,9 +259,13 @@ TEST_F(ReplaceFile, AWriteThatFailsPartWayLeavesTheOriginal) {
   const std::string message = prompts.Texts().back();
   EXPECT_EQ(message.rfind("Unable to write " + path + "\r\n", 0), 0u) << message;
   EXPECT_GT(message.size(), ("Unable to write " + path + "\r\n").size()) << "says what failed";
+#endif
 }
 
 TEST_F(ReplaceFile, AReadOnlyFolderLeavesTheOriginal) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a read-only folder is a POSIX permission; Windows folders have none";
+#else
   if (geteuid() == 0) GTEST_SKIP() << "running as root: folder permissions do not stop writes";
   const std::string path = dir.Write("ro/ref.smd", "metal\n");
   fs::permissions(dir.File("ro"), fs::perms::owner_read | fs::perms::owner_exec);
@@ -265,11 +274,15 @@ TEST_F(ReplaceFile, AReadOnlyFolderLeavesTheOriginal) {
   EXPECT_EQ(outcome, ReplaceAllOutcome::Failed);
   EXPECT_EQ(test::ReadFile(path), "metal\n");
   EXPECT_EQ(prompts.Texts().back().rfind("Unable to write " + path + "\r\n", 0), 0u);
+#endif
 }
 
 // The folder would let a new file be renamed over it, but the file itself is read-only: it is
 // refused like a file that cannot be opened for writing, and stays as it was.
 TEST_F(ReplaceFile, AReadOnlyFileIsNotRewritten) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the check runs as root or not through geteuid(), POSIX only";
+#else
   if (geteuid() == 0) GTEST_SKIP() << "running as root: file permissions do not stop writes";
   const std::string path = dir.Write("ref.smd", "metal\n");
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
@@ -279,10 +292,14 @@ TEST_F(ReplaceFile, AReadOnlyFileIsNotRewritten) {
   EXPECT_EQ(test::ReadFile(path), "metal\n");
   EXPECT_EQ(FilesInFolder(dir.path()), 1u);
   EXPECT_EQ(prompts.Texts().back().rfind("Unable to write " + path + "\r\n", 0), 0u);
+#endif
 }
 
 // The rewrite makes a new file: it keeps the old one's permissions, and a link stays a link.
 TEST_F(ReplaceFile, KeepsPermissionsAndLinks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX permission bits and links; Windows keeps neither in a rewrite";
+#else
   const std::string target = dir.Write("real.smd", "triangles\nmetal\n");
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   const std::string link = dir.File("link.smd");
@@ -292,6 +309,7 @@ TEST_F(ReplaceFile, KeepsPermissionsAndLinks) {
   EXPECT_EQ(test::ReadFile(target), "triangles\nwood\n");
   EXPECT_EQ(fs::status(target).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
 }
 
 TEST_F(ReplaceFile, WithoutAskingForTheCommandLine) {

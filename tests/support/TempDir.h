@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 
 namespace kw::test {
@@ -12,9 +13,20 @@ namespace kw::test {
 class TempDir {
  public:
   TempDir() {
+#ifdef _WIN32
+    // No mkdtemp there: a fresh name is tried until one is made.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const auto candidate =
+          std::filesystem::temp_directory_path() / ("kwtest-" + std::to_string(random()));
+      std::error_code ec;
+      if (std::filesystem::create_directory(candidate, ec)) path_ = candidate;
+    }
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "kwtest-XXXXXX").string();
     char* made = mkdtemp(pattern.data());
     path_ = made ? std::filesystem::path(made) : std::filesystem::path();
+#endif
   }
   ~TempDir() {
     std::error_code ec;
@@ -23,9 +35,15 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
-  std::string str() const { return path_.string(); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  const std::filesystem::path& path() const {
+    return path_;
+  }
+  std::string str() const {
+    return path_.string();
+  }
+  std::string File(const std::string& name) const {
+    return (path_ / name).string();
+  }
 
   // Writes bytes exactly (no line end translation); creates parent folders.
   std::string Write(const std::string& name, const std::string& bytes) const {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/Platform.h"
 #include "common/SettingsKeys.h"
 #include "modelcompile/ProjectStore.h"
 
@@ -97,9 +98,9 @@ namespace {
 
 // The settings are named after the executable, as the window's are.
 std::unique_ptr<SettingsStore> OpenPersonsSettings() {
-  std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  std::string name = ec ? std::string("kilnworks") : self.stem().string();
+  const std::string self = platform::OwnProgramPath();
+  std::string name =
+      self.empty() ? std::string("kilnworks") : std::filesystem::path(self).stem().string();
   return OpenUserSettings(QString::fromStdString(name));
 }
 

@@ -8,13 +8,8 @@
 #include <QStringList>
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include <iterator>
-#endif
+#include "common/Platform.h"
 
 namespace kw {
 namespace {
@@ -26,17 +21,9 @@ constexpr int kExitModuleMissing = 1;
 // The folder of the running program, found without an application object (the window's
 // QApplication is made inside the module).
 QString ProgramFolder() {
-#ifdef _WIN32
-  wchar_t path[MAX_PATH * 4];
-  const DWORD length = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
-  if (length == 0 || length >= std::size(path)) return {};
-  return QFileInfo(QString::fromWCharArray(path, static_cast<qsizetype>(length))).absolutePath();
-#else
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  return QString::fromStdString(program.parent_path().string());
-#endif
+  const std::string program = platform::OwnProgramPath();
+  if (program.empty()) return {};
+  return QString::fromStdString(std::filesystem::path(program).parent_path().string());
 }
 
 // Beside the program (the build folder, and Windows), else in lib/kilnworks next to its bin/.

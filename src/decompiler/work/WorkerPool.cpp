@@ -4,13 +4,6 @@
 // the text stream, goes on with a prepared run).
 #include "decompiler/work/WorkerPool.h"
 
-#if defined(__linux__)
-#include <sched.h>
-#elif defined(_WIN32)
-#define NOMINMAX
-#include <windows.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -22,6 +15,7 @@
 #include <vector>
 
 #include "common/DebugOutput.h"
+#include "common/Platform.h"
 #include "decompiler/DecompileContext.h"
 #include "decompiler/job/OutputBudget.h"
 #include "decompiler/work/ThreadShare.h"
@@ -175,22 +169,8 @@ size_t WorkerPool::RunInOrder(const TextStream::Run& run, const ConsumeText& con
   return consumed;
 }
 
-// The cores the process may run on (its affinity mask, which taskset or a job object narrows),
-// not all the machine has.
 unsigned WorkerPool::UsableCores() {
-#if defined(__linux__)
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    const int count = CPU_COUNT(&set);
-    if (count > 0) return static_cast<unsigned>(count);
-  }
-#elif defined(_WIN32)
-  DWORD_PTR processMask = 0, systemMask = 0;
-  if (GetProcessAffinityMask(GetCurrentProcess(), &processMask, &systemMask) && processMask != 0)
-    return static_cast<unsigned>(std::popcount(static_cast<uint64_t>(processMask)));
-#endif
-  return std::max(1u, std::thread::hardware_concurrency());
+  return platform::UsableCores();
 }
 
 unsigned WorkerPool::DefaultHelpers() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "decompiler/math/Math3d.h"
 
@@ -26,8 +27,8 @@ void ExpectVectorNear(const Vector3& a, const Vector3& b, float tolerance = kTol
 }
 
 TEST(Math3d, ConstantsAreTheSinglePrecisionValues) {
-  EXPECT_EQ(kDegreesToRadians, static_cast<float>(static_cast<float>(M_PI) / 180.0f));
-  EXPECT_EQ(kRadiansToDegrees, static_cast<float>(180.0f / static_cast<float>(M_PI)));
+  EXPECT_EQ(kDegreesToRadians, static_cast<float>(static_cast<float>(std::numbers::pi) / 180.0f));
+  EXPECT_EQ(kRadiansToDegrees, static_cast<float>(180.0f / static_cast<float>(std::numbers::pi)));
 }
 
 struct AnglesCase {

@@ -295,7 +295,7 @@ TEST(ExportMeshes, ThreadedTrianglesEqualSingleThreadOnes) {
     const std::string smd = threaded.File("body.smd");
     EXPECT_TRUE(smd == single.File("body.smd")) << "bad triangle " << badTriangle;
     ASSERT_EQ(threaded.prompts.prompts.size(), single.prompts.prompts.size());
-    const long lines = std::count(smd.begin(), smd.end(), '\n');
+    const auto lines = std::count(smd.begin(), smd.end(), '\n');
     if (badTriangle < 0) {
       EXPECT_TRUE(threaded.prompts.prompts.empty()) << threaded.Log();
       EXPECT_EQ(lines, 11 + 39 * 39 * 2 * 4 + 1);  // head, four lines a triangle, "end"

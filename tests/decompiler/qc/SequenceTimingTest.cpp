@@ -63,7 +63,12 @@ TEST_P(PoseSettings, SettingAndIndex) {
   EXPECT_EQ(none.index, 0);
 }
 
+// Named, not braced inside each case: gcc 12 at -O3 takes a braced temporary's string for one
+// used uninitialized.
 const test::MdlPoseParameter kUnit{"p", 0, 0, 1, 0};
+const test::MdlPoseParameter kLooping{"p", 0, 0, 1, 1};
+const test::MdlPoseParameter kThirty{"p", 0, 0, 30, 0};
+const test::MdlPoseParameter kZeroWidth{"p", 0, 1, 1, 0};
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, PoseSettings,
@@ -73,12 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         PoseCase{"clamped above", kUnit, 2, 0, 1, {}, 3, {1, 0}},
         PoseCase{"five cells: index and fraction", kUnit, 5, 0, 1, {}, 0.3f, {0.2f, 1}},
         PoseCase{"five cells: the end stays in the last pair", kUnit, 5, 0, 1, {}, 1, {1, 3}},
-        PoseCase{"looping parameter wraps", {"p", 0, 0, 1, 1}, 2, 0, 1, {}, 1.25f, {0.25f, 0}},
-        PoseCase{"pose keys", {"p", 0, 0, 30, 0}, 3, 0, 0, {0, 10, 30}, 0.5f, {0.25f, 1}},
-        PoseCase{
-            "pose keys, first pair", {"p", 0, 0, 30, 0}, 3, 0, 0, {0, 10, 30}, 0.1f, {0.3f, 0}},
-        PoseCase{
-            "zero-width parameter gives 0, not NaN", {"p", 0, 1, 1, 0}, 3, 0, 1, {}, 0, {0, 0}}),
+        PoseCase{"looping parameter wraps", kLooping, 2, 0, 1, {}, 1.25f, {0.25f, 0}},
+        PoseCase{"pose keys", kThirty, 3, 0, 0, {0, 10, 30}, 0.5f, {0.25f, 1}},
+        PoseCase{"pose keys, first pair", kThirty, 3, 0, 0, {0, 10, 30}, 0.1f, {0.3f, 0}},
+        PoseCase{"zero-width parameter gives 0, not NaN", kZeroWidth, 3, 0, 1, {}, 0, {0, 0}}),
     test::CaseName());
 
 struct TimingCase {

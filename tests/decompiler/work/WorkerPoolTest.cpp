@@ -2,7 +2,9 @@
 // texts over in order, a bounded few ahead, and ends where consume says; and the animation file
 // written by several threads is byte for byte the one a single thread writes.
 #include <gtest/gtest.h>
+#ifdef __linux__
 #include <sched.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -247,6 +249,9 @@ TEST(WriteSequenceAnimations, FilesPreparedAheadEqualSingleThreadOnes) {
 // The pool follows the affinity mask (what taskset and container limits set), not the machine's
 // core count: a thread narrowed to one core starts no helper.
 TEST(WorkerPool, HelpersFollowTheAffinityMask) {
+#ifndef __linux__
+  GTEST_SKIP() << "a thread is narrowed to one core by sched_setaffinity, Linux only";
+#else
   cpu_set_t all;
   ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
   EXPECT_EQ(WorkerPool::UsableCores(), static_cast<unsigned>(CPU_COUNT(&all)));
@@ -264,6 +269,7 @@ TEST(WorkerPool, HelpersFollowTheAffinityMask) {
   narrowed.join();
   EXPECT_EQ(cores, 1u);
   EXPECT_EQ(helpers, 0u);
+#endif
 }
 
 // A job's helpers: what --jobs asks for; by default one fewer than the usable cores, but none for
