@@ -120,6 +120,49 @@ std::optional<std::string> BmpMissing(std::string_view b) {
                                               : std::optional<std::string>(kCutShort);
 }
 
+// FreeImage's GIF reader writes each image of the file into a picture of the logical screen's
+// size without clipping it: an image descriptor reaching past the screen writes past the
+// picture's memory. Walks the blocks and refuses such a file, and one whose blocks end early.
+std::optional<std::string> GifMissing(std::string_view b) {
+  if (b.size() < 13) return std::optional<std::string>(kCutShort);
+  const uint32_t screenWidth = Le16(b, 6), screenHeight = Le16(b, 8);
+  auto tableBytes = [](unsigned flags) -> size_t {
+    return (flags & 0x80) ? size_t{3} << ((flags & 7) + 1) : 0;
+  };
+  size_t at = 13 + tableBytes(Byte(b, 10));
+  // Sub-blocks of data: a length byte, that many bytes, until a length of 0.
+  auto skipSubBlocks = [&]() {
+    while (at < b.size()) {
+      const size_t length = Byte(b, at);
+      at += 1 + length;
+      if (length == 0) return true;
+    }
+    return false;
+  };
+  while (at < b.size()) {
+    const unsigned introducer = Byte(b, at);
+    if (introducer == 0x3B) return std::nullopt;  // the trailer
+    if (introducer == 0x21) {                     // an extension: its label, then sub-blocks
+      at += 2;
+      if (!skipSubBlocks()) return std::optional<std::string>(kCutShort);
+    } else if (introducer == 0x2C) {  // an image: where it lies, its table, its data
+      if (at + 10 > b.size()) return std::optional<std::string>(kCutShort);
+      const uint32_t left = Le16(b, at + 1), top = Le16(b, at + 3);
+      const uint32_t width = Le16(b, at + 5), height = Le16(b, at + 7);
+      if (left + width > screenWidth || top + height > screenHeight)
+        return "an image of " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels at " + std::to_string(left) + ", " + std::to_string(top) +
+               " reaches past the picture's " + std::to_string(screenWidth) + " x " +
+               std::to_string(screenHeight);
+      at += 10 + tableBytes(Byte(b, at + 9)) + 1;  // and the LZW code size
+      if (!skipSubBlocks()) return std::optional<std::string>(kCutShort);
+    } else {
+      return std::nullopt;  // not a block of a GIF: the reader says what is wrong
+    }
+  }
+  return std::optional<std::string>(kCutShort);
+}
+
 }  // namespace
 
 std::optional<std::string> MissingPixelData(CheckedKind kind, std::string_view bytes) {
@@ -132,6 +175,8 @@ std::optional<std::string> MissingPixelData(CheckedKind kind, std::string_view b
       return PsdMissing(bytes);
     case CheckedKind::Bmp:
       return BmpMissing(bytes);
+    case CheckedKind::Gif:
+      return GifMissing(bytes);
     case CheckedKind::Other:
       break;
   }

@@ -1,7 +1,9 @@
 // Whether an image file holds all the pixel data its header promises. FreeImage's TGA, PSD and
 // BMP readers take a file cut short as it is and hand back a picture whose missing part is
 // whatever memory held (an 18-byte TGA header alone made a whole TGA of it), and its JPEG reader
-// only warns ("Premature end of JPEG file"): such files are refused before they are decoded.
+// only warns ("Premature end of JPEG file"): such files are refused before they are decoded. A
+// GIF is also refused when an image of it reaches past its logical screen, which FreeImage's
+// reader would write past its picture.
 #pragma once
 
 #include <optional>
@@ -11,7 +13,7 @@
 namespace kw::image {
 
 // The image kinds checked here; any other passes.
-enum class CheckedKind { Tga, Jpeg, Psd, Bmp, Other };
+enum class CheckedKind { Tga, Jpeg, Psd, Bmp, Gif, Other };
 
 // Why the bytes, taken as an image of the kind, end before its pixel data does; nothing when
 // they hold it all (or the kind is not checked). The header itself being damaged is the

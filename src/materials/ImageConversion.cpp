@@ -82,6 +82,8 @@ image::CheckedKind KindOf(FREE_IMAGE_FORMAT format) {
       return image::CheckedKind::Psd;
     case FIF_BMP:
       return image::CheckedKind::Bmp;
+    case FIF_GIF:
+      return image::CheckedKind::Gif;
     default:
       return image::CheckedKind::Other;
   }

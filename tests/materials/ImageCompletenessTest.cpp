@@ -101,5 +101,34 @@ TEST(MissingPixelData, FindsEveryCutOfTheData) {
   }
 }
 
+// A GIF as its blocks lie (the walk reads no pixel): a 2 x 2 screen, its colour table, one image.
+std::string Gif(uint16_t imageWidth) {
+  std::string g = "GIF89a";
+  g += std::string("\x02\x00\x02\x00\x80\x00\x00", 7);      // screen 2 x 2, a 2-colour table
+  g += std::string("\x00\x00\x00\xff\xff\xff", 6);          // the table
+  g += std::string("\x21\xf9\x04\x00\x00\x00\x00\x00", 8);  // a graphic control extension
+  g += std::string("\x2c\x00\x00\x00\x00", 5);              // an image at 0, 0
+  g += static_cast<char>(imageWidth & 0xff);
+  g += static_cast<char>(imageWidth >> 8);
+  g += std::string("\x02\x00\x00\x02\x02\x44\x01\x00\x3b", 9);  // 2 high, data, trailer
+  return g;
+}
+
+// FreeImage writes each image of a GIF into a picture of the screen's size without clipping: an
+// image wider than the screen wrote past the picture's memory (found by the image fuzz target).
+TEST(MissingPixelData, AGifImageMustLieInsideItsScreenAndItsBlocksBeWhole) {
+  const std::string whole = Gif(2);
+  EXPECT_EQ(image::MissingPixelData(image::CheckedKind::Gif, whole), std::nullopt);
+  const std::optional<std::string> wide =
+      image::MissingPixelData(image::CheckedKind::Gif, Gif(131));
+  ASSERT_TRUE(wide);
+  EXPECT_NE(wide->find("131 x 2"), std::string::npos) << *wide;
+  size_t missed = 0;
+  for (size_t size = 0; size < whole.size(); ++size)
+    if (!image::MissingPixelData(image::CheckedKind::Gif, std::string_view(whole).substr(0, size)))
+      ++missed;
+  EXPECT_EQ(missed, 0u);
+}
+
 }  // namespace
 }  // namespace kw
