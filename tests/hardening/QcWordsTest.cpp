@@ -303,6 +303,9 @@ TEST(QcModelName, StaysInsideTheModelsFolderAndSaysSo) {
       {"C:\\game\\models\\crate.mdl", "game/models/crate.mdl"},
       {"", "model.mdl"},  // the model file's own name
       {"..", "model.mdl"},
+      // A colon names a drive or a file's stream to the compiler (found by the fuzz target).
+      {"_:props/pipe.mdl", "__props/pipe.mdl"},
+      {"props/pipe.mdl:x", "props/pipe.mdl_x"},
   };
   for (const auto& c : cases) {
     ModelDescription d = Base();

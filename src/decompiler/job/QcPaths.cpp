@@ -29,11 +29,23 @@ Result<std::string> QcFolderOf(const std::string& outputDirectory) {
   return folder;
 }
 
+namespace {
+
+// A colon never belongs in the name: the compiler runs on Windows, where "x:" names a drive and
+// "name:rest" a stream of the file "name".
+std::string WithoutColons(std::string name) {
+  for (char& c : name)
+    if (c == ':') c = '_';
+  return name;
+}
+
+}  // namespace
+
 QcModelName QcModelNameOf(std::string_view stored, std::string_view mdlPath) {
-  std::string contained = ContainedRelativePath(stored);
+  std::string contained = WithoutColons(ContainedRelativePath(stored));
   if (!contained.empty() && contained == ToForwardSlashes(stored))
     return {std::string(stored), false};
-  if (contained.empty()) contained = ContainedRelativePath(FileNamePart(mdlPath));
+  if (contained.empty()) contained = WithoutColons(ContainedRelativePath(FileNamePart(mdlPath)));
   if (contained.empty()) contained = "decompiled.mdl";
   return {contained, true};
 }
