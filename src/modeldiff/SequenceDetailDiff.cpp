@@ -57,7 +57,10 @@ std::string LayersText(const LoadedModel& m, const Rec<SequenceRecord>& s) {
 std::string KeyValueWords(const LoadedModel& m, const Rec<SequenceRecord>& s) {
   Result<std::optional<std::string_view>> kv = m.SequenceKeyValueText(s);
   if (!kv || !kv->has_value()) return "none";
-  return "\"" + KeyValueTokens(**kv) + "\"";
+  std::string words = "\"";  // built from the left: gcc 12 at -O3 warns on "x" + string&&
+  words += KeyValueTokens(**kv);
+  words += '"';
+  return words;
 }
 
 void Compare(PropertyCheck& check, const std::string& label, const std::string& a,
