@@ -1,6 +1,10 @@
 // Animations, matched by name: frame count, frame rate and flags, then every frame of every
 // bone (matched by name) decoded from both models and compared, position and rotation. One
-// property per animation that differs, naming its worst bone and frame.
+// property per animation that differs, naming its worst bone and frame. The compiler stores a
+// position as whole steps of its bone's scale, truncated toward zero after its own float work,
+// so a frame on a step's edge can come back one step nearer the rest position (seen with the
+// real studiomdl: frames of one value in the SMD came back 32767 and 32768 steps out, the
+// bone's parent turning); a position one step nearer the rest is recomputed, not different.
 #include <algorithm>
 #include <cstdio>
 
@@ -35,11 +39,29 @@ std::vector<int> BoneMap(const LoadedModel& a, const LoadedModel& b) {
   return map;
 }
 
+// Whether B's position is A's truncated by one storage step: on every axis the two agree, or
+// B's offset from its bone's rest lies one of B's steps nearer the rest than A's, on the same
+// side. A delta animation's offsets are the values themselves.
+bool OneStepNearerRest(const Vector3& a, const Vector3& b, const BoneRecord& boneA,
+                       const BoneRecord& boneB, bool delta, float tolerance) {
+  const Vector3 restA = delta ? Vector3{} : ToVector(boneA.position);
+  const Vector3 restB = delta ? Vector3{} : ToVector(boneB.position);
+  const Vector3 step = ToVector(boneB.positionScale);
+  for (int k = 0; k < 3; ++k) {
+    if (std::fabs(a[k] - b[k]) <= tolerance) continue;
+    const float offA = a[k] - restA[k], offB = b[k] - restB[k];
+    if (offA * offB < 0 ||
+        std::fabs(std::fabs(offA) - std::fabs(offB) - std::fabs(step[k])) > tolerance)
+      return false;
+  }
+  return true;
+}
+
 void DiffFrames(const DiffPair& pair, Decoder& da, Decoder& db, const std::vector<int>& map,
                 const Rec<AnimationRecord>& x, const Rec<AnimationRecord>& y,
                 const std::string& label, DiffReport& report, int64_t& samples) {
-  Worst position, rotation;
-  int64_t off = 0, of = 0;
+  Worst position, rotation, stepped;
+  int64_t off = 0, of = 0, steppedOff = 0;
   const int frames = std::min(x->frameCount, y->frameCount);
   da.cursors.clear();
   db.cursors.clear();
@@ -52,8 +74,17 @@ void DiffFrames(const DiffPair& pair, Decoder& da, Decoder& db, const std::vecto
       const int j = map[i];
       if (j < 0 || static_cast<size_t>(j) >= db.pose.size()) continue;
       ++of;
-      const float d = Distance(da.pose.positions[i], db.pose.positions[static_cast<size_t>(j)]);
+      const Vector3 &pa = da.pose.positions[i], &pb = db.pose.positions[static_cast<size_t>(j)];
+      float d = Distance(pa, pb);
       const float t = AngleBetween(da.pose.rotations[i], db.pose.rotations[static_cast<size_t>(j)]);
+      if (d > pair.options.position && i < da.bones.size() &&
+          static_cast<size_t>(j) < db.bones.size() &&
+          OneStepNearerRest(pa, pb, da.bones[i], db.bones[static_cast<size_t>(j)],
+                            (x->flags & kAnimationDelta) != 0, pair.options.position)) {
+        ++steppedOff;
+        if (d > stepped.amount) stepped = {d, static_cast<int>(i), f};
+        d = 0;
+      }
       if (d > pair.options.position || t > pair.options.degrees) ++off;
       if (d > position.amount) position = {d, static_cast<int>(i), f};
       if (t > rotation.amount) rotation = {t, static_cast<int>(i), f};
@@ -81,6 +112,18 @@ void DiffFrames(const DiffPair& pair, Decoder& da, Decoder& db, const std::vecto
     std::snprintf(text, sizeof text, "flags 0x%x, not 0x%x", static_cast<unsigned>(y->flags),
                   static_cast<unsigned>(x->flags));
     parts.emplace_back(text);
+  }
+  if (steppedOff > 0) {
+    PropertyDiff s;
+    s.property = label + ": positions within one stored step";
+    s.worst = "bone " + BoneLabel(pair.a.model, stepped.bone) + " frame " +
+              std::to_string(stepped.frame) + " position off by " + Num(stepped.amount) +
+              " units, one step of its position scale nearer its rest";
+    s.amount = stepped.amount;
+    s.count = steppedOff;
+    s.of = of;
+    s.kind = DiffKind::Recomputed;
+    report.Add(std::move(s));
   }
   if (parts.empty()) return;
   PropertyDiff d;

@@ -2,7 +2,11 @@
 // constraints, the total mass, and each solid's hull bounding box and volume. The compiler
 // rebuilds every hull from the points it is given (a convex hull, shrunk by the physics
 // margin), so a solid whose volume changed by less than the rebuild share, and whose box moved
-// by no more than that share of its size, is recomputed rather than different.
+// by no more than that share of its size, is recomputed rather than different. Its hull builder
+// also drops points of a hull under a cubic unit: given the seven points of a 0.13 cubic unit
+// hull, in any order, with or without $concave, the real studiomdl kept three (a flat hull of no
+// volume), and all seven from the same hull scaled twice. A flat hull made of the original's own
+// points, where the original is that small, is recomputed.
 #include <algorithm>
 #include <array>
 
@@ -43,6 +47,24 @@ SolidShape ShapeOf(const CollisionSolid& solid) {
   return s;
 }
 
+// A hull under this volume (cubic units) the compiler's hull builder may flatten.
+constexpr double kFlattenedHullVolume = 1.0;
+
+// Whether the compiler flattened a small hull: B has no volume and each of its points is one of
+// A's.
+bool Flattened(const CollisionSolid& a, const CollisionSolid& b, const SolidShape& x,
+               const SolidShape& y, float tolerance) {
+  if (y.volume > 1e-6 || x.volume <= 0 || x.volume >= kFlattenedHullVolume) return false;
+  for (const CollisionHull& hb : b.hulls)
+    for (const Vector3& p : hb.points) {
+      bool found = false;
+      for (const CollisionHull& ha : a.hulls)
+        for (const Vector3& q : ha.points) found = found || Distance(p, q) <= tolerance;
+      if (!found) return false;
+    }
+  return true;
+}
+
 std::string SolidName(const CollisionModel& c, size_t i) {
   const SolidProperties* p = c.SolidInfo(static_cast<int>(i));
   return p ? Lower(p->name) : std::string();
@@ -81,6 +103,7 @@ void DiffSolids(const DiffPair& pair, const CollisionModel& a, const CollisionMo
   PropertyCheck solids("collision model: solids"), masses("collision model: masses"),
       shapes("collision model: hulls"),
       rebuilt("collision model: hulls rebuilt", DiffKind::Recomputed),
+      flattened("collision model: small hulls flattened", DiffKind::Recomputed),
       constraints("collision model: constraints");
   solids.Items(static_cast<int64_t>(a.solids.size()));
   if (a.solids.size() != b.solids.size())
@@ -115,6 +138,8 @@ void DiffSolids(const DiffPair& pair, const CollisionModel& a, const CollisionMo
                              ", not " + Num(x.volume) + " (" + Num(share * 100) + " %)";
     if (share <= pair.options.hullVolumeShare && box <= pair.options.hullVolumeShare * size)
       rebuilt.Off(share, text);
+    else if (Flattened(a.solids[i], b.solids[i], x, y, pair.options.position))
+      flattened.Off(share, text);
     else
       shapes.Off(box, text);
   }
@@ -127,7 +152,7 @@ void DiffSolids(const DiffPair& pair, const CollisionModel& a, const CollisionMo
     const std::string y = ConstraintText(b, b.text.constraints[i]);
     if (x != y) constraints.Differs("constraint " + std::to_string(i + 1) + " " + y + ", not " + x);
   }
-  for (const PropertyCheck* c : {&solids, &masses, &shapes, &rebuilt, &constraints})
+  for (const PropertyCheck* c : {&solids, &masses, &shapes, &rebuilt, &flattened, &constraints})
     c->Into(report);
 }
 

@@ -3,7 +3,10 @@
 // that lies within the position tolerance and agrees best in normal, texture coordinates and
 // weights, so that a vertex the compiler merged, split or renumbered is no difference. Weights
 // under the folding threshold that the compiler shares out among the vertex's other bones are
-// recomputed, not different.
+// recomputed, not different. The compiler also welds vertices of one place, texture coordinates
+// and weights whose normals are within two degrees (seen with the real studiomdl: 2.0 degrees
+// welded, 2.1 kept apart), so a normal within that of a vertex the other side still has beside
+// it is recomputed.
 #include <algorithm>
 #include <map>
 
@@ -116,13 +119,40 @@ std::string WeightText(const std::vector<std::pair<std::string, float>>& weights
 }
 
 struct VertexChecks {
-  PropertyCheck positions, normals, texCoords, weights, folded;
+  PropertyCheck positions, normals, texCoords, weights, folded, welded;
 };
+
+// The angle under which the compiler welds the normals of vertices that agree in all else.
+constexpr float kWeldedNormalDegrees = 2.0f;
+
+bool SameButNormal(const Vertex& x, const Vertex& y, const DiffOptions& o) {
+  return std::fabs(x.u - y.u) <= o.texCoord && std::fabs(x.v - y.v) <= o.texCoord &&
+         WeightGap(x.weights, y.weights) <= o.weight;
+}
+
+// Whether the compiler welded v into a vertex of the other side: one in v's place, with v's
+// texture coordinates and weights and a normal within the weld angle, whose normal another
+// vertex of v's side (in v's place, alike in all else) has.
+bool Welded(const Vertex& v, const std::vector<Vertex>& own, const PointTree& ownTree,
+            const std::vector<Vertex>& other, const PointTree& otherTree, const DiffOptions& o) {
+  bool welded = false;
+  otherTree.Within(v.position, o.position, [&](int64_t i, float) {
+    const Vertex& w = other[static_cast<size_t>(i)];
+    if (welded || !SameButNormal(v, w, o) || NormalAngle(v.normal, w.normal) > kWeldedNormalDegrees)
+      return;
+    ownTree.Within(v.position, o.position, [&](int64_t k, float) {
+      const Vertex& u = own[static_cast<size_t>(k)];
+      welded = welded ||
+               (&u != &v && SameButNormal(u, v, o) && NormalAngle(u.normal, w.normal) <= o.degrees);
+    });
+  });
+  return welded;
+}
 
 // A's vertices against B's: each is matched with the B vertex nearby that agrees best.
 void MatchVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b,
-                   const PointTree& treeB, const DiffOptions& o, bool reverse,
-                   const std::string& label, VertexChecks& c) {
+                   const PointTree& treeA, const PointTree& treeB, const DiffOptions& o,
+                   bool reverse, const std::string& label, VertexChecks& c) {
   for (const Vertex& v : a) {
     c.positions.Item();
     const Vertex* best = nullptr;
@@ -164,9 +194,14 @@ void MatchVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b,
         const float g = WeightGap(v.weights, w.weights);
         if (g < gap) gap = g, weightAt = &w;
       });
-    if (turn > o.degrees)
-      c.normals.Off(turn, label + ": vertex at " + Point(v.position) + " normal off by " +
-                              Num(turn) + " degrees");
+    if (turn > o.degrees) {
+      const std::string text =
+          label + ": vertex at " + Point(v.position) + " normal off by " + Num(turn) + " degrees";
+      if (Welded(v, a, treeA, b, treeB, o))
+        c.welded.Off(turn, text);
+      else
+        c.normals.Off(turn, text);
+    }
     if (uv > o.texCoord)
       c.texCoords.Off(uv, label + ": vertex at " + Point(v.position) + " uv (" + Num(uvAt->u) +
                               ", " + Num(uvAt->v) + "), not (" + Num(v.u) + ", " + Num(v.v) + ")");
@@ -186,11 +221,16 @@ void DiffBodyParts(const DiffPair& pair, DiffReport& report) {
   PropertyCheck parts("body parts");
   std::vector<PairedModel> models = PairModels(pair.a.model, pair.b.model, parts);
   parts.Into(report);
-  VertexChecks c{PropertyCheck("vertices: positions"), PropertyCheck("vertices: normals"),
-                 PropertyCheck("vertices: texture coordinates"), PropertyCheck("vertices: weights"),
-                 PropertyCheck("vertices: weights under " + Num(pair.options.foldedWeight) +
-                                   " folded into the others",
-                               DiffKind::Recomputed)};
+  VertexChecks c{
+      PropertyCheck("vertices: positions"),
+      PropertyCheck("vertices: normals"),
+      PropertyCheck("vertices: texture coordinates"),
+      PropertyCheck("vertices: weights"),
+      PropertyCheck(
+          "vertices: weights under " + Num(pair.options.foldedWeight) + " folded into the others",
+          DiffKind::Recomputed),
+      PropertyCheck("vertices: normals welded within " + Num(kWeldedNormalDegrees) + " degrees",
+                    DiffKind::Recomputed)};
   int64_t compared = 0;
   for (const PairedModel& m : models) {
     const std::vector<Vertex> va =
@@ -210,11 +250,12 @@ void DiffBodyParts(const DiffPair& pair, DiffReport& report) {
       continue;
     }
     const PointTree treeA(positions(va)), treeB(positions(vb));
-    MatchVertices(va, vb, treeB, pair.options, false, m.label, c);
-    MatchVertices(vb, va, treeA, pair.options, true, m.label, c);
+    MatchVertices(va, vb, treeA, treeB, pair.options, false, m.label, c);
+    MatchVertices(vb, va, treeB, treeA, pair.options, true, m.label, c);
   }
   report.Compared("vertices", compared);
-  for (const PropertyCheck* check : {&c.positions, &c.normals, &c.texCoords, &c.weights, &c.folded})
+  for (const PropertyCheck* check :
+       {&c.positions, &c.normals, &c.texCoords, &c.weights, &c.folded, &c.welded})
     check->Into(report);
 }
 
