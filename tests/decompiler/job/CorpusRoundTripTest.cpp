@@ -1,9 +1,9 @@
 // The opt-in round trip of the real-model corpus (KILNWORKS_CORPUS, with KILNWORKS_SDK and
 // KILNWORKS_GAME for the real studiomdl): every corpus model is decompiled with exact frames,
 // compiled again and compared with the original by the model diff. The verdict of each model
-// and the counts are printed. Models without their vertex files are counted apart. Until at
-// least 99 % of the others come back the same (apart from what the compiler recomputes), the
-// test is skipped naming what it waits for.
+// and the counts are printed. Models without their vertex files are counted apart. At least
+// 99 % of the others must come back the same (apart from what the compiler recomputes); the
+// models that did not are listed with their reasons.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -50,6 +50,7 @@ TEST(CorpusRoundTrip, EveryCorpusModelComesBack) {
   TempDir scratch;
   std::map<RoundTripOutcome, int> counts;
   int withVertices = 0, passed = 0, index = 0;
+  std::string failed;
   for (const fs::path& mdl : mdls) {
     RecordingPrompts prompts;
     InlineJobControl control(prompts);
@@ -61,17 +62,21 @@ TEST(CorpusRoundTrip, EveryCorpusModelComesBack) {
     ++counts[v.outcome];
     if (!vertices) continue;
     ++withVertices;
-    if (RoundTripPassed(v)) ++passed;
+    if (RoundTripPassed(v))
+      ++passed;
+    else
+      failed += "  " + fs::relative(mdl, corpus).string() + ": " + VerdictText(v) + "\n";
   }
   std::vector<RoundTripVerdict> all;
   for (const auto& [outcome, n] : counts)
     for (int i = 0; i < n; ++i) all.push_back(RoundTripVerdict{"", outcome, "", {}, ""});
   std::printf("%s\n%d of %d models with their vertex files come back the same\n",
               RoundTripSummary(all).c_str(), passed, withVertices);
-  if (passed * 100 < withVertices * 99)
-    GTEST_SKIP() << passed << " of " << withVertices
-                 << " corpus models come back the same: waits for the decompiler faults the "
-                    "table above shows being mended";
+  if (!failed.empty()) std::printf("Models that did not come back:\n%s", failed.c_str());
+  EXPECT_GE(passed * 100, withVertices * 99)
+      << passed << " of " << withVertices
+      << " corpus models with their vertex files come back the same, under 99 %:\n"
+      << failed;
 }
 
 }  // namespace
