@@ -3,10 +3,11 @@
 // rebuilds every hull from the points it is given (a convex hull, shrunk by the physics
 // margin), so a solid whose volume changed by less than the rebuild share, and whose box moved
 // by no more than that share of its size, is recomputed rather than different. Its hull builder
-// also drops points of a hull under a cubic unit: given the seven points of a 0.13 cubic unit
-// hull, in any order, with or without $concave, the real studiomdl kept three (a flat hull of no
-// volume), and all seven from the same hull scaled twice. A flat hull made of the original's own
-// points, where the original is that small, is recomputed.
+// also drops points near the hull of the others by a margin that does not shrink with the hull,
+// so a small hull can go flat: of a 7-point hull of 0.13 cubic units the real studiomdl kept 3
+// points (no volume) whatever the triangle order, with or without $concave, of the same hull
+// 1.5 times as large 5, twice as large all 7. A flat hull made of the original's own points,
+// the original under one cubic unit, is recomputed.
 #include <algorithm>
 #include <array>
 
