@@ -111,7 +111,8 @@ Status TextWriter::Close() {
   file_ = nullptr;
   if (overBudget_) {
     if (!memory_) (void)replacing_.Commit(false);
-    return Fail(StrPrintf("Unable to write %s: the job's output budget of %lld bytes is used up",
+    return Fail(ErrorKind::Refused,
+                StrPrintf("Unable to write %s: the job's output budget of %lld bytes is used up",
                           path_.c_str(), static_cast<long long>(budget_->limit)));
   }
   if (memory_) return Ok();
