@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/Platform.h"
 #include "support/TempDir.h"
 
 namespace kw {
@@ -75,6 +76,22 @@ TEST(StaleTemporaries, BothNamingsAreRecognisedAndOnlyLeftoversRemoved) {
   EXPECT_TRUE(fs::is_directory(dir.File("folder.smd.kwtmp" + gone + "_1")));
   EXPECT_EQ(RemoveStaleTemporaries(dir.str()), 0);
 #endif
+}
+
+// No system runs a process of number 999999999 (Linux numbers stop at 2^22, Windows' stay far
+// below): the leftovers of both namings go on every system, this process's own stay.
+TEST(StaleTemporaries, BothNamingsAreRecognisedOnEverySystem) {
+  test::TempDir dir;
+  const std::string self = std::to_string(platform::ProcessId());
+  for (const std::string& name :
+       {std::string("body.smd.kwtmp999999999_3"), std::string("ref.smd.kwtmp999999999"),
+        "body.smd.kwtmp" + self + "_3", "ref.smd.kwtmp" + self})
+    dir.Write(name, "x");
+  EXPECT_EQ(RemoveStaleTemporaries(dir.str()), 2);
+  EXPECT_FALSE(fs::exists(dir.File("body.smd.kwtmp999999999_3")));
+  EXPECT_FALSE(fs::exists(dir.File("ref.smd.kwtmp999999999")));
+  EXPECT_TRUE(fs::exists(dir.File("body.smd.kwtmp" + self + "_3")));
+  EXPECT_TRUE(fs::exists(dir.File("ref.smd.kwtmp" + self)));
 }
 
 // A cleanup for one file leaves the other files' leftovers, and takes that file's of both namings.
