@@ -3,7 +3,8 @@
 # program, the SDK tools or the window stay with the normal build.
 set(KW_TESTS ${CMAKE_CURRENT_SOURCE_DIR})
 kw_add_gtest(common_tests SOURCES ${KW_TESTS}/common/FormatTest.cpp ${KW_TESTS}/common/PathsTest.cpp
-             ${KW_TESTS}/common/TextWriterTest.cpp LIBS kw_common)
+             ${KW_TESTS}/common/ReplacingFileTest.cpp ${KW_TESTS}/common/TextWriterTest.cpp
+             LIBS kw_common)
 kw_add_gtest(ArchivesTest
   SOURCES ${KW_TESTS}/archives/ChecksumsTest.cpp ${KW_TESTS}/archives/ArchiveReadTest.cpp
           ${KW_TESTS}/archives/DamagedArchiveTest.cpp ${KW_TESTS}/archives/EntryGlobTest.cpp

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "app/Version.h"
+
 namespace kw::maker {
 
 inline constexpr std::string_view kSite = "https://kilnworks.example.org";
@@ -12,6 +14,6 @@ inline constexpr std::string_view kUpdatePath =
     "/ravelkit.php?program=checkversion&name=kilnworks&version=0.3.1a/";
 inline constexpr std::string_view kToolsPath = "/ravelkit.htm";
 inline constexpr std::string_view kMailName = "kilnworks@example.org";
-inline constexpr std::string_view kVersionText = "Version 0.4a";
+inline constexpr std::string_view kVersionText = version::kAboutText;
 
 }  // namespace kw::maker

@@ -159,20 +159,9 @@ int ReplaceByRename(const std::string& from, const std::string& to) {
   return EIO;
 }
 
-std::FILE* CreateExclusive(const std::string& path) {
-  const std::wstring name = std::filesystem::path(path).wstring();
-  const int fd = _wopen(name.c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                        _S_IREAD | _S_IWRITE);
-  if (fd < 0) return nullptr;
-  std::FILE* file = _fdopen(fd, "w+b");
-  if (!file) {
-    _close(fd);
-    _wremove(name.c_str());
-  }
-  return file;
+bool RegularFileStatus(const std::string&, struct stat&) {
+  return false;
 }
-
-void TakeOverOwnerAndMode(std::FILE*, const std::string&) {}
 
 int OpenFile(const std::string& path, unsigned flags) {
   const std::wstring name = std::filesystem::path(path).wstring();
@@ -180,9 +169,9 @@ int OpenFile(const std::string& path, unsigned flags) {
   return _wopen(name.c_str(), access | _O_BINARY | _O_NOINHERIT);
 }
 
-int CreatePrivate(const std::string& path) {
+int CreateLocked(const std::string& path, bool) {
   const std::wstring name = std::filesystem::path(path).wstring();
-  return _wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+  return _wopen(name.c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                 _S_IREAD | _S_IWRITE);
 }
 
@@ -205,16 +194,16 @@ long long ReadAt(int fd, void* out, size_t size, int64_t offset) {
   return -1;
 }
 
-long long WriteSome(int fd, const void* bytes, size_t size) {
-  return _write(fd, bytes, static_cast<unsigned>(std::min<size_t>(size, 1u << 30)));
-}
-
 int CloseFile(int fd) {
   return _close(fd);
 }
 
 std::FILE* StreamOf(int fd, const char* mode) {
   return _fdopen(fd, mode);
+}
+
+int FileNumber(std::FILE* file) {
+  return _fileno(file);
 }
 
 int GiveIdentity(int, const struct stat&) {
@@ -242,26 +231,8 @@ int ReplaceByRename(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-std::FILE* CreateExclusive(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  std::FILE* file = ::fdopen(fd, "w+b");
-  if (!file) {
-    ::close(fd);
-    ::unlink(path.c_str());
-  }
-  return file;
-}
-
-void TakeOverOwnerAndMode(std::FILE* file, const std::string& from) {
-  struct stat old {};
-  if (::lstat(from.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
-  const int fd = ::fileno(file);
-  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-    // Only the group may be ours to give.
-    (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-  }
-  (void)!::fchmod(fd, old.st_mode & 07777);
+bool RegularFileStatus(const std::string& path, struct stat& status) {
+  return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 int OpenFile(const std::string& path, unsigned flags) {
@@ -271,8 +242,9 @@ int OpenFile(const std::string& path, unsigned flags) {
   return ::open(path.c_str(), mode | O_CLOEXEC);
 }
 
-int CreatePrivate(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+int CreateLocked(const std::string& path, bool ownerOnly) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        ownerOnly ? 0600 : 0666);
   if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);  // a file just made: nobody else can hold it
   return fd;
 }
@@ -292,16 +264,16 @@ long long ReadAt(int fd, void* out, size_t size, int64_t offset) {
   }
 }
 
-long long WriteSome(int fd, const void* bytes, size_t size) {
-  return ::write(fd, bytes, size);
-}
-
 int CloseFile(int fd) {
   return ::close(fd);
 }
 
 std::FILE* StreamOf(int fd, const char* mode) {
   return ::fdopen(fd, mode);
+}
+
+int FileNumber(std::FILE* file) {
+  return ::fileno(file);
 }
 
 int GiveIdentity(int fd, const struct stat& original) {

@@ -30,13 +30,9 @@ std::string OwnProgramPath();
 // MOVEFILE_REPLACE_EXISTING on Windows, whose rename refuses an existing target). 0 or an errno.
 int ReplaceByRename(const std::string& from, const std::string& to);
 
-// Creates path exclusively (it must not exist, a link under the name is not followed) for reading
-// and writing, closed on exec. A stream, or null with errno set.
-std::FILE* CreateExclusive(const std::string& path);
-
-// Gives the file open as `file` the mode, owner and group of the regular file at `from`, where
-// the system has them (POSIX); a chown refused to an ordinary user leaves the writer's own.
-void TakeOverOwnerAndMode(std::FILE* file, const std::string& from);
+// The status of the regular file at path, a link not followed: false when there is none there
+// or the system keeps no owners and modes (Windows).
+bool RegularFileStatus(const std::string& path, struct stat& status);
 
 // Process trees, so that a stop ends everything a tool started (wine starts the Windows program
 // as a process of its own, and tools start helpers).
@@ -58,9 +54,10 @@ enum OpenFlag : unsigned {
 };
 // A descriptor, or -1 with errno set.
 int OpenFile(const std::string& path, unsigned flags);
-// Makes path exclusively for writing, readable by this user alone, and takes its lock: -1 with
-// errno set when it exists or cannot be made.
-int CreatePrivate(const std::string& path);
+// Makes path exclusively for reading and writing (it must not exist, a link under the name is not
+// followed), readable by this user alone when `ownerOnly`, and takes its lock: -1 with errno set
+// when it exists or cannot be made.
+int CreateLocked(const std::string& path, bool ownerOnly);
 // Takes the exclusive advisory lock without waiting: false when another holds it. Windows has no
 // advisory locks; a file another process holds open cannot be removed there anyway.
 bool TryLock(int fd);
@@ -68,11 +65,11 @@ bool TryLock(int fd);
 void WaitOnReads(int fd);
 // Up to size bytes at offset, the file position untouched: the count, 0 at the end, -1 (errno).
 long long ReadAt(int fd, void* out, size_t size, int64_t offset);
-// Up to size bytes at the file position: the count, or -1 with errno set.
-long long WriteSome(int fd, const void* bytes, size_t size);
 int CloseFile(int fd);
 // A stream over fd (which it then owns), or null with errno set and fd still open.
 std::FILE* StreamOf(int fd, const char* mode);
+// The descriptor under a stream.
+int FileNumber(std::FILE* file);
 // Gives fd the owner, group and mode of `original`: 0, or the errno of a mode that could not be
 // set. An owner refused to an ordinary user stays the process's own; the group where the process
 // belongs to it. Windows keeps neither: always 0.

@@ -14,8 +14,10 @@ enum class ErrorKind {
   Failed,      // nothing finer to say
   NotFound,    // a named file or folder is not there
   Unreadable,  // it is there, but could not be opened or read
-  Damaged,     // it was read, but its contents are not what they must be
-  Refused,     // a rule declined it (too large, unsafe, not allowed)
+  Damaged,     // it was read, but its contents are not what they must be (cut short, an
+               // offset or count that leaves the file, text that does not parse)
+  Refused,     // a rule declined it (too large, unsafe, not allowed, a version or form this
+               // program does not read)
   Io,          // writing, renaming or another call of the system failed
   Companion,   // the file itself was read, but a file that goes with it (a model's strip file)
                // is missing or unusable

@@ -1,5 +1,7 @@
 // The per-user settings: named sections holding text or 32-bit integer values. The real store is
-// a QSettings file (app/); tests and the command line use MemorySettingsStore.
+// a QSettings file (app/), the same one for the window and the command line; the command line
+// reads through it with its options and its own writes laid over it in memory, so that a run
+// never changes what the window opens with. Tests use MemorySettingsStore.
 #pragma once
 
 #include <cstddef>
@@ -64,8 +66,9 @@ class SettingsSave {
   SettingsStore& store_;
 };
 
-// Settings held in memory only. Integers and texts are kept apart, as in the registry the
-// settings were first designed for: a key written as text reads back as the integer default.
+// Settings held in memory only. Integers and texts are kept apart, stricter than the settings
+// file (where a text of digits reads as its number): a key written as text reads back as the
+// integer default, so that a test catches a page reading a setting as another type than it wrote.
 class MemorySettingsStore : public SettingsStore {
  public:
   std::string GetProfileString(std::string_view section, std::string_view key,

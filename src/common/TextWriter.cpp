@@ -26,7 +26,7 @@ TextWriter::TextWriter(ReplacingFile file, std::string path)
 // The ReplacingFile member removes the temporary file of a writer that was never closed.
 TextWriter::~TextWriter() = default;
 
-Result<std::unique_ptr<TextWriter>> TextWriter::Create(const std::string& path, WriteMode) {
+Result<std::unique_ptr<TextWriter>> TextWriter::Create(const std::string& path) {
   Result<ReplacingFile> file = ReplacingFile::Create(path);
   if (!file) return file.failure();
   // The writer keeps its own buffer; a second one in stdio would only split and copy its writes.
@@ -111,7 +111,8 @@ Status TextWriter::Close() {
   file_ = nullptr;
   if (overBudget_) {
     if (!memory_) (void)replacing_.Commit(false);
-    return Fail(StrPrintf("Unable to write %s: the job's output budget of %lld bytes is used up",
+    return Fail(ErrorKind::Refused,
+                StrPrintf("Unable to write %s: the job's output budget of %lld bytes is used up",
                           path_.c_str(), static_cast<long long>(budget_->limit)));
   }
   if (memory_) return Ok();
@@ -127,7 +128,7 @@ Status TextWriter::Close() {
 }
 
 Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  auto writer = TextWriter::Create(path, WriteMode::Atomic);
+  auto writer = TextWriter::Create(path);
   if (!writer) return writer.failure();
   (*writer)->WriteRaw(bytes);
   return (*writer)->Close();

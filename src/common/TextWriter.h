@@ -17,9 +17,6 @@
 
 namespace kw {
 
-// Every file is written through a temporary file; the mode is kept for the callers that name it.
-enum class WriteMode { Atomic };
-
 // Bytes that several writers share (the files of one job): a writer whose text would take the
 // total past `limit` fails from there on, and its file is not kept.
 struct ByteBudget {
@@ -38,8 +35,7 @@ class TextWriter {
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
-  static Result<std::unique_ptr<TextWriter>> Create(const std::string& path,
-                                                    WriteMode mode = WriteMode::Atomic);
+  static Result<std::unique_ptr<TextWriter>> Create(const std::string& path);
 
   // Text with "\n" line ends; each becomes "\r\n".
   TextWriter& Write(std::string_view text);

@@ -7,7 +7,7 @@ namespace kw {
 
 Status AppendBoneNodes(const LoadedModel& model, std::string& out) {
   Result<RecordArray<BoneRecord>> bones = model.Bones();
-  if (!bones) return Fail(bones.error());
+  if (!bones) return bones.failure();
   for (int64_t i = 0; i < bones->size(); ++i) {
     Rec<BoneRecord> bone = (*bones)[i];
     out.append("  ");
@@ -23,7 +23,7 @@ Status AppendBoneNodes(const LoadedModel& model, std::string& out) {
 
 Status AppendRestPose(const LoadedModel& model, std::string& out) {
   Result<RecordArray<BoneRecord>> bones = model.Bones();
-  if (!bones) return Fail(bones.error());
+  if (!bones) return bones.failure();
   for (int64_t i = 0; i < bones->size(); ++i) {
     Rec<BoneRecord> bone = (*bones)[i];
     out.append("  ");

@@ -153,12 +153,6 @@ Bitmap Load(FREE_IMAGE_FORMAT format, const std::string& path) {
   return LoadWithFlags(format, path, 0);
 }
 
-bool Save(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const std::string& path) {
-  EnsureFreeImage();
-  if (!bitmap || format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format)) return false;
-  return FreeImage_Save(format, bitmap, path.c_str(), 0) != FALSE;
-}
-
 bool SaveToFile(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, std::FILE* file) {
   EnsureFreeImage();
   if (!bitmap || !file || format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format))

@@ -19,7 +19,7 @@ struct BitmapDeleter {
 using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
 
 // Starts the library once per process (the static library needs it; for the shared one it is a
-// harmless second reference) and routes its messages to LastFreeImageMessage.
+// harmless second reference) and routes its messages to TakeFreeImageMessage.
 void EnsureFreeImage();
 
 // The format FreeImage's own rule picks from the file name (FIF_UNKNOWN when none).
@@ -46,10 +46,8 @@ Bitmap LoadWithFlags(FREE_IMAGE_FORMAT format, const std::string& path, int flag
 // Refuses (nullptr) a TGA whose header is not safe, see above.
 Bitmap Load(FREE_IMAGE_FORMAT format, const std::string& path);
 
-// Saves with default options; false when the image is null or the save fails.
-bool Save(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const std::string& path);
-
-// Saves into an open file (a ReplacingFile's temporary); false when the save fails.
+// Saves with default options into an open file (a ReplacingFile's temporary: no picture is written
+// under its own name until it is whole); false when the image is null or the save fails.
 bool SaveToFile(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, std::FILE* file);
 
 // The last message FreeImage gave on this thread ("Unsupported BMP format", ...), then empty:

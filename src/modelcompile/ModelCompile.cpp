@@ -11,10 +11,9 @@
 
 namespace kw {
 
-std::optional<PreparedModelCompile> PrepareModelCompile(ModelCompileContext& context,
-                                                        std::string& statusLog) {
+std::optional<PreparedModelCompile> PrepareModelCompile(ModelCompileContext& context) {
   PreparedModelCompile prepared;
-  if (!GenerateQc(context, statusLog, prepared.qcPath)) return std::nullopt;
+  if (!GenerateQc(context, prepared.qcPath)) return std::nullopt;
   std::optional<ToolCommand> tool =
       FindSdkTool(context.settings, context.prompts, kStudiomdlTool, "STUDIOMDL ERROR");
   if (!tool) return std::nullopt;

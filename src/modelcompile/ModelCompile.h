@@ -19,9 +19,7 @@ struct PreparedModelCompile {
 };
 
 // Nothing when GenerateQc refused or studiomdl.exe is missing (the message has been shown). The
-// QC file stays as written, whatever the tool does. statusLog is the status window's text, which
-// QC generation empties.
-std::optional<PreparedModelCompile> PrepareModelCompile(ModelCompileContext& context,
-                                                        std::string& statusLog);
+// QC file stays as written, whatever the tool does.
+std::optional<PreparedModelCompile> PrepareModelCompile(ModelCompileContext& context);
 
 }  // namespace kw

@@ -264,17 +264,13 @@ bool MakeQc(ModelCompileContext& c, std::string& text, QcDestination& where) {
   return whole;
 }
 
-bool GenerateQc(ModelCompileContext& c, std::string& statusLog, std::string& qcPath) {
+bool GenerateQc(ModelCompileContext& c, std::string& qcPath) {
   StoreProject(c.project, c.options, c.lists, c.settings, c.document);
-  statusLog.clear();
   std::string text;
   QcDestination destination;
   if (!MakeQc(c, text, destination)) return false;  // nothing is written, an earlier QC stays
   if (!WriteQcFile(c, destination.qcPath, text)) return false;
-  if (!destination.note.empty()) {
-    statusLog += destination.note + "\r\n";
-    c.prompts.Tell(destination.note, "QC", PromptIcon::Information);
-  }
+  if (!destination.note.empty()) c.prompts.Tell(destination.note, "QC", PromptIcon::Information);
   qcPath = destination.qcPath;
   return true;
 }

@@ -34,12 +34,12 @@ std::string QcPathFor(std::string_view referenceSmd);
 // backslashes into slashes).
 std::string BodyFileNameFor(std::string_view referenceSmd);
 
-// Stores the project (StoreProject), empties statusLog, validates, and writes the QC. (The page
-// makes its status window the tool output relay's target itself as it calls this.) True when the
-// whole script was written; qcPath then holds its path, and statusLog a note where the QC is not
-// beside the reference SMD. False after a message through prompts; the QC file is then as it was
-// (the script replaces it only once whole). Only a prop_physics needs a collision model.
-bool GenerateQc(ModelCompileContext& context, std::string& statusLog, std::string& qcPath);
+// Stores the project (StoreProject), validates, and writes the QC. (The page makes its status
+// window the tool output relay's target itself as it calls this.) True when the whole script was
+// written; qcPath then holds its path, and prompts told where it went when it is not beside the
+// reference SMD. False after a message through prompts; the QC file is then as it was (the script
+// replaces it only once whole). Only a prop_physics needs a collision model.
+bool GenerateQc(ModelCompileContext& context, std::string& qcPath);
 
 // The script GenerateQc would write now, in text (its "\r\n" line ends), and the path it would
 // have; nothing is written or stored. Its refusals and warnings go through prompts as a compile's

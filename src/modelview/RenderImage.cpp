@@ -7,8 +7,8 @@ namespace kw {
 
 Status PoseForRequest(ModelScene& scene, const RenderRequest& request) {
   if (request.skin < 0 || request.skin >= scene.SkinFamilies())
-    return Fail("the model has no skin " + std::to_string(request.skin) + " (it has " +
-                std::to_string(scene.SkinFamilies()) + ")");
+    return Fail(ErrorKind::Refused, "the model has no skin " + std::to_string(request.skin) +
+                                        " (it has " + std::to_string(scene.SkinFamilies()) + ")");
   SceneChoices choices = scene.Choices();
   choices.skin = request.skin;
   scene.SetChoices(choices);
@@ -17,11 +17,12 @@ Status PoseForRequest(ModelScene& scene, const RenderRequest& request) {
     return Ok();
   }
   const int sequence = scene.SequenceIndex(request.sequence);
-  if (sequence < 0) return Fail("the model has no sequence \"" + request.sequence + "\"");
+  if (sequence < 0)
+    return Fail(ErrorKind::Refused, "the model has no sequence \"" + request.sequence + "\"");
   const int frames = scene.Sequences()[static_cast<size_t>(sequence)].frameCount;
   if (request.frame < 0 || request.frame >= frames)
-    return Fail("sequence \"" + request.sequence + "\" has frames 0 to " +
-                std::to_string(frames - 1));
+    return Fail(ErrorKind::Refused, "sequence \"" + request.sequence + "\" has frames 0 to " +
+                                        std::to_string(frames - 1));
   scene.SetFrame(sequence, request.frame);
   return Ok();
 }
@@ -46,15 +47,16 @@ std::vector<std::optional<TextureImage>> SceneTextures(const ModelScene& scene,
 
 Result<RgbaPicture> RenderPicture(ModelScene& scene, const RenderRequest& request,
                                   TextureProvider& textures) {
-  if (Status posed = PoseForRequest(scene, request); !posed) return Fail(posed.error());
+  if (Status posed = PoseForRequest(scene, request); !posed) return posed.failure();
   if (scene.Geometry().indices.empty()) {
     const std::string& why = scene.Geometry().problem;
-    return Fail("the model has no triangles to draw" + (why.empty() ? "" : " (" + why + ")"));
+    return Fail(ErrorKind::Refused,
+                "the model has no triangles to draw" + (why.empty() ? "" : " (" + why + ")"));
   }
   Result<std::unique_ptr<OffscreenGl>> gl = OffscreenGl::Create(request.width, request.height);
-  if (!gl) return Fail(gl.error());
+  if (!gl) return gl.failure();
   SceneRenderer renderer((*gl)->Api());
-  if (Status s = renderer.Init(); !s) return Fail(s.error());
+  if (Status s = renderer.Init(); !s) return s.failure();
   renderer.SetGeometry(scene.Geometry());
   if (!request.mask) renderer.SetTextures(SceneTextures(scene, textures));
   renderer.SetPose(scene.Posed());

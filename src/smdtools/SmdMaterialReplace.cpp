@@ -49,7 +49,7 @@ std::string FileToRewrite(const std::string& path) {
 
 Result<uint64_t> CopyRenamingMaterial(BlockSource& source, std::string_view oldText,
                                       std::string_view newText, ByteSink& out) {
-  if (oldText.empty()) return Fail("No material to rename");
+  if (oldText.empty()) return Fail(ErrorKind::Refused, "No material to rename");
   SmdStructure structure;
   std::string raw;
   size_t pos = 0;     // start of the next read

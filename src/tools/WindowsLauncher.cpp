@@ -23,11 +23,11 @@ Result<LaunchPlan> PlanLaunch(const std::string& program, const std::vector<std:
       windowsLauncher.empty() ? std::string("wine") : std::string(windowsLauncher);
   QString found = QStandardPaths::findExecutable(QString::fromStdString(launcher));
   if (found.isEmpty())
-    return Fail(
-        StrPrintf("%s is a Windows program. It is started through \"%s\", which was not "
-                  "found on PATH.\r\nInstall wine, or name another launcher in the "
-                  "WindowsLauncher setting.",
-                  program.c_str(), launcher.c_str()));
+    return Fail(ErrorKind::NotFound,
+                StrPrintf("%s is a Windows program. It is started through \"%s\", which was not "
+                          "found on PATH.\r\nInstall wine, or name another launcher in the "
+                          "WindowsLauncher setting.",
+                          program.c_str(), launcher.c_str()));
   LaunchPlan plan{found.toStdString(), {program}};
   plan.arguments.insert(plan.arguments.end(), arguments.begin(), arguments.end());
   return plan;

@@ -1,6 +1,8 @@
 // Decoding is cheap next to writing the pictures, so the images are done one after the other.
 #include "vtfexport/BuiltInExport.h"
 
+#include <optional>
+
 #include "common/Format.h"
 #include "textures/PixelDecode.h"
 #include "textures/VtfReader.h"
@@ -26,10 +28,12 @@ Status WriteOne(const vtf::VtfTexture& texture, const ExportItem& item) {
   if (!rgba) return rgba.failure();
   const vtf::FormatInfo* format = vtf::FindFormat(texture.info.format);
   PictureData picture{&*rgba, nullptr, format->hasAlpha};
-  Result<vtf::WideImage> wide = Fail("");
+  std::optional<vtf::WideImage> wide;
   if (format->samples != vtf::SampleKind::Unorm8) {
-    wide = vtf::DecodeWideImage(texture, item.index);
-    if (wide) picture.wide = &*wide;
+    if (Result<vtf::WideImage> decoded = vtf::DecodeWideImage(texture, item.index)) {
+      wide = std::move(*decoded);
+      picture.wide = &*wide;
+    }
   }
   return WritePicture(picture, item.path);
 }

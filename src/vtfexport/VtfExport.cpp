@@ -1,4 +1,5 @@
-// RunVtfExport: the name checks, the vtf2tga run and the conversion.
+// The vtf2tga export: the name checks (PrepareVtfExport), and the job that runs vtf2tga and
+// converts the TGAs it wrote (VtfExportWork).
 #include "vtfexport/VtfExport.h"
 
 #include <filesystem>

@@ -8,9 +8,9 @@
 #include <set>
 
 #include "app/QtSettingsStore.h"
-#include "app/SettingsTable.h"
 #include "common/SettingsKeys.h"
 #include "support/TempDir.h"
+#include "support/qt/SettingsTable.h"
 
 namespace kw {
 namespace {

@@ -38,7 +38,7 @@ TEST(TextWriter, AtomicWriterLeavesTheOriginalUntilClose) {
   test::TempDir dir;
   std::string path = dir.Write("model.smd", "original");
   {
-    auto writer = TextWriter::Create(path, WriteMode::Atomic);
+    auto writer = TextWriter::Create(path);
     ASSERT_TRUE(writer.ok());
     (*writer)->Write("replacement\n");
     EXPECT_EQ(test::ReadFile(path), "original");

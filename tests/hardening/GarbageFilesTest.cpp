@@ -7,7 +7,6 @@
 #include <random>
 
 #include "app/QtSettingsStore.h"
-#include "app/SettingsTable.h"
 #include "common/SettingsKeys.h"
 #include "modelcompile/IniDocument.h"
 #include "modelcompile/ModelOptions.h"
@@ -15,6 +14,7 @@
 #include "modelcompile/ProjectStore.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
+#include "support/qt/SettingsTable.h"
 
 namespace kw::test {
 namespace {

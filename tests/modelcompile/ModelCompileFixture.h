@@ -48,7 +48,7 @@ class ModelCompileFixture : public ::testing::Test {
 
   bool Generate() {
     ModelCompileContext context{project, options, lists, settings, document, prompts};
-    return GenerateQc(context, statusLog, qcPath);
+    return GenerateQc(context, qcPath);
   }
 
   std::string QcText() const { return ReadFile(QcPathFor(project.referenceSmd)); }
@@ -60,7 +60,6 @@ class ModelCompileFixture : public ::testing::Test {
   MemorySettingsStore settings;
   IniDocument document;
   RecordingPrompts prompts;
-  std::string statusLog;
   std::string qcPath;
 
  private:

@@ -475,7 +475,7 @@ TEST_F(QcGeneratorTest, WarningsAppearInBlockOrderWhileTheEarlierQcIsWhole) {
   temp.Write("C:/m/crate.qc", "earlier\r\n");
   FileWatchingPrompts watching("C:/m/crate.qc");
   ModelCompileContext context{project, options, lists, settings, document, watching};
-  ASSERT_TRUE(GenerateQc(context, statusLog, qcPath));
+  ASSERT_TRUE(GenerateQc(context, qcPath));
   ASSERT_THAT(
       watching.Texts(),
       ElementsAre("No Materials Directory Specified\r\n,Using material/models directory",
@@ -526,16 +526,9 @@ TEST_F(QcGeneratorTest, TheQcIsWrittenOnlyInsideTheProjectsFolder) {
     // Where the QC is not beside the reference, the person is told where it went.
     EXPECT_EQ(prompts.prompts.size(), c.referenceByPath ? 1u : 0u);
     if (c.referenceByPath) {
-      EXPECT_THAT(statusLog, HasSubstr("the QC was written to " + qcPath));
+      EXPECT_THAT(prompts.prompts[0].text, HasSubstr("the QC was written to " + qcPath));
     }
   }
-}
-
-TEST_F(QcGeneratorTest, StatusLogOfAnEarlierCompileIsEmptied) {
-  UseWorkedExample();
-  statusLog = "text of an earlier compile";
-  ASSERT_TRUE(Generate());
-  EXPECT_EQ(statusLog, "");
 }
 
 }  // namespace

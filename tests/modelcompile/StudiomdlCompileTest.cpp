@@ -87,8 +87,7 @@ class StudiomdlCompileTest : public ModelCompileFixture {
   };
   CompileRun Compile() {
     ModelCompileContext context{project, options, lists, settings, document, prompts};
-    std::string prepareLog;
-    std::optional<PreparedModelCompile> prepared = PrepareModelCompile(context, prepareLog);
+    std::optional<PreparedModelCompile> prepared = PrepareModelCompile(context);
     CompileRun run;
     if (!prepared) return run;
     run.ran = true;

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "smdtools/FileRewrite.h"
+#include "common/ReplacingFile.h"
 #include "smdtools/SmdInfo.h"
 #include "smdtools/SmdReplaceAll.h"
 #include "support/RecordingPrompts.h"
@@ -102,16 +102,18 @@ TEST_F(RewriteIdentity, AFileWithASecondHardLinkIsRefused) {
   EXPECT_EQ(StatOf(path).st_ino, StatOf(other).st_ino);
 }
 
-// Only a temporary of this file whose process has ended and that nobody holds is taken away.
+// Only a temporary of this file whose process has ended and that nobody holds is taken away,
+// whether named as temporaries are now or as earlier versions named a rewrite's.
 TEST_F(RewriteIdentity, AStaleTemporaryOfAnEarlierRunIsRemoved) {
   const std::string path = dir.Write("ref.smd", kSmd);
   const long ended = EndedProcess();
-  const std::string stale = FileRewrite::TemporaryName(path, ended);
-  const std::string held = FileRewrite::TemporaryName(path, EndedProcess());
-  const std::string running = FileRewrite::TemporaryName(path, getppid());
+  const std::string stale = TemporaryName(path, ended, 1);
+  const std::string staleOfEarlierVersion = path + ".kwtmp" + std::to_string(ended);
+  const std::string held = path + ".kwtmp" + std::to_string(EndedProcess());
+  const std::string running = TemporaryName(path, getppid(), 1);
   const std::string notOurs = dir.File("other.smd.kwtmp") + std::to_string(ended);
   const std::string noNumber = path + ".kwtmpx";
-  for (const std::string& file : {stale, held, running, notOurs, noNumber})
+  for (const std::string& file : {stale, staleOfEarlierVersion, held, running, notOurs, noNumber})
     dir.Write(fs::path(file).filename().string(), "a temporary");
   const int holder = ::open(held.c_str(), O_RDONLY);
   ASSERT_GE(holder, 0);
@@ -120,9 +122,12 @@ TEST_F(RewriteIdentity, AStaleTemporaryOfAnEarlierRunIsRemoved) {
   EXPECT_EQ(Rename(path), ReplaceAllOutcome::Replaced);
   ::close(holder);
   EXPECT_FALSE(fs::exists(stale));
+  EXPECT_FALSE(fs::exists(staleOfEarlierVersion));
   for (const std::string& file : {held, running, notOurs, noNumber})
     EXPECT_TRUE(fs::exists(file)) << file;
-  EXPECT_FALSE(fs::exists(FileRewrite::TemporaryName(path, getpid())));
+  // Nothing else: the rewrite's own temporary became the file.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 5);
+  EXPECT_EQ(test::ReadFile(path), "triangles\nwood\n0 0 0 0 0 0 1 0 0\n0 0 0 0 0 0 1 0 0\n");
 }
 
 }  // namespace

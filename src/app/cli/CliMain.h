@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Version.h"
+
 namespace kw::cli {
 
 // arguments: everything after the program name. Returns the exit code when the command line asks
@@ -14,6 +16,6 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& arguments);
 
 void PrintHelp();
 
-inline constexpr const char* kVersionLine = "Kilnworks Version 0.4a";
+inline constexpr const char* kVersionLine = version::kLine;
 
 }  // namespace kw::cli

@@ -20,8 +20,7 @@ int RunCompileCommand(const std::vector<std::string>& args) {
   ModelCompileSession session;
   if (!OpenModelProject(*parsed, session)) return kExitFailed;
   ModelCompileContext context = session.Context();
-  std::string generationLog;
-  std::optional<PreparedModelCompile> prepared = PrepareModelCompile(context, generationLog);
+  std::optional<PreparedModelCompile> prepared = PrepareModelCompile(context);
   if (!prepared) return kExitFailed;
   JobVerdict verdict = RunConsoleJob(prepared->work, session.prompts, stdout);
   return verdict.Succeeded() ? kExitOk : kExitFailed;

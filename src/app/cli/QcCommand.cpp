@@ -19,9 +19,8 @@ int RunQcCommand(const std::vector<std::string>& args) {
   ModelCompileSession session;
   if (!OpenModelProject(*parsed, session)) return kExitFailed;
   ModelCompileContext context = session.Context();
-  std::string statusLog;
   std::string qcPath;
-  if (!GenerateQc(context, statusLog, qcPath)) return kExitFailed;
+  if (!GenerateQc(context, qcPath)) return kExitFailed;
   std::printf("%s\n", qcPath.c_str());
   return kExitOk;
 }

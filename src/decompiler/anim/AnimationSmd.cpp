@@ -63,7 +63,7 @@ void AppendTime(int64_t time, TextBlock& out) {
 Status ReserveAnimationOutput(DecompileContext& context, int animation) {
   const LoadedModel& model = context.model;
   Result<Rec<AnimationRecord>> record = model.Animation(animation);
-  if (!record) return Fail(record.error());
+  if (!record) return record.failure();
   // Every time block is its "time" line and then one line per bone: a model without bones
   // still writes a line per frame.
   const int64_t frames = std::max<int64_t>(int64_t{(*record)->frameCount}, 0);
@@ -72,10 +72,10 @@ Status ReserveAnimationOutput(DecompileContext& context, int animation) {
   // Both counts are the file's: their product can pass what 64 bits hold.
   const int64_t least = frames > INT64_MAX / perFrame ? INT64_MAX : frames * perFrame;
   if (Status fits = FitsOutputBudget(context, least); !fits)
-    return Fail("animation \"" + std::string(model.AnimationName(*record)) + "\" claims " +
-                std::to_string((*record)->frameCount) + " frames of " +
-                std::to_string(model.Header().boneCount) + " bones, " + fits.error() +
-                "; it is not written");
+    return Fail(ErrorKind::Damaged, "animation \"" + std::string(model.AnimationName(*record)) +
+                                        "\" claims " + std::to_string((*record)->frameCount) +
+                                        " frames of " + std::to_string(model.Header().boneCount) +
+                                        " bones, " + fits.error() + "; it is not written");
   return Ok();
 }
 
@@ -211,9 +211,9 @@ Status WriteAnimationSmdOn(const DecompileContext& context, TextWriter& file, in
                            bool prepareNext) {
   const LoadedModel& model = context.model;
   Result<std::vector<BoneRecord>> bones = LoadBones(model);
-  if (!bones) return Fail(bones.error());
+  if (!bones) return bones.failure();
   Result<Rec<AnimationRecord>> record = model.Animation(animation);
-  if (!record) return Fail(record.error());
+  if (!record) return record.failure();
   // The block file is loaded here, before any helper reads the model.
   (void)model.AnimBlockFile();
 
@@ -245,7 +245,7 @@ Status WriteAnimationSmdOn(const DecompileContext& context, TextWriter& file, in
 Status WriteDeltaReferenceSmd(DecompileContext& context, TextWriter& file) {
   const LoadedModel& model = context.model;
   Result<std::vector<BoneRecord>> bones = LoadBones(model);
-  if (!bones) return Fail(bones.error());
+  if (!bones) return bones.failure();
   std::string text;
   AppendNodes(model, *bones, text);
   file.Write(text);

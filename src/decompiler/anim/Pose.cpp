@@ -42,7 +42,7 @@ void Rebase(const Matrix3x4& m, Vector3& position, Quaternion& rotation) {
 
 Result<std::vector<BoneRecord>> LoadBones(const LoadedModel& model) {
   Result<RecordArray<BoneRecord>> bones = model.Bones();
-  if (!bones) return Fail(bones.error());
+  if (!bones) return bones.failure();
   std::vector<BoneRecord> out;
   out.reserve(static_cast<size_t>(bones->size()));
   for (const Rec<BoneRecord>& bone : *bones) out.push_back(*bone);
@@ -85,17 +85,17 @@ Status DecodeAnimationPose(const LoadedModel& model, std::span<const BoneRecord>
       DebugDefault(i);
     }
   }
-  if (fault.Any()) return Fail(fault.message);
+  if (fault.Any()) return Fail(ErrorKind::Damaged, fault.message);
   return Ok();
 }
 
 Status DecodeAnimationPose(const LoadedModel& model, int animation, int frame, Pose& pose) {
   Result<std::vector<BoneRecord>> bones = LoadBones(model);
-  if (!bones) return Fail(bones.error());
+  if (!bones) return bones.failure();
   Result<Rec<AnimationRecord>> record = model.Animation(animation);
   if (!record) {
     pose.Resize(0);
-    return Fail(record.error());
+    return record.failure();
   }
   return DecodeAnimationPose(model, *bones, *record, frame, pose);
 }

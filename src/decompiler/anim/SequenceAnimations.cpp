@@ -186,9 +186,10 @@ Result<SequenceGrid> SequenceGridOf(const DecompileContext& context,
   if (columns <= 0 || rows <= 0) return SequenceGrid{1, 1};
   const ByteReader& file = context.model.ModelFile();
   if (!file.Contains(sequence.At(sequence->animIndexOffset), columns * rows, 2))
-    return Fail("sequence \"" + std::string(context.model.SequenceLabel(sequence)) +
-                "\": its animation table of " + std::to_string(columns) + " x " +
-                std::to_string(rows) + " entries lies outside the model file");
+    return Fail(ErrorKind::Damaged,
+                "sequence \"" + std::string(context.model.SequenceLabel(sequence)) +
+                    "\": its animation table of " + std::to_string(columns) + " x " +
+                    std::to_string(rows) + " entries lies outside the model file");
   return SequenceGrid{columns, rows};
 }
 
@@ -365,9 +366,9 @@ std::string WriteSequenceAnimations(DecompileContext& context, TextWriter& qc, i
   for (int64_t x = 0; x < grid->columns; ++x) {
     for (int64_t y = 0; y < grid->rows; ++y) {
       Result<int> animation = model.SequenceAnimation(*seq, x, y);
-      Result<Rec<AnimationRecord>> anim =
-          animation ? model.Animation(*animation)
-                    : Result<Rec<AnimationRecord>>(Fail(animation.error()));
+      Result<Rec<AnimationRecord>> anim = animation
+                                              ? model.Animation(*animation)
+                                              : Result<Rec<AnimationRecord>>(animation.failure());
       if (!anim) {
         context.ReportProblem(anim.error());
         continue;

@@ -85,12 +85,12 @@ Status WriteEyesAndMouths(DecompileContext& context, const Rec<ModelRecord>& mod
                           const FlexTables& tables) {
   const LoadedModel& loaded = context.model;
   Result<RecordArray<EyeballRecord>> eyeballs = loaded.Eyeballs(model);
-  if (!eyeballs) return Fail(eyeballs.error());
+  if (!eyeballs) return eyeballs.failure();
   for (int64_t i = 0; i < eyeballs->size(); ++i) WriteEyeball(loaded, model, i, (*eyeballs)[i], qc);
   for (int64_t i = 0; i < eyeballs->size(); ++i)
     WriteEyelids(loaded, i, (*eyeballs)[i], tables, qc);
   Result<RecordArray<MouthRecord>> mouths = loaded.Mouths();
-  if (!mouths) return Fail(mouths.error());
+  if (!mouths) return mouths.failure();
   for (int64_t i = 0; i < mouths->size(); ++i) {
     Rec<MouthRecord> mouth = (*mouths)[i];
     qc.Printf("     mouth %d \"%s\"  %s %2.3f %2.3f %2.3f\n", static_cast<int>(i),

@@ -13,7 +13,7 @@ namespace kw {
 Status WriteFlexControllers(DecompileContext& context, TextWriter& qc, const FlexTables& tables) {
   const LoadedModel& model = context.model;
   Result<RecordArray<FlexControllerRecord>> controllers = model.FlexControllers();
-  if (!controllers) return Fail(controllers.error());
+  if (!controllers) return controllers.failure();
   // The rules' expressions name controllers and flexes bare, never quoted: each name is made a
   // bare word, the same in its declaration and in every rule.
   std::vector<std::string> controllerNames;
@@ -28,7 +28,7 @@ Status WriteFlexControllers(DecompileContext& context, TextWriter& qc, const Fle
   std::unordered_set<std::string> declared;
 
   Result<RecordArray<FlexDescRecord>> descs = model.FlexDescs();
-  if (!descs) return Fail(descs.error());
+  if (!descs) return descs.failure();
   std::vector<std::string> descriptorNames;
   descriptorNames.reserve(static_cast<size_t>(descs->size()));
   for (int64_t i = 0; i < descs->size(); ++i)
@@ -44,7 +44,7 @@ Status WriteFlexControllers(DecompileContext& context, TextWriter& qc, const Fle
   names.descriptorCount = descs->size();
 
   Result<RecordArray<FlexRuleRecord>> rules = model.FlexRules();
-  if (!rules) return Fail(rules.error());
+  if (!rules) return rules.failure();
   std::vector<FlexOpRecord> ops;
   for (Rec<FlexRuleRecord> rule : *rules) {
     std::string name = qc::BareWord(model.FlexDescName(rule->flex), "unnamed");
@@ -53,7 +53,7 @@ Status WriteFlexControllers(DecompileContext& context, TextWriter& qc, const Fle
     if (!tables.UsedAt(rule->flex) && declared.insert(name).second)
       qc.Printf("    localvar %s\n", name.c_str());
     Result<RecordArray<FlexOpRecord>> opRecords = model.FlexOps(rule);
-    if (!opRecords) return Fail(opRecords.error());
+    if (!opRecords) return opRecords.failure();
     ops.clear();
     for (Rec<FlexOpRecord> op : *opRecords) ops.push_back(*op);
     std::string line = "    %" + name + " = " + FlexRuleExpression(ops.data(), ops.size(), names);

@@ -89,7 +89,7 @@ Status WriteRestFrame(const LoadedModel& model, const Rec<ModelRecord>& modelRec
   text.Append("time 0\r\n");
   for (int64_t i = 0; i < modelRecord->vertexCount; ++i) {
     Result<StudioVertex> v = model.GetMeshVertex(vertices, i);
-    if (!v) return Fail(v.error());
+    if (!v) return v.failure();
     AppendVertexLine(text, i, v->position, v->normal);
     FlushIfLarge(text, vta);
   }
@@ -101,10 +101,11 @@ Status WriteRestFrame(const LoadedModel& model, const Rec<ModelRecord>& modelRec
 
 Status WriteVtaHeader(const LoadedModel& model, TextWriter& vta, int frames) {
   Result<RecordArray<BoneRecord>> bones = model.Bones();
-  if (!bones) return Fail(bones.error());
+  if (!bones) return bones.failure();
   if ((int64_t{frames} + 1) * bones->size() > kMaxVtaHeaderLines)
-    return Fail("model file: " + std::to_string(frames) + " flex frames over " +
-                std::to_string(bones->size()) + " bones are more than a flex file can hold");
+    return Fail(ErrorKind::Refused, "model file: " + std::to_string(frames) + " flex frames over " +
+                                        std::to_string(bones->size()) +
+                                        " bones are more than a flex file can hold");
   std::string text = "version 1\r\nnodes\r\n";
   if (Status s = AppendBoneNodes(model, text); !s) return s;
   text.append("end\r\nskeleton\r\n");
@@ -129,12 +130,12 @@ Status WriteFlexDeltas(const LoadedModel& model, const FlexIndex& index, int64_t
   TextBlock text;
   for (const FlexUse& use : uses->second) {
     Result<VertexSpan> vertices = model.GetMeshVertexData(use.mesh);
-    if (!vertices) return Fail(vertices.error());
+    if (!vertices) return vertices.failure();
     Result<RecordArray<VertAnimRecord>> anims = model.VertAnims(use.flex);
-    if (!anims) return Fail(anims.error());
+    if (!anims) return anims.failure();
     for (Rec<VertAnimRecord> anim : *anims) {
       Result<StudioVertex> v = model.GetMeshVertex(*vertices, anim->index);
-      if (!v) return Fail(v.error());
+      if (!v) return v.failure();
       Vec3f p = v->position, n = v->normal;
       p.x += DecodeHalf(anim->delta[0]);
       p.y += DecodeHalf(anim->delta[1]);
@@ -154,9 +155,9 @@ Result<int> WriteFlexFile(DecompileContext& context, const Rec<ModelRecord>& mod
                           FlexTables& tables) {
   const LoadedModel& loaded = context.model;
   Result<RecordArray<FlexDescRecord>> descs = loaded.FlexDescs();
-  if (!descs) return Fail(descs.error());
+  if (!descs) return descs.failure();
   Result<FlexIndex> index = BuildFlexIndex(loaded, model);
-  if (!index) return Fail(index.error());
+  if (!index) return index.failure();
 
   tables.Reset(descs->size());
   int frame = 0;
@@ -174,19 +175,19 @@ Result<int> WriteFlexFile(DecompileContext& context, const Rec<ModelRecord>& mod
     return 0;
   }
   context.AppendLog("Creating " + tables.vtaName + "\r\n");
-  if (Status s = WriteVtaHeader(loaded, **vta, frame); !s) return Fail(s.error());
+  if (Status s = WriteVtaHeader(loaded, **vta, frame); !s) return s.failure();
   Result<VertexSpan> vertices = loaded.GetModelVertexData(model);
   if (!vertices) {
     // The flex file ends after its skeleton; without vertices there are no flexes to drive.
     context.ReportProblem(vertices.error());
     return 0;
   }
-  if (Status s = WriteRestFrame(loaded, model, *vertices, **vta); !s) return Fail(s.error());
+  if (Status s = WriteRestFrame(loaded, model, *vertices, **vta); !s) return s.failure();
   for (int64_t d = 0; d < descs->size(); ++d) {
     int f = tables.flexFrame[static_cast<size_t>(d)];
     if (f == 0) continue;
     (*vta)->Printf("time %d // %s\n", f, std::string(loaded.FlexDescName(d)).c_str());
-    if (Status s = WriteFlexDeltas(loaded, *index, d, **vta); !s) return Fail(s.error());
+    if (Status s = WriteFlexDeltas(loaded, *index, d, **vta); !s) return s.failure();
   }
   (*vta)->Write("end\n");
   if (Status closed = (*vta)->Close(); !closed) {

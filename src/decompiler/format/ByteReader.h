@@ -111,7 +111,8 @@ class ByteReader {
   template <class T>
   Result<T> Read(int64_t pos, std::string_view what) const {
     static_assert(std::is_trivially_copyable_v<T>);
-    if (!Contains(pos, 1, sizeof(T))) return Fail(OutOfRange(what, pos, 1, sizeof(T)));
+    if (!Contains(pos, 1, sizeof(T)))
+      return Fail(ErrorKind::Damaged, OutOfRange(what, pos, 1, sizeof(T)));
     T value;
     std::memcpy(&value, bytes_.data() + pos, sizeof(T));
     return value;
@@ -119,7 +120,7 @@ class ByteReader {
   template <class T>
   Result<Rec<T>> ReadRec(int64_t pos, std::string_view what) const {
     Result<T> r = Read<T>(pos, what);
-    if (!r) return Fail(r.error());
+    if (!r) return r.failure();
     return Rec<T>{pos, *r};
   }
 
@@ -130,11 +131,12 @@ class ByteReader {
                                int64_t stride = sizeof(T)) const {
     static_assert(std::is_trivially_copyable_v<T>);
     if (stride < static_cast<int64_t>(sizeof(T)))
-      return Fail(std::string(label_) + ": " + std::string(what) + " read with a stride of " +
-                  std::to_string(stride) + " bytes, below the record size");
+      return Fail(ErrorKind::Damaged, std::string(label_) + ": " + std::string(what) +
+                                          " read with a stride of " + std::to_string(stride) +
+                                          " bytes, below the record size");
     if (count < 0)
-      return Fail(std::string(label_) + ": " + std::string(what) + " has a negative count (" +
-                  std::to_string(count) + ")");
+      return Fail(ErrorKind::Damaged, std::string(label_) + ": " + std::string(what) +
+                                          " has a negative count (" + std::to_string(count) + ")");
     RecordArray<T> a;
     a.what_ = what;
     // An empty table is valid wherever its offset points (files leave such offsets unset).
@@ -142,7 +144,7 @@ class ByteReader {
     // The last element needs only sizeof(T) bytes; the others a whole stride each.
     bool fits =
         Contains(pos, count - 1, stride) && Contains(pos + (count - 1) * stride, 1, sizeof(T));
-    if (!fits) return Fail(OutOfRange(what, pos, count, stride));
+    if (!fits) return Fail(ErrorKind::Damaged, OutOfRange(what, pos, count, stride));
     a.base_ = bytes_.data();
     a.start_ = pos;
     a.count_ = count;
@@ -152,18 +154,19 @@ class ByteReader {
 
   // Raw bytes [pos, pos + count).
   Result<std::span<const uint8_t>> Bytes(int64_t pos, int64_t count, std::string_view what) const {
-    if (!Contains(pos, count, 1)) return Fail(OutOfRange(what, pos, count, 1));
+    if (!Contains(pos, count, 1)) return Fail(ErrorKind::Damaged, OutOfRange(what, pos, count, 1));
     return bytes_.subspan(static_cast<size_t>(pos), static_cast<size_t>(count));
   }
 
   // A zero-terminated name at pos; the terminator must lie inside the image.
   Result<std::string_view> ReadName(int64_t pos, std::string_view what) const {
-    if (pos < 0 || pos >= size()) return Fail(OutOfRange(what, pos, 1, 1));
+    if (pos < 0 || pos >= size()) return Fail(ErrorKind::Damaged, OutOfRange(what, pos, 1, 1));
     const char* start = reinterpret_cast<const char*>(bytes_.data()) + pos;
     const void* nul = std::memchr(start, 0, static_cast<size_t>(size() - pos));
     if (!nul)
-      return Fail(std::string(label_) + ": " + std::string(what) + " at offset " +
-                  std::to_string(pos) + " is not terminated before the end of the file");
+      return Fail(ErrorKind::Damaged, std::string(label_) + ": " + std::string(what) +
+                                          " at offset " + std::to_string(pos) +
+                                          " is not terminated before the end of the file");
     return std::string_view(start, static_cast<const char*>(nul) - start);
   }
 
@@ -255,8 +258,8 @@ Rec<T> RecordArray<T>::operator[](int64_t i) const {
 template <class T>
 Result<Rec<T>> RecordArray<T>::At(int64_t i) const {
   if (i < 0 || i >= count_)
-    return Fail(std::string(what_) + " number " + std::to_string(i) + " is outside the table of " +
-                std::to_string(count_));
+    return Fail(ErrorKind::Damaged, std::string(what_) + " number " + std::to_string(i) +
+                                        " is outside the table of " + std::to_string(count_));
   return (*this)[i];
 }
 

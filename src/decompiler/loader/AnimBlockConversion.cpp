@@ -24,8 +24,9 @@ void Clear(std::vector<uint8_t>& image, int64_t pos, size_t count) {
 
 Status ConvertAnimBlockFile(std::vector<uint8_t>& image) {
   if (image.size() < sizeof(AnimBlockFileHeader))
-    return Fail("animation block file: the file holds " + std::to_string(image.size()) +
-                " bytes, too few for its header");
+    return Fail(ErrorKind::Damaged, "animation block file: the file holds " +
+                                        std::to_string(image.size()) +
+                                        " bytes, too few for its header");
   AnimBlockFileHeader header;
   std::memcpy(&header, image.data(), sizeof header);
   const int32_t version = header.version;
@@ -35,7 +36,7 @@ Status ConvertAnimBlockFile(std::vector<uint8_t>& image) {
     ByteReader reader(image, "animation block file");
     Result<RecordArray<AnimationRecord>> anims = reader.Array<AnimationRecord>(
         header.animationOffset, header.animationCount, "animation table");
-    if (!anims) return Fail(anims.error());
+    if (!anims) return anims.failure();
     constexpr int64_t kFrameCountAt = offsetof(AnimationRecord, frameCount);
     constexpr int64_t kZeroFrameAt = offsetof(AnimationRecord, zeroFrameSpan);
     constexpr size_t kZeroFrameBytes = 8;  // zeroFrameSpan, zeroFrameCount, zeroFrameOffset

@@ -68,7 +68,7 @@ Result<RecordArray<BoneRecord>> LoadedModel::Bones() const {
 
 Result<Rec<BoneRecord>> LoadedModel::Bone(int64_t i) const {
   Result<RecordArray<BoneRecord>> bones = Bones();
-  if (!bones) return Fail(bones.error());
+  if (!bones) return bones.failure();
   return bones->At(i);
 }
 
@@ -103,11 +103,11 @@ std::string_view LoadedModel::CdTextureName(int64_t i) const {
 Result<int16_t> LoadedModel::SkinTexture(int64_t family, int64_t reference) const {
   const int64_t families = header_.skinFamilyCount, references = header_.skinReferenceCount;
   if (family < 0 || family >= families || reference < 0 || reference >= references)
-    return Fail("model file: skin entry (" + std::to_string(family) + ", " +
-                std::to_string(reference) + ") is outside the skin table");
+    return Fail(ErrorKind::Damaged, "model file: skin entry (" + std::to_string(family) + ", " +
+                                        std::to_string(reference) + ") is outside the skin table");
   Result<RecordArray<int16_t>> table =
       modelFile_.Array<int16_t>(header_.skinOffset, families * references, "skin table");
-  if (!table) return Fail(table.error());
+  if (!table) return table.failure();
   return (*table)[family * references + reference].data;
 }
 
@@ -227,7 +227,7 @@ Result<std::optional<std::string_view>> LoadedModel::KeyValueText() const {
   if (header_.keyValueSize == 0) return std::optional<std::string_view>();
   Result<std::span<const uint8_t>> bytes =
       modelFile_.Bytes(header_.keyValueOffset, header_.keyValueSize, "key value text");
-  if (!bytes) return Fail(bytes.error());
+  if (!bytes) return bytes.failure();
   const char* text = reinterpret_cast<const char*>(bytes->data());
   return std::optional<std::string_view>(std::string_view(text, strnlen(text, bytes->size())));
 }
@@ -235,9 +235,9 @@ Result<std::optional<std::string_view>> LoadedModel::KeyValueText() const {
 Result<std::string_view> LoadedModel::NodeName(int64_t entry) const {
   Result<RecordArray<int32_t>> table =
       modelFile_.Array<int32_t>(header_.nodeNameOffset, header_.nodeCount, "node name table");
-  if (!table) return Fail(table.error());
+  if (!table) return table.failure();
   Result<Rec<int32_t>> offset = table->At(entry);
-  if (!offset) return Fail(offset.error());
+  if (!offset) return offset.failure();
   Result<std::string_view> name = modelFile_.ReadName((*offset).data, "node name");
   if (!name) return name;
   return WritableName(*name);
@@ -252,8 +252,8 @@ Result<RecordArray<AnimationRecord>> LoadedModel::Animations() const {
 
 Result<Rec<AnimationRecord>> LoadedModel::Animation(int64_t i) const {
   Result<RecordArray<AnimationRecord>> all = Animations();
-  if (!all) return Fail(all.error());
-  if (all->empty()) return Fail("model file: the model has no animations");
+  if (!all) return all.failure();
+  if (all->empty()) return Fail(ErrorKind::Damaged, "model file: the model has no animations");
   return (*all)[i < 0 || i >= all->size() ? 0 : i];
 }
 
@@ -282,8 +282,8 @@ Result<RecordArray<SequenceRecord>> LoadedModel::Sequences() const {
 
 Result<Rec<SequenceRecord>> LoadedModel::Sequence(int64_t i) const {
   Result<RecordArray<SequenceRecord>> all = Sequences();
-  if (!all) return Fail(all.error());
-  if (all->empty()) return Fail("model file: the model has no sequences");
+  if (!all) return all.failure();
+  if (all->empty()) return Fail(ErrorKind::Damaged, "model file: the model has no sequences");
   return (*all)[i < 0 || i >= all->size() ? 0 : i];
 }
 
@@ -308,16 +308,17 @@ Result<int> LoadedModel::SequenceAnimation(const Rec<SequenceRecord>& seq, int64
   // far away lies outside any file, and saying so first keeps the offset sum from overflowing.
   const int64_t index = y * columns + x;
   if (index < -kFarthestCell || index > kFarthestCell)
-    return Fail("model file: cell " + std::to_string(index) +
-                " of the animation table of a sequence lies outside the file");
+    return Fail(ErrorKind::Damaged,
+                "model file: cell " + std::to_string(index) +
+                    " of the animation table of a sequence lies outside the file");
   Result<int16_t> cell = modelFile_.Read<int16_t>(seq.At(seq->animIndexOffset) + 2 * index,
                                                   "animation table of a sequence");
-  if (!cell) return Fail(cell.error());
+  if (!cell) return cell.failure();
   return int{*cell};
 }
 
 Result<float> LoadedModel::PoseKey(const Rec<SequenceRecord>& seq, int64_t p, int64_t a) const {
-  if (p < 0 || a < 0) return Fail("model file: negative pose key index");
+  if (p < 0 || a < 0) return Fail(ErrorKind::Damaged, "model file: negative pose key index");
   return modelFile_.Read<float>(seq.At(seq->poseKeyOffset) + 4 * (p * int64_t{seq->groupSize0} + a),
                                 "pose key table of a sequence");
 }

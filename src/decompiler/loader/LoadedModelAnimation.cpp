@@ -40,25 +40,26 @@ Result<const AnimBlockFileImage*> LoadedModel::AnimBlockFile() const {
         file.image = std::move(*image);
         c.animBlockFile = std::move(file);
       } else {
-        c.animBlockError = converted.error();
+        c.animBlockError = Fail(ErrorKind::Companion, converted.error());
       }
     }
   }
-  if (!c.animBlockError.empty()) return Fail(c.animBlockError);
+  if (c.animBlockError) return *c.animBlockError;
   return c.animBlockFile ? &*c.animBlockFile : nullptr;
 }
 
 Result<std::optional<AnimBlockData>> LoadedModel::GetAnimBlockData(int64_t block) const {
   Result<const AnimBlockFileImage*> file = AnimBlockFile();
-  if (!file) return Fail(file.error());
+  if (!file) return file.failure();
   if (!*file) return std::optional<AnimBlockData>();
   Result<RecordArray<AnimBlockRecord>> blocks = AnimBlocks();
-  if (!blocks) return Fail(blocks.error());
+  if (!blocks) return blocks.failure();
   Result<Rec<AnimBlockRecord>> record = blocks->At(block);
-  if (!record) return Fail(record.error());
+  if (!record) return record.failure();
   AnimBlockData data{ByteReader((*file)->image, kBlockFileLabel), (*record)->dataStart};
   if (data.pos < 0 || data.pos > data.file.size())
-    return Fail(data.file.OutOfRange("animation block " + std::to_string(block), data.pos, 1, 1));
+    return Fail(ErrorKind::Damaged,
+                data.file.OutOfRange("animation block " + std::to_string(block), data.pos, 1, 1));
   return std::optional<AnimBlockData>(data);
 }
 
@@ -71,21 +72,23 @@ Result<std::optional<AnimationData>> LocateData(const LoadedModel& model,
   using Found = std::optional<AnimationData>;
   if (block == -1) return Found();
   if (block < -1)
-    return Fail("model file: animation \"" + std::string(model.AnimationName(anim)) +
-                "\" names the animation block " + std::to_string(block));
+    return Fail(ErrorKind::Damaged, "model file: animation \"" +
+                                        std::string(model.AnimationName(anim)) +
+                                        "\" names the animation block " + std::to_string(block));
   AnimationData data;
   if (block == 0) {
     data.file = model.ModelFile();
     data.pos = anim.At(offset);
   } else {
     Result<std::optional<AnimBlockData>> start = model.GetAnimBlockData(block);
-    if (!start) return Fail(start.error());
+    if (!start) return start.failure();
     if (!*start) return Found();
     data.file = (*start)->file;
     data.pos = (*start)->pos + offset;
   }
   if (!data.file.Contains(data.pos, 1, sizeof(BoneAnimRecord)))
     return Fail(
+        ErrorKind::Damaged,
         data.file.OutOfRange("data of animation \"" + std::string(model.AnimationName(anim)) + "\"",
                              data.pos, 1, sizeof(BoneAnimRecord)));
   return Found(data);
@@ -96,17 +99,19 @@ Result<std::optional<AnimationData>> LocateData(const LoadedModel& model,
 Result<AnimationData> LoadedModel::GetAnimationData(const Rec<AnimationRecord>& anim,
                                                     int frame) const {
   const AnimationRecord& a = *anim;
-  if (frame < 0) return Fail("animation frame " + std::to_string(frame) + " is negative");
+  if (frame < 0)
+    return Fail(ErrorKind::Refused, "animation frame " + std::to_string(frame) + " is negative");
   int32_t block = a.animBlock, offset = a.animDataOffset;
   int64_t section = 0;
   RecordArray<AnimSectionRecord> sections;
   if (a.sectionFrames != 0) {
     Result<RecordArray<AnimSectionRecord>> table = AnimSections(anim);
-    if (!table) return Fail(table.error());
+    if (!table) return table.failure();
     sections = *table;
     if (a.sectionFrames < 0)
-      return Fail("model file: animation \"" + std::string(AnimationName(anim)) +
-                  "\" has a negative section length");
+      return Fail(ErrorKind::Damaged, "model file: animation \"" +
+                                          std::string(AnimationName(anim)) +
+                                          "\" has a negative section length");
     if (a.frameCount > a.sectionFrames && frame == a.frameCount - 1) {
       // The last frame of a long animation is stored by itself after the other sections.
       frame = 0;
@@ -116,13 +121,13 @@ Result<AnimationData> LoadedModel::GetAnimationData(const Rec<AnimationRecord>& 
       frame -= static_cast<int>(section * a.sectionFrames);
     }
     Result<Rec<AnimSectionRecord>> current = sections.At(section);
-    if (!current) return Fail(current.error());
+    if (!current) return current.failure();
     block = (*current)->animBlock;
     offset = (*current)->animDataOffset;
   }
 
   Result<std::optional<AnimationData>> data = LocateData(*this, anim, block, offset);
-  if (!data) return Fail(data.error());
+  if (!data) return data.failure();
 
   if (a.sectionFrames != 0) {
     // The next section that lives in another block is looked up once, so the block file is
@@ -135,7 +140,7 @@ Result<AnimationData> LoadedModel::GetAnimationData(const Rec<AnimationRecord>& 
     // No data for this section: the nearest earlier section with data stands in, at its end.
     for (int64_t s = section - 1; !*data && s >= 0; --s) {
       data = LocateData(*this, anim, sections[s]->animBlock, sections[s]->animDataOffset);
-      if (!data) return Fail(data.error());
+      if (!data) return data.failure();
       if (*data) frame = a.sectionFrames - 1;
     }
   }

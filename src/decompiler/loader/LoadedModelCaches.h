@@ -19,11 +19,11 @@ struct LoadedModel::Caches {
 
   bool vertexTried = false;
   std::optional<VertexFileImage> vertexFile;
-  std::string vertexError;
+  Error vertexError;  // why vertexFile is empty
 
   bool animBlockTried = false;
   std::optional<AnimBlockFileImage> animBlockFile;
-  std::string animBlockError;
+  std::optional<Error> animBlockError;  // set when the block file is there but unusable
 
   // Names changed to what the text files can hold, by their stored text; the changes not yet
   // taken by the job's log. The writers' helper threads read names too.

@@ -11,10 +11,12 @@ template <class T>
 Result<Rec<T>> ProcRule(const LoadedModel& model, const Rec<BoneRecord>& bone, int32_t type,
                         const char* what) {
   if (bone->procType != type)
-    return Fail(std::string("model file: a ") + what + " asked of a bone of procedural type " +
-                std::to_string(bone->procType));
+    return Fail(ErrorKind::Damaged, std::string("model file: a ") + what +
+                                        " asked of a bone of procedural type " +
+                                        std::to_string(bone->procType));
   if (bone->procOffset == 0)
-    return Fail(std::string("model file: the ") + what + " of a bone has no offset");
+    return Fail(ErrorKind::Damaged,
+                std::string("model file: the ") + what + " of a bone has no offset");
   return model.ModelFile().ReadRec<T>(bone.At(bone->procOffset), what);
 }
 
@@ -46,26 +48,28 @@ Result<IkRuleTable> LoadedModel::IkRules(const Rec<AnimationRecord>& anim) const
   IkRuleTable table;
   if (anim->ikRuleCount == 0) return table;
   if (anim->ikRuleOffset == 0 && anim->animBlock <= 0)
-    return Fail("model file: animation \"" + std::string(AnimationName(anim)) + "\" states " +
-                std::to_string(anim->ikRuleCount) + " IK rules but no place for them");
+    return Fail(ErrorKind::Damaged, "model file: animation \"" + std::string(AnimationName(anim)) +
+                                        "\" states " + std::to_string(anim->ikRuleCount) +
+                                        " IK rules but no place for them");
   if (anim->ikRuleOffset != 0) {
     table.file = modelFile_;
     Result<RecordArray<IkRuleRecord>> rules = modelFile_.Array<IkRuleRecord>(
         anim.At(anim->ikRuleOffset), anim->ikRuleCount, "IK rule table of an animation");
-    if (!rules) return Fail(rules.error());
+    if (!rules) return rules.failure();
     table.rules = *rules;
     return table;
   }
   // Rules kept beside the animation's data in its block.
   Result<std::optional<AnimBlockData>> block = GetAnimBlockData(anim->animBlock);
-  if (!block) return Fail(block.error());
+  if (!block) return block.failure();
   if (!*block)
-    return Fail("model file: the IK rules of animation \"" + std::string(AnimationName(anim)) +
-                "\" lie in an animation block file that cannot be read");
+    return Fail(ErrorKind::Damaged, "model file: the IK rules of animation \"" +
+                                        std::string(AnimationName(anim)) +
+                                        "\" lie in an animation block file that cannot be read");
   table.file = (*block)->file;
   Result<RecordArray<IkRuleRecord>> rules = table.file.Array<IkRuleRecord>(
       (*block)->pos + anim->blockIkRuleOffset, anim->ikRuleCount, "IK rule table of an animation");
-  if (!rules) return Fail(rules.error());
+  if (!rules) return rules.failure();
   table.rules = *rules;
   return table;
 }
@@ -90,7 +94,7 @@ Result<std::optional<std::string_view>> LoadedModel::SequenceKeyValueText(
   if (seq->keyValueSize == 0) return std::optional<std::string_view>();
   Result<std::span<const uint8_t>> bytes =
       modelFile_.Bytes(seq.At(seq->keyValueOffset), seq->keyValueSize, "key values of a sequence");
-  if (!bytes) return Fail(bytes.error());
+  if (!bytes) return bytes.failure();
   const char* text = reinterpret_cast<const char*>(bytes->data());
   return std::optional<std::string_view>(std::string_view(text, strnlen(text, bytes->size())));
 }

@@ -15,34 +15,36 @@ Result<const VertexFileImage*> LoadedModel::VertexFile() const {
   if (!c.vertexTried) {
     c.vertexTried = true;
     std::string path = VertexFileName(mdlPath_);
-    Result<std::vector<uint8_t>> image = Fail("");
-    if (c.givenVertexImage) {
-      image = std::move(*c.givenVertexImage);
-      c.givenVertexImage.reset();
-    } else {
+    if (!c.givenVertexImage)
       if (std::optional<std::string> found = Files().Find(path)) path = *found;
-      image = Files().Read(path);
-    }
+    Result<std::vector<uint8_t>> image =
+        c.givenVertexImage ? Result<std::vector<uint8_t>>(std::move(*c.givenVertexImage))
+                           : Files().Read(path);
+    c.givenVertexImage.reset();
+    // The vertex file goes with the model: whatever keeps it from use, missing or damaged, is a
+    // companion's fault.
     if (!image) {
-      c.vertexError = "Unable to load vertex file " + path;
+      c.vertexError = Fail(ErrorKind::Companion, "Unable to load vertex file " + path);
     } else {
       Result<VertexFileImage> fixed = ApplyVertexFixups(std::move(*image), path);
       if (fixed)
         c.vertexFile = std::move(*fixed);
       else
-        c.vertexError = fixed.error();
+        c.vertexError = Fail(ErrorKind::Companion, fixed.error());
     }
   }
-  if (!c.vertexFile) return Fail(c.vertexError);
+  if (!c.vertexFile) return c.vertexError;
   return &*c.vertexFile;
 }
 
 Result<VertexSpan> LoadedModel::GetModelVertexData(const Rec<ModelRecord>& model) const {
   Result<const VertexFileImage*> file = VertexFile();
-  if (!file) return Fail(file.error());
+  if (!file) return file.failure();
   const VertexFileImage& vf = **file;
-  if (!vf.hasIdentifier) return Fail("vertex file " + vf.path + " does not start with \"IDSV\"");
-  if (vf.vertices.empty()) return Fail("vertex file " + vf.path + " holds no vertex array");
+  if (!vf.hasIdentifier)
+    return Fail(ErrorKind::Companion, "vertex file " + vf.path + " does not start with \"IDSV\"");
+  if (vf.vertices.empty())
+    return Fail(ErrorKind::Companion, "vertex file " + vf.path + " holds no vertex array");
   VertexSpan span;
   span.vertices = vf.vertices;
   // vertexIndex is a byte position; the division is unsigned, as the engine does it.
@@ -52,7 +54,7 @@ Result<VertexSpan> LoadedModel::GetModelVertexData(const Rec<ModelRecord>& model
 
 Result<VertexSpan> LoadedModel::GetMeshVertexData(const Rec<MeshRecord>& mesh) const {
   Result<Rec<ModelRecord>> model = OwningModel(mesh);
-  if (!model) return Fail(model.error());
+  if (!model) return model.failure();
   Result<VertexSpan> span = GetModelVertexData(*model);
   if (!span) return span;
   span->first += mesh->vertexOffset;
@@ -62,8 +64,10 @@ Result<VertexSpan> LoadedModel::GetMeshVertexData(const Rec<MeshRecord>& mesh) c
 Result<StudioVertex> LoadedModel::GetMeshVertex(const VertexSpan& meshVertices, int64_t n) const {
   std::optional<StudioVertex> v = meshVertices.Get(n);
   if (!v)
-    return Fail("vertex file: vertex " + std::to_string(meshVertices.first + n) +
-                " is outside the vertex array of " + std::to_string(meshVertices.vertices.size()));
+    return Fail(ErrorKind::Companion, "vertex file: vertex " +
+                                          std::to_string(meshVertices.first + n) +
+                                          " is outside the vertex array of " +
+                                          std::to_string(meshVertices.vertices.size()));
   return *v;
 }
 

@@ -33,10 +33,11 @@ Result<std::vector<uint8_t>> GatherFixedUpVertices(const std::vector<uint8_t>& i
   const int64_t stored = StoredVertexCount(h, size);
   Result<RecordArray<VertexFixupRecord>> fixups =
       reader.Array<VertexFixupRecord>(h.fixupTableOffset, h.fixupCount, "fixup table");
-  if (!fixups) return Fail(fixups.error());
+  if (!fixups) return fixups.failure();
   if (h.vertexDataOffset <= 0 || h.vertexDataOffset > size)
-    return Fail("vertex file " + path + ": the vertex array offset " +
-                std::to_string(h.vertexDataOffset) + " lies outside the file");
+    return Fail(ErrorKind::Damaged, "vertex file " + path + ": the vertex array offset " +
+                                        std::to_string(h.vertexDataOffset) +
+                                        " lies outside the file");
   // The gathered array must fit where the stored one was: the new image has the file's length.
   const int64_t room = (size - h.vertexDataOffset) / static_cast<int64_t>(sizeof(StudioVertex));
   std::vector<uint8_t> out(image.size(), 0);
@@ -48,19 +49,21 @@ Result<std::vector<uint8_t>> GatherFixedUpVertices(const std::vector<uint8_t>& i
     if (f.lod < 0) continue;
     if (f.vertexCount < 0 || f.sourceVertexId < 0 ||
         int64_t{f.sourceVertexId} + f.vertexCount > stored)
-      return Fail(FixupError(path, i,
+      return Fail(ErrorKind::Damaged,
+                  FixupError(path, i,
                              "takes vertices " + std::to_string(f.sourceVertexId) + " to " +
                                  std::to_string(int64_t{f.sourceVertexId} + f.vertexCount) +
                                  ", outside the " + std::to_string(stored) + " stored vertices"));
     if (count + f.vertexCount > room)
-      return Fail(FixupError(path, i, "gathers more vertices than the file holds"));
+      return Fail(ErrorKind::Damaged,
+                  FixupError(path, i, "gathers more vertices than the file holds"));
     const int64_t vertexSize = sizeof(StudioVertex);
     read.CopyOut(h.vertexDataOffset + int64_t{f.sourceVertexId} * vertexSize, f.vertexCount,
                  vertexSize, out.data() + h.vertexDataOffset + count * vertexSize);
     count += f.vertexCount;
   }
   // The checks above keep every run inside the stored vertices; the cursor is the last word.
-  if (!read.ok()) return Fail(read.Error("fixed-up vertices"));
+  if (!read.ok()) return Fail(ErrorKind::Damaged, read.Error("fixed-up vertices"));
   const int32_t noFixups = 0;
   std::memcpy(out.data() + offsetof(VertexFileHeader, fixupCount), &noFixups, sizeof noFixups);
   *gathered = count;
@@ -73,8 +76,9 @@ Result<VertexFileImage> ApplyVertexFixups(std::vector<uint8_t> image, std::strin
   Result<VertexFileHeader> header =
       ByteReader(image, kVertexFileLabel).Read<VertexFileHeader>(0, "header");
   if (!header)
-    return Fail("vertex file " + path + ": the file holds " + std::to_string(image.size()) +
-                " bytes, too few for its header");
+    return Fail(ErrorKind::Damaged, "vertex file " + path + ": the file holds " +
+                                        std::to_string(image.size()) +
+                                        " bytes, too few for its header");
   VertexFileImage file;
   file.path = std::move(path);
   file.header = *header;
@@ -90,14 +94,14 @@ Result<VertexFileImage> ApplyVertexFixups(std::vector<uint8_t> image, std::strin
   } else {
     Result<std::vector<uint8_t>> gathered =
         GatherFixedUpVertices(image, file.header, file.path, &file.vertexCount);
-    if (!gathered) return Fail(gathered.error());
+    if (!gathered) return gathered.failure();
     file.image = std::move(*gathered);
     file.header.fixupCount = 0;
   }
   ByteReader reader(file.image, kVertexFileLabel);
   Result<RecordArray<StudioVertex>> vertices =
       reader.Array<StudioVertex>(file.header.vertexDataOffset, file.vertexCount, "vertex array");
-  if (!vertices) return Fail(vertices.error());
+  if (!vertices) return vertices.failure();
   file.vertices = *vertices;
   return file;
 }

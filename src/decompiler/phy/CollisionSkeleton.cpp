@@ -7,7 +7,7 @@ namespace kw {
 
 Result<std::vector<CollisionBone>> CollisionSkeletonOf(const LoadedModel& model) {
   Result<RecordArray<BoneRecord>> records = model.Bones();
-  if (!records) return Fail(records.error());
+  if (!records) return records.failure();
   std::vector<CollisionBone> bones;
   for (int64_t i = 0; i < records->size(); ++i) {
     Rec<BoneRecord> r = (*records)[i];

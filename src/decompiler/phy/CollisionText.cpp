@@ -24,7 +24,8 @@ Result<float> ReadFloat(const KeyValue& kv, const std::string& block) {
   float v = 0.0f;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
-    return Fail(block + ": \"" + kv.key + "\" is not a number (\"" + kv.value + "\")");
+    return Fail(ErrorKind::Damaged,
+                block + ": \"" + kv.key + "\" is not a number (\"" + kv.value + "\")");
   return v;
 }
 
@@ -33,7 +34,8 @@ Result<int> ReadInt(std::string_view text, const std::string& what, const std::s
   int v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (s.empty() || ec != std::errc() || end != s.data() + s.size())
-    return Fail(block + ": " + what + " is not a whole number (\"" + std::string(text) + "\")");
+    return Fail(ErrorKind::Damaged,
+                block + ": " + what + " is not a whole number (\"" + std::string(text) + "\")");
   return v;
 }
 
@@ -42,8 +44,9 @@ Result<int> ReadSolidNumber(std::string_view text, const std::string& what,
   Result<int> n = ReadInt(text, what, block);
   if (!n) return n;
   if (*n < 0 || *n >= solidCount)
-    return Fail(block + ": " + what + " " + std::to_string(*n) + " names no solid (the file has " +
-                std::to_string(solidCount) + ")");
+    return Fail(ErrorKind::Damaged, block + ": " + what + " " + std::to_string(*n) +
+                                        " names no solid (the file has " +
+                                        std::to_string(solidCount) + ")");
   return n;
 }
 
@@ -51,12 +54,13 @@ Result<int> ReadSolidNumber(std::string_view text, const std::string& what,
 Result<std::array<int, 2>> ReadPair(const KeyValue& kv, const std::string& block, int solidCount) {
   size_t comma = kv.value.find(',');
   if (comma == std::string::npos)
-    return Fail(block + ": \"" + kv.key + "\" is not a pair of solids (\"" + kv.value + "\")");
+    return Fail(ErrorKind::Damaged,
+                block + ": \"" + kv.key + "\" is not a pair of solids (\"" + kv.value + "\")");
   std::string_view all = kv.value;
   Result<int> a = ReadSolidNumber(all.substr(0, comma), "solid", block, solidCount);
-  if (!a) return Fail(a.error());
+  if (!a) return a.failure();
   Result<int> b = ReadSolidNumber(all.substr(comma + 1), "solid", block, solidCount);
-  if (!b) return Fail(b.error());
+  if (!b) return b.failure();
   return std::array<int, 2>{*a, *b};
 }
 
@@ -70,7 +74,8 @@ Result<std::vector<KeyValue>> PairsOf(const KeyValueNode& block, const std::stri
   std::vector<KeyValue> pairs;
   for (const KeyValueNode& child : block.children) {
     if (child.isBlock)
-      return Fail(name + ": holds a block \"" + child.key + "\" where only values belong");
+      return Fail(ErrorKind::Damaged,
+                  name + ": holds a block \"" + child.key + "\" where only values belong");
     pairs.push_back({child.key, child.value});
   }
   return pairs;
@@ -94,14 +99,14 @@ Status ReadSolid(const std::vector<KeyValue>& pairs, const std::string& name, in
     for (const NumberKey& n : kNumbers) {
       if (!Is(kv, n.key)) continue;
       Result<float> v = ReadFloat(kv, name);
-      if (!v) return Fail(v.error());
+      if (!v) return v.failure();
       s.*n.field = *v;
       known = true;
     }
     if (known) continue;
     if (Is(kv, "index")) {
       Result<int> i = ReadSolidNumber(kv.value, "index", name, solidCount);
-      if (!i) return Fail(i.error());
+      if (!i) return i.failure();
       s.index = *i;
     } else if (Is(kv, "name")) {
       s.name = kv.value;
@@ -139,14 +144,15 @@ Status ReadConstraint(const std::vector<KeyValue>& pairs, const std::string& nam
   for (const KeyValue& kv : pairs) {
     if (Is(kv, "parent") || Is(kv, "child")) {
       Result<int> n = ReadSolidNumber(kv.value, "\"" + kv.key + "\"", name, solidCount);
-      if (!n) return Fail(n.error());
+      if (!n) return n.failure();
       (Is(kv, "parent") ? c.parent : c.child) = *n;
       continue;
     }
     Result<float> v = ReadFloat(kv, name);
     if (!v || !ReadAxisKey(kv, c, *v)) c.otherValues.push_back(kv);
   }
-  if (c.parent < 0 || c.child < 0) return Fail(name + ": names no parent or no child solid");
+  if (c.parent < 0 || c.child < 0)
+    return Fail(ErrorKind::Damaged, name + ": names no parent or no child solid");
   return Ok();
 }
 
@@ -158,7 +164,7 @@ Status ReadRules(const std::vector<KeyValue>& pairs, const std::string& name, in
       r.selfCollisionsOff = Trimmed(kv.value) == "0";
     } else if (Is(kv, "collisionpair")) {
       Result<std::array<int, 2>> pair = ReadPair(kv, name, solidCount);
-      if (!pair) return Fail(pair.error());
+      if (!pair) return pair.failure();
       r.collisionPairs.push_back(*pair);
     } else {
       r.otherValues.push_back(kv);
@@ -174,7 +180,7 @@ Status ReadEditParams(const std::vector<KeyValue>& pairs, const std::string& nam
       e.rootName = Trimmed(kv.value).empty() ? std::string() : kv.value;
     } else if (Is(kv, "totalmass")) {
       Result<float> v = ReadFloat(kv, name);
-      if (!v) return Fail(v.error());
+      if (!v) return v.failure();
       e.totalMass = *v;
     } else if (Is(kv, "concave")) {
       e.concave = Trimmed(kv.value) != "0";
@@ -211,7 +217,7 @@ Result<CollisionText> ReadCollisionText(const std::vector<KeyValueNode>& nodes, 
     if (solid) name += " block " + std::to_string(solidBlocks++);
     if (constraint) name += " block " + std::to_string(constraintBlocks++);
     Result<std::vector<KeyValue>> pairs = PairsOf(node, name);
-    if (!pairs) return Fail(pairs.error());
+    if (!pairs) return pairs.failure();
     Status read = Ok();
     if (solid) {
       SolidProperties& s = text.solids.emplace_back();
@@ -224,7 +230,7 @@ Result<CollisionText> ReadCollisionText(const std::vector<KeyValueNode>& nodes, 
     } else {
       read = ReadEditParams(*pairs, name, text.editParams);
     }
-    if (!read) return Fail(read.error());
+    if (!read) return read.failure();
   }
   text.solidByIndex.assign(static_cast<size_t>(std::max(solidCount, 0)), -1);
   for (size_t i = text.solids.size(); i-- > 0;)

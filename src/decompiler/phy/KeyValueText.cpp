@@ -37,7 +37,8 @@ class Tokenizer {
     while (at_ < text_.size() && !IsSpace(text_[at_]) && text_[at_] != '{' && text_[at_] != '}' &&
            text_[at_] != '"') {
       if (IsControl(text_[at_]))
-        return Fail("a control character" + AtLine(t.line) + " stands in a word");
+        return Fail(ErrorKind::Damaged,
+                    "a control character" + AtLine(t.line) + " stands in a word");
       ++at_;
     }
     t.text = text_.substr(start, at_ - start);
@@ -59,11 +60,13 @@ class Tokenizer {
     size_t start = ++at_;
     while (at_ < text_.size() && text_[at_] != '"') {
       if (IsControl(text_[at_]))
-        return Fail("a quoted string" + AtLine(t.line) + " is not closed on its line");
+        return Fail(ErrorKind::Damaged,
+                    "a quoted string" + AtLine(t.line) + " is not closed on its line");
       ++at_;
     }
     if (at_ >= text_.size())
-      return Fail("a quoted string" + AtLine(t.line) + " is not closed before the end");
+      return Fail(ErrorKind::Damaged,
+                  "a quoted string" + AtLine(t.line) + " is not closed before the end");
     t.text = text_.substr(start, at_ - start);
     ++at_;
     return t;
@@ -78,30 +81,33 @@ class Tokenizer {
 Status ParseEntries(Tokenizer& tokens, int depth, int openedAt, std::vector<KeyValueNode>& out) {
   for (;;) {
     Result<Token> key = tokens.Next();
-    if (!key) return Fail(key.error());
+    if (!key) return key.failure();
     if (key->kind == Token::End) {
       if (depth == 0) return Ok();
-      return Fail("a block opened" + AtLine(openedAt) + " is not closed");
+      return Fail(ErrorKind::Damaged, "a block opened" + AtLine(openedAt) + " is not closed");
     }
     if (key->kind == Token::Close) {
       if (depth > 0) return Ok();
-      return Fail("a closing brace" + AtLine(key->line) + " has no block to close");
+      return Fail(ErrorKind::Damaged,
+                  "a closing brace" + AtLine(key->line) + " has no block to close");
     }
-    if (key->kind == Token::Open) return Fail("a block" + AtLine(key->line) + " has no name");
+    if (key->kind == Token::Open)
+      return Fail(ErrorKind::Damaged, "a block" + AtLine(key->line) + " has no name");
     Result<Token> value = tokens.Next();
-    if (!value) return Fail(value.error());
+    if (!value) return value.failure();
     KeyValueNode node;
     node.key = std::string(key->text);
     if (value->kind == Token::Word) {
       node.value = std::string(value->text);
     } else if (value->kind == Token::Open) {
       if (depth + 1 > kMaxKeyValueDepth)
-        return Fail("blocks" + AtLine(value->line) + " nest deeper than " +
-                    std::to_string(kMaxKeyValueDepth));
+        return Fail(ErrorKind::Refused, "blocks" + AtLine(value->line) + " nest deeper than " +
+                                            std::to_string(kMaxKeyValueDepth));
       node.isBlock = true;
       if (Status s = ParseEntries(tokens, depth + 1, value->line, node.children); !s) return s;
     } else {
-      return Fail("the key \"" + node.key + "\"" + AtLine(key->line) + " has no value");
+      return Fail(ErrorKind::Damaged,
+                  "the key \"" + node.key + "\"" + AtLine(key->line) + " has no value");
     }
     out.push_back(std::move(node));
   }
@@ -127,7 +133,7 @@ void Quote(std::string& out, const std::string& text) {
 Result<std::vector<KeyValueNode>> ParseKeyValueText(std::string_view text) {
   Tokenizer tokens(text);
   std::vector<KeyValueNode> nodes;
-  if (Status s = ParseEntries(tokens, 0, 1, nodes); !s) return Fail(s.error());
+  if (Status s = ParseEntries(tokens, 0, 1, nodes); !s) return s.failure();
   return nodes;
 }
 

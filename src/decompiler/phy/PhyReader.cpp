@@ -28,14 +28,15 @@ class SurfaceBytes {
 
   template <class T>
   Result<T> Read(int64_t pos, std::string_view what) const {
-    if (!Inside(pos, 1, sizeof(T))) return Fail(Outside(what, pos, 1, sizeof(T)));
+    if (!Inside(pos, 1, sizeof(T)))
+      return Fail(ErrorKind::Damaged, Outside(what, pos, 1, sizeof(T)));
     return file_.Read<T>(pos, what);
   }
   // `what` must be a string literal (the array keeps it for its messages).
   template <class T>
   Result<RecordArray<T>> Array(int64_t pos, int64_t count, std::string_view what) const {
     if (count > 0 && !Inside(pos, count, sizeof(T)))
-      return Fail(Outside(what, pos, count, sizeof(T)));
+      return Fail(ErrorKind::Damaged, Outside(what, pos, count, sizeof(T)));
     return file_.Array<T>(pos, count, what);
   }
   std::string Problem(std::string_view text) const {
@@ -69,19 +70,19 @@ Vector3 ToModelUnits(const PhyPoint& p) {
 
 Result<CollisionHull> ReadHull(const SurfaceBytes& surface, int64_t ledgePos) {
   Result<PhyLedge> ledge = surface.Read<PhyLedge>(ledgePos, "hull");
-  if (!ledge) return Fail(ledge.error());
+  if (!ledge) return ledge.failure();
   if (ledge->triangleCount < 0)
-    return Fail(surface.Problem("a hull gives a negative triangle count (" +
-                                std::to_string(ledge->triangleCount) + ")"));
+    return Fail(ErrorKind::Damaged, surface.Problem("a hull gives a negative triangle count (" +
+                                                    std::to_string(ledge->triangleCount) + ")"));
   Result<RecordArray<PhyTriangle>> triangles = surface.Array<PhyTriangle>(
       ledgePos + static_cast<int64_t>(sizeof(PhyLedge)), ledge->triangleCount, "hull triangles");
-  if (!triangles) return Fail(triangles.error());
+  if (!triangles) return triangles.failure();
   int maxPoint = -1;
   for (const Rec<PhyTriangle>& t : *triangles)
     for (uint32_t edge : t->edges) maxPoint = std::max(maxPoint, EdgeStartPoint(edge));
   Result<RecordArray<PhyPoint>> points =
       surface.Array<PhyPoint>(ledgePos + ledge->pointOffset, int64_t{maxPoint} + 1, "hull points");
-  if (!points) return Fail(points.error());
+  if (!points) return points.failure();
 
   // The surface's point array is shared by its hulls; each hull keeps the points it uses, in
   // the order of the array.
@@ -115,9 +116,10 @@ Result<std::vector<int64_t>> HullPositions(const SurfaceBytes& surface, int64_t 
     int64_t pos = pending.back();
     pending.pop_back();
     if (++visited > maxNodes)
-      return Fail(surface.Problem("its tree of hulls has more nodes than its surface can hold"));
+      return Fail(ErrorKind::Damaged,
+                  surface.Problem("its tree of hulls has more nodes than its surface can hold"));
     Result<PhyLedgeTreeNode> node = surface.Read<PhyLedgeTreeNode>(pos, "hull tree node");
-    if (!node) return Fail(node.error());
+    if (!node) return node.failure();
     if (node->rightNodeOffset == 0) {
       leaves.push_back(pos + node->ledgeOffset);
       continue;
@@ -136,11 +138,13 @@ Result<CollisionSolid> ReadSolid(const ByteReader& file, int64_t begin, int64_t 
   Result<PhySolidHeader> header = whole.Read<PhySolidHeader>(begin, "solid header");
   if (header && std::memcmp(header->id, kPhySolidId, 4) == 0) {
     if (header->modelType != kPhyModelTypeCompactSurface)
-      return Fail(whole.Problem("it is stored as model type " + std::to_string(header->modelType) +
+      return Fail(ErrorKind::Refused,
+                  whole.Problem("it is stored as model type " + std::to_string(header->modelType) +
                                 ", not as a compact surface, and cannot be read"));
     surfaceBegin = begin + static_cast<int64_t>(sizeof(PhySolidHeader));
     if (header->surfaceSize < 0 || header->surfaceSize > end - surfaceBegin)
-      return Fail(whole.Problem("its surface of " + std::to_string(header->surfaceSize) +
+      return Fail(ErrorKind::Damaged,
+                  whole.Problem("its surface of " + std::to_string(header->surfaceSize) +
                                 " bytes does not fit the solid's " + std::to_string(end - begin)));
     surfaceEnd = surfaceBegin + header->surfaceSize;
   } else {
@@ -148,15 +152,16 @@ Result<CollisionSolid> ReadSolid(const ByteReader& file, int64_t begin, int64_t 
   }
   SurfaceBytes surface(file, surfaceBegin, surfaceEnd, number);
   Result<PhyCompactSurface> head = surface.Read<PhyCompactSurface>(surfaceBegin, "surface");
-  if (!head) return Fail(head.error());
+  if (!head) return head.failure();
   if (std::memcmp(head->id, kPhySurfaceId, 4) != 0)
-    return Fail(whole.Problem("it holds no compact surface (no \"IVPS\" mark)"));
+    return Fail(ErrorKind::Damaged,
+                whole.Problem("it holds no compact surface (no \"IVPS\" mark)"));
   Result<std::vector<int64_t>> hulls =
       HullPositions(surface, surfaceBegin + head->ledgeTreeRootOffset);
-  if (!hulls) return Fail(hulls.error());
+  if (!hulls) return hulls.failure();
   for (int64_t pos : *hulls) {
     Result<CollisionHull> hull = ReadHull(surface, pos);
-    if (!hull) return Fail(hull.error());
+    if (!hull) return hull.failure();
     solid.hulls.push_back(std::move(*hull));
   }
   return solid;
@@ -167,27 +172,30 @@ Result<CollisionSolid> ReadSolid(const ByteReader& file, int64_t begin, int64_t 
 Result<CollisionModel> LoadCollisionModel(std::span<const uint8_t> image) {
   ByteReader file(image, kLabel);
   Result<PhyFileHeader> header = file.Read<PhyFileHeader>(0, "header");
-  if (!header) return Fail(header.error());
+  if (!header) return header.failure();
   const std::string label(kLabel);
   if (header->size < static_cast<int32_t>(sizeof(PhyFileHeader)) || header->size > file.size())
-    return Fail(label + ": the header gives its own size as " + std::to_string(header->size) +
-                " bytes, outside 16 to the file's " + std::to_string(file.size()));
+    return Fail(ErrorKind::Damaged,
+                label + ": the header gives its own size as " + std::to_string(header->size) +
+                    " bytes, outside 16 to the file's " + std::to_string(file.size()));
   // Each solid takes at least its 4-byte size, so the count can be checked before any loop.
   if (header->solidCount < 0 || header->solidCount > (file.size() - header->size) / 4)
-    return Fail(label + ": the header names " + std::to_string(header->solidCount) +
-                " solids, more than its " + std::to_string(file.size()) + " bytes can hold");
+    return Fail(ErrorKind::Damaged,
+                label + ": the header names " + std::to_string(header->solidCount) +
+                    " solids, more than its " + std::to_string(file.size()) + " bytes can hold");
   CollisionModel model;
   model.checksum = header->checksum;
   int64_t pos = header->size;
   for (int i = 0; i < header->solidCount; ++i) {
     Result<int32_t> size = file.Read<int32_t>(pos, "solid size");
-    if (!size) return Fail(size.error());
+    if (!size) return size.failure();
     if (*size < 0 || !file.Contains(pos + 4, *size, 1))
-      return Fail(label + ": solid " + std::to_string(i) + " of " + std::to_string(*size) +
-                  " bytes at offset " + std::to_string(pos + 4) +
-                  " runs past the end of the file (" + std::to_string(file.size()) + " bytes)");
+      return Fail(ErrorKind::Damaged,
+                  label + ": solid " + std::to_string(i) + " of " + std::to_string(*size) +
+                      " bytes at offset " + std::to_string(pos + 4) +
+                      " runs past the end of the file (" + std::to_string(file.size()) + " bytes)");
     Result<CollisionSolid> solid = ReadSolid(file, pos + 4, pos + 4 + *size, i);
-    if (!solid) return Fail(solid.error());
+    if (!solid) return solid.failure();
     model.solids.push_back(std::move(*solid));
     pos += 4 + *size;
   }
@@ -196,9 +204,9 @@ Result<CollisionModel> LoadCollisionModel(std::span<const uint8_t> image) {
                         static_cast<size_t>(file.size() - pos));
   text = text.substr(0, text.find('\0'));
   Result<std::vector<KeyValueNode>> nodes = ParseKeyValueText(text);
-  if (!nodes) return Fail(label + ": text section: " + nodes.error());
+  if (!nodes) return Fail(nodes.kind(), label + ": text section: " + nodes.error());
   Result<CollisionText> sorted = ReadCollisionText(*nodes, header->solidCount);
-  if (!sorted) return Fail(label + ": " + sorted.error());
+  if (!sorted) return Fail(sorted.kind(), label + ": " + sorted.error());
   model.text = std::move(*sorted);
   return model;
 }

@@ -1,6 +1,9 @@
-// The part of the decompiled "hollowcast.qc" after the body groups: pose parameters, material
-// folders, skin families, hit boxes, attachments, included models, surface property, key values,
-// eye and illumination positions, the sequences with their animation files, and the IK chains.
+// The part of the decompiled "hollowcast.qc" after the body groups: the bones it defines, pose
+// parameters, material folders, skin families, hit boxes, attachments, included models, surface
+// property, key values, eye and illumination positions, the model's flags and its boxes ($bbox,
+// $cbox), the IK chains and auto-play locks, the sequences with their animation files (an idle of
+// the bind pose for a model without any), the animations no sequence names, and the procedural
+// bones.
 #pragma once
 
 #include "common/TextWriter.h"

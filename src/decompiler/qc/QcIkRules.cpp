@@ -68,7 +68,7 @@ int64_t FrameOf(float cycle, int32_t frameCount, int options) {
 int32_t FirstFrameCount(const LoadedModel& model, const Rec<SequenceRecord>& seq) {
   Result<int> first = model.SequenceAnimation(seq, 0, 0);
   Result<Rec<AnimationRecord>> anim =
-      first ? model.Animation(*first) : Result<Rec<AnimationRecord>>(Fail(first.error()));
+      first ? model.Animation(*first) : Result<Rec<AnimationRecord>>(first.failure());
   return anim ? (*anim)->frameCount : 1;
 }
 
@@ -150,7 +150,7 @@ std::string LogBlendedInlineRigging(DecompileContext& context, const Rec<Sequenc
     for (int64_t y = 0; y < grid->rows; ++y) {
       Result<int> number = model.SequenceAnimation(seq, x, y);
       Result<Rec<AnimationRecord>> anim =
-          number ? model.Animation(*number) : Result<Rec<AnimationRecord>>(Fail(number.error()));
+          number ? model.Animation(*number) : Result<Rec<AnimationRecord>>(number.failure());
       if (!anim) continue;
       const std::string_view name = model.AnimationName(*anim);
       if (name.empty() || name.front() != '@') continue;

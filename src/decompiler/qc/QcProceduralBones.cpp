@@ -94,9 +94,9 @@ std::string EulerOf(const Quat4f& q) {
 Result<std::string> QuatInterpRule(const LoadedModel& model, int64_t bone,
                                    const Rec<BoneRecord>& record) {
   Result<Rec<QuatInterpBoneRecord>> rule = model.QuatInterpBone(record);
-  if (!rule) return Fail(rule.error());
+  if (!rule) return rule.failure();
   Result<RecordArray<QuatInterpTriggerRecord>> triggers = model.QuatInterpTriggers(*rule);
-  if (!triggers) return Fail(triggers.error());
+  if (!triggers) return triggers.failure();
   const int64_t control = (*rule)->control;
   std::string text = "<helper> " + RuleBone(model, bone) + " " + ParentName(model, bone) + " " +
                      ParentName(model, control) + " " + RuleBone(model, control) +
@@ -121,18 +121,18 @@ bool IsRuleWord(std::string_view word) {
 Result<std::string> AimConstraintRule(const LoadedModel& model, int64_t bone,
                                       const Rec<BoneRecord>& record) {
   Result<Rec<AimAtBoneRecord>> rule = model.AimAtBone(record);
-  if (!rule) return Fail(rule.error());
+  if (!rule) return rule.failure();
   const AimAtBoneRecord& r = **rule;
   Result<RecordArray<AttachmentRecord>> attachments = model.Attachments();
-  if (!attachments) return Fail(attachments.error());
+  if (!attachments) return attachments.failure();
   Result<Rec<AttachmentRecord>> target = attachments->At(r.aim);
   if (!target)
-    return Fail("the aim-at rule names attachment " + std::to_string(r.aim) + ": " +
-                target.error());
+    return Fail(target.kind(), "the aim-at rule names attachment " + std::to_string(r.aim) + ": " +
+                                   target.error());
   Result<Rec<BoneRecord>> parent = model.Bone(r.parent);
   if (!parent)
-    return Fail("the aim-at rule names parent bone " + std::to_string(r.parent) + ": " +
-                parent.error());
+    return Fail(parent.kind(), "the aim-at rule names parent bone " + std::to_string(r.parent) +
+                                   ": " + parent.error());
   const std::string name = RuleBone(model, bone), parentName = RuleBone(model, r.parent);
   const std::string targetName(model.NameOf(*target, (*target)->nameOffset));
   if (!IsRuleWord(name) || !IsRuleWord(parentName) || !IsRuleWord(targetName))
@@ -164,7 +164,7 @@ void WriteProceduralBones(DecompileContext& context, TextWriter& qc) {
         if (j)
           jiggles += JiggleBlock(name, **j);
         else
-          rule = Fail(j.error());
+          rule = j.failure();
         break;
       }
       case kProcQuatInterp:

@@ -152,7 +152,7 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
 
   Result<int> first = model.SequenceAnimation(seq, 0, 0);
   Result<Rec<AnimationRecord>> a0 =
-      first ? model.Animation(*first) : Result<Rec<AnimationRecord>>(Fail(first.error()));
+      first ? model.Animation(*first) : Result<Rec<AnimationRecord>>(first.failure());
   const std::string_view a0Name = a0 ? model.AnimationName(*a0) : std::string_view();
   const bool inlineSequence =
       (!a0Name.empty() && a0Name.front() == '@') || WithoutAt(a0Name) == label;

@@ -8,7 +8,8 @@
 namespace kw {
 
 Result<std::unique_ptr<OffscreenGl>> OffscreenGl::Create(int, int) {
-  return Fail("OpenGL off-screen: this build has no EGL, so pictures cannot be drawn");
+  return Fail(ErrorKind::Io,
+              "OpenGL off-screen: this build has no EGL, so pictures cannot be drawn");
 }
 OffscreenGl::~OffscreenGl() = default;
 std::vector<uint8_t> OffscreenGl::ReadPixels() const {
@@ -51,15 +52,15 @@ std::string EglError(const char* what) {
 
 Result<std::unique_ptr<OffscreenGl>> OffscreenGl::Create(int width, int height) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
-    return Fail("picture size " + std::to_string(width) + "x" + std::to_string(height) +
-                " is outside 1 to 16384");
+    return Fail(ErrorKind::Io, "picture size " + std::to_string(width) + "x" +
+                                   std::to_string(height) + " is outside 1 to 16384");
   std::unique_ptr<OffscreenGl> gl(new OffscreenGl());
   EGLDisplay display = OpenDisplay();
   EGLint major = 0, minor = 0;
   if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor))
-    return Fail(EglError("eglInitialize"));
+    return Fail(ErrorKind::Io, EglError("eglInitialize"));
   gl->display_ = display;
-  if (!eglBindAPI(EGL_OPENGL_API)) return Fail(EglError("eglBindAPI"));
+  if (!eglBindAPI(EGL_OPENGL_API)) return Fail(ErrorKind::Io, EglError("eglBindAPI"));
   const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
   EGLConfig config = nullptr;
   EGLint configs = 0;
@@ -73,15 +74,16 @@ Result<std::unique_ptr<OffscreenGl>> OffscreenGl::Create(int width, int height) 
                                       EGL_NONE};
   EGLContext context = eglCreateContext(display, configs > 0 ? config : EGL_NO_CONFIG_KHR,
                                         EGL_NO_CONTEXT, contextAttributes);
-  if (context == EGL_NO_CONTEXT) return Fail(EglError("eglCreateContext (OpenGL 3.3 core)"));
+  if (context == EGL_NO_CONTEXT)
+    return Fail(ErrorKind::Io, EglError("eglCreateContext (OpenGL 3.3 core)"));
   gl->context_ = context;
   if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
-    return Fail(EglError("eglMakeCurrent"));
+    return Fail(ErrorKind::Io, EglError("eglMakeCurrent"));
   std::string missing;
   if (!gl->gl_.Load(
           [](const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); },
           &missing))
-    return Fail("OpenGL off-screen: the context lacks " + missing);
+    return Fail(ErrorKind::Io, "OpenGL off-screen: the context lacks " + missing);
 
   const GlApi& f = gl->gl_;
   gl->width_ = width;
@@ -97,7 +99,7 @@ Result<std::unique_ptr<OffscreenGl>> OffscreenGl::Create(int width, int height) 
   f.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   f.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gl->depth_);
   if (f.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    return Fail("OpenGL off-screen: the framebuffer is incomplete");
+    return Fail(ErrorKind::Io, "OpenGL off-screen: the framebuffer is incomplete");
   return gl;
 }
 

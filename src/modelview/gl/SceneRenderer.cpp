@@ -68,7 +68,7 @@ Result<unsigned> Compile(const GlApi& gl, GLenum kind, const char* source) {
   char log[1024] = {};
   gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
   gl.DeleteShader(shader);
-  return Fail(std::string("OpenGL shader: ") + log);
+  return Fail(ErrorKind::Io, std::string("OpenGL shader: ") + log);
 }
 
 Result<unsigned> Link(const GlApi& gl, const char* vertex, const char* fragment) {
@@ -91,7 +91,7 @@ Result<unsigned> Link(const GlApi& gl, const char* vertex, const char* fragment)
   char log[1024] = {};
   gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
   gl.DeleteProgram(program);
-  return Fail(std::string("OpenGL program: ") + log);
+  return Fail(ErrorKind::Io, std::string("OpenGL program: ") + log);
 }
 
 GLsizeiptr Bytes(size_t count, size_t size) {
@@ -106,10 +106,10 @@ const void* ByteOffset(size_t offset) {
 
 Status SceneRenderer::Init() {
   Result<unsigned> mesh = Link(gl_, kMeshVertex, kMeshFragment);
-  if (!mesh) return Fail(mesh.error());
+  if (!mesh) return mesh.failure();
   meshProgram_ = *mesh;
   Result<unsigned> line = Link(gl_, kLineVertex, kLineFragment);
-  if (!line) return Fail(line.error());
+  if (!line) return line.failure();
   lineProgram_ = *line;
 
   gl_.GenVertexArrays(1, &meshArray_);

@@ -19,6 +19,8 @@ struct DamageCase {
   const char* what;
   std::function<void(std::vector<uint8_t>&, const PhyImageLayout&)> damage;
   const char* message;  // a part of the refusal
+  // A surface of another form is one this program does not read; the rest is damage.
+  ErrorKind kind = ErrorKind::Damaged;
 };
 
 // Offsets inside the records of the layout (see PhyFile.h).
@@ -44,7 +46,7 @@ const DamageCase kDamage[] = {
      "does not fit"},
     {"a surface stored as another model type",
      [](auto& img, auto& l) { Patch<int16_t>(img, l.surfaces[1] - kSolidHeaderSize + 6, 1); },
-     "solid 1: it is stored as model type 1"},
+     "solid 1: it is stored as model type 1", ErrorKind::Refused},
     {"a surface without its mark",
      [](auto& img, auto& l) { Patch<int32_t>(img, l.surfaces[0] + 44, 0); }, "IVPS"},
     {"a tree root past the surface",
@@ -103,6 +105,7 @@ TEST(DamagedPhy, EachDamageIsRefusedWithItsReason) {
     ASSERT_FALSE(m) << c.what;
     EXPECT_THAT(m.error(), HasSubstr("collision file: ")) << c.what;
     EXPECT_THAT(m.error(), HasSubstr(c.message)) << c.what;
+    EXPECT_EQ(m.kind(), c.kind) << c.what;
   }
 }
 

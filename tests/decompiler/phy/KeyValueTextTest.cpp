@@ -57,6 +57,9 @@ TEST(KeyValueText, RefusesTextThatDoesNotParseNamingTheLine) {
   struct Case {
     std::string text;
     const char* message;
+    // Text that breaks the rules of the format is damage; nesting past the reader's limit is
+    // refused, however sound the text.
+    ErrorKind kind = ErrorKind::Damaged;
   };
   std::string deep;
   for (int i = 0; i <= kMaxKeyValueDepth; ++i) deep += "b {\n";
@@ -69,12 +72,13 @@ TEST(KeyValueText, RefusesTextThatDoesNotParseNamingTheLine) {
       {"solid {\n\"name\" pel\x01vis\n}\n", "a control character at line 2 stands in a word"},
       {"solid {\n\"name\" }\n", "the key \"name\" at line 2 has no value"},
       {"{ \"a\" \"b\" }", "a block at line 1 has no name"},
-      {deep, "nest deeper than 16"},
+      {deep, "nest deeper than 16", ErrorKind::Refused},
   };
   for (const Case& c : cases) {
     Result<std::vector<KeyValueNode>> nodes = ParseKeyValueText(c.text);
     ASSERT_FALSE(nodes) << c.text;
     EXPECT_THAT(nodes.error(), HasSubstr(c.message)) << c.text;
+    EXPECT_EQ(nodes.kind(), c.kind) << c.text;
   }
 }
 

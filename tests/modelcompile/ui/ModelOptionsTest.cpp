@@ -47,8 +47,8 @@ class ModelOptionsTest : public QObject {
     world.project.materialDirectory = "props";
     ModelCompileContext context{world.project,  world.modelOptions, world.itemLists,
                                 world.settings, world.document,     world.prompts};
-    std::string log, qcPath;
-    QVERIFY(GenerateQc(context, log, qcPath));
+    std::string qcPath;
+    QVERIFY(GenerateQc(context, qcPath));
     QVERIFY(ReadFile(qcPath).find("$scale 0.00\r\n") != std::string::npos);
   }
 

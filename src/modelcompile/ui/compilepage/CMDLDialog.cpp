@@ -430,8 +430,7 @@ void CMDLDialog::StartCompile() {
   ClaimToolOutput();
   ModelCompileContext compile{context_.project,  context_.modelOptions,    context_.itemLists,
                               context_.settings, context_.projectDocument, context_.prompts};
-  std::string generationLog;
-  std::optional<PreparedModelCompile> prepared = PrepareModelCompile(compile, generationLog);
+  std::optional<PreparedModelCompile> prepared = PrepareModelCompile(compile);
   if (!prepared) {
     ShowHeldToolOutput();
     return;

@@ -1,5 +1,5 @@
-// The settings table, made from the one list of settings in SettingsKeys.h.
-#include "app/SettingsTable.h"
+// The settings table of the tests, made from the one list of settings in SettingsKeys.h.
+#include "support/qt/SettingsTable.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,6 +1,7 @@
-// The complete table of the program's settings as a fresh profile holds them: every row of
-// settings::kAll (common/SettingsKeys.h, where each setting is declared once), with the one
-// default that is known only at run time, the decompile page's output folder, filled in.
+// The complete table of the program's settings as a fresh profile holds them, for the tests of the
+// settings store: every row of settings::kAll (common/SettingsKeys.h, where each setting is
+// declared once), with the one default that is known only at run time, the decompile page's
+// output folder, filled in. Qt Core (the documents folder): the tests that use it compile it.
 #pragma once
 
 #include <cstdint>
