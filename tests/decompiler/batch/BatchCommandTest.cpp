@@ -4,6 +4,7 @@
 
 #include "decompiler/batch/BatchFixture.h"
 #include "support/RunKilnworks.h"
+#include "support/UsageError.h"
 
 namespace kw::test {
 namespace {
@@ -63,17 +64,26 @@ TEST_F(BatchCommand, AFailedModelExitsWithOneAfterTheOthers) {
 }
 
 TEST_F(BatchCommand, BadArgumentsExitWithTwo) {
-  const std::vector<std::vector<std::string>> cases = {
-      {vpk},
-      {vpk, "-o", dir.File("out"), "--report", dir.File("r.txt")},
-      {vpk, "-o", dir.File("out"), "--report"},
-      {vpk, "-o", dir.File("out"), "--jobs", "0"},
-      {vpk, "-o", dir.File("out"), "--frobnicate"},
+  const struct {
+    std::vector<std::string> args;
+    std::string problem;
+  } cases[] = {
+      {{vpk}, "-o DIR is needed"},
+      {{vpk, "-o", dir.File("out"), "--report", dir.File("r.txt")},
+       "--report takes a .json or .csv file, not " + dir.File("r.txt")},
+      {{vpk, "-o", dir.File("out"), "--report"}, "--report needs a value (FILE.json|.csv)"},
+      {{vpk, "-o", dir.File("out"), "--jobs", "0"},
+       "--jobs takes a whole number from 1 to 1024, not \"0\""},
+      {{vpk, "-o", dir.File("out"), "--jobs", "1025"},
+       "--jobs takes a whole number from 1 to 1024, not \"1025\""},
+      {{vpk, "-o", dir.File("out"), "--frobnicate"}, "unknown option --frobnicate"},
+      {{vpk, "-o", dir.File("out"), "--report", "a.csv", "--report", "b.csv"},
+       "--report is given twice"},
   };
-  for (const auto& args : cases) {
-    const CommandRun run = Run(args);
+  for (const auto& c : cases) {
+    const CommandRun run = Run(c.args);
     EXPECT_EQ(run.exitCode, 2) << run.err;
-    EXPECT_NE(run.err.find("Usage: kilnworks decompile"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, UsageErrorText("decompile", c.problem));
   }
   EXPECT_FALSE(fs::exists(dir.File("out")));
 }
