@@ -163,7 +163,7 @@ TEST(ArgParser, UsageAndHelpComeFromTheTable) {
   const std::string help = HelpOfSyntax("sample", "Does things.", Sample());
   EXPECT_EQ(help.rfind("Usage: kilnworks sample IN [MORE ...] -o DIR [--fast]", 0), 0u) << help;
   EXPECT_THAT(help, HasSubstr("\nDoes things.\n"));
-  EXPECT_THAT(help, HasSubstr("\n  -o, --output DIR        where (needed)\n"));
+  EXPECT_THAT(help, HasSubstr("\n  -o, --output DIR        where (required)\n"));
   EXPECT_THAT(help, HasSubstr("\n  --jobs, -j N            threads (1 to 8)\n"));
   EXPECT_THAT(help, HasSubstr("\n  --tag T                 a tag (may be repeated)\n"));
   EXPECT_THAT(help, HasSubstr("--fast and --slow exclude each other."));

@@ -38,9 +38,9 @@ CommandSyntax DecompileSyntax() {
                           "a folder of its own under it"),
        NoWeightsOption(), KeepRotationsOption(), ExactOption(),
        JobsOption(kMaxBatchThreads,
-                  "threads (one model: at most 64; default one per usable core, at most 8, or "
-                  "one for a model under 128 KB; a batch: all its threads, default every usable "
-                  "core)"),
+                  "threads: for models named one by one at most 64 (default one per usable "
+                  "core, at most 8, or one for a model under 128 KB); for a batch all of its "
+                  "threads (default every usable core)"),
        Valued("--report", "FILE.json|.csv", "a batch writes what became of each model there"),
        Flag("--skip-existing", "a batch leaves out the models whose files are there already")}));
 }

@@ -58,7 +58,7 @@ void AppendOptions(std::string& text, const ArgSyntax& syntax) {
     std::string help = option.help;
     if (option.kind == ValueKind::Count)
       help += " (" + std::to_string(option.min) + " to " + std::to_string(option.max) + ")";
-    if (option.required) help += " (needed)";
+    if (option.required) help += " (required)";
     if (option.repeats) help += " (may be repeated)";
     std::string lines = Wrapped(help, kHelpColumn, 100);
     if (names.size() + 1 < kHelpColumn)
