@@ -95,17 +95,22 @@ std::string HelpOfSyntax(std::string_view command, std::string_view summary,
     for (const ActionSyntax& action : syntax.actions)
       text += "  " + name + " " + action.name + " " + UsageOfForm(action.syntax) + "\n";
   }
-  text += Wrapped(std::string(summary), 0, 100);
-  auto optionsOf = [&](const ArgSyntax& form, const std::string& heading) {
-    if (form.options.empty() && form.excludes.empty()) return;
-    text += "\n" + heading + ":\n";
-    AppendOptions(text, form);
-  };
-  if (syntax.actions.empty()) optionsOf(syntax.syntax, "Options");
-  for (const ActionSyntax& action : syntax.actions)
-    optionsOf(action.syntax, std::string("Options of ") + action.name);
-  text += "\n  --help, -h              this text\n";
-  text += "  --                      ends the options: what follows is an argument\n";
+  text += "\n" + Wrapped(std::string(summary), 0, 100);
+  const char* const kAlways =
+      "  --help, -h              this text\n"
+      "  --                      ends the options: what follows is an argument\n";
+  if (syntax.actions.empty()) {
+    text += "\nOptions:\n";
+    AppendOptions(text, syntax.syntax);
+    text += kAlways;
+    return text;
+  }
+  for (const ActionSyntax& action : syntax.actions) {
+    if (action.syntax.options.empty()) continue;
+    text += std::string("\nOptions of ") + action.name + ":\n";
+    AppendOptions(text, action.syntax);
+  }
+  text += std::string("\nOptions of every form:\n") + kAlways;
   return text;
 }
 
