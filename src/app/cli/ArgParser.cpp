@@ -38,8 +38,12 @@ const OptionSpec* FindOption(const ArgSyntax& syntax, std::string_view name) {
   return nullptr;
 }
 
+// Built from the left: gcc 12 at -O3 sees a false overlap (-Wrestrict) in "\"" + std::string.
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  std::string quoted = "\"";
+  quoted += text;
+  quoted += '"';
+  return quoted;
 }
 
 // Empty when the value suits the option, else what is wrong.
@@ -67,7 +71,7 @@ void ParseForm(const ArgSyntax& syntax, const std::vector<std::string>& args, si
     const bool looksLikeOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
     if (!looksLikeOption) {
       if (arg.empty() && !syntax.emptyOperands) {
-        outcome.error = "an empty argument where " + std::string(syntax.operands) + " belong";
+        outcome.error = std::string("an empty argument where ") + syntax.operands + " belong";
         return;
       }
       outcome.args.AddOperand(arg);
@@ -130,8 +134,9 @@ std::string CheckForm(const ArgSyntax& syntax, const ParsedArgs& args) {
                       : std::string("needs ") + syntax.operands + " (" + std::to_string(count) +
                             (count == 1 ? " argument given)" : " arguments given)");
   if (count > syntax.maxOperands)
-    return "unexpected argument " + Quoted(args.Operands()[syntax.maxOperands]) + " (takes " +
-           (syntax.maxOperands == 0 ? std::string("no arguments") : syntax.operands) + ")";
+    return std::string("unexpected argument ") + Quoted(args.Operands()[syntax.maxOperands]) +
+           " (takes " + (syntax.maxOperands == 0 ? std::string("no arguments") : syntax.operands) +
+           ")";
   return {};
 }
 
@@ -156,13 +161,14 @@ ParseOutcome ParseArgs(const CommandSyntax& syntax, const std::vector<std::strin
       return outcome;
     }
     if (args.empty()) {
-      outcome.error = "no action given (" + ActionList(syntax) + ")";
+      outcome.error = std::string("no action given (") + ActionList(syntax) + ")";
       return outcome;
     }
     auto action = std::find_if(syntax.actions.begin(), syntax.actions.end(),
                                [&](const ActionSyntax& a) { return args[0] == a.name; });
     if (action == syntax.actions.end()) {
-      outcome.error = "unknown action " + Quoted(args[0]) + " (" + ActionList(syntax) + ")";
+      outcome.error =
+          std::string("unknown action ") + Quoted(args[0]) + " (" + ActionList(syntax) + ")";
       return outcome;
     }
     outcome.args.SetAction(action->name);

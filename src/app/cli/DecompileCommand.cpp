@@ -45,7 +45,7 @@ std::string ReadArguments(const ParsedArgs& args, DecompileArguments& out) {
   out.options = DecompileChoicesOf(args);
   const int64_t jobs = args.Number("--jobs");
   if (jobs > kMaxJobs)
-    return "--jobs takes a whole number from 1 to " + std::to_string(kMaxJobs) +
+    return std::string("--jobs takes a whole number from 1 to ") + std::to_string(kMaxJobs) +
            " for models named one by one, not " + std::to_string(jobs);
   out.threads = static_cast<unsigned>(jobs);  // 0 to kMaxJobs
   if (out.models.size() > 1) {

@@ -52,7 +52,7 @@ std::string Wrapped(const std::string& text, size_t indent, size_t width) {
 void AppendOptions(std::string& text, const ArgSyntax& syntax) {
   constexpr size_t kHelpColumn = 26;
   for (const OptionSpec& option : syntax.options) {
-    std::string names = "  " + std::string(option.name);
+    std::string names = std::string("  ") + option.name;
     if (option.alias) names += std::string(", ") + option.alias;
     if (option.kind != ValueKind::None) names += std::string(" ") + option.valueName;
     std::string help = option.help;
@@ -86,7 +86,7 @@ std::string UsageOfSyntax(const CommandSyntax& syntax) {
 
 std::string HelpOfSyntax(std::string_view command, std::string_view summary,
                          const CommandSyntax& syntax) {
-  const std::string name = "kilnworks " + std::string(command);
+  const std::string name = std::string("kilnworks ") + std::string(command);
   std::string text;
   if (syntax.actions.empty()) {
     text = "Usage: " + name + " " + UsageOfForm(syntax.syntax) + "\n";
@@ -95,7 +95,7 @@ std::string HelpOfSyntax(std::string_view command, std::string_view summary,
     for (const ActionSyntax& action : syntax.actions)
       text += "  " + name + " " + action.name + " " + UsageOfForm(action.syntax) + "\n";
   }
-  text += "\n" + Wrapped(std::string(summary), 0, 100);
+  text += std::string("\n") + Wrapped(std::string(summary), 0, 100);
   const char* const kAlways =
       "  --help, -h              this text\n"
       "  --                      ends the options: what follows is an argument\n";

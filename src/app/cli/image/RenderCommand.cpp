@@ -41,11 +41,12 @@ bool ParseAngle(const std::string& text, float& yaw, float& pitch) {
 // The request of the command line; empty error text when every value suits.
 std::string ReadRequest(const ParsedArgs& args, RenderRequest& request) {
   if (args.Has("--size") && !ParseSize(args.Value("--size"), request.width, request.height))
-    return "--size takes WIDTHxHEIGHT (1 to 8192 each), not \"" + args.Value("--size") + "\"";
+    return std::string("--size takes WIDTHxHEIGHT (1 to 8192 each), not \"") +
+           args.Value("--size") + "\"";
   if (args.Has("--angle") &&
       !ParseAngle(args.Value("--angle"), request.yawDegrees, request.pitchDegrees))
-    return "--angle takes YAW,PITCH in degrees (pitch -90 to 90), not \"" + args.Value("--angle") +
-           "\"";
+    return std::string("--angle takes YAW,PITCH in degrees (pitch -90 to 90), not \"") +
+           args.Value("--angle") + "\"";
   request.sequence = args.Value("--sequence");
   // The table keeps both within int.
   request.frame = static_cast<int>(args.Number("--frame", request.frame));
