@@ -2,8 +2,9 @@
 // [--skip-existing] [--no-weights] [--keep-rotations] [--exact]`: every model of folders
 // (searched below), VPK/GMA archives (the patterns after one choose among its models) and .mdl
 // files, each into a folder of its own under DIR that mirrors its path. One line per model as it
-// ends, on stdout; a progress bar below them when stdout is a terminal; then the failures by
-// reason. --jobs is the batch's whole thread count (default: the cores the process may use).
+// ends, on stdout; a progress bar below them on stderr when that is a terminal (so that stdout
+// holds the results alone, and a run whose stdout goes to a file still shows it); then the
+// failures by reason. --jobs is the batch's whole thread count (default: the cores the process may use).
 // Exit 0 when every model was decompiled (or skipped), 1 when any failed or Ctrl-C stopped it.
 #if defined(_WIN32)
 #include <io.h>
@@ -57,20 +58,20 @@ std::string ReadArguments(const ParsedArgs& args, BatchArguments& out) {
   return {};
 }
 
-bool StdoutIsTerminal() {
+bool StderrIsTerminal() {
 #if defined(_WIN32)
-  return _isatty(_fileno(stdout)) != 0;
+  return _isatty(_fileno(stderr)) != 0;
 #else
-  return isatty(STDOUT_FILENO) != 0;
+  return isatty(STDERR_FILENO) != 0;
 #endif
 }
 
 // The bar drawn under the verdict lines on a terminal; redrawn after each line.
 class ProgressLine {
  public:
-  explicit ProgressLine(size_t total) : total_(total), shown_(StdoutIsTerminal()) {}
+  explicit ProgressLine(size_t total) : total_(total), shown_(StderrIsTerminal()) {}
   void Clear() {
-    if (shown_) std::fputs("\r\033[K", stdout);
+    if (shown_) std::fputs("\r\033[K", stderr);
   }
   void Draw(size_t ended) {
     if (!shown_) return;
@@ -78,8 +79,8 @@ class ProgressLine {
     const size_t filled = total_ == 0 ? kWidth : ended * kWidth / total_;
     std::string bar(filled, '#');
     bar.append(kWidth - filled, '.');
-    std::printf("[%s] %zu/%zu", bar.c_str(), ended, total_);
-    std::fflush(stdout);
+    std::fprintf(stderr, "[%s] %zu/%zu", bar.c_str(), ended, total_);
+    std::fflush(stderr);
   }
 
  private:
@@ -155,6 +156,7 @@ int RunBatchDecompile(const ParsedArgs& args) {
       inputs.models, parsed.options, [&](size_t model, const BatchOutcome& outcome, size_t ended) {
         bar.Clear();
         std::printf("%s\n", VerdictLine(inputs.models[model], outcome, ended, total).c_str());
+        std::fflush(stdout);  // before the bar, when both go to one terminal
         bar.Draw(ended);
       });
   std::signal(SIGINT, SIG_DFL);
