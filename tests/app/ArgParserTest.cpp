@@ -72,6 +72,7 @@ TEST(ArgParser, ReadsGoodCommandLinesAndNamesWhatIsWrongWithBadOnes) {
       {{"a", "-o", "--fast"}, "-o needs a value (DIR)"},
       {{"a", "-o", "-j"}, "-o needs a value (DIR)"},
       {{"a", "-o", "--"}, "-o needs a value (DIR)"},
+      {{"a", "-o", "--help"}, "-o needs a value (DIR)"},
       {{"a", "-o", ""}, "-o needs a value (DIR), not an empty one"},
       {{"a", "--output="}, "--output needs a value (DIR), not an empty one"},
       {{"a", "-o", "o", "--bogus"}, "unknown option --bogus"},

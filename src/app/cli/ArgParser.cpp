@@ -32,6 +32,10 @@ void ParsedArgs::Add(std::string_view option, std::string value) {
 
 namespace {
 
+bool IsHelp(std::string_view arg) {
+  return arg == "--help" || arg == "-h";
+}
+
 const OptionSpec* FindOption(const ArgSyntax& syntax, std::string_view name) {
   for (const OptionSpec& option : syntax.options)
     if (name == option.name || (option.alias && name == option.alias)) return &option;
@@ -81,7 +85,7 @@ void ParseForm(const ArgSyntax& syntax, const std::vector<std::string>& args, si
       optionsEnded = true;
       continue;
     }
-    if (arg == "--help" || arg == "-h") {
+    if (IsHelp(arg)) {
       outcome.help = true;
       return;
     }
@@ -104,7 +108,8 @@ void ParseForm(const ArgSyntax& syntax, const std::vector<std::string>& args, si
       }
     } else if (equals != std::string::npos) {
       value = arg.substr(equals + 1);
-    } else if (i + 1 >= args.size() || FindOption(syntax, args[i + 1]) || args[i + 1] == "--") {
+    } else if (i + 1 >= args.size() || FindOption(syntax, args[i + 1]) || IsHelp(args[i + 1]) ||
+               args[i + 1] == "--") {
       // Another option where the value belongs: the value is missing, not that option.
       outcome.error = given + " needs a value (" + option->valueName + ")";
       return;
@@ -156,7 +161,7 @@ ParseOutcome ParseArgs(const CommandSyntax& syntax, const std::vector<std::strin
   const ArgSyntax* form = &syntax.syntax;
   size_t first = 0;
   if (!syntax.actions.empty()) {
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    if (!args.empty() && IsHelp(args[0])) {
       outcome.help = true;
       return outcome;
     }
