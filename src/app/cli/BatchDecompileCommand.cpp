@@ -4,8 +4,9 @@
 // files, each into a folder of its own under DIR that mirrors its path. One line per model as it
 // ends, on stdout; a progress bar below them on stderr when that is a terminal (so that stdout
 // holds the results alone, and a run whose stdout goes to a file still shows it); then the
-// failures by reason. --jobs is the batch's whole thread count (default: the cores the process may use).
-// Exit 0 when every model was decompiled (or skipped), 1 when any failed or Ctrl-C stopped it.
+// failures by reason. --jobs is the batch's whole thread count (default: the cores the process may
+// use). Exit 0 when every model was decompiled (or skipped), 1 when any failed or Ctrl-C stopped
+// it.
 #if defined(_WIN32)
 #include <io.h>
 #else
