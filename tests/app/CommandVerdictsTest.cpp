@@ -1,7 +1,8 @@
 // Every sub-command that runs an SDK tool exits 0 on a good job and 1 on a failed one, and ends
-// with the verdict line on stderr: with our fake tools always, and with the real tools under wine
-// when KILNWORKS_SDK and KILNWORKS_GAME are set. Where a real tool fails on an input, the fake is
-// told to fail the same way (its exit status, its ERROR line, the files it does not write).
+// with the verdict line (on stdout after a success, on stderr after a failure): with our fake
+// tools always, and with the real tools under wine when KILNWORKS_SDK and KILNWORKS_GAME are set.
+// Where a real tool fails on an input, the fake is told to fail the same way (its exit status, its
+// ERROR line, the files it does not write).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,7 +40,7 @@ struct VerdictCase {
   std::vector<std::string> args;  // "{qc}", "{sdk}", ... stand for the fixture's paths
   std::map<std::string, std::string> fakeFailsLikeTheRealTool;
   int exitCode;
-  const char* verdict;  // how the last line of stderr begins
+  const char* verdict;  // how the verdict line begins (stdout's last on success, else stderr's)
 };
 
 class CommandVerdictsTest : public testing::TestWithParam<Tools> {
@@ -221,7 +222,12 @@ TEST_P(CommandVerdictsTest, ExitStatusAndVerdictFollowTheEvidence) {
     SCOPED_TRACE(c.name);
     test::CommandRun run = Run(c.args, c.fakeFailsLikeTheRealTool);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
-    EXPECT_EQ(LastLine(run.err).rfind(c.verdict, 0), 0u) << run.err;
+    // A success is a result, on stdout after the log; a failure is an error, on stderr.
+    const std::string& verdictStream = c.exitCode == 0 ? run.out : run.err;
+    EXPECT_EQ(LastLine(verdictStream).rfind(c.verdict, 0), 0u) << run.out << run.err;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(run.err, "");
+    }
   }
 }
 

@@ -74,13 +74,14 @@ TEST_F(ProgramModuleTest, WindowFreeCommandsRunWithoutTheModule) {
   EXPECT_NE(info.out.find("stone"), std::string::npos) << info.out;
 }
 
-// Each of them needs the module; the message names it and the exit status is 1.
+// Each of them needs the module; the message names it and the exit status is 1. (A usage error
+// or --help of an image command is answered without the module.)
 TEST_F(ProgramModuleTest, WhatNeedsTheModuleSaysItIsMissing) {
   const std::string program = ProgramWithoutModule();
   QProcessEnvironment offscreen = environment_;
   offscreen.insert("QT_QPA_PLATFORM", "offscreen");
   for (const QStringList& arguments :
-       {QStringList{}, QStringList{"-style", "fusion"}, QStringList{"tga"},
+       {QStringList{}, QStringList{"-style", "fusion"}, QStringList{"tga", "a.png", "-o", "out"},
         QStringList{"vtex", "a.png"}, QStringList{"vtf-export", "a.vtf", "a.tga"}}) {
     const CommandRun run = RunProcess(program, arguments, offscreen);
     EXPECT_EQ(run.exitCode, 1) << arguments.join(' ').toStdString();
@@ -88,6 +89,13 @@ TEST_F(ProgramModuleTest, WhatNeedsTheModuleSaysItIsMissing) {
               std::string::npos)
         << arguments.join(' ').toStdString() << ": " << run.err;
   }
+  const CommandRun help = RunProcess(program, {"tga", "--help"}, offscreen);
+  EXPECT_EQ(help.exitCode, 0) << help.err;
+  EXPECT_EQ(help.out.rfind("Usage: kilnworks tga IMAGE", 0), 0u) << help.out;
+  const CommandRun usage =
+      RunProcess(program, {"vtf-export", "a.vtf", "b.png", "--sdk"}, offscreen);
+  EXPECT_EQ(usage.exitCode, 2) << usage.err;
+  EXPECT_EQ(usage.err.rfind("vtf-export: --sdk needs a value (DIR)\n", 0), 0u) << usage.err;
 }
 
 }  // namespace

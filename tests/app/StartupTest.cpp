@@ -92,18 +92,30 @@ TEST_F(ExecutableTest, VersionAndHelp) {
   EXPECT_TRUE(out.startsWith("Usage: kilnworks")) << out.toStdString();
 }
 
-// Every sub-command called without arguments refuses with exit status 2 and the usage line of the
-// command table, the same line --help lists: the usage of a command is written in one place.
+// Every sub-command called without arguments refuses with exit status 2, naming where its options
+// are explained; its --help starts with the usage line of the command table, the same line the
+// program's --help lists: the usage of a command is written in one place.
 TEST_F(ExecutableTest, EverySubCommandSaysTheUsageOfTheTable) {
   QString help;
   ASSERT_EQ(Run({"--help"}, &help), 0);
   for (const cli::Command& command : cli::Commands()) {
     QString err;
     EXPECT_EQ(Run({command.name}, nullptr, &err), 2) << command.name;
-    const std::string line = cli::UsageOf(command.name);
-    EXPECT_TRUE(err.toStdString().find("Usage: " + line + "\n") != std::string::npos)
-        << command.name << ": " << err.toStdString();
-    EXPECT_TRUE(help.contains(QString::fromUtf8(command.usage))) << command.name;
+    const std::string name = command.name;
+    EXPECT_TRUE(err.toStdString().rfind(name + ": ", 0) == 0) << name << ": " << err.toStdString();
+    EXPECT_TRUE(err.toStdString().find("\"kilnworks " + name + " --help\"") != std::string::npos)
+        << name << ": " << err.toStdString();
+    QString own;
+    EXPECT_EQ(Run({command.name, "--help"}, &own), 0) << name;
+    const std::string usage = cli::UsageOfSyntax(command.syntax);
+    if (command.syntax.actions.empty())
+      EXPECT_TRUE(own.toStdString().rfind("Usage: " + cli::UsageOf(name) + "\n", 0) == 0)
+          << name << ": " << own.toStdString();
+    else
+      for (const cli::ActionSyntax& action : command.syntax.actions)
+        EXPECT_TRUE(own.contains(QString::fromStdString("kilnworks " + name + " " + action.name)))
+            << name << ": " << own.toStdString();
+    EXPECT_TRUE(help.contains(QString::fromStdString(usage))) << name;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "archives/writer/TestArchiveWriter.h"
 #include "support/RunKilnworks.h"
 #include "support/TempDir.h"
+#include "support/UsageError.h"
 
 namespace kw {
 namespace {
@@ -77,10 +78,13 @@ TEST_F(ArchiveCommand, ListsAGmaAddon) {
 TEST_F(ArchiveCommand, ExtractsAndVerifies) {
   const test::CommandRun run = Run({"extract", archive_, "-o", dir_.File("out"), "--jobs", "3"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "Extracted 3 files (1013 bytes) into " + dir_.File("out") + "\n");
   EXPECT_EQ(test::ReadFile(dir_.File("out/models/b.mdl")), "0123456789");
   EXPECT_EQ(test::ReadFile(dir_.File("out/models/sub/c.vvd")), std::string(1000, 'c'));
   EXPECT_EQ(test::ReadFile(dir_.File("out/a.txt")), "xyz");
-  EXPECT_EQ(Run({"verify", archive_}).exitCode, 0);
+  const test::CommandRun verify = Run({"verify", archive_});
+  EXPECT_EQ(verify.exitCode, 0) << verify.err;
+  EXPECT_NE(verify.out.find("checksums checked: all match"), std::string::npos) << verify.out;
 }
 
 TEST_F(ArchiveCommand, FailsOnDamageAndRefusals) {
@@ -105,23 +109,42 @@ TEST_F(ArchiveCommand, FailsOnDamageAndRefusals) {
 }
 
 TEST_F(ArchiveCommand, BadArgumentsAreUsageErrors) {
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"list"},
-      {"unpack", archive_},
-      {"extract", archive_},
-      {"extract", archive_, "-o"},
-      {"list", archive_, "-o", dir_.File("out")},
-      {"verify", archive_, "*.mdl"},
-      {"list", archive_, "--bogus"},
-      {"extract", archive_, "-o", dir_.File("out"), "--jobs", "0"},
-      {"extract", archive_, "-o", dir_.File("out"), "--jobs", "2x"},
-      {"list", archive_, "--jobs", "2"},
+  const struct {
+    std::vector<std::string> args;
+    std::string problem;
+  } cases[] = {
+      {{}, "no action given (list, extract or verify)"},
+      {{"list"}, "needs ARCHIVE [GLOB ...]"},
+      {{"unpack", archive_}, "unknown action \"unpack\" (list, extract or verify)"},
+      {{"extract", archive_}, "-o DIR is needed"},
+      {{"extract", archive_, "-o"}, "-o needs a value (DIR)"},
+      {{"list", archive_, "-o", dir_.File("out")}, "unknown option -o"},
+      {{"verify", archive_, "*.mdl"}, "unexpected argument \"*.mdl\" (takes ARCHIVE)"},
+      {{"list", archive_, "--bogus"}, "unknown option --bogus"},
+      {{"extract", archive_, "-o", dir_.File("out"), "--jobs", "0"},
+       "--jobs takes a whole number from 1 to 64, not \"0\""},
+      {{"extract", archive_, "-o", dir_.File("out"), "--jobs", "2x"},
+       "--jobs takes a whole number from 1 to 64, not \"2x\""},
+      {{"list", archive_, "--jobs", "2"}, "unknown option --jobs"},
   };
-  for (const std::vector<std::string>& args : cases) {
-    const test::CommandRun run = Run(args);
-    EXPECT_EQ(run.exitCode, 2) << testing::PrintToString(args);
-    EXPECT_NE(run.err.find("Usage: kilnworks archive"), std::string::npos) << run.err;
+  for (const auto& c : cases) {
+    const test::CommandRun run = Run(c.args);
+    EXPECT_EQ(run.exitCode, 2) << testing::PrintToString(c.args);
+    EXPECT_EQ(run.err, test::UsageErrorText("archive", c.problem));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("out")));
+  }
+}
+
+// A folder that cannot be made (a name too long, a loop of links) is a message and exit 1, not
+// an abort, and nothing is extracted.
+TEST_F(ArchiveCommand, AnOutputFolderThatCannotBeMadeIsAFailure) {
+  std::filesystem::create_directory_symlink("loop", dir_.File("loop"));
+  for (const std::string& out : {dir_.File(std::string(300, 'a')), dir_.File("loop/x")}) {
+    const test::CommandRun run = Run({"extract", archive_, "-o", out});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.err.rfind("archive: cannot create the output folder " + out + ": ", 0), 0u)
+        << run.err;
+    EXPECT_EQ(run.out, "");
   }
 }
 

@@ -8,6 +8,7 @@
 #include "materials/ImageFiles.h"
 #include "support/RunKilnworks.h"
 #include "support/TempDir.h"
+#include "support/UsageError.h"
 #include "support/fake-tools/FakeToolRecord.h"
 
 namespace kw {
@@ -68,18 +69,28 @@ TEST_F(MaterialCommands, TgaWithAlphaAndItsFailures) {
   run = Run({"tga", base, "-o", dir.File("missing/deeper")});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(std::filesystem::exists(dir.File("missing/deeper/base.tga")));
+  // A file in the way, a name longer than a file name may be, a loop of links: a message and
+  // exit 1, never an abort, and no TGA anywhere.
   dir.Write("a file", "in the way");
-  run = Run({"tga", base, "-o", dir.File("a file/out")});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err.rfind("tga: cannot create the output folder " + dir.File("a file/out"), 0), 0u)
-      << run.err;
+  std::filesystem::create_directory_symlink("loop", dir.File("loop"));
+  for (const std::string& out :
+       {dir.File("a file/out"), dir.File(std::string(300, 'a')), dir.File("loop/x")}) {
+    run = Run({"tga", base, "-o", out});
+    EXPECT_EQ(run.exitCode, 1) << out;
+    EXPECT_EQ(run.err.rfind("tga: cannot create the output folder " + out + ": ", 0), 0u)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+  }
 
   for (std::vector<std::string> bad :
        std::vector<std::vector<std::string>>{{"tga", base},
                                              {"tga", "-o", dir.File("out")},
                                              {"tga", base, "-o"},
-                                             {"tga", base, "-o", dir.File("out"), "--sharpen"}}) {
-    EXPECT_EQ(Run(bad).exitCode, 2) << bad.back();
+                                             {"tga", base, "-o", dir.File("out"), "--sharpen"},
+                                             {"tga", base, "-o", dir.File("out"), "--alpha"}}) {
+    const CommandRun refused = Run(bad);
+    EXPECT_EQ(refused.exitCode, 2) << bad.back();
+    EXPECT_TRUE(test::IsUsageErrorOf(refused.err, "tga")) << refused.err;
   }
 }
 
@@ -230,12 +241,24 @@ TEST_F(VtexCommand, FailuresAndBadArguments) {
             std::string::npos)
       << run.err;
 
-  for (std::vector<std::string> bad :
-       std::vector<std::vector<std::string>>{{"vtex"},
-                                             {"vtex", one, "--shader"},
-                                             {"vtex", one, "--bogus"},
-                                             {"vtex", one, "--translucent", "--glow", one}}) {
-    EXPECT_EQ(Run(bad).exitCode, 2) << bad.back();
+  const struct {
+    std::vector<std::string> args;
+    std::string problem;
+  } bad[] = {
+      {{"vtex"}, "needs IMAGE [MORE ...]"},
+      {{"vtex", one, "--shader"}, "--shader needs a value (NAME)"},
+      {{"vtex", one, "--bogus"}, "unknown option --bogus"},
+      {{"vtex", one, "--time-limit", "1.5"},
+       "--time-limit takes a whole number from 0 to 2147483, not \"1.5\""},
+      {{"vtex", one, "--translucent", "--glow", one},
+       "--translucent and --glow exclude each other"},
+      {{"vtex", one, "--map-textures", "--model-textures"},
+       "--map-textures and --model-textures exclude each other"},
+  };
+  for (const auto& c : bad) {
+    const CommandRun refused = Run(c.args);
+    EXPECT_EQ(refused.exitCode, 2) << c.args.back();
+    EXPECT_EQ(refused.err, test::UsageErrorText("vtex", c.problem));
   }
   EXPECT_TRUE(test::ReadFakeToolRecord(record).empty());
 }

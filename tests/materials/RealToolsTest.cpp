@@ -53,7 +53,7 @@ TEST(RealSdkTools, CompileAnImageAndExportItBack) {
   EXPECT_TRUE(test::LoadedImage(dir.File("export/checker.tga")).Facts().loaded);
   EXPECT_TRUE(test::LoadedImage(png).Facts().loaded);
   EXPECT_NE(exported.out.find("Converting checker.tga from TGA to PNG"), std::string::npos);
-  EXPECT_NE(exported.err.find("Exported " + png), std::string::npos) << exported.err;
+  EXPECT_NE(exported.out.find("\nExported " + png), std::string::npos) << exported.out;
 }
 
 std::string ReadAll(const std::string& path) {
@@ -150,9 +150,9 @@ TEST(RealSdkTools, EveryFrameOfAnAnimatedTextureIsExported) {
       {"vtf-export", vtf, dir.File("export/flame.png"), "--sdk", sdk, "--vtf2tga"},
       dir.File("config"));
   ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
-  EXPECT_NE(exported.err.find("Exported 3 frames: " + dir.File("export/flame000.png")),
+  EXPECT_NE(exported.out.find("\nExported 3 frames: " + dir.File("export/flame000.png")),
             std::string::npos)
-      << exported.err;
+      << exported.out;
   for (int frame = 0; frame < 3; ++frame)
     EXPECT_TRUE(test::LoadedImage(dir.File("export/flame00" + std::to_string(frame) + ".png"))
                     .Facts()

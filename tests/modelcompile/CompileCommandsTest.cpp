@@ -20,6 +20,7 @@ namespace kw::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -165,20 +166,28 @@ TEST_F(CompileCommandsTest, QcWritesOnlyAWholeScriptAndOnlyWhereItBelongs) {
 }
 
 TEST_F(CompileCommandsTest, BadCommandLinesAreUsageErrors) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"qc"},
-      {"qc", "a.sc", "b.sc"},
-      {"qc", "a.sc", "--sdk", "x"},
-      {"compile", "a.sc", "--game"},
-      {"compile", "a.sc", "--fast", "x"},
-      {"compile-qc", "a.qc", "--materials", "x"},
-      {"compile-qc"},
+  const struct {
+    std::vector<std::string> args;
+    std::string problem;  // the first line of stderr after "<command>: "
+  } cases[] = {
+      {{"qc"}, "needs PROJECT.sc"},
+      {{"qc", "a.sc", "b.sc"}, "unexpected argument \"b.sc\" (takes PROJECT.sc)"},
+      {{"qc", "a.sc", "--sdk", "x"}, "unknown option --sdk"},
+      {{"compile", "a.sc", "--game"}, "--game needs a value (DIR)"},
+      {{"compile", "a.sc", "--game", "--sdk", "x"}, "--game needs a value (DIR)"},
+      {{"compile", "a.sc", "--game", "g", "--game", "h"}, "--game is given twice"},
+      {{"compile", "a.sc", "--fast", "x"}, "unknown option --fast"},
+      {{"compile-qc", "a.qc", "--materials", "x"}, "unknown option --materials"},
+      {{"compile-qc"}, "needs FILE.qc"},
   };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(::testing::PrintToString(args));
-    CliResult r = Run(args);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    CliResult r = Run(c.args);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_THAT(r.err, HasSubstr("Usage: kilnworks " + args[0] + " "));
+    const std::string& command = c.args[0];
+    EXPECT_EQ(r.err, command + ": " + c.problem + "\n\"kilnworks " + command +
+                         " --help\" shows every option.\n");
+    EXPECT_EQ(r.out, "");
   }
 }
 
@@ -186,7 +195,8 @@ TEST_F(CompileCommandsTest, CompileRunsStudiomdlAndPrintsTheStatusText) {
   CliResult r = Run(
       {"compile", WriteProject(), "--sdk", FakeToolsDir(), "--game", game, "--materials", "props"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.err, "Compiled models/props/crate.mdl (3 files)\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_THAT(r.out, EndsWith("\nCompiled models/props/crate.mdl (3 files)\n"));
   const std::string commandLine =
       FakeToolsDir() + "/studiomdl.exe -game \"" + game + "\" -fullcollide -f \"" + QcFile() + "\"";
   // The status text breaks long stretches after 80 columns, which depends on the scratch path.
@@ -245,7 +255,7 @@ TEST_F(CompileCommandsTest, AHangingToolIsEndedByTheTimeLimit) {
   for (const char* bad : {"abc", "-1", "", "1.5"}) {
     CliResult usage = Run({"compile-qc", qc, "--time-limit", bad});
     EXPECT_EQ(usage.exitCode, 2) << bad;
-    EXPECT_THAT(usage.err, HasSubstr("--time-limit needs a whole number of seconds")) << bad;
+    EXPECT_THAT(usage.err, HasSubstr("--time-limit takes a whole number from 0 to ")) << bad;
   }
 }
 
@@ -301,7 +311,8 @@ TEST_F(CompileCommandsTest, DirectoriesComeFromThePersonsSettings) {
                                                     "\nMaterials%20DIR=props\n");
   CliResult r = Run({"compile", WriteProject()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.err, "Compiled models/props/crate.mdl (3 files)\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_THAT(r.out, EndsWith("\nCompiled models/props/crate.mdl (3 files)\n"));
   EXPECT_THAT(ReadFile(QcFile()), HasSubstr("$cdmaterials \"models/props\""));
   EXPECT_TRUE(std::filesystem::exists(game + "/models/props/crate.vvd"));
 }

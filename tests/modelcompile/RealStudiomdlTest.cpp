@@ -77,6 +77,14 @@ std::string WriteCubeProject(TempDir& temp, std::string& name) {
 }
 
 // The real tools are opt-in: KILNWORKS_SDK and KILNWORKS_GAME name them.
+// The last line of a run's output: the verdict of a job that succeeded.
+std::string LastLineOf(const std::string& text) {
+  const size_t end = text.size() > 0 && text.back() == '\n' ? text.size() - 1 : text.size();
+  const size_t start = text.rfind('\n', end == 0 ? 0 : end - 1);
+  return text.substr(start == std::string::npos ? 0 : start + 1,
+                     end - (start == std::string::npos ? 0 : start + 1));
+}
+
 class RealStudiomdlTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -108,8 +116,9 @@ TEST_F(RealStudiomdlTest, CompilesACubeIntoTheGamesModelsFolder) {
   // which shares the scratch folder's mixed-case name with the model), the .vtx as named: the
   // verdict finds them without regard to case and counts them.
   const std::string verdict = "Compiled models/";
-  ASSERT_EQ(r.err.rfind(verdict, 0), 0u) << r.err;
-  std::string compiled = r.err.substr(verdict.size(), r.err.find(" (") - verdict.size());
+  const std::string last = LastLineOf(r.out);
+  ASSERT_EQ(last.rfind(verdict, 0), 0u) << r.out;
+  std::string compiled = last.substr(verdict.size(), last.find(" (") - verdict.size());
   EXPECT_TRUE(EqualsIgnoringCase(compiled, name + ".mdl")) << compiled;
   std::set<std::string> extensions;
   std::string stem = ToLowerAscii(std::filesystem::path(name).filename().string()) + ".";
@@ -138,7 +147,7 @@ TEST_F(RealStudiomdlTest, EveryOptionSwitchCompiles) {
         KilnworksProgram(), temp,
         {"compile", project, "--sdk", sdk, "--game", game, "--materials", "kilnworks_test"});
     EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
-    EXPECT_EQ(r.err.rfind("Compiled models/", 0), 0u) << r.err;
+    EXPECT_EQ(LastLineOf(r.out).rfind("Compiled models/", 0), 0u) << r.out;
     if (!option.argument.empty()) {
       EXPECT_NE(r.out.find(std::string(option.argument) + " \""), std::string::npos) << r.out;
     }
@@ -165,7 +174,7 @@ TEST_F(RealStudiomdlTest, AReferenceWithASecondExtensionCompilesWithoutACollisio
       KilnworksProgram(), temp,
       {"compile", project, "--sdk", sdk, "--game", game, "--materials", "kilnworks_test"});
   ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
-  EXPECT_EQ(r.err.rfind("Compiled models/", 0), 0u) << r.err;
+  EXPECT_EQ(LastLineOf(r.out).rfind("Compiled models/", 0), 0u) << r.out;
   EXPECT_EQ(r.out.find("Error opening"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("$collisionmodel"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(temp.File("pipe_model_dmx.qc")));
@@ -180,7 +189,8 @@ TEST_F(RealStudiomdlTest, AReferenceWithASecondExtensionCompilesWithoutACollisio
   const auto lines = [](const std::string& text) {
     return std::count(text.begin(), text.end(), '\n');
   };
-  EXPECT_EQ(lines(r.out), lines(ReadFile(raw)) + 1) << r.out;
+  // Our output adds the command line before the tool's and the verdict after it.
+  EXPECT_EQ(lines(r.out), lines(ReadFile(raw)) + 2) << r.out;
 }
 
 // A QC studiomdl refuses: exit status 1 and the tool's first ERROR line in the verdict.

@@ -12,6 +12,7 @@
 
 #include "modelview/RunRender.h"
 #include "support/TempDir.h"
+#include "support/UsageError.h"
 #include "support/modelwriter/ModelWriter.h"
 
 namespace kw {
@@ -58,6 +59,9 @@ TEST_P(PictureCommand, WritesThePictureOrSaysWhy) {
   if (c.width == 0) {
     EXPECT_FALSE(std::filesystem::exists(out)) << c.what;
     EXPECT_FALSE(run.err.empty()) << c.what;
+    if (c.exitCode == 2) {
+      EXPECT_TRUE(test::IsUsageErrorOf(run.err, c.args[0])) << c.what << ": " << run.err;
+    }
     return;
   }
   QImage image(QString::fromStdString(out));
@@ -87,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                     48},
         CommandCase{"thumbnail", {"thumbnail", "MODEL", "-s", "40", "OUT"}, 0, 40, 40},
         CommandCase{"render without output", {"render", "MODEL"}, 2, 0, 0},
+        CommandCase{"render output without a name", {"render", "MODEL", "-o"}, 2, 0, 0},
+        CommandCase{"thumbnail of size 0", {"thumbnail", "MODEL", "-s", "0", "OUT"}, 2, 0, 0},
+        CommandCase{"thumbnail without output", {"thumbnail", "MODEL", "-s", "40"}, 2, 0, 0},
         CommandCase{"render size without height",
                     {"render", "MODEL", "-o", "OUT", "--size", "64"},
                     2,

@@ -50,14 +50,16 @@ TEST_F(SmdCommands, InfoOfGarbageFails) {
                                                 "ELF junk\n") +
                                       "'");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.out.find("is not an SMD file"), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find("Bones:"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("is not an SMD file"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("Bones:"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
 }
 
 TEST_F(SmdCommands, InfoOfAMissingFileFails) {
   CommandRun run = Kilnworks(dir, "smd-info '" + dir.File("none.smd") + "'");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out, "Unable to open " + dir.File("none.smd") + "\n");
+  EXPECT_EQ(run.err, "Unable to open " + dir.File("none.smd") + "\n");
+  EXPECT_EQ(run.out, "");
 }
 
 TEST_F(SmdCommands, ReplaceRenamesWithoutAskingAndSaysHowManyLines) {
@@ -74,7 +76,7 @@ TEST_F(SmdCommands, AFifoIsRefusedWithoutWaiting) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   CommandRun info = Kilnworks(dir, "smd-info '" + fifo + "'");
   EXPECT_EQ(info.exitCode, 1);
-  EXPECT_EQ(info.out, "Unable to open " + fifo + ": not a regular file but a FIFO\n");
+  EXPECT_EQ(info.err, "Unable to open " + fifo + ": not a regular file but a FIFO\n");
   CommandRun replace = Kilnworks(dir, "smd-replace '" + fifo + "' metal wood");
   EXPECT_EQ(replace.exitCode, 1);
   EXPECT_EQ(replace.err, "SMD ERROR: Unable to read " + fifo + "\nnot a regular file but a FIFO\n");
@@ -90,7 +92,9 @@ TEST_F(SmdCommands, ReplaceReportsFailuresOnStandardError) {
        "SMD ERROR: Unable to read " + dir.File("none.smd") + "\n"},
       {"smd-replace '" + dir.File("none.smd") + "' metal ''", 1,
        "SMD ERROR: No New Material Specified\n"},
-      {"smd-replace only-two args", 2, "Usage: kilnworks smd-replace FILE.smd OLD NEW\n"},
+      {"smd-replace only-two args", 2,
+       "smd-replace: needs FILE.smd OLD NEW (2 arguments given)\n"
+       "\"kilnworks smd-replace --help\" shows every option.\n"},
   };
   for (const Row& row : rows) {
     CommandRun run = Kilnworks(dir, row.arguments);

@@ -6,6 +6,7 @@
 #include "materials/ImageFiles.h"
 #include "support/RunKilnworks.h"
 #include "support/TempDir.h"
+#include "support/UsageError.h"
 #include "support/fake-tools/FakeToolRecord.h"
 
 namespace kw {
@@ -47,8 +48,21 @@ TEST(VtfExportCommand, ExportsConvertsAndRefuses) {
       config);
   EXPECT_EQ(run.exitCode, 1) << "vtf2tga wrote nothing";
 
-  EXPECT_EQ(test::RunKilnworks({"vtf-export", vtf}, config).exitCode, 2);
-  EXPECT_EQ(test::RunKilnworks({"vtf-export", vtf, "a.tga", "--sdk"}, config).exitCode, 2);
+  const struct {
+    std::vector<std::string> args;
+    std::string problem;
+  } bad[] = {
+      {{"vtf-export", vtf}, "needs IN.vtf|IN.vmt OUT.ext (1 argument given)"},
+      {{"vtf-export", vtf, "a.tga", "--sdk"}, "--sdk needs a value (DIR)"},
+      {{"vtf-export", vtf, "a.tga", "--sdk", "--vtf2tga"}, "--sdk needs a value (DIR)"},
+      {{"vtf-export", vtf, "a.tga", "--mip", "x"},
+       "--mip takes a whole number from 0 to 4294967295, not \"x\""},
+  };
+  for (const auto& c : bad) {
+    run = test::RunKilnworks(c.args, config);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, test::UsageErrorText("vtf-export", c.problem));
+  }
 }
 
 }  // namespace

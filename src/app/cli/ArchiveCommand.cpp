@@ -5,10 +5,10 @@
 //                                       threads (default: one for every 64 files or 4 MB, at
 //                                       most 8 and the cores there are)
 //   verify ARCHIVE                      every CRC and MD5 the archive holds, compared
-// Lists go to stdout, refusals, failures and the closing count to stderr. Extraction writes the
+// Lists and the closing verdicts of extract and verify go to stdout; a list's count, refusals,
+// failures and mismatches to stderr (and the verdict of a run that had them). Extraction writes the
 // files itself rather than through a job: it must go at the speed of a copy.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,47 +32,14 @@ struct ArchiveArguments {
   unsigned threads = 0;  // 0: the extraction's default
 };
 
-// More threads than this only wait on each other.
-constexpr long kMaxJobs = 64;
-
-// Empty on success, else what is wrong.
-std::string ParseArguments(const std::vector<std::string>& args, ArchiveArguments& out) {
-  if (args.empty()) return "no action given (list, extract or verify)";
-  out.action = args[0];
-  if (out.action != "list" && out.action != "extract" && out.action != "verify")
-    return "unknown action " + out.action + " (list, extract or verify)";
-  bool haveOutput = false;
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "-o" || a == "--output") {
-      if (haveOutput) return "-o is given twice";
-      if (i + 1 >= args.size() || args[i + 1].empty()) return "-o needs a folder";
-      out.output = args[++i];
-      haveOutput = true;
-    } else if (a == "--jobs" || a == "-j") {
-      if (i + 1 >= args.size()) return a + " needs a number of threads";
-      const std::string& n = args[++i];
-      char* end = nullptr;
-      const long jobs = std::strtol(n.c_str(), &end, 10);
-      if (n.empty() || *end != '\0' || jobs < 1 || jobs > kMaxJobs)
-        return a + " takes a number from 1 to " + std::to_string(kMaxJobs) + ", not " + n;
-      out.threads = static_cast<unsigned>(jobs);
-    } else if (a.size() > 1 && a[0] == '-') {
-      return "unknown option " + a;
-    } else if (a.empty()) {
-      return out.archive.empty() ? "an empty archive path" : "an empty pattern";
-    } else if (out.archive.empty()) {
-      out.archive = a;
-    } else {
-      out.patterns.push_back(a);
-    }
-  }
-  if (out.archive.empty()) return "no archive given";
-  if (out.action == "extract" && !haveOutput) return "no output folder given (-o DIR)";
-  if (out.action != "extract" && haveOutput) return "-o is for extract only";
-  if (out.action != "extract" && out.threads != 0) return "--jobs is for extract only";
-  if (out.action == "verify" && !out.patterns.empty()) return "verify takes no patterns";
-  return {};
+ArchiveArguments ReadArguments(const ParsedArgs& args) {
+  ArchiveArguments out;
+  out.action = args.Action();
+  out.archive = args.Operands().front();
+  out.patterns.assign(args.Operands().begin() + 1, args.Operands().end());
+  out.output = args.Value("-o");
+  out.threads = static_cast<unsigned>(args.Number("--jobs"));  // the table's range
+  return out;
 }
 
 // "preload 16 + 000 @ 5120": the preload bytes kept in the directory, then the data file
@@ -115,6 +82,8 @@ int List(const Archive& archive, const ArchiveArguments& parsed) {
     bytes += entry.Size();
   }
   std::fwrite(text.data(), 1, text.size(), stdout);
+  // The listing alone on stdout, so that it can be piped; its count beside it, on stderr.
+  std::fflush(stdout);
   std::fprintf(stderr, "%zu entries, %lld bytes\n", selection.entries.size(),
                static_cast<long long>(bytes));
   return ReportUnmatched(selection) ? kExitOk : kExitFailed;
@@ -127,13 +96,15 @@ int Extract(const Archive& archive, const ArchiveArguments& parsed) {
   const ExtractReport report = ExtractEntries(
       archive, selection.entries, parsed.output,
       [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }, parsed.threads);
-  std::fprintf(stderr, "Extracted %d %s (%lld bytes) into %s", report.written,
+  // The count is the result; with refusals or failures it is the error's last line.
+  const bool complete = report.refused == 0 && report.failed == 0;
+  std::FILE* stream = complete ? stdout : stderr;
+  std::fprintf(stream, "Extracted %d %s (%lld bytes) into %s", report.written,
                report.written == 1 ? "file" : "files", static_cast<long long>(report.bytes),
                parsed.output.c_str());
-  if (report.refused || report.failed)
-    std::fprintf(stderr, "; %d refused, %d failed", report.refused, report.failed);
-  std::fprintf(stderr, "\n");
-  return allMatched && report.refused == 0 && report.failed == 0 ? kExitOk : kExitFailed;
+  if (!complete) std::fprintf(stream, "; %d refused, %d failed", report.refused, report.failed);
+  std::fprintf(stream, "\n");
+  return allMatched && complete ? kExitOk : kExitFailed;
 }
 
 int Verify(const Archive& archive) {
@@ -141,7 +112,7 @@ int Verify(const Archive& archive) {
   for (const Error& problem : report.problems)
     std::fprintf(stderr, "%s\n", problem.message.c_str());
   if (report.problems.empty()) {
-    std::fprintf(stderr, "%d checksums checked: all match\n", report.checked);
+    std::printf("%d checksums checked: all match\n", report.checked);
     return kExitOk;
   }
   std::fprintf(stderr, "%zu of %d checksums do not match\n", report.problems.size(),
@@ -152,12 +123,9 @@ int Verify(const Archive& archive) {
 }  // namespace
 
 int RunArchiveCommand(const std::vector<std::string>& args) {
-  ArchiveArguments parsed;
-  if (std::string problem = ParseArguments(args, parsed); !problem.empty()) {
-    std::fprintf(stderr, "archive: %s\n", problem.c_str());
-    PrintUsage("archive");
-    return kExitUsage;
-  }
+  ParsedArgs options;
+  if (std::optional<int> done = ReadCommandLine("archive", args, options)) return *done;
+  const ArchiveArguments parsed = ReadArguments(options);
   Result<Archive> archive = OpenArchive(parsed.archive);
   if (!archive) {
     std::fprintf(stderr, "archive: %s\n", archive.error().c_str());

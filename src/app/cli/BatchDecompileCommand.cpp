@@ -2,9 +2,11 @@
 // [--skip-existing] [--no-weights] [--keep-rotations] [--exact]`: every model of folders
 // (searched below), VPK/GMA archives (the patterns after one choose among its models) and .mdl
 // files, each into a folder of its own under DIR that mirrors its path. One line per model as it
-// ends, on stdout; a progress bar below them when stdout is a terminal; then the failures by
-// reason. --jobs is the batch's whole thread count (default: the cores the process may use).
-// Exit 0 when every model was decompiled (or skipped), 1 when any failed or Ctrl-C stopped it.
+// ends, on stdout; a progress bar below them on stderr when that is a terminal (so that stdout
+// holds the results alone, and a run whose stdout goes to a file still shows it); then the
+// failures by reason. --jobs is the batch's whole thread count (default: the cores the process may
+// use). Exit 0 when every model was decompiled (or skipped), 1 when any failed or Ctrl-C stopped
+// it.
 #if defined(_WIN32)
 #include <io.h>
 #else
@@ -14,12 +16,12 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/cli/BatchDecompile.h"
 #include "app/cli/Command.h"
+#include "app/cli/DecompileChoices.h"
 #include "app/cli/OutputFolder.h"
 #include "decompiler/DecompileContext.h"
 #include "decompiler/batch/BatchInputs.h"
@@ -28,8 +30,6 @@
 
 namespace kw::cli {
 namespace {
-
-constexpr long kMaxBatchThreads = 1024;
 
 // Ctrl-C stops the batch as the window's Stop does: the models in flight end at their next
 // step, none is started, and the summary and the report still say where the run stood, so
@@ -42,72 +42,37 @@ extern "C" void OnInterrupt(int) {
 
 struct BatchArguments {
   std::vector<std::string> inputs;
-  std::string outputFolder;
   std::string report;
   BatchOptions options;
 };
 
-bool TakesValue(const std::string& a) {
-  return a == "-o" || a == "--output" || a == "--jobs" || a == "-j" || a == "--report";
-}
-
 // Empty error text on success.
-std::string Parse(const std::vector<std::string>& args, BatchArguments& out) {
-  bool haveOutput = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (TakesValue(a) && (i + 1 >= args.size() || args[i + 1].empty())) return a + " needs a value";
-    if (a == "-o" || a == "--output") {
-      if (haveOutput) return "-o is given twice";
-      out.outputFolder = args[++i];
-      haveOutput = true;
-    } else if (a == "--report") {
-      out.report = args[++i];
-      if (!ReportFormatOf(out.report))
-        return "--report takes a .json or .csv file, not " + out.report;
-    } else if (a == "--jobs" || a == "-j") {
-      const std::string& n = args[++i];
-      char* end = nullptr;
-      const long jobs = std::strtol(n.c_str(), &end, 10);
-      if (*end != '\0' || jobs < 1 || jobs > kMaxBatchThreads)
-        return a + " takes a number from 1 to " + std::to_string(kMaxBatchThreads) + ", not " + n;
-      out.options.threads = static_cast<unsigned>(jobs);
-    } else if (a == "--skip-existing") {
-      out.options.skipExisting = true;
-    } else if (a == "--no-weights") {
-      out.options.jobOptions |= kDecompileNoWeights;
-    } else if (a == "--keep-rotations") {
-      out.options.jobOptions |= kDecompileKeepRotations;
-    } else if (a == "--exact") {
-      out.options.jobOptions |= kDecompileExactFrames;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return "unknown option " + a;
-    } else if (a.empty()) {
-      return "an empty path";
-    } else {
-      out.inputs.push_back(a);
-    }
-  }
-  if (out.inputs.empty()) return "no model, folder or archive given";
-  if (!haveOutput) return "no output folder given (-o DIR)";
-  out.options.outputFolder = out.outputFolder;
+std::string ReadArguments(const ParsedArgs& args, BatchArguments& out) {
+  out.inputs = args.Operands();
+  out.report = args.Value("--report");
+  if (args.Has("--report") && !ReportFormatOf(out.report))
+    return "--report takes a .json or .csv file, not " + out.report;
+  out.options.threads = static_cast<unsigned>(args.Number("--jobs"));  // the table's range
+  out.options.skipExisting = args.Has("--skip-existing");
+  out.options.jobOptions = DecompileChoicesOf(args);
+  out.options.outputFolder = args.Value("-o");
   return {};
 }
 
-bool StdoutIsTerminal() {
+bool StderrIsTerminal() {
 #if defined(_WIN32)
-  return _isatty(_fileno(stdout)) != 0;
+  return _isatty(_fileno(stderr)) != 0;
 #else
-  return isatty(STDOUT_FILENO) != 0;
+  return isatty(STDERR_FILENO) != 0;
 #endif
 }
 
 // The bar drawn under the verdict lines on a terminal; redrawn after each line.
 class ProgressLine {
  public:
-  explicit ProgressLine(size_t total) : total_(total), shown_(StdoutIsTerminal()) {}
+  explicit ProgressLine(size_t total) : total_(total), shown_(StderrIsTerminal()) {}
   void Clear() {
-    if (shown_) std::fputs("\r\033[K", stdout);
+    if (shown_) std::fputs("\r\033[K", stderr);
   }
   void Draw(size_t ended) {
     if (!shown_) return;
@@ -115,8 +80,8 @@ class ProgressLine {
     const size_t filled = total_ == 0 ? kWidth : ended * kWidth / total_;
     std::string bar(filled, '#');
     bar.append(kWidth - filled, '.');
-    std::printf("[%s] %zu/%zu", bar.c_str(), ended, total_);
-    std::fflush(stdout);
+    std::fprintf(stderr, "[%s] %zu/%zu", bar.c_str(), ended, total_);
+    std::fflush(stderr);
   }
 
  private:
@@ -167,29 +132,21 @@ void PrintSummary(const std::vector<BatchModel>& models,
 
 }  // namespace
 
-bool IsBatchDecompile(const std::vector<std::string>& args) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--report" || args[i] == "--skip-existing") return true;
-    if (TakesValue(args[i])) {
-      ++i;
-      continue;
-    }
-    if (!args[i].empty() && args[i][0] != '-' && IsBatchSource(args[i])) return true;
-  }
+bool IsBatchDecompile(const ParsedArgs& args) {
+  if (args.Has("--report") || args.Has("--skip-existing")) return true;
+  for (const std::string& operand : args.Operands())
+    if (IsBatchSource(operand)) return true;
   return false;
 }
 
-int RunBatchDecompile(const std::vector<std::string>& args) {
+int RunBatchDecompile(const ParsedArgs& args) {
   BatchArguments parsed;
-  if (std::string problem = Parse(args, parsed); !problem.empty()) {
-    std::fprintf(stderr, "decompile: %s\n", problem.c_str());
-    PrintUsage("decompile");
-    return kExitUsage;
-  }
+  if (std::string problem = ReadArguments(args, parsed); !problem.empty())
+    return ReportUsageError("decompile", problem);
   BatchInputs inputs = ExpandBatchInputs(parsed.inputs);
   for (const std::string& problem : inputs.problems)
     std::fprintf(stderr, "decompile: %s\n", problem.c_str());
-  if (!MakeOutputFolder(parsed.outputFolder, "decompile")) return kExitFailed;
+  if (!MakeOutputFolder(parsed.options.outputFolder, "decompile")) return kExitFailed;
 
   parsed.options.stopRequested = [] { return interrupted.load(); };
   std::signal(SIGINT, OnInterrupt);
@@ -200,6 +157,7 @@ int RunBatchDecompile(const std::vector<std::string>& args) {
       inputs.models, parsed.options, [&](size_t model, const BatchOutcome& outcome, size_t ended) {
         bar.Clear();
         std::printf("%s\n", VerdictLine(inputs.models[model], outcome, ended, total).c_str());
+        std::fflush(stdout);  // before the bar, when both go to one terminal
         bar.Draw(ended);
       });
   std::signal(SIGINT, SIG_DFL);

@@ -13,7 +13,9 @@ void PrintHelp() {
   if (Commands().empty()) return;
   std::printf("\nCommands:\n");
   for (const Command& command : Commands())
-    std::printf("  %-12s %s\n  %-12s   %s\n", command.name, command.usage, "", command.summary);
+    std::printf("  %-12s %s\n  %-12s   %s\n", command.name, UsageOfSyntax(command.syntax).c_str(),
+                "", command.summary);
+  std::printf("\n\"kilnworks <command> --help\" explains a command's options.\n");
 }
 
 std::optional<int> RunCommandLine(const std::vector<std::string>& arguments) {
@@ -27,8 +29,13 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& arguments) {
     std::printf("%s\n", kVersionLine);
     return kExitOk;
   }
-  if (const Command* command = FindCommand(first))
-    return command->run(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+  if (const Command* command = FindCommand(first)) {
+    const std::vector<std::string> args(arguments.begin() + 1, arguments.end());
+    // Help and usage errors need nothing the command loads (the image commands' module).
+    ParsedArgs parsed;
+    if (std::optional<int> done = ReadCommandLine(first, args, parsed)) return *done;
+    return command->run(args);
+  }
   if (!first.empty() && first[0] == '-') return std::nullopt;  // the window's own switches
   std::fprintf(stderr, "kilnworks: unknown command \"%s\". \"kilnworks --help\" lists them.\n",
                first.c_str());

@@ -1,17 +1,20 @@
 // The headless front end: `kilnworks <sub-command> ...`. Each sub-command is one function in its
-// own file under cli/, listed once in CommandTable.cpp with its usage and summary: --help and
-// every usage error print the same text (UsageOf).
+// own file under cli/, listed once in CommandTable.cpp with its summary and the table of its
+// arguments (ArgSyntax.h): the parser, the usage line, --help and every usage error come from it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/cli/ArgSyntax.h"
 
 namespace kw::cli {
 
 struct Command {
   const char* name;
-  const char* usage;                                 // one line: arguments
-  const char* summary;                               // one line: what it does
+  const char* summary;  // what it does, for --help
+  CommandSyntax syntax;
   int (*run)(const std::vector<std::string>& args);  // args after the sub-command name
 };
 
@@ -23,9 +26,17 @@ inline constexpr int kExitUsage = 2;
 const std::vector<Command>& Commands();
 const Command* FindCommand(const std::string& name);
 
-// "kilnworks <name> <usage>": the usage line of a listed sub-command.
+// "kilnworks <name> <arguments>": the usage line of a listed sub-command.
 std::string UsageOf(const std::string& name);
-// Prints "Usage: " and that line to stderr.
-void PrintUsage(const std::string& name);
+
+// Reads a listed command's arguments by its table into parsed. Returns nothing when the command
+// is to run; else the exit status it is to return at once: 0 after printing its --help on
+// stdout, kExitUsage after ReportUsageError.
+std::optional<int> ReadCommandLine(const std::string& name, const std::vector<std::string>& args,
+                                   ParsedArgs& parsed);
+
+// The one form of a usage error, on stderr: "<name>: <problem>", then where the options are
+// explained. Returns kExitUsage.
+int ReportUsageError(const std::string& name, const std::string& problem);
 
 }  // namespace kw::cli

@@ -3,19 +3,20 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 
-#include "app/cli/EndRequests.h"
+#include <cstdio>
 
-#include "app/cli/ModelCompileCli.h"
+#include "app/cli/EndRequests.h"
+#include "app/cli/TerminalText.h"
 #include "tools/Job.h"
 
 namespace kw::cli {
 
-JobVerdict RunConsoleJob(const JobWork& work, Prompts& prompts, std::FILE* logStream) {
+JobVerdict RunConsoleJob(const JobWork& work, Prompts& prompts) {
   Job job(prompts);
   QEventLoop loop;
   bool atLineStart = true;
   QObject::connect(&job, &Job::Output, [&](const std::string& text) {
-    PrintLogPiece(text, logStream);
+    PrintLogPiece(text);
     atLineStart = text.back() == '\n';
   });
   QObject::connect(&job, &Job::Finished, &loop, &QEventLoop::quit);
@@ -27,15 +28,16 @@ JobVerdict RunConsoleJob(const JobWork& work, Prompts& prompts, std::FILE* logSt
   });
   job.Start(work);
   loop.exec();
-  if (!atLineStart) PrintLogPiece("\n", logStream);
+  if (!atLineStart) PrintLogPiece("\n");
   PrintVerdict(job.LastVerdict());
   ends.EndLikeTheSignal();
   return job.LastVerdict();
 }
 
 void PrintVerdict(const JobVerdict& verdict) {
-  std::fprintf(stderr, "%s\n", verdict.Line().c_str());
-  std::fflush(stderr);
+  std::FILE* stream = verdict.Succeeded() ? stdout : stderr;
+  std::fprintf(stream, "%s\n", verdict.Line().c_str());
+  std::fflush(stream);
 }
 
 }  // namespace kw::cli

@@ -14,35 +14,17 @@
 namespace kw::cli {
 
 int RunDiffCommand(const std::vector<std::string>& args) {
-  std::vector<std::string> models;
-  bool json = false;
+  ParsedArgs parsed;
+  if (std::optional<int> done = ReadCommandLine("diff", args, parsed)) return *done;
   DiffOptions options;
-  for (const std::string& a : args) {
-    if (a == "--json") {
-      json = true;
-    } else if (a == "--strict") {
-      options.strict = true;
-    } else if ((a.size() > 1 && a[0] == '-') || a.empty()) {
-      std::fprintf(stderr, "diff: %s\n",
-                   a.empty() ? "an empty model path" : ("unknown option " + a).c_str());
-      PrintUsage("diff");
-      return kExitUsage;
-    } else {
-      models.push_back(a);
-    }
-  }
-  if (models.size() != 2) {
-    std::fprintf(stderr, "diff: %s\n",
-                 models.size() < 2 ? "two models are needed" : "only two models can be compared");
-    PrintUsage("diff");
-    return kExitUsage;
-  }
+  options.strict = parsed.Has("--strict");
+  const std::vector<std::string>& models = parsed.Operands();
   Result<DiffReport> report = DiffModelFiles(models[0], models[1], options);
   if (!report) {
     std::fprintf(stderr, "diff: %s\n", report.error().c_str());
     return kExitUsage;
   }
-  if (json) {
+  if (parsed.Has("--json")) {
     std::fputs(ReportJson(*report).c_str(), stdout);
   } else {
     std::fputs(ReportLines(*report).c_str(), stdout);

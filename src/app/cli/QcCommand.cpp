@@ -6,18 +6,16 @@
 
 #include "app/cli/Command.h"
 #include "app/cli/CommandEntries.h"
-#include "app/cli/ModelCompileCli.h"
+#include "app/cli/ModelProjectSession.h"
 #include "modelcompile/QcGenerator.h"
 
 namespace kw::cli {
 
 int RunQcCommand(const std::vector<std::string>& args) {
-  const std::string usage = UsageOf("qc");
-  std::optional<ModelCompileArgs> parsed =
-      ParseModelCompileArgs(args, {"materials"}, usage.c_str());
-  if (!parsed) return kExitUsage;
-  ModelCompileSession session;
-  if (!OpenModelProject(*parsed, session)) return kExitFailed;
+  ParsedArgs parsed;
+  if (std::optional<int> done = ReadCommandLine("qc", args, parsed)) return *done;
+  ModelProjectSession session;
+  if (!OpenModelProject(parsed, session)) return kExitFailed;
   ModelCompileContext context = session.Context();
   std::string qcPath;
   if (!GenerateQc(context, qcPath)) return kExitFailed;

@@ -1,4 +1,5 @@
-// `kilnworks smd-info FILE.smd`: prints what the "Reference SMD Info" dialog shows for the file.
+// `kilnworks smd-info FILE.smd`: prints what the "Reference SMD Info" dialog shows for the file
+// (on stderr when the file cannot be described).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,13 +12,11 @@
 namespace kw::cli {
 
 int RunSmdInfoCommand(const std::vector<std::string>& args) {
-  if (args.size() != 1 || args[0].empty()) {
-    PrintUsage("smd-info");
-    return kExitUsage;
-  }
-  SmdInfo info = DescribeReferenceSmd(args[0]);
+  ParsedArgs parsed;
+  if (std::optional<int> done = ReadCommandLine("smd-info", args, parsed)) return *done;
+  SmdInfo info = DescribeReferenceSmd(parsed.Operands()[0]);
   std::string text = TerminalText(info.text);
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fwrite(text.data(), 1, text.size(), info.failure ? stderr : stdout);
   return info.failure ? kExitFailed : kExitOk;
 }
 

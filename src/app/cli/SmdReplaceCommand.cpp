@@ -1,5 +1,4 @@
 // `kilnworks smd-replace FILE.smd OLD NEW`: the dialog's "Replace All" without the question.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,15 +10,13 @@
 namespace kw::cli {
 
 int RunSmdReplaceCommand(const std::vector<std::string>& args) {
-  if (args.size() != 3) {
-    PrintUsage("smd-replace");
-    return kExitUsage;
-  }
+  ParsedArgs parsed;
+  if (std::optional<int> done = ReadCommandLine("smd-replace", args, parsed)) return *done;
   ConsolePrompts prompts;
   ReplaceAllRequest request;
-  request.path = args[0];
-  request.oldText = args[1];
-  request.newText = args[2];
+  request.path = parsed.Operands()[0];
+  request.oldText = parsed.Operands()[1];
+  request.newText = parsed.Operands()[2];
   request.applicationName = "kilnworks";
   request.askFirst = false;
   return ReplaceAll(request, prompts) == ReplaceAllOutcome::Replaced ? kExitOk : kExitFailed;

@@ -1,9 +1,19 @@
 // `kilnworks decompile` over a folder and an archive, as a program: a line per model, the
 // summary, the report, the exit status; no progress bar when its output is not a terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "decompiler/batch/BatchFixture.h"
 #include "support/RunKilnworks.h"
+#include "support/UsageError.h"
+
+extern char** environ;
 
 namespace kw::test {
 namespace {
@@ -63,19 +73,80 @@ TEST_F(BatchCommand, AFailedModelExitsWithOneAfterTheOthers) {
 }
 
 TEST_F(BatchCommand, BadArgumentsExitWithTwo) {
-  const std::vector<std::vector<std::string>> cases = {
-      {vpk},
-      {vpk, "-o", dir.File("out"), "--report", dir.File("r.txt")},
-      {vpk, "-o", dir.File("out"), "--report"},
-      {vpk, "-o", dir.File("out"), "--jobs", "0"},
-      {vpk, "-o", dir.File("out"), "--frobnicate"},
+  const struct {
+    std::vector<std::string> args;
+    std::string problem;
+  } cases[] = {
+      {{vpk}, "-o DIR is needed"},
+      {{vpk, "-o", dir.File("out"), "--report", dir.File("r.txt")},
+       "--report takes a .json or .csv file, not " + dir.File("r.txt")},
+      {{vpk, "-o", dir.File("out"), "--report"}, "--report needs a value (FILE.json|.csv)"},
+      {{vpk, "-o", dir.File("out"), "--jobs", "0"},
+       "--jobs takes a whole number from 1 to 1024, not \"0\""},
+      {{vpk, "-o", dir.File("out"), "--jobs", "1025"},
+       "--jobs takes a whole number from 1 to 1024, not \"1025\""},
+      {{vpk, "-o", dir.File("out"), "--frobnicate"}, "unknown option --frobnicate"},
+      {{vpk, "-o", dir.File("out"), "--report", "a.csv", "--report", "b.csv"},
+       "--report is given twice"},
   };
-  for (const auto& args : cases) {
-    const CommandRun run = Run(args);
+  for (const auto& c : cases) {
+    const CommandRun run = Run(c.args);
     EXPECT_EQ(run.exitCode, 2) << run.err;
-    EXPECT_NE(run.err.find("Usage: kilnworks decompile"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, UsageErrorText("decompile", c.problem));
   }
   EXPECT_FALSE(fs::exists(dir.File("out")));
+}
+
+// On a terminal the progress bar is drawn on stderr, and stdout keeps the results alone: a run
+// whose stdout goes to a file still shows its progress.
+TEST_F(BatchCommand, TheProgressBarGoesToAStderrThatIsATerminal) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string terminal = ptsname(master);
+  const std::string out = dir.File("stdout.txt");
+  std::vector<std::string> argv = {KilnworksPath(), "decompile", vpk, "-o", dir.File("o")};
+  std::vector<char*> cargs;
+  for (std::string& a : argv) cargs.push_back(a.data());
+  cargs.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, terminal.c_str(), O_WRONLY | O_NOCTTY, 0);
+  setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  // Read the terminal while the batch runs, so that a full buffer never holds it up.
+  std::string shown;
+  int status = 0;
+  for (;;) {
+    pollfd readable{master, POLLIN, 0};
+    if (poll(&readable, 1, 100) > 0 && (readable.revents & POLLIN)) {
+      char buffer[4096];
+      const ssize_t got = read(master, buffer, sizeof buffer);
+      if (got > 0) {
+        shown.append(buffer, static_cast<size_t>(got));
+        continue;
+      }
+    }
+    if (waitpid(pid, &status, WNOHANG) == pid) break;
+  }
+  // What it wrote just before it ended.
+  for (pollfd left{master, POLLIN, 0}; poll(&left, 1, 0) > 0 && (left.revents & POLLIN);) {
+    char buffer[4096];
+    const ssize_t got = read(master, buffer, sizeof buffer);
+    if (got <= 0) break;
+    shown.append(buffer, static_cast<size_t>(got));
+  }
+  close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+  EXPECT_NE(shown.find("] 2/2"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\033[K"), std::string::npos) << shown;
+  const std::string results = ReadFile(out);
+  EXPECT_NE(results.find("2 models: 2 decompiled, 0 failed, 0 skipped\n"), std::string::npos);
+  EXPECT_EQ(results.find('\033'), std::string::npos) << results;
 }
 
 }  // namespace

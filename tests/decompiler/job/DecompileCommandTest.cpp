@@ -4,10 +4,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "decompiler/job/DecompileRun.h"
+#include "support/UsageError.h"
 
 extern char** environ;
 
@@ -16,6 +18,7 @@ namespace {
 
 struct Outcome {
   int exitCode = -1;
+  std::string log;     // what it printed on stdout
   std::string errors;  // what it printed on stderr
 };
 
@@ -28,11 +31,13 @@ Outcome RunKilnworks(const std::vector<std::string>& args, const TempDir& scratc
   for (std::string& a : argv) cargs.push_back(a.data());
   cargs.push_back(nullptr);
   std::string errorsPath = scratch.File("stderr.txt");
+  std::string logPath = scratch.File("stdout.txt");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   pid_t pid;
   Outcome outcome;
   if (posix_spawn(&pid, program, &actions, nullptr, cargs.data(), environ) == 0) {
@@ -42,6 +47,7 @@ Outcome RunKilnworks(const std::vector<std::string>& args, const TempDir& scratc
   }
   posix_spawn_file_actions_destroy(&actions);
   outcome.errors = ReadFile(errorsPath);
+  outcome.log = ReadFile(logPath);
   return outcome;
 }
 
@@ -64,39 +70,67 @@ class DecompileCommand : public ::testing::Test {
 };
 
 TEST_F(DecompileCommand, BadArgumentsExitWithTwo) {
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"model.mdl"},
-      {"-o", dir.str()},
-      {"model.mdl", "-o"},
-      {"model.mdl", "-o", dir.str(), "--fast"},
-      {"model.mdl", "-o", dir.str(), "-o", dir.str()},
-      {"a/same.mdl", "b/same.mdl", "-o", dir.str()},
-      {"model.mdl", "-o", dir.str(), "--jobs"},
-      {"model.mdl", "-o", dir.str(), "--jobs", "0"},
-      {"model.mdl", "-o", dir.str(), "--jobs", "-3"},
-      {"model.mdl", "-o", dir.str(), "--jobs", "4x"},
-      {"model.mdl", "-o", dir.str(), "-j", "65"},
+  const std::string out = dir.File("out");
+  const struct {
+    std::vector<std::string> args;
+    std::string problem;
+  } cases[] = {
+      {{}, "-o DIR is needed"},
+      {{"model.mdl"}, "-o DIR is needed"},
+      {{"-o", out}, "needs MODEL.mdl|FOLDER|ARCHIVE [GLOB ...] [MORE ...]"},
+      {{"model.mdl", "-o"}, "-o needs a value (DIR)"},
+      {{"model.mdl", "-o", ""}, "-o needs a value (DIR), not an empty one"},
+      {{"model.mdl", "-o", "--exact"}, "-o needs a value (DIR)"},
+      {{"model.mdl", "-o", out, "--fast"}, "unknown option --fast"},
+      {{"model.mdl", "-o", out, "-o", out}, "-o is given twice"},
+      {{"model.mdl", "--output=" + out, "-o", out}, "-o is given twice"},
+      {{"model.mdl", "-o", out, "--exact=1"}, "--exact takes no value"},
+      {{"a/same.mdl", "b/same.mdl", "-o", out}, "two models share the base name same"},
+      {{"model.mdl", "-o", out, "--jobs"}, "--jobs needs a value (N)"},
+      {{"model.mdl", "-o", out, "--jobs", "0"},
+       "--jobs takes a whole number from 1 to 1024, not \"0\""},
+      {{"model.mdl", "-o", out, "--jobs", "-3"},
+       "--jobs takes a whole number from 1 to 1024, not \"-3\""},
+      {{"model.mdl", "-o", out, "--jobs", "4x"},
+       "--jobs takes a whole number from 1 to 1024, not \"4x\""},
+      {{"model.mdl", "-o", out, "-j", "65"},
+       "--jobs takes a whole number from 1 to 64 for models named one by one, not 65"},
+      {{"model.mdl", "", "-o", out},
+       "an empty argument where MODEL.mdl|FOLDER|ARCHIVE [GLOB ...] [MORE ...] belong"},
   };
-  for (const auto& args : cases) {
-    Outcome r = RunKilnworks(args, dir);
+  for (const auto& c : cases) {
+    Outcome r = RunKilnworks(c.args, dir);
     EXPECT_EQ(r.exitCode, 2) << r.errors;
-    EXPECT_NE(r.errors.find("Usage: kilnworks decompile"), std::string::npos) << r.errors;
+    EXPECT_EQ(r.errors, UsageErrorText("decompile", c.problem));
+    EXPECT_EQ(r.log, "");
+    EXPECT_FALSE(std::filesystem::exists(out));
   }
 }
 
-TEST_F(DecompileCommand, OneModelWritesIntoTheFolderAndLogsToStderr) {
+// An output folder that cannot be made ends with a message and exit 1, never an abort, and
+// nothing is written: a name longer than a file name may be, a loop of links, a file in the way.
+TEST_F(DecompileCommand, AnOutputFolderThatCannotBeMadeIsAFailure) {
   std::string mdl = WriteModel(Small("body"), dir.File("in"), "gun");
-  std::string out = dir.File("out");
-  Outcome r = RunKilnworks({mdl, "-o", out, "--no-weights"}, dir);
-  EXPECT_EQ(r.exitCode, 0) << r.errors;
-  EXPECT_TRUE(std::filesystem::exists(out + "/hollowcast.qc"));
-  EXPECT_NE(r.errors.find("Loaded model " + mdl + "\n"), std::string::npos) << r.errors;
-  EXPECT_NE(r.errors.find("\nCompleted Dumping Model!\n"), std::string::npos) << r.errors;
-  EXPECT_EQ(r.errors.find('\r'), std::string::npos);
-  // --no-weights: the vertex lines end after the texture coordinates.
-  std::string smd = ReadFile(out + "/body.smd");
-  EXPECT_NE(smd.find(" 1.000000 0.000000 0.000000\r\n"), std::string::npos) << smd;
+  std::filesystem::create_directory_symlink("loop", dir.File("loop"));
+  const std::string file = dir.Write("file", "x");
+  for (const std::string& out :
+       {dir.File(std::string(300, 'a')), dir.File("loop/x"), dir.File("file/x"), file}) {
+    for (const std::vector<std::string>& models :
+         {std::vector<std::string>{mdl}, std::vector<std::string>{mdl, dir.File("in")}}) {
+      std::vector<std::string> args = models;
+      args.insert(args.end(), {"-o", out});
+      Outcome r = RunKilnworks(args, dir);
+      EXPECT_EQ(r.exitCode, 1) << out << ": " << r.errors;
+      EXPECT_EQ(r.errors.rfind("decompile: cannot create the output folder ", 0), 0u) << r.errors;
+      EXPECT_EQ(r.log.find("Completed"), std::string::npos) << r.log;
+    }
+  }
+  EXPECT_EQ(test::ReadFile(file), "x");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.str()))
+    left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"file", "in", "loop", "stderr.txt", "stdout.txt"}));
 }
 
 TEST_F(DecompileCommand, ExactWritesVAsOneMinusV) {

@@ -1,9 +1,7 @@
 // `kilnworks thumbnail FILE -s SIZE OUT.png`: a square picture for a file manager (the
 // freedesktop thumbnailer entries call it with %i, %s and %o). A model (.mdl) is rendered
 // off-screen; a texture (.vtf, or a .vmt naming one) gives its first frame fitted into the square.
-#include <charconv>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,33 +22,6 @@ struct ThumbnailArgs {
   std::string output;
   uint32_t size = 256;
 };
-
-std::optional<ThumbnailArgs> ParseThumbnailArgs(const std::vector<std::string>& args) {
-  ThumbnailArgs parsed;
-  std::vector<std::string> files;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "-s" || arg == "--size") {
-      if (i + 1 >= args.size()) return std::nullopt;
-      const std::string& n = args[++i];
-      auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), parsed.size);
-      if (ec != std::errc() || end != n.data() + n.size() || parsed.size == 0 ||
-          parsed.size > 4096) {
-        std::fprintf(stderr, "-s takes a size of 1 to 4096 pixels, not %s\n", n.c_str());
-        return std::nullopt;
-      }
-    } else if (!arg.empty() && arg[0] == '-') {
-      std::fprintf(stderr, "Unknown option %s\n", arg.c_str());
-      return std::nullopt;
-    } else {
-      files.push_back(arg);
-    }
-  }
-  if (files.size() != 2) return std::nullopt;
-  parsed.input = files[0];
-  parsed.output = files[1];
-  return parsed;
-}
 
 int TextureThumbnail(const ThumbnailArgs& args) {
   Result<std::string> path = VtfOfInput(args.input);
@@ -78,14 +49,15 @@ int ModelThumbnail(const ThumbnailArgs& args) {
 }  // namespace
 
 int RunThumbnailCommand(const std::vector<std::string>& args) {
-  std::optional<ThumbnailArgs> parsed = ParseThumbnailArgs(args);
-  if (!parsed) {
-    PrintUsage("thumbnail");
-    return kExitUsage;
-  }
-  const std::string_view input = parsed->input;
+  ParsedArgs parsed;
+  if (std::optional<int> done = ReadCommandLine("thumbnail", args, parsed)) return *done;
+  ThumbnailArgs thumbnail;
+  thumbnail.input = parsed.Operands()[0];
+  thumbnail.output = parsed.Operands()[1];
+  thumbnail.size = static_cast<uint32_t>(parsed.Number("-s", thumbnail.size));  // 1 to 4096
+  const std::string_view input = thumbnail.input;
   const bool model = EqualsIgnoringCase(input.substr(StripExtension(input).size()), ".mdl");
-  return model ? ModelThumbnail(*parsed) : TextureThumbnail(*parsed);
+  return model ? ModelThumbnail(thumbnail) : TextureThumbnail(thumbnail);
 }
 
 }  // namespace kw::cli

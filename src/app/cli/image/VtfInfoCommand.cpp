@@ -12,11 +12,9 @@
 namespace kw::cli {
 
 int RunVtfInfoCommand(const std::vector<std::string>& args) {
-  if (args.size() != 1 || (!args[0].empty() && args[0][0] == '-')) {
-    PrintUsage("vtf-info");
-    return kExitUsage;
-  }
-  Result<std::string> path = VtfOfInput(args[0]);
+  ParsedArgs parsed;
+  if (std::optional<int> done = ReadCommandLine("vtf-info", args, parsed)) return *done;
+  Result<std::string> path = VtfOfInput(parsed.Operands()[0]);
   if (!path) {
     std::fprintf(stderr, "%s\n", path.error().c_str());
     return kExitFailed;
