@@ -125,18 +125,22 @@ std::vector<std::string> SplitSteps(std::string_view script) {
 
 // With KW_FAKE_PIDS set, every process of a run appends "<role> <pid>" there as it starts, so
 // that tests can count runs and look for processes left behind.
-void NotePid(const char* role) {
+void NotePid(const char* role, pid_t pid = ::getpid()) {
   const char* path = std::getenv("KW_FAKE_PIDS");
   if (!path) return;
   std::ofstream out(path, std::ios::app);
-  out << role << " " << ::getpid() << "\n";
+  out << role << " " << pid << "\n";
 }
 
-// A child that sleeps with the tool's output still open, as a tool's helper process would.
+// A child that sleeps with the tool's output still open, as a tool's helper process would. The
+// parent notes the child before it goes on, so that a test that stops the tool on its next line
+// finds the child in the list even when the child has not run yet.
 void SpawnSleepingChild(long milliseconds) {
   pid_t child = ::fork();
-  if (child != 0) return;
-  NotePid("child");
+  if (child != 0) {
+    if (child > 0) NotePid("child", child);
+    return;
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   ::_exit(0);
 }
