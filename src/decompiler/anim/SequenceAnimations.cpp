@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "common/Format.h"
+#include "decompiler/anim/AnimationFilesAhead.h"
 #include "decompiler/anim/AnimationSmd.h"
-#include "decompiler/anim/AnimationsAhead.h"
 #include "decompiler/anim/Pose.h"
 #include "decompiler/anim/RootMotion.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/math/Math3d.h"
 #include "decompiler/qc/QcRigging.h"
 #include "decompiler/qc/QcToken.h"
+#include "decompiler/work/JobThreads.h"
 #include "decompiler/work/WorkerPool.h"
 
 namespace kw {
@@ -115,10 +116,10 @@ void MakeDeltaReference(DecompileContext& context, TextWriter& qc) {
     return;
   }
   const std::string& file =
-      context.names.FileFor("delta reference", kDeltaReferenceName, kDeltaReferenceName);
+      context.output.names.FileFor("delta reference", kDeltaReferenceName, kDeltaReferenceName);
   // The QC names the delta reference by its file, in its "$animation" line and each "subtract".
   context.deltaReferenceName =
-      context.names.AnimationNameFor("delta reference", file, kDeltaReferenceName);
+      context.output.names.AnimationNameFor("delta reference", file, kDeltaReferenceName);
   WriteOutputFile(context, file,
                   [&](TextWriter& out) { return WriteDeltaReferenceSmd(context, out); });
   // The reference has no IK rules: the compiler is told to add none.
@@ -169,7 +170,7 @@ void WriteAnimation(DecompileContext& context, TextWriter& qc, int animation,
     context.animationReferences[anim.pos] = fileReference;
     return;
   }
-  const std::string& lineName = context.names.AnimationNameFor(
+  const std::string& lineName = context.output.names.AnimationNameFor(
       AnimationKey(anim), name, "animation_" + std::to_string(animation));
   context.animationReferences[anim.pos] = lineName;
   WriteAnimationLine(context, qc, anim, lineName, fileReference);
@@ -199,9 +200,9 @@ std::string AnimationFileName(DecompileContext& context, int animation) {
   Result<Rec<AnimationRecord>> record = context.model.Animation(animation);
   if (!record) return std::string();
   const std::string name(WithoutAt(context.model.AnimationName(*record)));
-  const std::string& file =
-      context.names.FileFor(AnimationKey(*record), name + std::string(kSmdExtension),
-                            "animation_" + std::to_string(animation) + std::string(kSmdExtension));
+  const std::string& file = context.output.names.FileFor(
+      AnimationKey(*record), name + std::string(kSmdExtension),
+      "animation_" + std::to_string(animation) + std::string(kSmdExtension));
   // The table keeps the extension it was given.
   return file.substr(0, file.size() - kSmdExtension.size());
 }
@@ -239,7 +240,8 @@ class AnimationWalkPlan {
     Result<RecordArray<SequenceRecord>> sequences = model.Sequences();
     if (sequences) {
       for (int64_t s = 0; s < sequences->size(); ++s) Sequence(static_cast<int>(s));
-      if (sequences->size() == 0) context_.names.FileFor("bind pose", kBindPoseName, kBindPoseName);
+      if (sequences->size() == 0)
+        context_.output.names.FileFor("bind pose", kBindPoseName, kBindPoseName);
     }
     Result<RecordArray<AnimationRecord>> animations = model.Animations();
     if (!animations) return std::move(files_);
@@ -273,7 +275,7 @@ class AnimationWalkPlan {
         if ((*anim)->frameCount <= 0) {
           // The bind pose stands in for it, named where the writer meets it.
           if (met_.insert(anim->pos).second)
-            context_.names.FileFor("bind pose", kBindPoseName, kBindPoseName);
+            context_.output.names.FileFor("bind pose", kBindPoseName, kBindPoseName);
           continue;
         }
         File(*animation, *anim);
@@ -283,7 +285,7 @@ class AnimationWalkPlan {
 
   void NameDeltaReference() {
     if (deltaNamed_) return;
-    context_.names.FileFor("delta reference", kDeltaReferenceName, kDeltaReferenceName);
+    context_.output.names.FileFor("delta reference", kDeltaReferenceName, kDeltaReferenceName);
     deltaNamed_ = true;
   }
 
@@ -310,9 +312,8 @@ class AnimationWalkPlan {
 }  // namespace
 
 void StartAnimationFiles(DecompileContext& context) {
-  const unsigned helpers = JobHelperThreads(context);
+  const unsigned helpers = context.threads.Helpers();
   if (helpers == 0) return;
-  (void)context.Budget();  // made once here, before the helpers count against it
   context.animationsAhead =
       AnimationFilesAhead::Start(context, AnimationWalkPlan(context).Walk(), helpers);
 }
@@ -410,9 +411,9 @@ void WriteRemainingAnimations(DecompileContext& context, TextWriter& qc) {
 
 std::string BindPoseReference(DecompileContext& context) {
   if (context.bindPoseReference) return *context.bindPoseReference;
-  const std::optional<std::string> written =
-      WriteOutputFile(context, context.names.FileFor("bind pose", kBindPoseName, kBindPoseName),
-                      [&](TextWriter& file) { return WriteBindPoseSmd(context, file); });
+  const std::optional<std::string> written = WriteOutputFile(
+      context, context.output.names.FileFor("bind pose", kBindPoseName, kBindPoseName),
+      [&](TextWriter& file) { return WriteBindPoseSmd(context, file); });
   context.bindPoseReference =
       written ? written->substr(0, written->find_last_of('.')) : std::string();
   return *context.bindPoseReference;

@@ -16,6 +16,7 @@
 #include "decompiler/mesh/LodBlocks.h"
 #include "decompiler/mesh/MeshNames.h"
 #include "decompiler/mesh/SmdMeshWriter.h"
+#include "decompiler/work/JobThreads.h"
 #include "decompiler/work/TasksAhead.h"
 #include "decompiler/work/WorkerPool.h"
 
@@ -139,13 +140,12 @@ class MeshExport {
                                          int level) {
                return MeshFileName(b, m, record, level);
              }).Collect();
-    const unsigned helpers = JobHelperThreads(ctx_);
+    const unsigned helpers = ctx_.threads.Helpers();
     if (helpers == 0 || files_.size() < 2) {
       files_.clear();
       return;
     }
     (void)model_.VertexFile();
-    (void)ctx_.Budget();  // made once here, before the helpers count against it
     uint64_t total = 0;
     for (const MeshFile& f : files_) total += f.corners;
     std::vector<std::function<void()>> tasks;
@@ -156,15 +156,16 @@ class MeshExport {
       tasks.push_back([this, &f, threads] { WriteAhead(f, threads > 1 ? threads - 1 : 0); });
       weights.push_back(f.corners);
     }
-    ahead_ = std::make_unique<TasksAhead>(std::move(tasks), weights, helpers, 0, JobShare(ctx_));
+    ahead_ =
+        std::make_unique<TasksAhead>(std::move(tasks), weights, helpers, 0, ctx_.threads.Share());
   }
 
   void WriteAhead(MeshFile& f, unsigned ownHelpers) const {
-    Result<std::unique_ptr<TextWriter>> smd = ctx_.CreateOutputFile(f.file);
+    Result<std::unique_ptr<TextWriter>> smd = ctx_.output.CreateOutputFile(f.file);
     if (!smd) return;
     f.writer = std::move(*smd);
     std::unique_ptr<WorkerPool> pool =
-        ownHelpers ? std::make_unique<WorkerPool>(ownHelpers, ctx_.threadShare.get()) : nullptr;
+        ownHelpers ? std::make_unique<WorkerPool>(ownHelpers, ctx_.threads.Share()) : nullptr;
     f.result = WriteMeshSmd(model_, f.model, f.lod, ctx_.options, *f.writer, pool.get());
   }
 
@@ -275,12 +276,12 @@ class MeshExport {
   // is made from the model's own file as written.
   std::string MeshFileName(int64_t b, int64_t m, const Rec<ModelRecord>& modelRecord, int level) {
     const std::string key = "mesh " + std::to_string(b) + " " + std::to_string(m) + " ";
-    const std::string& full = ctx_.names.FileFor(
+    const std::string& full = ctx_.output.names.FileFor(
         key + "0", LodFileNamesFor(SmdNameForModel(ModelName(modelRecord)), 0).file,
         SmdNameForModel(""));
     if (level == 0) return full;
-    return ctx_.names.FileFor(key + std::to_string(level), LodFileNamesFor(full, level).file,
-                              LodFileNamesFor(SmdNameForModel(""), level).file);
+    return ctx_.output.names.FileFor(key + std::to_string(level), LodFileNamesFor(full, level).file,
+                                     LodFileNamesFor(SmdNameForModel(""), level).file);
   }
 
   // The files of a body group's models, named before any is written (the QC names them
@@ -367,8 +368,8 @@ class MeshExport {
       out.Write(" {\n");
       FlexTables tables;
       const int n = flexFilesWritten_++;
-      tables.vtaName = ctx_.names.FileFor("vta " + std::to_string(n), ExpressionsVtaName(n),
-                                          ExpressionsVtaName(n));
+      tables.vtaName = ctx_.output.names.FileFor("vta " + std::to_string(n), ExpressionsVtaName(n),
+                                                 ExpressionsVtaName(n));
       Result<int> frames = WriteFlexFile(ctx_, modelRecord, out, tables);
       if (!frames) return Damaged(frames.error());
       if (Status s = WriteEyesAndMouths(ctx_, modelRecord, out, tables); !s)
@@ -387,12 +388,12 @@ class MeshExport {
 
   bool WriteSmd(const Rec<ModelRecord>& modelRecord, const Rec<StripLodRecord>& lod,
                 const std::string& file) {
-    std::string path = JoinPath(ctx_.outputDirectory, file);
+    std::string path = JoinPath(ctx_.output.Directory(), file);
     MeshFile* ahead = FileAhead(modelRecord, lod, file);
     Result<std::unique_ptr<TextWriter>> smd =
         ahead ? (ahead->writer ? Result<std::unique_ptr<TextWriter>>(std::move(ahead->writer))
                                : Result<std::unique_ptr<TextWriter>>(Fail("not created")))
-              : ctx_.CreateOutputFile(file);
+              : ctx_.output.CreateOutputFile(file);
     if (!smd) {
       prompts_.Tell(StrPrintf("Error opening %s\n", path.c_str()), "File Error", PromptIcon::Error);
       ctx_.FileNotWritten("Unable to open " + path);
@@ -401,7 +402,7 @@ class MeshExport {
     ctx_.AppendLog(StrPrintf("Creating %s\r\n", path.c_str()));
     MeshWriteResult r =
         ahead ? std::move(ahead->result)
-              : WriteMeshSmd(model_, modelRecord, lod, ctx_.options, **smd, JobWorkers(ctx_));
+              : WriteMeshSmd(model_, modelRecord, lod, ctx_.options, **smd, ctx_.threads.Workers());
     Status closed = (*smd)->Close();
     if (r.end == MeshWriteEnd::NoVertexData) {
       // No box for this: the SMD ends where the vertices were needed; the log says why.

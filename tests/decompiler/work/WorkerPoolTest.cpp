@@ -19,6 +19,7 @@
 #include "decompiler/anim/DecompileFixture.h"
 #include "decompiler/anim/SequenceAnimations.h"
 #include "decompiler/anim/StreamedAnimation.h"
+#include "decompiler/work/JobThreads.h"
 #include "decompiler/work/WorkerPool.h"
 
 namespace kw {
@@ -183,24 +184,25 @@ test::ModelDescription LongAnimation() {
 TEST(WriteAnimationSmd, SeveralThreadsWriteWhatOneThreadWrites) {
   test::DecompileFixture threaded(LongAnimation());
   ASSERT_TRUE(threaded.ok());
-  threaded.context().threads = 4;  // the test model is too small for helpers by default
+  threaded.SetThreads(4);  // the test model is too small for helpers by default
+  ASSERT_NE(threaded.context().threads.Workers(), nullptr);
   std::string many;
   TextWriter manyWriter(&many);
   ASSERT_TRUE(WriteAnimationSmd(threaded.context(), manyWriter, 0, {}));
-  EXPECT_NE(threaded.context().workerPool, nullptr);
 
   // With debug lines on, one thread decodes (so the lines keep frame order).
   test::DecompileFixture single(LongAnimation());
   ASSERT_TRUE(single.ok());
   size_t debugLines = 0;
   SetDebugSink([&](std::string_view) { ++debugLines; });
+  single.SetThreads(4);  // asked for, and still none while debug lines are on
   std::string one;
   TextWriter oneWriter(&one);
   Status written = WriteAnimationSmd(single.context(), oneWriter, 0, {});
   SetDebugSink(nullptr);
   ASSERT_TRUE(written);
   EXPECT_EQ(debugLines, 701u * 12u);
-  EXPECT_EQ(single.context().workerPool, nullptr);
+  EXPECT_EQ(single.context().threads.Workers(), nullptr);
 
   EXPECT_EQ(many.size(), one.size());
   EXPECT_TRUE(many == one) << "the threaded file differs from the single-thread one";
@@ -292,8 +294,7 @@ TEST(JobHelperThreads, FollowTheAskedCountOrTheModelsSize) {
       {&large, 1, 0}, {&large, 5, 4}, {&large, 0, WorkerPool::DefaultHelpers()},
   };
   for (const Case& c : cases) {
-    c.model->context().threads = c.asked;
-    EXPECT_EQ(JobHelperThreads(c.model->context()), c.helpers)
+    EXPECT_EQ(JobHelperThreads(c.asked, InputBytesOf(c.model->model(), std::string())), c.helpers)
         << (c.model == &small ? "small" : "large") << " model, " << c.asked << " asked";
   }
 }
