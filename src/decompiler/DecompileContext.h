@@ -24,6 +24,7 @@ namespace kw {
 
 struct LoadedModel;
 class AnimationFilesAhead;
+class AnimationPlan;
 class JobThreads;
 struct Pose;
 
@@ -78,6 +79,9 @@ struct DecompileContext {
   bool skinFamiliesWritten = false;
   // The bind pose file as the QC names it, once written (see BindPoseReference).
   std::optional<std::string> bindPoseReference;
+  // The one walk of the animation export, from the first sequence to the last animation: each
+  // sequence's cells and the files' names (see AnimationPlan).
+  std::shared_ptr<const AnimationPlan> animationPlan;
   // The animation files written ahead by helpers, from the first sequence to the last
   // animation; none when each is written as it is met.
   std::shared_ptr<AnimationFilesAhead> animationsAhead;
