@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/DebugOutput.h"
@@ -246,6 +248,38 @@ TEST(WriteSequenceAnimations, FilesPreparedAheadEqualSingleThreadOnes) {
     EXPECT_TRUE(threaded.Output(file) == single.Output(file)) << file << " differs";
   }
   EXPECT_NE(threaded.Output("aim.smd").find("time 120\r\n"), std::string::npos);
+}
+
+// The job's one walk names the files at any number of threads. The delta reference here is the
+// frame 0 of an inline animation the QC has made, so no file of its own is written; an animation
+// named like that file still gets the same name with helpers and without.
+TEST(WriteSequenceAnimations, FilesAreNamedAlikeWithHelpersAndWithout) {
+  test::ModelDescription d = TwelveBones();
+  d.animations = {StreamedAnimation("@idle", 20, 1),
+                  StreamedAnimation("aim", 20, 2, kAnimationDelta),
+                  StreamedAnimation("hollowcast_delta", 20, 3)};
+  for (int16_t a : std::initializer_list<int16_t>{0, 1, 2})
+    d.sequences.push_back(
+        test::MdlSequence{.label = "seq" + std::to_string(d.sequences.size()), .animations = {a}});
+  auto writeAll = [&](unsigned threads) {
+    test::DecompileFixture f(d);
+    f.SetThreads(threads);
+    std::string qc;
+    TextWriter writer(&qc);
+    StartAnimationFiles(f.context());
+    for (size_t s = 0; s < d.sequences.size(); ++s)
+      WriteSequenceAnimations(f.context(), writer, static_cast<int>(s));
+    WriteRemainingAnimations(f.context(), writer);
+    EndAnimationFiles(f.context());
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(f.OutputDirectory()))
+      files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return std::make_pair(qc, files);
+  };
+  const auto one = writeAll(1);
+  EXPECT_NE(one.first.find("subtract @idle 0"), std::string::npos) << one.first;
+  EXPECT_EQ(writeAll(4), one);
 }
 
 // The pool follows the affinity mask (what taskset and container limits set), not the machine's
