@@ -92,6 +92,9 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   // Everything the writers share is made here, before the first of them runs: the output with
   // its budget, then the threads (which end before the output goes), then the context.
   result.outputBudget = OutputBudgetOf(model, params.mdlPath, params.budget);
+  // The helpers only read the model: the files it loads on first use are loaded before them.
+  (void)model.VertexFile();
+  (void)model.AnimBlockFile();
   DecompileOutput output(params.outputDirectory, result.outputBudget, log, loading);
   const JobThreads threads(JobHelperThreads(params.threads, InputBytesOf(model, std::string())),
                            params.share);
