@@ -33,11 +33,11 @@
 
 #include "FuzzSupport.h"
 #include "decompiler/DecompileContext.h"
-#include "decompiler/JobLog.h"
 #include "decompiler/format/SequenceRecords.h"
 #include "decompiler/format/StudioHeader.h"
 #include "decompiler/job/DecompileJob.h"
 #include "decompiler/loader/ModelFiles.h"
+#include "decompiler/output/JobLog.h"
 #include "support/QcOutputCheck.h"
 #include "support/RecordingPrompts.h"
 #include "support/TextLines.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "BenchModel.h"
-#include "decompiler/JobLog.h"
 #include "decompiler/job/DecompileJob.h"
+#include "decompiler/output/JobLog.h"
 #include "support/modelwriter/ModelWriter.h"
 
 namespace {

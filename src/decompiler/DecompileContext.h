@@ -1,6 +1,11 @@
-// DecompileContext: everything one decompile job shares between its writers — the loaded model,
-// the output folder, the option bits, the log, and the state that lives for one job only. Passed
-// by reference down the writers; there are no globals, so two jobs never share state.
+// DecompileContext: what the writers of one decompile job share, passed by reference down them;
+// there are no globals, so two jobs never share state. Its parts say who owns what:
+// - what the job reads (the loaded model, the options, the stop question): fixed before the first
+//   writer runs, read by any thread;
+// - what the job changes as it writes (names, budget, log, outcome): the job's DecompileOutput;
+// - the threads it writes on: the job's JobThreads, made before the first writer;
+// - the writers' own state for this job (which animations are written, the delta reference):
+//   held here, changed on the job's thread only.
 #pragma once
 
 #include <cstdint>
@@ -13,17 +18,15 @@
 
 #include "common/Result.h"
 #include "common/TextWriter.h"
-#include "decompiler/JobLog.h"
-#include "decompiler/job/DecompileOutcome.h"
-#include "decompiler/job/OutputNames.h"
+#include "decompiler/output/DecompileOutput.h"
 
 namespace kw {
 
 struct LoadedModel;
-class WorkerPool;
 class AnimationFilesAhead;
+class AnimationPlan;
+class JobThreads;
 struct Pose;
-class ThreadShare;
 
 // Job option bits.
 inline constexpr int kDecompileNoWeights = 1;      // "Dump Old Unweighted SMD's"
@@ -33,11 +36,30 @@ inline constexpr int kDecompileKeepRotations = 2;  // "Do not fix rotations on a
 inline constexpr int kDecompileExactFrames = 4;
 
 struct DecompileContext {
+  DecompileContext(const LoadedModel& loaded, std::string modelPath, int optionBits,
+                   DecompileOutput& jobOutput, const JobThreads& jobThreads,
+                   const std::function<bool()>* stop = nullptr)
+      : model(loaded),
+        mdlPath(std::move(modelPath)),
+        options(optionBits),
+        output(jobOutput),
+        threads(jobThreads),
+        stopRequested(stop) {}
+  DecompileContext(const DecompileContext&) = delete;
+  DecompileContext& operator=(const DecompileContext&) = delete;
+
+  // What the job reads.
   const LoadedModel& model;
-  std::string mdlPath;
-  std::string outputDirectory;
-  int options = 0;
-  JobLog& log;
+  const std::string mdlPath;
+  const int options;
+  // What the job changes, and the threads it writes on: the job's own, made before this.
+  DecompileOutput& output;
+  const JobThreads& threads;
+
+  // The job's stop question, the caller's own function asked where it stands (none: never):
+  // true when the job is to stop. Asked between the job's steps and before each animation file
+  // (the rest is skipped).
+  bool StopRequested() const { return stopRequested && *stopRequested && (*stopRequested)(); }
 
   // Per-job state of the animation export: the delta reference written so far.
   std::string deltaReferenceName;
@@ -57,72 +79,25 @@ struct DecompileContext {
   bool skinFamiliesWritten = false;
   // The bind pose file as the QC names it, once written (see BindPoseReference).
   std::optional<std::string> bindPoseReference;
-  // The threads the job's files are written on, shared with the other models of a batch; made
-  // on first use for a job alone. Declared before what submits to it, so it ends after them.
-  mutable std::shared_ptr<ThreadShare> threadShare;
+  // The one walk of the animation export, from the first sequence to the last animation: each
+  // sequence's cells and the files' names (see AnimationPlan).
+  std::shared_ptr<const AnimationPlan> animationPlan;
   // The animation files written ahead by helpers, from the first sequence to the last
   // animation; none when each is written as it is met.
   std::shared_ptr<AnimationFilesAhead> animationsAhead;
-  // The one table every output file of the job (and every "$animation" name) takes its name
-  // from, so that no two records share a file.
-  OutputNames names;
-  // The bytes all files of the job may hold together (the QC included); a writer that would
-  // pass it fails. Set by the job; made with the default rule on first use when it is not.
-  mutable std::shared_ptr<ByteBudget> outputBudget;
-  ByteBudget& Budget() const;
-  // Threads that share out the frames of the animation files; made on first use, ended with
-  // the job.
-  std::shared_ptr<WorkerPool> workerPool;
-  // Threads the pool may use, the job's own included (0: one per core of the process's
-  // affinity mask, at most 8; one for a small model).
-  unsigned threads = 0;
 
-  // What the job ran into, by kind: records skipped and files not written fail the job (it
-  // still writes what it can); notes never do.
-  DecompileOutcome outcome;
-  // The failures so far: records skipped and files not written.
-  int problemsReported = 0;
-
-  // Asked before each animation file: true when the job is to stop (the rest is skipped).
-  std::function<bool()> stopRequested;
-  bool StopRequested() const { return stopRequested && stopRequested(); }
-
-  void AppendLog(std::string_view text) { log.AppendLog(text); }
+  // The writers report through these; the output keeps the counts.
+  void AppendLog(std::string_view text) { output.AppendLog(text); }
+  void ReportProblem(std::string_view reason) { output.SkipRecord(reason); }
+  void SkipRecord(std::string_view reason) { output.SkipRecord(reason); }
+  void FileNotWritten(std::string_view reason) { output.FileNotWritten(reason); }
+  void Note(std::string_view text) { output.Note(text); }
   // One log line per name of the model changed to what the text files can hold since the last
   // call: "Name "<stored>" is written as "<written>"", unprintable bytes as \xNN.
   void LogNameChanges();
-  // A record the files state but that cannot be read: the reason goes to the log on a line of
-  // its own, and the job fails.
-  void ReportProblem(std::string_view reason) { SkipRecord(reason); }
-  void SkipRecord(std::string_view reason) {
-    ++outcome.skippedRecords;
-    ++problemsReported;
-    log.AppendLog(std::string(reason) + "\r\n");
-  }
-  // A file that could not be created, written or closed: logged, and the job fails.
-  void FileNotWritten(std::string_view reason) {
-    ++outcome.filesNotWritten;
-    ++problemsReported;
-    log.AppendLog(std::string(reason) + "\r\n");
-  }
-  // A decision of the writer (something left out on purpose, or written in another form):
-  // logged and counted, never a failure.
-  void Note(std::string_view text) {
-    ++outcome.notes;
-    log.AppendLog(std::string(text) + "\r\n");
-  }
 
-  // Creates a file inside the output folder under a name the table gave out: the name is made
-  // relative and cannot leave the folder; a name with a folder part is refused. The file shares
-  // the job's output budget. Returns the writer and, through nameAsWritten, the relative name
-  // the QC should use.
-  Result<std::unique_ptr<TextWriter>> CreateOutputFile(std::string_view nameFromModel,
-                                                       std::string* nameAsWritten = nullptr) const;
-  // The same for a "folder/name" the table gave out by FileInFolderFor: the one folder is made
-  // inside the output folder, and one already there is used only when it is a folder itself,
-  // not a link.
-  Result<std::unique_ptr<TextWriter>> CreateOutputFileInFolder(
-      std::string_view folderAndName) const;
+ private:
+  const std::function<bool()>* stopRequested;
 };
 
 }  // namespace kw

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "common/Paths.h"
-#include "decompiler/JobLog.h"
 #include "decompiler/job/DecompileJob.h"
+#include "decompiler/output/JobLog.h"
 #include "modelcompile/StudiomdlRun.h"
 #include "modeldiff/ModelDiff.h"
 #include "roundtrip/ScratchFolder.h"

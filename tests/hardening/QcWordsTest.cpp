@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "decompiler/JobLog.h"
 #include "decompiler/job/DecompileJob.h"
 #include "decompiler/job/DecompileRun.h"
 #include "decompiler/loader/ModelFiles.h"
+#include "decompiler/output/JobLog.h"
 #include "decompiler/qc/QcToken.h"
 #include "modelcompile/CliRunner.h"
 #include "support/QcOutputCheck.h"

@@ -9,8 +9,8 @@
 #include <map>
 #include <set>
 
-#include "decompiler/JobLog.h"
-#include "decompiler/job/OutputNames.h"
+#include "decompiler/output/JobLog.h"
+#include "decompiler/output/OutputNames.h"
 #include "support/QcOutputCheck.h"
 
 namespace kw::test {

@@ -12,8 +12,9 @@
 #include "decompiler/anim/BoneDecode.h"
 #include "decompiler/anim/Pose.h"
 #include "decompiler/anim/RootMotion.h"
-#include "decompiler/job/OutputBudget.h"
 #include "decompiler/loader/LoadedModel.h"
+#include "decompiler/output/OutputBudget.h"
+#include "decompiler/work/JobThreads.h"
 #include "decompiler/work/WorkerPool.h"
 
 namespace kw {
@@ -71,7 +72,7 @@ Status ReserveAnimationOutput(DecompileContext& context, int animation) {
       kLeastTimeLine + std::max<int64_t>(model.Header().boneCount, 0) * kLeastBoneLine;
   // Both counts are the file's: their product can pass what 64 bits hold.
   const int64_t least = frames > INT64_MAX / perFrame ? INT64_MAX : frames * perFrame;
-  if (Status fits = FitsOutputBudget(context, least); !fits)
+  if (Status fits = FitsOutputBudget(context.output.Budget(), least); !fits)
     return Fail(ErrorKind::Damaged, "animation \"" + std::string(model.AnimationName(*record)) +
                                         "\" claims " + std::to_string((*record)->frameCount) +
                                         " frames of " + std::to_string(model.Header().boneCount) +
@@ -175,7 +176,8 @@ std::optional<TextStream::Run> GuessNextRun(const FramePlan& current,
 
 Status WriteAnimationSmd(DecompileContext& context, TextWriter& file, int animation,
                          std::string_view deltaReferenceName) {
-  return WriteAnimationSmdOn(context, file, animation, deltaReferenceName, JobWorkers(context),
+  return WriteAnimationSmdOn(context, file, animation, deltaReferenceName,
+                             context.threads.Workers(),
                              /*prepareNext=*/true);
 }
 

@@ -73,7 +73,8 @@ template <class WriteFn>
 std::optional<std::string> WriteOutputFile(DecompileContext& context, std::string_view fileName,
                                            WriteFn&& write) {
   std::string nameAsWritten;
-  Result<std::unique_ptr<TextWriter>> file = context.CreateOutputFile(fileName, &nameAsWritten);
+  Result<std::unique_ptr<TextWriter>> file =
+      context.output.CreateOutputFile(fileName, &nameAsWritten);
   if (!file) {
     LogUnableToOpen(context, fileName);
     return std::nullopt;

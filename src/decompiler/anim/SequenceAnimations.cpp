@@ -3,26 +3,25 @@
 
 #include <cmath>
 #include <memory>
-#include <set>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "common/Format.h"
+#include "decompiler/anim/AnimationFilesAhead.h"
+#include "decompiler/anim/AnimationPlan.h"
 #include "decompiler/anim/AnimationSmd.h"
-#include "decompiler/anim/AnimationsAhead.h"
 #include "decompiler/anim/Pose.h"
 #include "decompiler/anim/RootMotion.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/math/Math3d.h"
 #include "decompiler/qc/QcRigging.h"
 #include "decompiler/qc/QcToken.h"
+#include "decompiler/work/JobThreads.h"
 #include "decompiler/work/WorkerPool.h"
 
 namespace kw {
 namespace {
-
-constexpr std::string_view kSmdExtension = ".smd";
 
 std::string_view WithoutAt(std::string_view name) {
   return !name.empty() && name.front() == '@' ? name.substr(1) : name;
@@ -30,10 +29,6 @@ std::string_view WithoutAt(std::string_view name) {
 
 bool IsDelta(const Rec<AnimationRecord>& anim) {
   return (anim->flags & kAnimationDelta) != 0;
-}
-
-std::string AnimationKey(const Rec<AnimationRecord>& anim) {
-  return "animation@" + std::to_string(anim.pos);
 }
 
 // True when frame 0 of the animation is the bind pose (as stored, within what the compression
@@ -115,10 +110,10 @@ void MakeDeltaReference(DecompileContext& context, TextWriter& qc) {
     return;
   }
   const std::string& file =
-      context.names.FileFor("delta reference", kDeltaReferenceName, kDeltaReferenceName);
+      context.output.names.FileFor("delta reference", kDeltaReferenceName, kDeltaReferenceName);
   // The QC names the delta reference by its file, in its "$animation" line and each "subtract".
   context.deltaReferenceName =
-      context.names.AnimationNameFor("delta reference", file, kDeltaReferenceName);
+      context.output.names.AnimationNameFor("delta reference", file, kDeltaReferenceName);
   WriteOutputFile(context, file,
                   [&](TextWriter& out) { return WriteDeltaReferenceSmd(context, out); });
   // The reference has no IK rules: the compiler is told to add none.
@@ -169,7 +164,7 @@ void WriteAnimation(DecompileContext& context, TextWriter& qc, int animation,
     context.animationReferences[anim.pos] = fileReference;
     return;
   }
-  const std::string& lineName = context.names.AnimationNameFor(
+  const std::string& lineName = context.output.names.AnimationNameFor(
       AnimationKey(anim), name, "animation_" + std::to_string(animation));
   context.animationReferences[anim.pos] = lineName;
   WriteAnimationLine(context, qc, anim, lineName, fileReference);
@@ -195,18 +190,6 @@ Result<SequenceGrid> SequenceGridOf(const DecompileContext& context,
 
 namespace {
 
-// The animation's file without ".smd", from the job's table.
-std::string AnimationFileName(DecompileContext& context, int animation) {
-  Result<Rec<AnimationRecord>> record = context.model.Animation(animation);
-  if (!record) return std::string();
-  const std::string name(WithoutAt(context.model.AnimationName(*record)));
-  const std::string& file =
-      context.names.FileFor(AnimationKey(*record), name + std::string(kSmdExtension),
-                            "animation_" + std::to_string(animation) + std::string(kSmdExtension));
-  // The table keeps the extension it was given.
-  return file.substr(0, file.size() - kSmdExtension.size());
-}
-
 // What WriteOutputFile does with a file a helper has written: its log lines, and the rename
 // into place on closing it.
 std::optional<std::string> TakeFileWrittenAhead(DecompileContext& context,
@@ -224,102 +207,24 @@ std::optional<std::string> TakeFileWrittenAhead(DecompileContext& context,
   return file.nameAsWritten;
 }
 
-// The files the QC's walk will write, met in its order, each named as the walk names it: the
-// sequences' tables (columns outer), the bind pose of a model without sequences, then the
-// animations no sequence names. The delta reference is named where the first delta animation
-// is met.
-class AnimationWalkPlan {
- public:
-  explicit AnimationWalkPlan(DecompileContext& context)
-      : context_(context),
-        nodes_(CountAnimationNodes(context.model)),
-        deltaNamed_(context.deltaReferenceWritten) {}
-
-  std::vector<AnimationFilesAhead::File> Walk() {
-    const LoadedModel& model = context_.model;
-    Result<RecordArray<SequenceRecord>> sequences = model.Sequences();
-    if (sequences) {
-      for (int64_t s = 0; s < sequences->size(); ++s) Sequence(static_cast<int>(s));
-      if (sequences->size() == 0) context_.names.FileFor("bind pose", kBindPoseName, kBindPoseName);
-    }
-    Result<RecordArray<AnimationRecord>> animations = model.Animations();
-    if (!animations) return std::move(files_);
-    for (int64_t i = 0; i < animations->size(); ++i) {
-      const Rec<AnimationRecord> anim = (*animations)[i];
-      if (met_.count(anim.pos) || anim->frameCount <= 0) continue;
-      if (IsDelta(anim)) NameDeltaReference();
-      File(static_cast<int>(i), anim);
-    }
-    return std::move(files_);
-  }
-
- private:
-  void Sequence(int sequence) {
-    const LoadedModel& model = context_.model;
-    Result<Rec<SequenceRecord>> seq = model.Sequence(sequence);
-    if (!seq) return;
-    // A placeholder for an including model: no table is walked (see WriteSequence).
-    if (((*seq)->flags & kSequenceOverride) &&
-        ((*seq)->groupSize0 <= 0 || (*seq)->groupSize1 <= 0) && !model.SequenceLabel(*seq).empty())
-      return;
-    Result<SequenceGrid> grid = SequenceGridOf(context_, *seq);
-    if (!grid) return;
-    for (int64_t x = 0; x < grid->columns; ++x) {
-      for (int64_t y = 0; y < grid->rows; ++y) {
-        Result<int> animation = model.SequenceAnimation(*seq, x, y);
-        if (!animation) continue;
-        Result<Rec<AnimationRecord>> anim = model.Animation(*animation);
-        if (!anim) continue;
-        if (IsDelta(*anim)) NameDeltaReference();
-        if ((*anim)->frameCount <= 0) {
-          // The bind pose stands in for it, named where the writer meets it.
-          if (met_.insert(anim->pos).second)
-            context_.names.FileFor("bind pose", kBindPoseName, kBindPoseName);
-          continue;
-        }
-        File(*animation, *anim);
-      }
-    }
-  }
-
-  void NameDeltaReference() {
-    if (deltaNamed_) return;
-    context_.names.FileFor("delta reference", kDeltaReferenceName, kDeltaReferenceName);
-    deltaNamed_ = true;
-  }
-
-  void File(int animation, const Rec<AnimationRecord>& anim) {
-    if (!met_.insert(anim.pos).second) return;
-    AnimationFilesAhead::File f;
-    f.animation = animation;
-    f.record = anim.pos;
-    f.name = AnimationFileName(context_, animation) + std::string(kSmdExtension);
-    // A delta animation is applied to the pose it is subtracted from, which the QC's walk
-    // decides when it meets the first one: it is written then, not ahead.
-    if (IsDelta(anim)) return;
-    f.bound = BoundAnimationFile(context_.model, nodes_, animation, context_.options);
-    files_.push_back(std::move(f));
-  }
-
-  DecompileContext& context_;
-  const AnimationNodes nodes_;
-  bool deltaNamed_;
-  std::set<int64_t> met_;
-  std::vector<AnimationFilesAhead::File> files_;
-};
-
 }  // namespace
 
 void StartAnimationFiles(DecompileContext& context) {
-  const unsigned helpers = JobHelperThreads(context);
+  // Planned whatever the number of threads: the plan names the files.
+  auto plan = std::make_shared<AnimationPlan>(context);
+  context.animationPlan = plan;
+  const unsigned helpers = context.threads.Helpers();
   if (helpers == 0) return;
-  (void)context.Budget();  // made once here, before the helpers count against it
-  context.animationsAhead =
-      AnimationFilesAhead::Start(context, AnimationWalkPlan(context).Walk(), helpers);
+  std::vector<AnimationFilesAhead::File> files = plan->TakeFiles();
+  const AnimationNodes nodes = CountAnimationNodes(context.model);
+  for (AnimationFilesAhead::File& f : files)
+    f.bound = BoundAnimationFile(context.model, nodes, f.animation, context.options);
+  context.animationsAhead = AnimationFilesAhead::Start(context, std::move(files), helpers);
 }
 
 void EndAnimationFiles(DecompileContext& context) {
   context.animationsAhead.reset();
+  context.animationPlan.reset();
 }
 
 std::optional<std::string> WriteAnimationFile(DecompileContext& context, int animation,
@@ -352,37 +257,30 @@ std::optional<std::string> WriteAnimationFile(DecompileContext& context, int ani
 }
 
 std::string WriteSequenceAnimations(DecompileContext& context, TextWriter& qc, int sequence) {
-  const LoadedModel& model = context.model;
-  Result<Rec<SequenceRecord>> seq = model.Sequence(sequence);
-  if (!seq) {
-    context.ReportProblem(seq.error());
+  // The plan's cells; a sequence written without a plan reads its own the same way.
+  const PlannedSequence* planned =
+      context.animationPlan ? context.animationPlan->Sequence(sequence) : nullptr;
+  const PlannedSequence own = planned ? PlannedSequence{} : PlanSequence(context, sequence);
+  const PlannedSequence& cells = planned ? *planned : own;
+  if (!cells.problem) {
+    context.ReportProblem(cells.problem.error());
     return context.deltaReferenceName;
   }
-  Result<SequenceGrid> grid = SequenceGridOf(context, *seq);
-  if (!grid) {
-    context.ReportProblem(grid.error());
-    return context.deltaReferenceName;
-  }
-  for (int64_t x = 0; x < grid->columns; ++x) {
-    for (int64_t y = 0; y < grid->rows; ++y) {
-      Result<int> animation = model.SequenceAnimation(*seq, x, y);
-      Result<Rec<AnimationRecord>> anim = animation
-                                              ? model.Animation(*animation)
-                                              : Result<Rec<AnimationRecord>>(animation.failure());
-      if (!anim) {
-        context.ReportProblem(anim.error());
-        continue;
-      }
-      if (IsDelta(*anim) && !context.deltaReferenceWritten) MakeDeltaReference(context, qc);
-      // A record met before (in this grid, in an earlier sequence, or through an index outside
-      // the table) is neither decoded nor written again; its file is logged at each meeting.
-      if (context.animationReferences.count(anim->pos)) {
-        const auto line = context.animationMeetingLines.find(anim->pos);
-        if (line != context.animationMeetingLines.end()) context.AppendLog(line->second);
-        continue;
-      }
-      WriteAnimation(context, qc, *animation, *anim);
+  for (const PlannedCell& cell : cells.cells) {
+    if (!cell.record) {
+      context.ReportProblem(cell.record.error());
+      continue;
     }
+    const Rec<AnimationRecord>& anim = *cell.record;
+    if (IsDelta(anim) && !context.deltaReferenceWritten) MakeDeltaReference(context, qc);
+    // A record met before (in this grid, in an earlier sequence, or through an index outside
+    // the table) is neither decoded nor written again; its file is logged at each meeting.
+    if (context.animationReferences.count(anim.pos)) {
+      const auto line = context.animationMeetingLines.find(anim.pos);
+      if (line != context.animationMeetingLines.end()) context.AppendLog(line->second);
+      continue;
+    }
+    WriteAnimation(context, qc, *cell.animation, anim);
   }
   return context.deltaReferenceName;
 }
@@ -411,9 +309,9 @@ void WriteRemainingAnimations(DecompileContext& context, TextWriter& qc) {
 
 std::string BindPoseReference(DecompileContext& context) {
   if (context.bindPoseReference) return *context.bindPoseReference;
-  const std::optional<std::string> written =
-      WriteOutputFile(context, context.names.FileFor("bind pose", kBindPoseName, kBindPoseName),
-                      [&](TextWriter& file) { return WriteBindPoseSmd(context, file); });
+  const std::optional<std::string> written = WriteOutputFile(
+      context, context.output.names.FileFor("bind pose", kBindPoseName, kBindPoseName),
+      [&](TextWriter& file) { return WriteBindPoseSmd(context, file); });
   context.bindPoseReference =
       written ? written->substr(0, written->find_last_of('.')) : std::string();
   return *context.bindPoseReference;

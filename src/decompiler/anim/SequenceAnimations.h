@@ -24,9 +24,11 @@ struct SequenceGrid {
 Result<SequenceGrid> SequenceGridOf(const DecompileContext& context,
                                     const Rec<SequenceRecord>& sequence);
 
-// Before the first sequence: names every animation file the sequences and the remaining
-// animations will write, in the order they will, and has helpers write them ahead (when the job
-// has helpers); EndAnimationFiles, after the last animation, drops what was not taken.
+// Before the first sequence: the job's one walk over the sequences' tables (AnimationPlan), which
+// names every animation file the sequences and the remaining animations will write, in the order
+// they will, whatever the number of threads; helpers write those files ahead when the job has
+// them. The sequences then take their cells from the plan. EndAnimationFiles, after the last
+// animation, drops what was not taken.
 void StartAnimationFiles(DecompileContext& context);
 void EndAnimationFiles(DecompileContext& context);
 

@@ -13,6 +13,7 @@
 #include "common/Format.h"
 #include "common/Paths.h"
 #include "decompiler/job/DecompileJob.h"
+#include "decompiler/work/JobThreads.h"
 #include "decompiler/work/ThreadShare.h"
 #include "decompiler/work/WorkerPool.h"
 

@@ -169,7 +169,7 @@ Result<int> WriteFlexFile(DecompileContext& context, const Rec<ModelRecord>& mod
     NumberDescriptor(loaded, *index, d, frame, tables, blockWriter);
   blockWriter.Write("     }\n");
 
-  Result<std::unique_ptr<TextWriter>> vta = context.CreateOutputFile(tables.vtaName);
+  Result<std::unique_ptr<TextWriter>> vta = context.output.CreateOutputFile(tables.vtaName);
   if (!vta) {
     context.ReportProblem("Unable to open " + tables.vtaName);
     return 0;

@@ -11,8 +11,10 @@
 #include "decompiler/job/QcPaths.h"
 #include "decompiler/loader/ModelFiles.h"
 #include "decompiler/mesh/ExportMeshes.h"
+#include "decompiler/output/DecompileOutput.h"
 #include "decompiler/phy/ExportCollision.h"
 #include "decompiler/qc/DecompiledQc.h"
+#include "decompiler/work/JobThreads.h"
 
 namespace kw {
 namespace {
@@ -53,6 +55,12 @@ Result<LoadedModel> LoadForJob(const std::string& mdlPath,
 
 }  // namespace
 
+int64_t OutputBudgetOf(const LoadedModel& model, const std::string& mdlPath,
+                       const OutputBudgetRule& rule) {
+  const std::optional<std::string> collision = FindCollisionFile(mdlPath, model.Files());
+  return OutputBudgetBytes(InputBytesOf(model, collision.value_or("")), rule);
+}
+
 DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log,
                                    Prompts& prompts) {
   DecompileJobResult result;
@@ -81,35 +89,36 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
 
   // What a killed decompile into this folder left half-written goes before anything is written.
   RemoveStaleTemporaries(params.outputDirectory);
-  DecompileContext context{model, params.mdlPath, params.outputDirectory, params.options, log};
-  context.outcome = loading;
-  context.problemsReported = loading.Failures();
-  context.stopRequested = params.stopRequested;
-  context.threads = params.threads;
-  context.threadShare = params.share;
-  const std::optional<std::string> collision = FindCollisionFile(params.mdlPath, model.Files());
-  result.outputBudget =
-      OutputBudgetBytes(InputBytesOf(model, collision.value_or("")), params.budget);
-  context.outputBudget = std::make_shared<ByteBudget>(result.outputBudget);
+  // Everything the writers share is made here, before the first of them runs: the output with
+  // its budget, then the threads (which end before the output goes), then the context.
+  result.outputBudget = OutputBudgetOf(model, params.mdlPath, params.budget);
+  // The helpers only read the model: the files it loads on first use are loaded before them.
+  (void)model.VertexFile();
+  (void)model.AnimBlockFile();
+  DecompileOutput output(params.outputDirectory, result.outputBudget, log, loading);
+  const JobThreads threads(JobHelperThreads(params.threads, InputBytesOf(model, std::string())),
+                           params.share);
+  DecompileContext context(model, params.mdlPath, params.options, output, threads,
+                           &params.stopRequested);
   auto finish = [&] {
-    result.outputBytes = context.outputBudget->used.load();
-    result.outcome = context.outcome;
-    result.problems = context.outcome.Failures();
+    result.outputBytes = output.Budget().used.load();
+    result.outcome = output.Outcome();
+    result.problems = output.Outcome().Failures();
     return result;
   };
 
   std::string qcPath =
-      JoinPath(params.outputDirectory, context.names.FileFor("qc", kQcName, kQcName));
+      JoinPath(params.outputDirectory, output.names.FileFor("qc", kQcName, kQcName));
   Result<std::unique_ptr<TextWriter>> qcFile = TextWriter::Create(qcPath);
   if (!qcFile) {
     prompts.Tell(
         StrPrintf("Unable to open qc file \"%s\" (%s)", qcPath.c_str(), qcFile.error().c_str()),
         "File Error", PromptIcon::Error);
-    ++context.outcome.filesNotWritten;
+    output.CountFileNotWritten();
     return finish();
   }
   TextWriter& qc = **qcFile;
-  qc.ShareBudget(context.outputBudget);
+  qc.ShareBudget(output.SharedBudget());
   log.AppendLog(StrPrintf("Creating %s\r\n", qcPath.c_str()));
 
   qc.Printf("$cd \"%s\"\n", qcFolder->c_str());
@@ -117,17 +126,16 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   qc.Printf("$modelname \"%s\"\n", modelName.name.c_str());
   if (modelName.changed) log.AppendLog(ModelNameChangeLine(model.ModelName(), modelName.name));
   context.LogNameChanges();
-  auto stopHere = [&] { return params.stopRequested && params.stopRequested(); };
   WriteSkinFamiliesBeforeMeshes(context, qc);
-  if (meshes && !stopHere()) ExportMeshes(context, prompts, qc);
+  if (meshes && !context.StopRequested()) ExportMeshes(context, prompts, qc);
   context.LogNameChanges();
   // Also for a model without sequences: its materials, hit boxes and the rest are still needed,
   // and the compiler wants a sequence.
-  if (!stopHere()) WriteDecompiledQc(context, qc);
+  if (!context.StopRequested()) WriteDecompiledQc(context, qc);
   context.LogNameChanges();
-  if (!stopHere()) ExportCollisionModel(context, qc);
+  if (!context.StopRequested()) ExportCollisionModel(context, qc);
   context.LogNameChanges();
-  if (stopHere()) {
+  if (context.StopRequested()) {
     result.stopped = true;
     return finish();
   }
@@ -136,10 +144,10 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   // place: it names that decompile's files, which the failed writes left whole, where the new
   // QC would leave out the lines of what was not written.
   std::error_code noFile;
-  if (context.outcome.filesNotWritten > 0 &&
+  if (output.Outcome().filesNotWritten > 0 &&
       std::filesystem::is_regular_file(std::filesystem::symlink_status(qcPath, noFile))) {
     log.AppendLog(StrPrintf("The earlier %s is kept: %d file(s) could not be written\r\n",
-                            qcPath.c_str(), context.outcome.filesNotWritten));
+                            qcPath.c_str(), output.Outcome().filesNotWritten));
     log.AppendLog(kCompletedDumpingModel);
     result.completed = true;
     return finish();  // the new QC's temporary goes with its writer
@@ -147,7 +155,7 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   const Status closed = qc.Close();
   if (!closed) {
     prompts.Tell(closed.error(), "File Error", PromptIcon::Error);
-    ++context.outcome.filesNotWritten;
+    output.CountFileNotWritten();
     return finish();
   }
   log.AppendLog(kCompletedDumpingModel);

@@ -9,20 +9,23 @@
 
 #include "common/JobControl.h"
 #include "common/Prompts.h"
-#include "decompiler/JobLog.h"
-#include "decompiler/job/DecompileOutcome.h"
-#include "decompiler/job/OutputBudget.h"
+#include "decompiler/output/DecompileOutcome.h"
+#include "decompiler/output/JobLog.h"
+#include "decompiler/output/OutputBudget.h"
 
 namespace kw {
 
 class ModelFileSource;
 class ThreadShare;
+struct LoadedModel;
 
 struct DecompileJobParams {
   std::string mdlPath;
   std::string outputDirectory;
   int options = 0;  // kDecompileNoWeights | kDecompileKeepRotations
-  // Asked between the steps of the job; true ends it there (the files written so far stay).
+  // Asked between the steps of the job and before each animation file, where they stand (the
+  // job's writers ask this function itself); true ends the job there (the files written so far
+  // stay).
   std::function<bool()> stopRequested;
   // Threads that write the job's files, the job's own included; 0 for one per core the process
   // may run on (at most 8; one for a small model), 1 for the job's thread alone.
@@ -48,6 +51,11 @@ struct DecompileJobResult {
   // Complete, and nothing the output should hold is missing; notes do not count.
   bool Succeeded() const { return completed && !outcome.Failed(); }
 };
+
+// The bytes all the job's files may hold together under `rule`: from the sizes of the model's
+// files and of its collision model.
+int64_t OutputBudgetOf(const LoadedModel& model, const std::string& mdlPath,
+                       const OutputBudgetRule& rule);
 
 // Files land inside params.outputDirectory; the process's current directory is not changed, so
 // the job may run beside other threads of the program.

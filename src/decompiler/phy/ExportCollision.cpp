@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "common/Paths.h"
-#include "decompiler/job/OutputNames.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/loader/ModelFileSource.h"
 #include "decompiler/loader/ModelFiles.h"
+#include "decompiler/output/OutputNames.h"
 #include "decompiler/phy/CollisionQc.h"
 #include "decompiler/phy/CollisionSkeleton.h"
 #include "decompiler/phy/CollisionSmd.h"
@@ -30,8 +30,9 @@ constexpr const char* kCollisionFolder = "collision";
 bool WriteCollisionSmd(DecompileContext& context, const CollisionSmd& smd, const std::string& name,
                        bool inFolder) {
   for (const std::string& note : smd.notes) context.Note(note);
-  Result<std::unique_ptr<TextWriter>> file =
-      inFolder ? context.CreateOutputFileInFolder(name) : context.CreateOutputFile(name);
+  Result<std::unique_ptr<TextWriter>> file = inFolder
+                                                 ? context.output.CreateOutputFileInFolder(name)
+                                                 : context.output.CreateOutputFile(name);
   if (!file) {
     context.FileNotWritten("Unable to open " + name);
     return false;
@@ -62,7 +63,7 @@ void ExportCollisionModel(DecompileContext& context, TextWriter& qc) {
   }
   Result<std::vector<uint8_t>> image = context.model.Files().Read(*path);
   Result<CollisionModel> model =
-      image ? LoadCollisionModel(*image) : Result<CollisionModel>(Fail(image.error()));
+      image ? LoadCollisionModel(*image) : Result<CollisionModel>(image.failure());
   if (!model) {
     context.ReportProblem(*path + ": " + model.error());
     return;
@@ -75,14 +76,14 @@ void ExportCollisionModel(DecompileContext& context, TextWriter& qc) {
   }
   CollisionQcOptions options;
   const std::string wanted = CollisionSmdFileFor(*model);
-  options.smdName = context.names.FileFor("collision", wanted, kCollisionSmdName);
+  options.smdName = context.output.names.FileFor("collision", wanted, kCollisionSmdName);
   // The compiler names a prop's solid after the file's base name: one named like another output
   // file (most often the reference mesh) keeps its name in a folder of its own.
   const bool inFolder =
       wanted != kCollisionSmdName && FoldedName(options.smdName) != FoldedName(wanted);
   if (inFolder)
-    options.smdName = context.names.FileInFolderFor("collision folder", kCollisionFolder, wanted,
-                                                    kCollisionSmdName);
+    options.smdName = context.output.names.FileInFolderFor("collision folder", kCollisionFolder,
+                                                           wanted, kCollisionSmdName);
   // A static prop's bones are folded into one at rest: no frame moves its solid.
   std::optional<Matrix3x4> propPose;
   if (!model->IsJointed() && !(context.model.Header().flags & kHeaderStaticProp))

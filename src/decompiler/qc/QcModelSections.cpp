@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "common/Format.h"
-#include "decompiler/job/OutputBudget.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/math/PropSpace.h"
+#include "decompiler/output/OutputBudget.h"
 #include "decompiler/qc/QcKeyValues.h"
 #include "decompiler/qc/QcSections.h"
 #include "decompiler/qc/QcToken.h"
@@ -88,7 +88,8 @@ void WriteHitboxes(DecompileContext& context, TextWriter& qc) {
   constexpr int64_t kLeastSetLine = 13, kLeastBoxLine = 50;
   int64_t boxes = 0;
   for (const Rec<HitboxSetRecord>& set : *sets) boxes += std::max<int32_t>(set->hitboxCount, 0);
-  if (Status fits = FitsOutputBudget(context, sets->size() * kLeastSetLine + boxes * kLeastBoxLine);
+  if (Status fits = FitsOutputBudget(context.output.Budget(),
+                                     sets->size() * kLeastSetLine + boxes * kLeastBoxLine);
       !fits) {
     context.ReportProblem("the " + std::to_string(sets->size()) + " hit box sets claim " +
                           std::to_string(boxes) + " hit boxes, " + fits.error() +

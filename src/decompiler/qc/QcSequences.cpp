@@ -1,6 +1,7 @@
 // The "$sequence" lines: the sequence's animation files and "$animation" lines first, then its
 // options, events and blend grid.
 #include "common/Format.h"
+#include "decompiler/anim/AnimationPlan.h"
 #include "decompiler/anim/AnimationSmd.h"
 #include "decompiler/anim/SequenceAnimations.h"
 #include "decompiler/loader/LoadedModel.h"
@@ -145,7 +146,7 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   const SequenceRecord& s = *seq;
   const std::string_view label = model.SequenceLabel(seq);
   // A placeholder that a model including this one fills in: a name with no animation of its own.
-  if ((s.flags & kSequenceOverride) && (s.groupSize0 <= 0 || s.groupSize1 <= 0) && !label.empty()) {
+  if (IsSequencePlaceholder(model, seq)) {
     qc.Write("$declaresequence \"" + std::string(label) + "\"\n");
     return;
   }

@@ -14,10 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/DebugOutput.h"
 #include "common/Platform.h"
-#include "decompiler/DecompileContext.h"
-#include "decompiler/job/OutputBudget.h"
 #include "decompiler/work/ThreadShare.h"
 
 namespace kw {
@@ -176,31 +173,6 @@ unsigned WorkerPool::UsableCores() {
 unsigned WorkerPool::DefaultHelpers() {
   const unsigned cores = UsableCores();
   return cores <= 1 ? 0 : std::min(cores - 1, 7u);
-}
-
-unsigned JobHelperThreads(const DecompileContext& context) {
-  if (DebugOutputEnabled()) return 0;
-  if (context.threads != 0) return context.threads - 1;
-  if (!WorthHelpers(InputBytesOf(context.model, std::string()))) return 0;
-  return WorkerPool::DefaultHelpers();
-}
-
-ThreadShare* JobShare(const DecompileContext& context) {
-  if (!context.threadShare) {
-    const unsigned helpers = JobHelperThreads(context);
-    if (helpers == 0) return nullptr;
-    context.threadShare = std::make_shared<ThreadShare>(helpers);
-  }
-  return context.threadShare.get();
-}
-
-WorkerPool* JobWorkers(DecompileContext& context) {
-  if (!context.workerPool) {
-    const unsigned helpers = JobHelperThreads(context);
-    if (helpers == 0) return nullptr;
-    context.workerPool = std::make_shared<WorkerPool>(helpers, JobShare(context));
-  }
-  return context.workerPool.get();
 }
 
 size_t RunInOrder(WorkerPool* workers, size_t count, const WorkerPool::ProduceText& produce,

@@ -14,7 +14,6 @@
 
 namespace kw {
 
-struct DecompileContext;
 class ThreadShare;
 
 class WorkerPool {
@@ -58,26 +57,6 @@ class WorkerPool {
   struct Batch;
   std::unique_ptr<State> state_;
 };
-
-// The job's pool, made on first use with JobHelperThreads(context) helpers on JobShare(context);
-// none (the caller does everything) when that is 0: debug lines keep their order only when one
-// thread decodes.
-WorkerPool* JobWorkers(DecompileContext& context);
-// The threads the job's helpers run on: the batch's, or made on first use with
-// JobHelperThreads(context) threads; none when that is 0.
-ThreadShare* JobShare(const DecompileContext& context);
-
-// Below this many bytes of model files a job gets no helpers unless it asks for them: starting
-// and ending them costs more than the little text they could share (a 84 KB model with its
-// 0.29 MB of output: 3.78 ms with seven helpers, 3.62 ms without; a 285 KB one gains 6 %).
-inline constexpr int64_t kModelBytesWorthHelpers = int64_t{128} << 10;
-inline bool WorthHelpers(int64_t modelBytes) {
-  return modelBytes >= kModelBytesWorthHelpers;
-}
-
-// Threads a job may start besides its own for files written ahead: context.threads - 1; when it
-// is 0, DefaultHelpers(), or none for a small model; none while debug lines are on.
-unsigned JobHelperThreads(const DecompileContext& context);
 
 // RunInOrder on the pool, or on the calling thread alone when there is none (nothing is
 // prepared then).

@@ -9,9 +9,13 @@
 #include <string>
 
 #include "decompiler/DecompileContext.h"
-#include "decompiler/JobLog.h"
+#include "decompiler/job/DecompileJob.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/loader/ModelFiles.h"
+#include "decompiler/output/DecompileOutput.h"
+#include "decompiler/output/JobLog.h"
+#include "decompiler/output/OutputBudget.h"
+#include "decompiler/work/JobThreads.h"
 #include "support/TempDir.h"
 #include "support/modelwriter/ModelWriter.h"
 
@@ -34,12 +38,19 @@ class DecompileFixture {
       return;
     }
     model_ = std::make_unique<LoadedModel>(std::move(*loaded));
-    context_ = std::make_unique<DecompileContext>(
-        DecompileContext{*model_, mdlPath, OutputDirectory(), options, log_});
+    output_ = std::make_unique<DecompileOutput>(
+        OutputDirectory(), OutputBudgetOf(*model_, mdlPath, OutputBudgetRule{}), log_);
+    SetThreads(0);  // as the job has them by default
+    context_ = std::make_unique<DecompileContext>(*model_, mdlPath, options, *output_, threads_);
   }
 
   bool ok() const { return context_ != nullptr; }
   DecompileContext& context() { return *context_; }
+  const DecompileOutcome& Outcome() const { return output_->Outcome(); }
+  // The job's threads as a job asked for `threads` (its --jobs) would have them.
+  void SetThreads(unsigned threads) {
+    threads_ = JobThreads(JobHelperThreads(threads, InputBytesOf(*model_, std::string())), nullptr);
+  }
   const LoadedModel& model() const { return *model_; }
   std::string OutputDirectory() const { return dir_.File("out"); }
   std::string Output(const std::string& name) const {
@@ -54,6 +65,8 @@ class DecompileFixture {
   TempDir dir_;
   JobLog log_;
   std::unique_ptr<LoadedModel> model_;
+  std::unique_ptr<DecompileOutput> output_;
+  JobThreads threads_;  // before the context: what the context starts on them ends first
   std::unique_ptr<DecompileContext> context_;
 };
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "decompiler/DecompileContext.h"
-#include "decompiler/JobLog.h"
 #include "decompiler/job/DecompileJob.h"
+#include "decompiler/output/JobLog.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
 #include "support/modelwriter/ModelWriter.h"

@@ -1,5 +1,5 @@
 // The job's table of output names: what a record asks for against what earlier records took.
-#include "decompiler/job/OutputNames.h"
+#include "decompiler/output/OutputNames.h"
 
 #include <gtest/gtest.h>
 

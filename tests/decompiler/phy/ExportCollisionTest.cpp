@@ -81,8 +81,8 @@ TEST(ExportCollision, TheCollisionFileBecomesTheSmdAndTheBlock) {
     TextWriter qc(&qcText);
     ExportCollisionModel(fixture.context(), qc);
     ASSERT_TRUE(qc.Close());
-    EXPECT_EQ(fixture.context().problemsReported, c.problems) << c.what << "\n" << fixture.Log();
-    EXPECT_EQ(fixture.context().outcome.notes, c.notes) << c.what << "\n" << fixture.Log();
+    EXPECT_EQ(fixture.Outcome().Failures(), c.problems) << c.what << "\n" << fixture.Log();
+    EXPECT_EQ(fixture.Outcome().notes, c.notes) << c.what << "\n" << fixture.Log();
     EXPECT_THAT(fixture.Log(), HasSubstr(c.logged)) << c.what;
     EXPECT_EQ(fixture.OutputExists(c.smd), c.block) << c.what;
     if (c.block) {
@@ -103,7 +103,7 @@ TEST(ExportCollision, ASolidNamedLikeTheMeshKeepsItsNameInAFolder) {
     ASSERT_TRUE(fixture.ok());
     WritePhyFile(OneSolidProp(1), std::string(ModelDirectoryOf(fixture.context().mdlPath)),
                  "model");
-    fixture.context().names.FileFor("mesh", "physics.smd", "mesh.smd");
+    fixture.context().output.names.FileFor("mesh", "physics.smd", "mesh.smd");
     const std::string out = fixture.OutputDirectory();
     std::filesystem::create_directories(out);
     TempDir elsewhere;
@@ -116,7 +116,7 @@ TEST(ExportCollision, ASolidNamedLikeTheMeshKeepsItsNameInAFolder) {
     EXPECT_FALSE(fixture.OutputExists("physics_2.smd"));
     if (planted) {
       EXPECT_TRUE(std::filesystem::is_empty(elsewhere.str()));
-      EXPECT_EQ(fixture.context().outcome.filesNotWritten, 1) << fixture.Log();
+      EXPECT_EQ(fixture.Outcome().filesNotWritten, 1) << fixture.Log();
       EXPECT_THAT(qcText, Not(HasSubstr("$collision")));
     } else {
       EXPECT_TRUE(fixture.OutputExists("collision/physics.smd")) << fixture.Log();

@@ -106,7 +106,7 @@ TEST(QcIkFrames, AnAnimationWithoutFramesIsSkippedAndTheBindPoseStandsIn) {
         << qc;
     EXPECT_TRUE(f.OutputExists("hollowcast_idle.smd")) << frames;
     EXPECT_FALSE(f.OutputExists("walk.smd")) << frames;
-    EXPECT_EQ(f.context().outcome.skippedRecords, 1) << frames << "\n" << f.Log();
+    EXPECT_EQ(f.Outcome().skippedRecords, 1) << frames << "\n" << f.Log();
     EXPECT_THAT(f.Log(),
                 HasSubstr("animation \"@walk\": its frame count is " + std::to_string(frames)));
   }
@@ -156,7 +156,7 @@ TEST(QcIkFrames, AnimationsWithoutRulesAreWrittenWithNoAutoIk) {
     ASSERT_TRUE(f.ok());
     const std::string qc = Qc(f);
     EXPECT_THAT(qc, HasSubstr(c.line)) << c.what << "\n" << qc;
-    EXPECT_EQ(f.context().problemsReported, 0) << c.what << "\n" << f.Log();
+    EXPECT_EQ(f.Outcome().Failures(), 0) << c.what << "\n" << f.Log();
   }
 }
 

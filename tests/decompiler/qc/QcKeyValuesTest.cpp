@@ -71,8 +71,8 @@ TEST(QcKeyValues, WrittenAsTokensTheCompilerSplits) {
     TextWriter writer(&qc);
     WriteDecompiledQc(f.context(), writer);
     EXPECT_EQ(LineOf(qc, "$keyvalues"), c.written) << c.what;
-    EXPECT_EQ(f.context().outcome.notes, c.notes) << c.what << "\n" << f.Log();
-    EXPECT_EQ(f.context().problemsReported, 0) << c.what;
+    EXPECT_EQ(f.Outcome().notes, c.notes) << c.what << "\n" << f.Log();
+    EXPECT_EQ(f.Outcome().Failures(), 0) << c.what;
   }
 }
 
@@ -99,7 +99,7 @@ TEST(QcKeyValues, ASequenceBlockIsWrittenTheSameWay) {
   TextWriter writer(&qc);
   WriteDecompiledQc(f.context(), writer);
   EXPECT_NE(qc.find(" keyvalues { faceposer { } }\r\n"), std::string::npos) << qc;
-  EXPECT_EQ(f.context().outcome.notes, 2) << f.Log();
+  EXPECT_EQ(f.Outcome().notes, 2) << f.Log();
 }
 
 }  // namespace

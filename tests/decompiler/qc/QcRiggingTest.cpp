@@ -204,7 +204,7 @@ TEST(QcProceduralBones, HelperRulesGoToTheRulesFileTheOthersToTheLog) {
                                  "the compiler"));
   // The compiler has no QC form for axis interpolation: the bone is named, nothing written.
   EXPECT_THAT(f.Log(), HasSubstr("bone \"axis_helper\": axis interpolation rules have no QC form"));
-  EXPECT_EQ(f.context().problemsReported, 0);
+  EXPECT_EQ(f.Outcome().Failures(), 0);
 }
 
 // An aim-at rule aimed at an attachment becomes "<aimconstraint>" with the bone, its parent and
@@ -245,8 +245,8 @@ TEST(QcProceduralBones, AimAtAttachmentRulesBecomeAimConstraints) {
     } else {
       EXPECT_THAT(qc, Not(HasSubstr("$proceduralbones"))) << c.what;
     }
-    EXPECT_EQ(f.context().outcome.notes, c.notes) << c.what << "\n" << f.Log();
-    EXPECT_EQ(f.context().problemsReported, c.problems) << c.what << "\n" << f.Log();
+    EXPECT_EQ(f.Outcome().notes, c.notes) << c.what << "\n" << f.Log();
+    EXPECT_EQ(f.Outcome().Failures(), c.problems) << c.what << "\n" << f.Log();
   }
 }
 
@@ -263,7 +263,7 @@ TEST(QcProceduralBones, ARuleTypeWithoutItsRuleIsReportedAndTheRestWritten) {
   const std::string qc = Qc(f);
   EXPECT_THAT(f.Log(), HasSubstr("bone \"helper\": model file: the quaternion interpolation rule "
                                  "of a bone has no offset"));
-  EXPECT_EQ(f.context().problemsReported, 1);
+  EXPECT_EQ(f.Outcome().Failures(), 1);
   EXPECT_THAT(qc, HasSubstr("$jigglebone \"tail\""));
   EXPECT_THAT(qc, HasSubstr("$sequence idle"));
   EXPECT_THAT(qc, Not(HasSubstr("$proceduralbones")));
@@ -424,7 +424,7 @@ TEST(QcIkRules, LocksLayersAndKeyValues) {
                             "blendlayer \"aim\" -45.000000 0.000000 0.000000 45.000000 local "
                             "poseparameter \"aim_yaw\" keyvalues { faceposer { \"tags\" "
                             "\"1\" } }\r\n"));
-  EXPECT_EQ(f.context().problemsReported, 0);
+  EXPECT_EQ(f.Outcome().Failures(), 0);
 }
 
 // Positions of the first bone, animation and sequence records of an image.
@@ -493,7 +493,7 @@ TEST(QcIkRules, DamagedTablesAreReportedAndTheRestWritten) {
     ASSERT_TRUE(f.ok());
     const std::string qc = Qc(f);
     EXPECT_THAT(f.Log(), HasSubstr(c.logged));
-    EXPECT_EQ(f.context().problemsReported, 1) << c.logged << "\n" << f.Log();
+    EXPECT_EQ(f.Outcome().Failures(), 1) << c.logged << "\n" << f.Log();
     EXPECT_THAT(qc, HasSubstr(c.stillWritten)) << c.logged;
     EXPECT_THAT(qc, HasSubstr("$ikchain rhand")) << c.logged;
   }
@@ -524,7 +524,7 @@ TEST(QcMotion, ExtractedMotionIsPutBackIntoTheRootAndNamedOnTheAnimation) {
                  "  1 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000\n"));
   EXPECT_THAT(smd, HasSubstr(Crlf("time 10\n  0 100.000000 50.000000 0.000000 0.000000 "
                                   "0.000000 1.570796\n")));
-  EXPECT_EQ(f.context().problemsReported, 0);
+  EXPECT_EQ(f.Outcome().Failures(), 0);
 }
 
 TEST(QcMotion, PiecesFollowEachOtherAndTheLastHolds) {

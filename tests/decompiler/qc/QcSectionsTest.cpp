@@ -231,7 +231,9 @@ TEST(WriteDecompiledQc, ADamagedTableIsReportedAndTheRestWritten) {
   Result<LoadedModel> model = LoadModel(test::WriteModelFiles(files, dir.str(), "model", d));
   ASSERT_TRUE(model) << model.error();
   JobLog log;
-  DecompileContext context{*model, "", dir.str(), 0, log};
+  DecompileOutput output(dir.str(), OutputBudgetBytes(0, OutputBudgetRule{}), log);
+  const JobThreads none;
+  DecompileContext context(*model, "", 0, output, none);
   std::string text;
   TextWriter qc(&text);
   WriteDecompiledQc(context, qc);

@@ -286,7 +286,7 @@ TEST(SequenceAnimations, EachAnimationIsWrittenOnceWhateverUsesIt) {
   EXPECT_EQ(f.Log(),
             "Creating l.smd\r\nCreating shared.smd\r\nCreating shared.smd\r\nCreating l.smd\r\n");
   // The job's budget counts every byte written: the two files, each written once.
-  EXPECT_EQ(f.context().Budget().used.load(),
+  EXPECT_EQ(f.context().output.Budget().used.load(),
             static_cast<int64_t>(f.Output("l.smd").size() + f.Output("shared.smd").size()));
   const std::string sequences = text.substr(text.find("$animation"));
   EXPECT_EQ(sequences, Crlf("$animation shared \"shared\" fps 30.000000\n"

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/DebugOutput.h"
@@ -19,6 +21,7 @@
 #include "decompiler/anim/DecompileFixture.h"
 #include "decompiler/anim/SequenceAnimations.h"
 #include "decompiler/anim/StreamedAnimation.h"
+#include "decompiler/work/JobThreads.h"
 #include "decompiler/work/WorkerPool.h"
 
 namespace kw {
@@ -183,24 +186,25 @@ test::ModelDescription LongAnimation() {
 TEST(WriteAnimationSmd, SeveralThreadsWriteWhatOneThreadWrites) {
   test::DecompileFixture threaded(LongAnimation());
   ASSERT_TRUE(threaded.ok());
-  threaded.context().threads = 4;  // the test model is too small for helpers by default
+  threaded.SetThreads(4);  // the test model is too small for helpers by default
+  ASSERT_NE(threaded.context().threads.Workers(), nullptr);
   std::string many;
   TextWriter manyWriter(&many);
   ASSERT_TRUE(WriteAnimationSmd(threaded.context(), manyWriter, 0, {}));
-  EXPECT_NE(threaded.context().workerPool, nullptr);
 
   // With debug lines on, one thread decodes (so the lines keep frame order).
   test::DecompileFixture single(LongAnimation());
   ASSERT_TRUE(single.ok());
   size_t debugLines = 0;
   SetDebugSink([&](std::string_view) { ++debugLines; });
+  single.SetThreads(4);  // asked for, and still none while debug lines are on
   std::string one;
   TextWriter oneWriter(&one);
   Status written = WriteAnimationSmd(single.context(), oneWriter, 0, {});
   SetDebugSink(nullptr);
   ASSERT_TRUE(written);
   EXPECT_EQ(debugLines, 701u * 12u);
-  EXPECT_EQ(single.context().workerPool, nullptr);
+  EXPECT_EQ(single.context().threads.Workers(), nullptr);
 
   EXPECT_EQ(many.size(), one.size());
   EXPECT_TRUE(many == one) << "the threaded file differs from the single-thread one";
@@ -244,6 +248,38 @@ TEST(WriteSequenceAnimations, FilesPreparedAheadEqualSingleThreadOnes) {
     EXPECT_TRUE(threaded.Output(file) == single.Output(file)) << file << " differs";
   }
   EXPECT_NE(threaded.Output("aim.smd").find("time 120\r\n"), std::string::npos);
+}
+
+// The job's one walk names the files at any number of threads. The delta reference here is the
+// frame 0 of an inline animation the QC has made, so no file of its own is written; an animation
+// named like that file still gets the same name with helpers and without.
+TEST(WriteSequenceAnimations, FilesAreNamedAlikeWithHelpersAndWithout) {
+  test::ModelDescription d = TwelveBones();
+  d.animations = {StreamedAnimation("@idle", 20, 1),
+                  StreamedAnimation("aim", 20, 2, kAnimationDelta),
+                  StreamedAnimation("hollowcast_delta", 20, 3)};
+  for (int16_t a : std::initializer_list<int16_t>{0, 1, 2})
+    d.sequences.push_back(
+        test::MdlSequence{.label = "seq" + std::to_string(d.sequences.size()), .animations = {a}});
+  auto writeAll = [&](unsigned threads) {
+    test::DecompileFixture f(d);
+    f.SetThreads(threads);
+    std::string qc;
+    TextWriter writer(&qc);
+    StartAnimationFiles(f.context());
+    for (size_t s = 0; s < d.sequences.size(); ++s)
+      WriteSequenceAnimations(f.context(), writer, static_cast<int>(s));
+    WriteRemainingAnimations(f.context(), writer);
+    EndAnimationFiles(f.context());
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(f.OutputDirectory()))
+      files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return std::make_pair(qc, files);
+  };
+  const auto one = writeAll(1);
+  EXPECT_NE(one.first.find("subtract @idle 0"), std::string::npos) << one.first;
+  EXPECT_EQ(writeAll(4), one);
 }
 
 // The pool follows the affinity mask (what taskset and container limits set), not the machine's
@@ -292,8 +328,7 @@ TEST(JobHelperThreads, FollowTheAskedCountOrTheModelsSize) {
       {&large, 1, 0}, {&large, 5, 4}, {&large, 0, WorkerPool::DefaultHelpers()},
   };
   for (const Case& c : cases) {
-    c.model->context().threads = c.asked;
-    EXPECT_EQ(JobHelperThreads(c.model->context()), c.helpers)
+    EXPECT_EQ(JobHelperThreads(c.asked, InputBytesOf(c.model->model(), std::string())), c.helpers)
         << (c.model == &small ? "small" : "large") << " model, " << c.asked << " asked";
   }
 }

@@ -1,4 +1,4 @@
-#include "decompiler/job/OutputNames.h"
+#include "decompiler/output/OutputNames.h"
 
 #include <array>
 #include <cstring>

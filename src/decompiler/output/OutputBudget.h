@@ -10,11 +10,11 @@
 #include <string>
 
 #include "common/Result.h"
+#include "common/TextWriter.h"
 
 namespace kw {
 
 struct LoadedModel;
-struct DecompileContext;
 
 inline constexpr int64_t kOutputFixedBytes = int64_t{32} << 20;
 inline constexpr int64_t kOutputBytesPerInputByte = 128;
@@ -34,6 +34,6 @@ inline constexpr int64_t kLeastTimeLine = 8;
 inline constexpr int64_t kLeastBoneLine = 59;
 
 // Ok when `leastBytes` more fit in what is left of the job's budget.
-Status FitsOutputBudget(const DecompileContext& context, int64_t leastBytes);
+Status FitsOutputBudget(const ByteBudget& budget, int64_t leastBytes);
 
 }  // namespace kw

@@ -1,4 +1,4 @@
-#include "decompiler/anim/AnimationsAhead.h"
+#include "decompiler/anim/AnimationFilesAhead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,7 @@
 
 #include "decompiler/anim/SequenceAnimations.h"
 #include "decompiler/loader/LoadedModel.h"
+#include "decompiler/work/JobThreads.h"
 #include "decompiler/work/WorkerPool.h"
 
 namespace kw {
@@ -26,7 +27,7 @@ std::unique_ptr<AnimationFilesAhead> AnimationFilesAhead::Start(const DecompileC
   // The walk refuses a file whose least output no longer fits; with every file written ahead
   // that would depend on which files the helpers had ended. Files that surely fit together are
   // refused by neither order; the other half of the room is the QC's.
-  const ByteBudget& budget = context.Budget();
+  const ByteBudget& budget = context.output.Budget();
   const int64_t room = (budget.limit - budget.used.load()) / 2;
   int64_t most = 0;
   for (const File& f : files) {
@@ -56,16 +57,16 @@ AnimationFilesAhead::AnimationFilesAhead(const DecompileContext& context, std::v
     weights.push_back(f.bound.work);
   }
   tasks_ = std::make_unique<TasksAhead>(std::move(tasks), weights, helpers,
-                                        kHeldPerHelper * helpers, JobShare(context_));
+                                        kHeldPerHelper * helpers, context_.threads.Share());
 }
 
 void AnimationFilesAhead::Write(File& file, unsigned ownHelpers) const {
   Result<std::unique_ptr<TextWriter>> smd =
-      context_.CreateOutputFile(file.name, &file.nameAsWritten);
+      context_.output.CreateOutputFile(file.name, &file.nameAsWritten);
   if (!smd) return;
   file.writer = std::move(*smd);
   std::unique_ptr<WorkerPool> pool =
-      ownHelpers ? std::make_unique<WorkerPool>(ownHelpers, context_.threadShare.get()) : nullptr;
+      ownHelpers ? std::make_unique<WorkerPool>(ownHelpers, context_.threads.Share()) : nullptr;
   // The delta reference is made before the first delta animation is written, so a delta
   // animation always has one.
   file.written = WriteAnimationSmdOn(context_, *file.writer, file.animation, kDeltaReferenceName,

@@ -1,4 +1,4 @@
-#include "decompiler/job/DecompileOutcome.h"
+#include "decompiler/output/DecompileOutcome.h"
 
 namespace kw {
 

@@ -1,8 +1,7 @@
-#include "decompiler/job/OutputBudget.h"
+#include "decompiler/output/OutputBudget.h"
 
 #include <algorithm>
 
-#include "decompiler/DecompileContext.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/loader/ModelFileSource.h"
 
@@ -23,8 +22,7 @@ int64_t OutputBudgetBytes(int64_t inputBytes, const OutputBudgetRule& rule) {
   return rule.fixedBytes + rule.bytesPerInputByte * std::max<int64_t>(inputBytes, 0);
 }
 
-Status FitsOutputBudget(const DecompileContext& context, int64_t leastBytes) {
-  const ByteBudget& budget = context.Budget();
+Status FitsOutputBudget(const ByteBudget& budget, int64_t leastBytes) {
   const int64_t left = budget.limit - budget.used.load();
   if (leastBytes <= left) return Ok();
   return Fail("more than the model's files can back (the job may write " +

@@ -1,6 +1,6 @@
 // JobLog: the text a decompile job reports into. Every writer appends through AppendLog; the page
-// copies the text into its status window while the job runs. The mutex is owned by the job's
-// caller together with the text.
+// copies the text into its status window while the job runs. The log owns the text and the
+// mutex that guards it, so any thread may append; the job's caller owns the log.
 #pragma once
 
 #include <functional>

@@ -1,9 +1,7 @@
-// The animation files of a job written side by side. Before the first sequence the job walks the
-// sequences' tables and the remaining animations the way the QC will, without writing, and names
-// every file (the delta reference too) in that order, so that the name table comes out the same
-// whatever the number of threads. Helpers then format and write each file to its temporary, the
-// largest first, a task per file; the QC's walk takes each file in its turn and renames it into
-// place and logs it, so that the log, the QC and every file are those of one thread.
+// The animation files of a job written side by side: the files the job's one walk
+// (AnimationPlan) lists, each formatted and written to its temporary by a helper, the largest
+// first, a task per file. The QC's walk takes each file in its turn and renames it into place
+// and logs it, so that the log, the QC and every file are those of one thread.
 #pragma once
 
 #include <cstdint>
