@@ -23,7 +23,6 @@
 #include "common/SettingsStore.h"
 #include "common/Shell.h"
 #include "modelview/ui/ModelViewWindow.h"
-#include "tools/Job.h"
 #include "uikit/ElidedLabel.h"
 #include "uikit/FixedWidthTabWidget.h"
 #include "uikit/ImageButton.h"
@@ -45,7 +44,10 @@ QPushButton* Button(const QString& text, const QString& name, QWidget* parent) {
 
 CAshfordDlg::CAshfordDlg(AppObjects& context, const MainWindowPages& pages,
                          QString applicationTitle, QWidget* parent)
-    : QDialog(parent), context_(context), applicationTitle_(std::move(applicationTitle)) {
+    : QDialog(parent),
+      context_(context),
+      applicationTitle_(std::move(applicationTitle)),
+      entries_(pages) {
   setObjectName("CAshfordDlg");
   ShowProjectName({});
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -53,9 +55,9 @@ CAshfordDlg::CAshfordDlg(AppObjects& context, const MainWindowPages& pages,
   setAcceptDrops(true);
   BuildControls();
   ShowGameDirectory();
-  CreatePages(pages);
+  CreatePages();
   int tab = context_.settings.Get(settings::kTabSelect);
-  if (tab >= 0 && tab < kPageCount) tabs_->setCurrentIndex(tab);
+  if (tab >= 0 && tab < PageCount()) tabs_->setCurrentIndex(tab);
   // Drops on any control of this window (a text field takes file drops itself otherwise) come
   // through here first.
   qApp->installEventFilter(this);
@@ -81,7 +83,7 @@ void CAshfordDlg::BuildControls() {
   gameRow->addWidget(configure);
   gameRow->addWidget(help);
 
-  tabs_ = new FixedWidthTabWidget(kPageCount, this);
+  tabs_ = new FixedWidthTabWidget(static_cast<int>(entries_.size()), this);
   tabs_->setObjectName("tabs");
   tabs_->setMinimumSize(320, 240);
 
@@ -110,14 +112,13 @@ void CAshfordDlg::BuildControls() {
   connect(exit, &QPushButton::clicked, this, [this] { StoreAndClose(); });
 }
 
-void CAshfordDlg::CreatePages(const MainWindowPages& pages) {
-  for (int i = 0; i < kPageCount; ++i) {
-    const PageMaker& make = pages.makers[static_cast<size_t>(i)];
-    TabPage* page = make ? make(context_, tabs_) : nullptr;
+void CAshfordDlg::CreatePages() {
+  for (const PageEntry& entry : entries_) {
+    TabPage* page = entry.make ? entry.make(context_, tabs_) : nullptr;
     if (!page) page = new TabPage(tabs_);  // a tab whose page is not built shows an empty page
-    pages_[static_cast<size_t>(i)] = page;
+    pages_.push_back(page);
     // A page larger than the window scrolls instead of making the window larger than a screen.
-    tabs_->addTab(new PageScrollArea(page, tabs_), PageTabText(i));
+    tabs_->addTab(new PageScrollArea(page, tabs_), entry.tabText);
     connect(page, &TabPage::projectNameChanged, this, &CAshfordDlg::ShowProjectName);
     // A project the page restored as it was made was announced before anyone listened.
     if (!page->ProjectName().isEmpty()) ShowProjectName(page->ProjectName());
@@ -135,6 +136,10 @@ void CAshfordDlg::FitWindowToLargestPage() {
   if (QScreen* screen = this->screen())
     wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(16, 40));
   resize(wanted.expandedTo(kMinimumWindowSize));
+}
+
+TabPage* CAshfordDlg::Page(int index) const {
+  return index >= 0 && index < PageCount() ? pages_[static_cast<size_t>(index)] : nullptr;
 }
 
 int CAshfordDlg::CurrentTab() const {
@@ -173,15 +178,15 @@ void CAshfordDlg::ShowAbout() {
 }
 
 void CAshfordDlg::RouteDrop(const QStringList& files, const QPoint& pointInWindow) {
-  int index = tabs_->currentIndex();
-  if (files.isEmpty() || index < 0 || index >= kPageCount) return;
-  // One compiled model dropped outside the Decompiler page (whose field takes it) opens the view.
-  if (index != kDecompilePage && files.size() == 1 &&
+  const int index = tabs_->currentIndex();
+  TabPage* page = Page(index);
+  if (files.isEmpty() || !page) return;
+  // One compiled model opens the view, except on a page whose own field takes it.
+  if (entries_[static_cast<size_t>(index)].droppedModelOpensView && files.size() == 1 &&
       files.first().endsWith(".mdl", Qt::CaseInsensitive)) {
     OpenModelView(files.first(), this, context_.settings.Get(settings::kGameDirectory));
     return;
   }
-  TabPage* page = pages_[static_cast<size_t>(index)];
   page->HandleDrop(files, page->mapFrom(this, pointInWindow));
 }
 
@@ -225,16 +230,16 @@ void CAshfordDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CAshfordDlg::StopRunningJobs(bool ask) {
-  QList<Job*> running;
-  for (Job* job : findChildren<Job*>())
-    if (job->IsRunning()) running.append(job);
+  QList<TabPage*> running;
+  for (TabPage* page : pages_)
+    if (page->JobRunning()) running.append(page);
   if (running.isEmpty()) return true;
   if (ask && context_.prompts.Show("A job is still running.\r\nStop it and close the window?",
                                    applicationTitle_.toStdString(), PromptIcon::Question,
                                    PromptButtons::YesNo) != PromptAnswer::Yes)
     return false;
   // Each job ends its tool at once; its worker is waited for when its page goes.
-  for (Job* job : running) job->Stop();
+  for (TabPage* page : running) page->StopJobs();
   return true;
 }
 
@@ -250,9 +255,7 @@ void CAshfordDlg::EndWithoutAsking() {
 void CAshfordDlg::StoreAndClose(bool ask) {
   if (!StopRunningJobs(ask)) return;
   SettingsSave save(context_.settings);  // the settings file is written once, at the end
-  // The decompile page stores its own settings when it runs.
-  for (int index : {kModelCompilePage, kMaterialPage, kVtfExportPage})
-    pages_[static_cast<size_t>(index)]->StoreSettings();
+  for (TabPage* page : pages_) page->StoreSettings();
   context_.settings.Set(settings::kTabSelect, tabs_->currentIndex());
   done(QDialog::Rejected);
 }

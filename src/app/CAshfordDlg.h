@@ -1,15 +1,15 @@
 // CAshfordDlg: the main window (not a dialog box).
 // The program's only top-level window. It shows the game directory and the model project's name
-// in its title, holds the four
-// tab pages, routes files dropped anywhere on it to the current page, opens the maker's help and
-// update pages, shows the About box, and on closing asks the pages to store their settings.
+// in its title, holds the tab pages of its page table, routes files dropped anywhere on it to the
+// current page, opens the maker's help and update pages, shows the About box, and on closing asks
+// the pages whether a job runs and then to store their settings.
 #pragma once
 
 #include <QDialog>
 #include <QPoint>
 #include <QSize>
 #include <QStringList>
-#include <array>
+#include <vector>
 
 #include "app/MainWindowPages.h"
 #include "uikit/CFolderDialog.h"
@@ -34,7 +34,9 @@ class CAshfordDlg : public QDialog {
               QWidget* parent = nullptr);
   ~CAshfordDlg() override;
 
-  TabPage* Page(int index) const { return pages_[static_cast<size_t>(index)]; }
+  // The page of a row of the table, in tab order; null past the last.
+  TabPage* Page(int index) const;
+  int PageCount() const { return static_cast<int>(pages_.size()); }
   int CurrentTab() const;
   // The folder chooser of the game configuration (the platform's by default).
   void SetFolderPicker(FolderPicker picker) { folderPicker_ = std::move(picker); }
@@ -55,10 +57,10 @@ class CAshfordDlg : public QDialog {
 
  private:
   void BuildControls();
-  void CreatePages(const MainWindowPages& pages);
+  void CreatePages();
   void FitWindowToLargestPage();
-  // Asks whether to stop the jobs that run (unless `ask` is false); false when the person wants
-  // them to go on.
+  // Asks whether to stop the jobs the pages run (unless `ask` is false); false when the person
+  // wants them to go on.
   bool StopRunningJobs(bool ask = true);
   // The title names the model project the page holds (its file's name), when it has one.
   void ShowProjectName(const QString& name);
@@ -74,7 +76,8 @@ class CAshfordDlg : public QDialog {
   FolderPicker folderPicker_;
   QLabel* gameDirectoryLabel_ = nullptr;
   FixedWidthTabWidget* tabs_ = nullptr;
-  std::array<TabPage*, kPageCount> pages_{};
+  std::vector<PageEntry> entries_;
+  std::vector<TabPage*> pages_;  // one for each entry, owned by the tabs
 };
 
 }  // namespace kw

@@ -15,8 +15,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "AppFakes.h"
@@ -95,7 +97,7 @@ class MainWindowTest : public QObject {
   void EscapeKeepsTheWindowAndEnterInAFieldOpensNothing() {
     AppFixture app;
     MainWindowPages pages = app.RecordingPages();
-    pages.makers[0] = [&app](AppObjects&, QWidget* parent) -> TabPage* {
+    pages[0].make = [&app](AppObjects&, QWidget* parent) -> TabPage* {
       auto* page = new test::RecordingPage(parent);
       auto* field = new QLineEdit(page);
       field->setObjectName("field");
@@ -148,7 +150,7 @@ class MainWindowTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.CurrentTab(), shown);
-    for (int i = 0; i < kPageCount; ++i) QCOMPARE(window.Page(i)->isVisible(), i == shown);
+    for (int i = 0; i < window.PageCount(); ++i) QCOMPARE(window.Page(i)->isVisible(), i == shown);
   }
 
   void TabChangeShowsOnlyThatPage() {
@@ -157,7 +159,7 @@ class MainWindowTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     Tabs(window)->setCurrentIndex(1);
-    for (int i = 0; i < kPageCount; ++i) QCOMPARE(window.Page(i)->isVisible(), i == 1);
+    for (int i = 0; i < window.PageCount(); ++i) QCOMPARE(window.Page(i)->isVisible(), i == 1);
   }
 
   void DropsReachTheCurrentPageWithThePointInIt_data() {
@@ -181,7 +183,7 @@ class MainWindowTest : public QObject {
     QVERIFY(receiver);
     const QPoint at(7, 5);
     Drop(receiver, at, {"/models/a.mdl", "/models/b.smd"});
-    for (int i = 0; i < kPageCount; ++i)
+    for (int i = 0; i < window.PageCount(); ++i)
       QCOMPARE(static_cast<int>(app.pages[static_cast<size_t>(i)]->drops.size()), i == tab ? 1 : 0);
     const test::Drop& got = app.pages[static_cast<size_t>(tab)]->drops[0];
     QCOMPARE(got.files, (QStringList{"/models/a.mdl", "/models/b.smd"}));
@@ -192,7 +194,7 @@ class MainWindowTest : public QObject {
   void DropOnATextFieldGoesToThePageNotIntoTheField() {
     AppFixture app;
     MainWindowPages pages = app.RecordingPages();
-    pages.makers[0] = [&app](AppObjects&, QWidget* parent) -> TabPage* {
+    pages[0].make = [&app](AppObjects&, QWidget* parent) -> TabPage* {
       auto* page = new test::RecordingPage(parent);
       new QLineEdit(page);
       app.pages.push_back(page);
@@ -226,17 +228,21 @@ class MainWindowTest : public QObject {
       window.close();
     QVERIFY(!window.isVisible());
     QCOMPARE(StoredTab(app), 2);
-    // The model compile container, the material page and the VTF page store; the decompile page
-    // stores its own settings when it runs.
-    QCOMPARE(app.pages[0]->stores, 1);
-    QCOMPARE(app.pages[1]->stores, 1);
-    QCOMPARE(app.pages[2]->stores, 0);
-    QCOMPARE(app.pages[3]->stores, 1);
+    // Every page is asked once (the decompile page writes nothing then: it stores its own
+    // settings when it runs).
+    for (const test::RecordingPage* page : app.pages) QCOMPARE(page->stores, 1);
   }
 
-  // Closing while a job runs asks first: No keeps the window and the job, Yes stops the job's
-  // tool and closes.
+  // Closing while a job of a page runs asks first: No keeps the window and the job, Yes stops the
+  // job's tool and closes. The page answers for its job wherever the job is parented: under the
+  // page, or under nothing of the window (it was missed when the window looked for its children).
+  void ClosingWhileAJobRunsAsksToStopIt_data() {
+    QTest::addColumn<bool>("childOfThePage");
+    QTest::newRow("a child of the page") << true;
+    QTest::newRow("not a child of the window") << false;
+  }
   void ClosingWhileAJobRunsAsksToStopIt() {
+    QFETCH(bool, childOfThePage);
     QByteArray tools = qgetenv("KW_FAKE_TOOLS");
     if (tools.isEmpty()) QSKIP("KW_FAKE_TOOLS is not set: run through ctest");
     AppFixture app;
@@ -246,7 +252,10 @@ class MainWindowTest : public QObject {
     test::TempDir scratch;
     qputenv("KW_FAKE_SCRIPT", "sleep:120000");
     qputenv("KW_FAKE_RECORD", QByteArray::fromStdString(scratch.File("record.txt")));
-    auto* job = new Job(app.prompts, window.Page(1));
+    std::unique_ptr<Job> unparented;
+    Job* job = childOfThePage ? new Job(app.prompts, window.Page(1))
+                              : (unparented = std::make_unique<Job>(app.prompts)).get();
+    app.pages[1]->job = job;
     ToolCommand command(QString::fromLocal8Bit(tools).toStdString() + "/vtex.exe");
     QVERIFY(job->Start([command](JobControl& control) {
       JobToolRun run = RunToolInJob(control, command, {}, false);
@@ -271,6 +280,38 @@ class MainWindowTest : public QObject {
     QCOMPARE(job->LastVerdict().outcome, JobOutcome::Stopped);
   }
 
+  // Every job of the real pages, the sub-pages' of the Model Compile tab and the whole-game
+  // panel's among them, holds the close: the window asks, and on Yes the job is stopped.
+  void EveryJobOfTheRealPagesHoldsTheClose() {
+    AppFixture app;
+    CAshfordDlg window(app.context, StandardPages(), "kilnworks");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto untilStopped = [](JobControl& control) {
+      while (!control.StopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return JobVerdict::Stop("stopped");
+    };
+    int jobs = 0;
+    for (int i = 0; i < window.PageCount(); ++i) {
+      for (Job* job : window.Page(i)->findChildren<Job*>()) {
+        ++jobs;
+        QVERIFY(job->Start(untilStopped));
+        app.prompts.answers = {PromptAnswer::No};
+        window.close();
+        QVERIFY2(window.isVisible(), qPrintable(window.Page(i)->objectName()));
+        QCOMPARE(app.prompts.prompts.size(), size_t(jobs));
+        QVERIFY(job->IsRunning());
+        job->Stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!job->IsRunning(), 10000);
+      }
+    }
+    QCOMPARE(jobs, 6);  // model, QC, material, decompile, whole-game, VTF export
+    app.prompts.answers = {};
+    window.close();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(app.prompts.prompts.size(), size_t(jobs));
+  }
+
   // SIGTERM and SIGINT end the window as a close does, without asking: the job's tool and the
   // process it started are stopped, and the settings stored.
   void ASignalStopsTheToolsTreeAndClosesWithoutAsking() {
@@ -287,6 +328,7 @@ class MainWindowTest : public QObject {
       qputenv("KW_FAKE_SCRIPT", "spawn:120000;sleep:120000");
       qputenv("KW_FAKE_PIDS", QByteArray::fromStdString(pids));
       auto* job = new Job(app.prompts, window.Page(1));
+      app.pages[1]->job = job;
       ToolCommand command(QString::fromLocal8Bit(tools).toStdString() + "/vtex.exe");
       QVERIFY(job->Start([command](JobControl& control) {
         JobToolRun run = RunToolInJob(control, command, {}, false);
@@ -446,7 +488,7 @@ class MainWindowTest : public QObject {
     window.resize(kMinimumWindowSize);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    for (int i = 0; i < kPageCount; ++i) {
+    for (int i = 0; i < window.PageCount(); ++i) {
       Tabs(window)->setCurrentIndex(i);
       QCoreApplication::processEvents();
       auto* area = qobject_cast<QScrollArea*>(Tabs(window)->currentWidget());

@@ -105,6 +105,10 @@ bool BatchDecompilePanel::JobRunning() const {
   return job_->IsRunning();
 }
 
+void BatchDecompilePanel::StopJob() {
+  job_->Stop();
+}
+
 void BatchDecompilePanel::Start() {
   const std::string source = S(sourceEdit_->text().trimmed());
   if (source.empty()) return;

@@ -34,6 +34,7 @@ class BatchDecompilePanel : public QWidget {
 
   void SetFolderPicker(FolderPicker picker) { pickFolder_ = std::move(picker); }
   bool JobRunning() const;
+  void StopJob();
 
  signals:
   void JobFinished(bool succeeded);

@@ -75,6 +75,11 @@ bool CDecompilerDialog::JobRunning() const {
   return job_->IsRunning() || batchPanel_->JobRunning();
 }
 
+void CDecompilerDialog::StopJobs() {
+  job_->Stop();
+  batchPanel_->StopJob();
+}
+
 void CDecompilerDialog::BuildControls() {
   auto* banner = new QLabel(this);
   banner->setObjectName("bannerLabel");

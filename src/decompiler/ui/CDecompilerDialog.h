@@ -49,7 +49,9 @@ class CDecompilerDialog : public TabPage {
 
   void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;
 
-  bool JobRunning() const;
+  // The single model's job and the whole-game panel's.
+  bool JobRunning() const override;
+  void StopJobs() override;
   CDecompilerStatus* StatusWindow() const { return status_; }
 
  signals:

@@ -78,6 +78,14 @@ CMatDialog::CMatDialog(SettingsStore& settings, Prompts& prompts, ModelOptions& 
 
 CMatDialog::~CMatDialog() = default;
 
+bool CMatDialog::JobRunning() const {
+  return job_->IsRunning();
+}
+
+void CMatDialog::StopJobs() {
+  job_->Stop();
+}
+
 void CMatDialog::ConnectControls() {
   connect(hasNormalMap_, &QCheckBox::clicked, this, &CMatDialog::OnHasNormalMapClicked);
   connect(hasGlowMap_, &QCheckBox::clicked, this, &CMatDialog::OnHasGlowMapClicked);

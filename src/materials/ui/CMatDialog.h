@@ -41,6 +41,8 @@ class CMatDialog : public TabPage {
 
   void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;
   void StoreSettings() override { StoreMaterialSettings(); }
+  bool JobRunning() const override;
+  void StopJobs() override;
 
   // Writes every key of the page and of its environment map window from the controls.
   void StoreMaterialSettings();

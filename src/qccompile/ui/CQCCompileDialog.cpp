@@ -85,6 +85,14 @@ CQCCompileDialog::CQCCompileDialog(SettingsStore& settings, Prompts& prompts, Sh
 
 CQCCompileDialog::~CQCCompileDialog() = default;
 
+bool CQCCompileDialog::JobRunning() const {
+  return job_->IsRunning();
+}
+
+void CQCCompileDialog::StopJobs() {
+  job_->Stop();
+}
+
 void CQCCompileDialog::StoreQcFileSetting() {
   settings_.Set(settings::kQcFile, S(qcFile_->text()));
 }

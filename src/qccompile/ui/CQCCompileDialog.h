@@ -59,6 +59,8 @@ class CQCCompileDialog : public TabPage {
   // Only a drop on the QC path field counts: its first file becomes the path.
   void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;
   void StoreSettings() override { StoreQcFileSetting(); }
+  bool JobRunning() const override;
+  void StopJobs() override;
   // "QC File" = the current text of the QC path field.
   void StoreQcFileSetting();
 

@@ -133,6 +133,14 @@ void CVTFDialog::BuildControls() {
           [this](const JobVerdict& verdict) { outputBox_->AppendVerdict(verdict); });
 }
 
+bool CVTFDialog::JobRunning() const {
+  return job_->IsRunning();
+}
+
+void CVTFDialog::StopJobs() {
+  job_->Stop();
+}
+
 void CVTFDialog::StoreVtfSettings() {
   settings_.Set(settings::kVtfExportFile, input_->text().toStdString());
   settings_.Set(settings::kTgaExportFile, output_->text().toStdString());

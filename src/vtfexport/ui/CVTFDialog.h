@@ -35,6 +35,8 @@ class CVTFDialog : public TabPage {
 
   void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;
   void StoreSettings() override { StoreVtfSettings(); }
+  bool JobRunning() const override;
+  void StopJobs() override;
 
   // Writes "VTFExportFile" and "TGAExportFile" from the two fields, "VtfExporter" from the choice.
   void StoreVtfSettings();

@@ -85,6 +85,14 @@ CMDLDialog::CMDLDialog(const ModelPageContext& context, QWidget* parent)
 
 CMDLDialog::~CMDLDialog() = default;
 
+bool CMDLDialog::JobRunning() const {
+  return job_->IsRunning();
+}
+
+void CMDLDialog::StopJobs() {
+  job_->Stop();
+}
+
 void CMDLDialog::ConnectHandlers() {
   connect(referenceBrowse_, &QAbstractButton::clicked, this, &CMDLDialog::BrowseReference);
   connect(collisionBrowse_, &QAbstractButton::clicked, this, &CMDLDialog::BrowseCollision);

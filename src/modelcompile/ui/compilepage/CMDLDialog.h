@@ -70,6 +70,8 @@ class CMDLDialog : public TabPage {
   // the project document.
   void StoreSettings() override;
   QString ProjectName() const override;
+  bool JobRunning() const override;
+  void StopJobs() override;
 
   // Tests answer the file dialogs; the page does not own them.
   void SetFileDialogs(FileDialogs& dialogs) { fileDialogs_ = &dialogs; }

@@ -71,6 +71,15 @@ void CMDLSelDialog::StoreSettings() {
   qcPage_->StoreQcFileSetting();
 }
 
+bool CMDLSelDialog::JobRunning() const {
+  return modelPage_->JobRunning() || qcPage_->JobRunning();
+}
+
+void CMDLSelDialog::StopJobs() {
+  modelPage_->StopJobs();
+  qcPage_->StopJobs();
+}
+
 void CMDLSelDialog::OpenStudiomdlOptions() {
   CStudiomdlOptionsDialog(context_.modelOptions, this).exec();
 }

@@ -34,6 +34,9 @@ class CMDLSelDialog : public TabPage {
   void StoreSettings() override;
   // The model page's project.
   QString ProjectName() const override;
+  // The jobs of both sub-pages.
+  bool JobRunning() const override;
+  void StopJobs() override;
 
   int CompileMode() const;
   void SelectCompileMode(int mode);
