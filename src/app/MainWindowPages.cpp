@@ -18,7 +18,7 @@ MainWindowPages StandardPages() {
        [](AppObjects& a, QWidget* p) -> TabPage* { return new CMDLSelDialog(a.ModelPages(), p); }},
       {"Material Compile",
        [](AppObjects& a, QWidget* p) -> TabPage* {
-         return new CMatDialog(a.settings, a.prompts, a.modelOptions, a.toolOutput, p);
+         return new CMatDialog(a.settings, a.prompts, a.toolOutput, p);
        }},
       {"Model Decompile",
        [](AppObjects& a, QWidget* p) -> TabPage* {

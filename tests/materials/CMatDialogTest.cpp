@@ -46,7 +46,7 @@ struct PageWorld : test::SharedPageObjects {
   }
 
   CMatDialog& Start() {
-    page = std::make_unique<CMatDialog>(settings, prompts, modelOptions, toolOutput);
+    page = std::make_unique<CMatDialog>(settings, prompts, toolOutput);
     page->resize(1000, 640);
     page->show();
     return *page;
@@ -178,7 +178,7 @@ void CMatDialogTest::startReadsTheSettingsAndSkipsMissingMaterials() {
 
   QCOMPARE(world.Find<QLineEdit>("materialsDirEdit")->text(), QString("props"));
   QVERIFY(world.Find<QRadioButton>("mapPrefixRadio")->isChecked());
-  QVERIFY(!world.modelOptions.materialsModelsPrefix);
+  QVERIFY(!world.page->CurrentValues().modelsPrefix);
   QVERIFY(world.Find<QLineEdit>("normalMapEdit")->isEnabled());
   QCOMPARE(world.Find<QLineEdit>("normalMapEdit")->text(), QString("n.tga"));
   QCOMPARE(world.Find<QComboBox>("shaderCombo")->currentText(), QString("MyShader"));

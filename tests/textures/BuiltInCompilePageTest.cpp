@@ -35,7 +35,7 @@ void BuiltInCompilePageTest::compilesWithoutTheSdk() {
   world.settings.Set(settings::kGameDirectory, game);
   world.settings.Set(settings::kMaterialsDir, "props");
   world.settings.Set(settings::kSdkDirectory, "");
-  CMatDialog page(world.settings, world.prompts, world.modelOptions, world.toolOutput);
+  CMatDialog page(world.settings, world.prompts, world.toolOutput);
   page.show();
   auto* compiler = page.findChild<QComboBox*>("compilerCombo");
   QVERIFY(compiler);

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   world.settings.Set(settings::kGameDirectory, scratch + "/game");
   world.settings.Set(settings::kMaterialsDir, "props");
   world.settings.Set(settings::kMaterialCompiler, 1);
-  CMatDialog materials(world.settings, world.prompts, world.modelOptions, world.toolOutput);
+  CMatDialog materials(world.settings, world.prompts, world.toolOutput);
   materials.resize(1100, 640);
   materials.show();
   QStringList rows;

@@ -23,7 +23,6 @@
 #include "materials/ui/CEnvmapDialog.h"
 #include "materials/ui/CVtexStatusDialog.h"
 #include "materials/ui/MaterialThumbnails.h"
-#include "modelcompile/ModelOptions.h"
 #include "tools/Job.h"
 #include "uikit/FileDialogs.h"
 #include "uikit/ImageButton.h"
@@ -49,12 +48,11 @@ enum MaterialColumn { kFilenameColumn = 0, kTypeColumn = 1, kSizeColumn = 2 };
 
 // The log window as the vtex job sees it: created on first use, then emptied, centred over the
 // page and shown for every job.
-CMatDialog::CMatDialog(SettingsStore& settings, Prompts& prompts, ModelOptions& modelOptions,
-                       ToolOutputRelay& toolOutput, QWidget* parent)
+CMatDialog::CMatDialog(SettingsStore& settings, Prompts& prompts, ToolOutputRelay& toolOutput,
+                       QWidget* parent)
     : TabPage(parent),
       settings_(settings),
       prompts_(prompts),
-      modelOptions_(modelOptions),
       toolOutput_(toolOutput),
       job_(new Job(prompts, this)),
       fileDialogs_(&DefaultFileDialogs()) {
@@ -92,12 +90,6 @@ void CMatDialog::ConnectControls() {
   connect(translucent_, &QCheckBox::clicked, this, &CMatDialog::OnTranslucentClicked);
   connect(envMap_, &QCheckBox::clicked, this, &CMatDialog::OnEnvMapClicked);
   connect(envMapSettings_, &QPushButton::clicked, this, &CMatDialog::ShowEnvmapSettings);
-  connect(modelsPrefix_, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) modelOptions_.materialsModelsPrefix = true;
-  });
-  connect(mapPrefix_, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) modelOptions_.materialsModelsPrefix = false;
-  });
   connect(materialsDir_, &QLineEdit::textChanged, this, &CMatDialog::materialDirectoryChanged);
   connect(normalBrowse_, &QAbstractButton::clicked, this,
           [this] { BrowseMapInto(hasNormalMap_, normalMap_, "Name of Normal MAP TGA"); });
@@ -117,6 +109,10 @@ void CMatDialog::ConnectControls() {
                             QString("row %1 of %2").arg(rowsStarted_).arg(rowsInJob_));
     }
   });
+  // The job's progress lines, and only those, also go to the tool output relay: from the job's
+  // own delivery, so that they follow the log text that holds them. The relay outlives the page.
+  connect(job_, &Job::Progress, this,
+          [this](const std::string& line) { toolOutput_.Append(line); });
   connect(job_, &Job::Finished, this, [this](const JobVerdict& verdict) {
     if (status_) status_->FinishJob(verdict);
   });
@@ -181,7 +177,7 @@ MaterialPageSettings CMatDialog::CurrentValues() const {
   MaterialPageSettings values;
   values.materialsDir = materialsDir_->text().toStdString();
   values.shader = shader_->currentText().toStdString();
-  values.modelsPrefix = modelOptions_.materialsModelsPrefix;
+  values.modelsPrefix = modelsPrefix_->isChecked();
   values.translucent = translucent_->isChecked();
   values.hasGlowMap = hasGlowMap_->isChecked();
   values.selfIllumTexture = selfIllumTexture_->isChecked();
@@ -302,12 +298,7 @@ void CMatDialog::StartCompile() {
     window.StartJob();
     window.ShowOver(this);
   }
-  // The progress lines also reach the relay, on this thread: queued to the job, so that none is
-  // delivered once the job (a child of the page) is gone. The relay outlives every page.
-  auto toRelay = [job = job_, &relay = toolOutput_](std::string_view line) {
-    QMetaObject::invokeMethod(job, [&relay, text = std::string(line)] { relay.Append(text); });
-  };
-  job_->Start(MaterialCompileWork(std::move(values), LocateVtex(settings_), toRelay));
+  job_->Start(MaterialCompileWork(std::move(values), LocateVtex(settings_)));
 }
 
 }  // namespace kw

@@ -1,9 +1,10 @@
 // CMatDialog: tab page of the main window (Material Compile), not a dialog.
 // The Material Compile page. The person collects images in a list, sets the shader
 // and the material options, and compiles: one vtex job per row, each shown in the "VTEX Log
-// Dialog" window; the compile's progress lines also go to the tool output relay, for whichever
-// model compile page claimed it last. Every change of its compiled material directory is announced,
-// so that the main window can copy it into the model compile page.
+// Dialog" window; the job's progress lines also go to the tool output relay, for whichever model
+// compile page claimed it last. The page alone holds its values (the radio buttons' models prefix
+// among them): no other page reads or writes them. Every change of its compiled material directory
+// is announced, so that the main window can copy it into the model compile page.
 #pragma once
 
 #include <QString>
@@ -24,7 +25,6 @@ namespace kw {
 
 class SettingsStore;
 class Prompts;
-struct ModelOptions;
 class CEnvmapDialog;
 class FileDialogs;
 class CVtexStatusDialog;
@@ -35,8 +35,8 @@ class ToolOutputRelay;
 class CMatDialog : public TabPage {
   Q_OBJECT
  public:
-  CMatDialog(SettingsStore& settings, Prompts& prompts, ModelOptions& modelOptions,
-             ToolOutputRelay& toolOutput, QWidget* parent = nullptr);
+  CMatDialog(SettingsStore& settings, Prompts& prompts, ToolOutputRelay& toolOutput,
+             QWidget* parent = nullptr);
   ~CMatDialog() override;
 
   void HandleDrop(const QStringList& files, const QPoint& pointInPage) override;
@@ -87,7 +87,6 @@ class CMatDialog : public TabPage {
 
   SettingsStore& settings_;
   Prompts& prompts_;
-  ModelOptions& modelOptions_;
   ToolOutputRelay& toolOutput_;  // only appended to: the page never claims it
   QComboBox* shader_ = nullptr;
   QCheckBox* translucent_ = nullptr;
