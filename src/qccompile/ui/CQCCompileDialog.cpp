@@ -37,29 +37,25 @@ CQCCompileDialog::CQCCompileDialog(SettingsStore& settings, Prompts& prompts, Sh
   setObjectName("CQCCompileDialog");
   auto* group = new QGroupBox("QC File (Drag 'n Drop or use Browse Button)", this);
   group->setObjectName("qcFileGroup");
-  SetControlId(group, kQcGroup);
   qcFile_ = new QLineEdit(group);
   qcFile_->setObjectName("qcFileEdit");
   qcFile_->setAcceptDrops(false);  // drops reach the page through the main window
-  SetControlId(qcFile_, kQcFileEdit);
-  browse_ = MakeImageButton("IDB_OPEN", kBrowse, "qcBrowseButton", group);
+  browse_ = MakeImageButton("IDB_OPEN", "qcBrowseButton", group);
   browse_->setShortcut(QKeySequence::Open);
   browse_->setToolTip("Browse for the QC file  Ctrl+O");
   auto* fileRow = new QHBoxLayout(group);
   fileRow->addWidget(qcFile_, 1);
   fileRow->addWidget(browse_);
 
-  compile_ = MakeImageButton("IDB_COMPILE", kCompile, "compileButton", this);
-  editQc_ = MakeImageButton("IDB_EDITQC", kEditQc, "editQcButton", this);
+  compile_ = MakeImageButton("IDB_COMPILE", "compileButton", this);
+  editQc_ = MakeImageButton("IDB_EDITQC", "editQcButton", this);
   progress_ = new QProgressBar(this);
   progress_->setObjectName("progressBar");
-  SetControlId(progress_, kProgressBar);
   progress_->setRange(0, 100);
   progress_->setValue(0);
   progress_->setTextVisible(false);
   outputBox_ = new JobLogView(this);
   outputBox_->setObjectName("outputEdit");
-  SetControlId(outputBox_, kOutputEdit);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(editQc_);

@@ -40,17 +40,6 @@ struct JobVerdict;
 class CQCCompileDialog : public TabPage {
   Q_OBJECT
  public:
-  // Control ids.
-  enum Id {
-    kQcGroup = 1063,
-    kQcFileEdit = 1046,
-    kBrowse = 1066,
-    kCompile = 1001,
-    kEditQc = 1050,
-    kProgressBar = 1068,
-    kOutputEdit = 1004,
-  };
-
   // The page claims toolOutput for its output text whenever a compile starts.
   CQCCompileDialog(SettingsStore& settings, Prompts& prompts, Shell& shell,
                    ToolOutputRelay& toolOutput, QWidget* parent = nullptr);

@@ -35,32 +35,6 @@ std::string ProjectFileNameFor(const std::string& chosen);
 class CMDLDialog : public TabPage {
   Q_OBJECT
  public:
-  // Control ids.
-  enum Id {
-    kModelFileEdit = 1022,
-    kModelTypeCombo = 1041,
-    kReferenceSmdEdit = 1002,
-    kReferenceBrowse = 1003,
-    kUseReferenceForSequences = 1008,
-    kSequenceList = 1075,
-    kAddSequence = 1005,
-    kRemoveSequence = 1006,
-    kEditSequence = 1004,
-    kUseReferenceForCollision = 1011,
-    kCollisionFileEdit = 1009,
-    kCollisionBrowse = 1010,
-    kCollisionHelp = 1014,
-    kMaterialDirectoryEdit = 1012,
-    kMaterialHelp = 1013,
-    kOptions = 1048,
-    kLoad = 1049,
-    kSave = 1050,
-    kSmdInfo = 1007,
-    kView = 1067,
-    kCompile = 6,
-    kPreviewQc = 1069,
-  };
-
   CMDLDialog(const ModelPageContext& context, QWidget* parent = nullptr);
   ~CMDLDialog() override;
 

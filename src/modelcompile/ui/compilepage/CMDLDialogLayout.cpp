@@ -20,18 +20,16 @@
 namespace kw {
 namespace {
 
-QLineEdit* MakeEdit(int id, const QString& name, QWidget* parent) {
+QLineEdit* MakeEdit(const QString& name, QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);
   edit->setAcceptDrops(false);  // drops go to the main window, which hands them to the page
-  SetControlId(edit, id);
   return edit;
 }
 
 template <class W>
-W* Named(W* widget, int id, const QString& name) {
+W* Named(W* widget, const QString& name) {
   widget->setObjectName(name);
-  SetControlId(widget, id);
   return widget;
 }
 
@@ -39,7 +37,7 @@ W* Named(W* widget, int id, const QString& name) {
 
 void CMDLDialog::BuildControls() {
   auto* modelGroup = new QGroupBox("Compiled Model File ", this);
-  modelFile_ = MakeEdit(kModelFileEdit, "modelFileEdit", modelGroup);
+  modelFile_ = MakeEdit("modelFileEdit", modelGroup);
   auto* modelLayout = new QVBoxLayout(modelGroup);
   modelLayout->addWidget(modelFile_);
   auto* modelNote = new QLabel("Path is relative to <gamedir>\\models", modelGroup);
@@ -47,14 +45,14 @@ void CMDLDialog::BuildControls() {
   modelLayout->addWidget(modelNote);
 
   auto* typeGroup = new QGroupBox("Model Type", this);
-  modelType_ = Named(new QComboBox(typeGroup), kModelTypeCombo, "modelTypeCombo");
+  modelType_ = Named(new QComboBox(typeGroup), "modelTypeCombo");
   for (int type = 0; type < kModelTypeCount; ++type)
     modelType_->addItem(Q(ModelTypeText(static_cast<ModelType>(type))));
   auto* typeLayout = new QVBoxLayout(typeGroup);
   typeLayout->addWidget(modelType_);
   typeLayout->addStretch();
 
-  options_ = MakeImageButton("IDB_OPTIONS", kOptions, "optionsButton", this);
+  options_ = MakeImageButton("IDB_OPTIONS", "optionsButton", this);
   options_->setToolTip("Model options: LODs, skins, attachments, gibs and QC commands");
 
   auto* top = new QHBoxLayout;
@@ -72,9 +70,8 @@ void CMDLDialog::BuildControls() {
 QWidget* CMDLDialog::BuildReferenceAndSequences() {
   auto* box = new QWidget(this);
   auto* referenceGroup = new QGroupBox("Reference SMD (Drag 'n Drop or use Browse Button)", box);
-  referenceSmd_ = MakeEdit(kReferenceSmdEdit, "referenceSmdEdit", referenceGroup);
-  referenceBrowse_ =
-      MakeImageButton("IDB_OPEN", kReferenceBrowse, "referenceBrowseButton", referenceGroup);
+  referenceSmd_ = MakeEdit("referenceSmdEdit", referenceGroup);
+  referenceBrowse_ = MakeImageButton("IDB_OPEN", "referenceBrowseButton", referenceGroup);
   referenceBrowse_->setToolTip("Browse for the reference SMD");
   auto* referenceLayout = new QHBoxLayout(referenceGroup);
   referenceLayout->addWidget(referenceSmd_, 1);
@@ -82,10 +79,10 @@ QWidget* CMDLDialog::BuildReferenceAndSequences() {
 
   useReferenceForSequences_ =
       Named(new QCheckBox("Use Reference SMD (for prop_static or prop_physics)", box),
-            kUseReferenceForSequences, "useReferenceForSequencesCheck");
+            "useReferenceForSequencesCheck");
 
   auto* sequenceGroup = new QGroupBox("Sequences (Drag SMD into window or press Add)", box);
-  sequences_ = Named(new QTreeWidget(sequenceGroup), kSequenceList, "sequenceList");
+  sequences_ = Named(new QTreeWidget(sequenceGroup), "sequenceList");
   sequences_->setColumnCount(2);
   sequences_->setHeaderLabels({"Name    ", "SMD File"});
   sequences_->setRootIsDecorated(false);
@@ -93,11 +90,9 @@ QWidget* CMDLDialog::BuildReferenceAndSequences() {
   sequences_->setAcceptDrops(false);
   sequences_->header()->setStretchLastSection(false);
   FitColumns(sequences_);
-  addSequence_ = Named(new QPushButton("Add", sequenceGroup), kAddSequence, "addSequenceButton");
-  removeSequence_ =
-      Named(new QPushButton("Remove", sequenceGroup), kRemoveSequence, "removeSequenceButton");
-  editSequence_ =
-      Named(new QPushButton("Edit", sequenceGroup), kEditSequence, "editSequenceButton");
+  addSequence_ = Named(new QPushButton("Add", sequenceGroup), "addSequenceButton");
+  removeSequence_ = Named(new QPushButton("Remove", sequenceGroup), "removeSequenceButton");
+  editSequence_ = Named(new QPushButton("Edit", sequenceGroup), "editSequenceButton");
   auto* sequenceButtons = new QVBoxLayout;
   sequenceButtons->addWidget(addSequence_);
   sequenceButtons->addWidget(removeSequence_);
@@ -119,13 +114,11 @@ QWidget* CMDLDialog::BuildCollisionAndMaterials() {
   auto* box = new QWidget(this);
   auto* collisionGroup =
       new QGroupBox("Collision SMD/QCI (Drag 'n Drop or use Browse Button)", box);
-  useReferenceForCollision_ = Named(new QCheckBox("Use Reference SMD", collisionGroup),
-                                    kUseReferenceForCollision, "useReferenceForCollisionCheck");
-  collisionFile_ = MakeEdit(kCollisionFileEdit, "collisionFileEdit", collisionGroup);
-  collisionBrowse_ =
-      MakeImageButton("IDB_OPEN", kCollisionBrowse, "collisionBrowseButton", collisionGroup);
-  collisionHelp_ =
-      MakeImageButton("IDB_HELP", kCollisionHelp, "collisionHelpButton", collisionGroup);
+  useReferenceForCollision_ =
+      Named(new QCheckBox("Use Reference SMD", collisionGroup), "useReferenceForCollisionCheck");
+  collisionFile_ = MakeEdit("collisionFileEdit", collisionGroup);
+  collisionBrowse_ = MakeImageButton("IDB_OPEN", "collisionBrowseButton", collisionGroup);
+  collisionHelp_ = MakeImageButton("IDB_HELP", "collisionHelpButton", collisionGroup);
   collisionBrowse_->setToolTip("Browse for the collision SMD, QC or QCI");
   collisionHelp_->setToolTip("About collision models");
   auto* collisionLayout = new QHBoxLayout(collisionGroup);
@@ -136,7 +129,7 @@ QWidget* CMDLDialog::BuildCollisionAndMaterials() {
 
   auto* materialGroup = new QGroupBox(
       "Compiled Material Directory (Path is relative to <gamedir>\\materials\\models)", box);
-  materialDirectory_ = MakeEdit(kMaterialDirectoryEdit, "materialDirectoryEdit", materialGroup);
+  materialDirectory_ = MakeEdit("materialDirectoryEdit", materialGroup);
   // The field mirrors the material page; it looks like what it is, a value shown, not asked for.
   materialDirectory_->setReadOnly(true);
   materialDirectory_->setFocusPolicy(Qt::ClickFocus);
@@ -149,7 +142,7 @@ QWidget* CMDLDialog::BuildCollisionAndMaterials() {
   materialDirectory_->setToolTip(
       "Read-only: the Material Compile page's compiled material "
       "directory, which the QC's $cdmaterials names");
-  materialHelp_ = MakeImageButton("IDB_HELP", kMaterialHelp, "materialHelpButton", materialGroup);
+  materialHelp_ = MakeImageButton("IDB_HELP", "materialHelpButton", materialGroup);
   materialHelp_->setToolTip("About the compiled material directory");
   auto* materialLayout = new QHBoxLayout(materialGroup);
   materialLayout->addWidget(materialDirectory_, 1);
@@ -165,18 +158,18 @@ QWidget* CMDLDialog::BuildCollisionAndMaterials() {
 
 QWidget* CMDLDialog::BuildBottomButtons() {
   auto* box = new QWidget(this);
-  load_ = MakeImageButton("IDB_LOAD", kLoad, "loadButton", box);
-  save_ = MakeImageButton("IDB_SAVE", kSave, "saveButton", box);
-  smdInfo_ = MakeImageButton("IDB_EDIT", kSmdInfo, "smdInfoButton", box);
-  view_ = MakeImageButton("IDB_VIEW", kView, "viewButton", box);
-  compile_ = MakeImageButton("IDB_COMPILE", kCompile, "compileButton", box);
+  load_ = MakeImageButton("IDB_LOAD", "loadButton", box);
+  save_ = MakeImageButton("IDB_SAVE", "saveButton", box);
+  smdInfo_ = MakeImageButton("IDB_EDIT", "smdInfoButton", box);
+  view_ = MakeImageButton("IDB_VIEW", "viewButton", box);
+  compile_ = MakeImageButton("IDB_COMPILE", "compileButton", box);
   load_->setShortcut(QKeySequence::Open);
   load_->setToolTip("Load a project (.sc)  Ctrl+O");
   save_->setShortcut(QKeySequence::Save);
   save_->setToolTip("Save the project (.sc)  Ctrl+S");
   smdInfo_->setToolTip("Reference SMD info: counts, and replace a material name");
   view_->setToolTip("View the compiled model in the model viewer");
-  previewQc_ = Named(new QPushButton("Preview QC", box), kPreviewQc, "previewQcButton");
+  previewQc_ = Named(new QPushButton("Preview QC", box), "previewQcButton");
   previewQc_->setToolTip("Show the QC a compile would write now, without writing it");
   // A long project path is cut in its middle rather than widening the page.
   sessionNote_ = new ElidedLabel(box);

@@ -19,7 +19,6 @@ CMDLSelDialog::CMDLSelDialog(const ModelPageContext& context, QWidget* parent)
   setObjectName("CMDLSelDialog");
   tabs_ = new FixedWidthTabWidget(4, this);
   tabs_->setObjectName("compileModeTabs");
-  SetControlId(tabs_, kModeTabs);
   modelPage_ = new CMDLDialog(context, tabs_);
   qcPage_ = new CQCCompileDialog(context.settings, context.prompts, context.shell,
                                  context.toolOutput, tabs_);
@@ -27,7 +26,6 @@ CMDLSelDialog::CMDLSelDialog(const ModelPageContext& context, QWidget* parent)
   tabs_->addTab(qcPage_, "Compile w/Existing QC");
   studiomdlOptions_ = new QPushButton("StudioMdl Options", this);
   studiomdlOptions_->setObjectName("studiomdlOptionsButton");
-  SetControlId(studiomdlOptions_, kStudiomdlOptions);
   tabs_->setCornerWidget(studiomdlOptions_, Qt::TopRightCorner);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

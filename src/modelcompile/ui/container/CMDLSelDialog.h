@@ -21,8 +21,6 @@ class FixedWidthTabWidget;
 class CMDLSelDialog : public TabPage {
   Q_OBJECT
  public:
-  // Control ids.
-  enum Id { kModeTabs = 1048, kStudiomdlOptions = 1057 };
   enum Mode { kCompileModel = 0, kCompileExistingQc = 1 };
 
   // Shows the page of the "Compile Mode" setting.

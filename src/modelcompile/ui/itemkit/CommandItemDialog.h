@@ -11,8 +11,6 @@ namespace kw {
 class CommandItemDialog : public ItemDialogBase {
   Q_OBJECT
  public:
-  enum Id { kCommandEdit = 1004 };
-
   const std::string& item() const { return command_; }
 
  protected:

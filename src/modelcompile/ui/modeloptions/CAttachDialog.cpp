@@ -9,10 +9,10 @@ namespace kw {
 
 CAttachDialog::CAttachDialog(Prompts& prompts, const AttachmentItem& item, QWidget* parent)
     : ItemDialogBase(prompts, "Attach Dialog", "CAttachDialog", parent), item_(item) {
-  name_ = AddField("Attachment", kAttachmentEdit, "attachmentEdit", Q(item.name));
-  bone_ = AddField("Bone", kBoneEdit, "boneEdit", Q(item.bone));
-  translation_ = AddField("Translation", kTranslationEdit, "translationEdit", Q(item.translation));
-  rotation_ = AddField("Rotation", kRotationEdit, "rotationEdit", Q(item.rotation));
+  name_ = AddField("Attachment", "attachmentEdit", Q(item.name));
+  bone_ = AddField("Bone", "boneEdit", Q(item.bone));
+  translation_ = AddField("Translation", "translationEdit", Q(item.translation));
+  rotation_ = AddField("Rotation", "rotationEdit", Q(item.rotation));
 }
 
 std::optional<ItemProblem> CAttachDialog::TakeFields() {

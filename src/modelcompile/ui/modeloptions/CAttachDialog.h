@@ -10,14 +10,6 @@ namespace kw {
 class CAttachDialog : public ItemDialogBase {
   Q_OBJECT
  public:
-  // Control ids.
-  enum Id {
-    kAttachmentEdit = 1080,
-    kBoneEdit = 1001,
-    kTranslationEdit = 1002,
-    kRotationEdit = 1003
-  };
-
   CAttachDialog(Prompts& prompts, const AttachmentItem& item, QWidget* parent = nullptr);
   // The fields as taken by the last OK.
   const AttachmentItem& item() const { return item_; }

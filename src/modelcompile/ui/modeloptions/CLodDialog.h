@@ -13,9 +13,6 @@ class FileDialogs;
 class CLodDialog : public ItemDialogBase {
   Q_OBJECT
  public:
-  // Control ids.
-  enum Id { kSmdEdit = 1092, kBrowseButton = 1081, kDistanceEdit = 1016 };
-
   CLodDialog(Prompts& prompts, FileDialogs& fileDialogs, const LodItem& item,
              QWidget* parent = nullptr);
   const LodItem& item() const { return item_; }

@@ -7,7 +7,7 @@ namespace kw {
 
 CMdlAttachDlg::CMdlAttachDlg(Prompts& prompts, ModelItemLists& lists, QWidget* parent)
     : RecordListPage(prompts, lists.attachments, "Attachments",
-                     {"Name", "Bone", "Translation", "Rotation"}, kIds,
+                     {"Name", "Bone", "Translation", "Rotation"},
                      {"Internal Error, unable to find attachment",
                       "Internal Error, unable to find attachment"},
                      parent) {

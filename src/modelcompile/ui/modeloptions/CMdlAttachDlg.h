@@ -9,9 +9,6 @@ namespace kw {
 
 class CMdlAttachDlg : public RecordListPage<AttachmentItem> {
  public:
-  // Control ids: list, Add, Remove, Edit.
-  static constexpr ListPageIds kIds{1079, 1014, 1015, 1016};
-
   CMdlAttachDlg(Prompts& prompts, ModelItemLists& lists, QWidget* parent = nullptr);
 
  protected:

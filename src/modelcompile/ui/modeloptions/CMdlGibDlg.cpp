@@ -7,7 +7,7 @@ namespace kw {
 
 CMdlGibDlg::CMdlGibDlg(Prompts& prompts, ModelItemLists& lists, QWidget* parent)
     : RecordListPage(
-          prompts, lists.gibs, "Gibs - Specify the pieces this model breaks into ", {"Model"}, kIds,
+          prompts, lists.gibs, "Gibs - Specify the pieces this model breaks into ", {"Model"},
           {"Internal Error, unable to find gib", "Internal Error, unable to find Gib"}, parent) {
   setObjectName("CMdlGibDlg");
   FillRows();

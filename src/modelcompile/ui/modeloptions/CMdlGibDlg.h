@@ -9,9 +9,6 @@ namespace kw {
 
 class CMdlGibDlg : public RecordListPage<GibItem> {
  public:
-  // Control ids: list, Add, Remove, Edit.
-  static constexpr ListPageIds kIds{1076, 1011, 1012, 1013};
-
   CMdlGibDlg(Prompts& prompts, ModelItemLists& lists, QWidget* parent = nullptr);
 
  protected:

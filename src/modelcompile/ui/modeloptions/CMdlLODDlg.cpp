@@ -9,7 +9,7 @@ CMdlLODDlg::CMdlLODDlg(Prompts& prompts, FileDialogs& fileDialogs, ModelItemList
                        QWidget* parent)
     : RecordListPage(
           prompts, lists.lods, "LOD Files (Specify files to use for Level Of Detail models)",
-          {"SMD File", "Distance"}, kIds,
+          {"SMD File", "Distance"},
           {"Internal Error, unable to find lod", "Internal Error, unable to find Lod"}, parent),
       fileDialogs_(fileDialogs) {
   setObjectName("CMdlLODDlg");

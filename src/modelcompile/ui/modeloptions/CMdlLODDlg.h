@@ -11,9 +11,6 @@ class FileDialogs;
 
 class CMdlLODDlg : public RecordListPage<LodItem> {
  public:
-  // Control ids: list, Add, Remove, Edit.
-  static constexpr ListPageIds kIds{1088, 1089, 1090, 1091};
-
   CMdlLODDlg(Prompts& prompts, FileDialogs& fileDialogs, ModelItemLists& lists,
              QWidget* parent = nullptr);
 

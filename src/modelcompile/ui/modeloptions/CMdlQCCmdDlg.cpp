@@ -6,7 +6,7 @@
 namespace kw {
 
 CMdlQCCmdDlg::CMdlQCCmdDlg(Prompts& prompts, ModelItemLists& lists, QWidget* parent)
-    : RecordListPage(prompts, lists.extraCommands, "Additional QC Commands", {"Command"}, kIds,
+    : RecordListPage(prompts, lists.extraCommands, "Additional QC Commands", {"Command"},
                      {"Internal Error, unable to find QC", "Internal Error, unable to find QC"},
                      parent) {
   setObjectName("CMdlQCCmdDlg");

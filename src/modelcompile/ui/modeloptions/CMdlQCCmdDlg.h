@@ -9,9 +9,6 @@ namespace kw {
 
 class CMdlQCCmdDlg : public RecordListPage<std::string> {
  public:
-  // Control ids: list, Add, Remove, Edit.
-  static constexpr ListPageIds kIds{1077, 1018, 1020, 1004};
-
   CMdlQCCmdDlg(Prompts& prompts, ModelItemLists& lists, QWidget* parent = nullptr);
 
  protected:

@@ -11,8 +11,6 @@ namespace kw {
 class CSkinDialog : public ItemDialogBase {
   Q_OBJECT
  public:
-  enum Id { kSkinEdit = 1080 };
-
   CSkinDialog(Prompts& prompts, const std::string& skin, QWidget* parent = nullptr);
   const std::string& item() const { return skin_; }
 

@@ -7,7 +7,7 @@ namespace kw {
 
 CSkinDlg::CSkinDlg(Prompts& prompts, ModelItemLists& lists, QWidget* parent)
     : RecordListPage(
-          prompts, lists.skins, "Skins", {"Name"}, kIds,
+          prompts, lists.skins, "Skins", {"Name"},
           {"Internal Error, unable to find skinment", "Internal Error, unable to find skinment"},
           parent) {
   setObjectName("CSkinDlg");

@@ -9,9 +9,6 @@ namespace kw {
 
 class CSkinDlg : public RecordListPage<std::string> {
  public:
-  // Control ids: list, Add, Remove, Edit.
-  static constexpr ListPageIds kIds{1079, 1014, 1015, 1016};
-
   CSkinDlg(Prompts& prompts, ModelItemLists& lists, QWidget* parent = nullptr);
 
  protected:

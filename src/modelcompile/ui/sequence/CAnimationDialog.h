@@ -20,20 +20,6 @@ class FileDialogs;
 class CAnimationDialog : public ItemDialogBase {
   Q_OBJECT
  public:
-  // Control ids.
-  enum Id {
-    kNameEdit = 1002,
-    kFpsEdit = 1003,
-    kLoopCheck = 1085,
-    kSmdEdit = 1076,
-    kSmdBrowseButton = 1078,
-    kActivityCombo = 1071,
-    kStrengthEdit = 1004,
-    kRotateCombo = 1072,
-    kAmountEdit = 1008,
-    kPageTabs = 1097,
-  };
-
   CAnimationDialog(Prompts& prompts, FileDialogs& fileDialogs, SequenceItem& sequence,
                    QWidget* parent = nullptr);
 

@@ -10,9 +10,6 @@ namespace kw {
 class CEventDialog : public ItemDialogBase {
   Q_OBJECT
  public:
-  // Control ids.
-  enum Id { kNameEdit = 1004, kFrameEdit = 1005, kOptionEdit = 1006 };
-
   CEventDialog(Prompts& prompts, const EventItem& item, QWidget* parent = nullptr);
   const EventItem& item() const { return item_; }
 

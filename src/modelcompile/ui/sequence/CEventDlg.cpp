@@ -17,7 +17,7 @@ QStringList RowTextsOf(const EventItem& event) {
 
 CEventDlg::CEventDlg(Prompts& prompts, const std::vector<EventItem>& events, QWidget* parent)
     : ItemListPage(prompts, "Additional Sequence and Animation Commands",
-                   {"Name    ", "Frame   ", "Option  "}, kIds, parent) {
+                   {"Name    ", "Frame   ", "Option  "}, parent) {
   setObjectName("CEventDlg");
   for (const EventItem& event : events) AddRow(RowTextsOf(event));
 }

@@ -13,9 +13,6 @@ namespace kw {
 class CEventDlg : public ItemListPage {
   Q_OBJECT
  public:
-  // Control ids: list, Add, Remove, Edit.
-  static constexpr ListPageIds kIds{1070, 1077, 1006, 1007};
-
   CEventDlg(Prompts& prompts, const std::vector<EventItem>& events, QWidget* parent = nullptr);
   std::vector<EventItem> Events() const;
 

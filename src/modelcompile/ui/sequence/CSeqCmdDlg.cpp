@@ -9,8 +9,7 @@
 namespace kw {
 
 CSeqCmdDlg::CSeqCmdDlg(Prompts& prompts, const std::vector<std::string>& commands, QWidget* parent)
-    : ItemListPage(prompts, "Additional Sequence and Animation Commands", {"Command    "}, kIds,
-                   parent) {
+    : ItemListPage(prompts, "Additional Sequence and Animation Commands", {"Command    "}, parent) {
   setObjectName("CSeqCmdDlg");
   for (const std::string& command : commands) AddRow({Q(command)});
 }

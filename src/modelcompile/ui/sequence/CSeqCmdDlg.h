@@ -13,9 +13,6 @@ namespace kw {
 class CSeqCmdDlg : public ItemListPage {
   Q_OBJECT
  public:
-  // Control ids: list, Add, Remove, Edit.
-  static constexpr ListPageIds kIds{1070, 1077, 1006, 1007};
-
   CSeqCmdDlg(Prompts& prompts, const std::vector<std::string>& commands, QWidget* parent = nullptr);
   std::vector<std::string> Commands() const;
 
