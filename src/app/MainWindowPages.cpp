@@ -3,10 +3,10 @@
 
 #include "app/AppObjects.h"
 
-#include "decompiler/ui/CDecompilerDialog.h"
-#include "materials/ui/CMatDialog.h"
-#include "modelcompile/ui/container/CMDLSelDialog.h"
-#include "vtfexport/ui/CVTFDialog.h"
+#include "decompiler/ui/DecompilePage.h"
+#include "materials/ui/MaterialCompilePage.h"
+#include "modelcompile/ui/container/ModelCompileTab.h"
+#include "vtfexport/ui/VtfExportPage.h"
 
 namespace kw {
 
@@ -15,34 +15,36 @@ namespace kw {
 MainWindowPages StandardPages() {
   MainWindowPages pages{
       {"Model Compile",
-       [](AppObjects& a, QWidget* p) -> TabPage* { return new CMDLSelDialog(a.ModelPages(), p); }},
+       [](AppObjects& a, QWidget* p) -> TabPage* {
+         return new ModelCompileTab(a.ModelPages(), p);
+       }},
       {"Material Compile",
        [](AppObjects& a, QWidget* p) -> TabPage* {
-         return new CMatDialog(a.settings, a.prompts, a.toolOutput, p);
+         return new MaterialCompilePage(a.settings, a.prompts, a.toolOutput, p);
        }},
       {"Model Decompile",
        [](AppObjects& a, QWidget* p) -> TabPage* {
-         return new CDecompilerDialog(a.settings, a.prompts, p);
+         return new DecompilePage(a.settings, a.prompts, p);
        },
        false},
       {"VTF Export",
        [](AppObjects& a, QWidget* p) -> TabPage* {
-         return new CVTFDialog(a.settings, a.prompts, p);
+         return new VtfExportPage(a.settings, a.prompts, p);
        }},
   };
   return pages;
 }
 
 void ConnectPages(const std::vector<TabPage*>& pages) {
-  CMDLSelDialog* models = nullptr;
-  CMatDialog* materials = nullptr;
+  ModelCompileTab* models = nullptr;
+  MaterialCompilePage* materials = nullptr;
   for (TabPage* page : pages) {
-    if (!models) models = qobject_cast<CMDLSelDialog*>(page);
-    if (!materials) materials = qobject_cast<CMatDialog*>(page);
+    if (!models) models = qobject_cast<ModelCompileTab*>(page);
+    if (!materials) materials = qobject_cast<MaterialCompilePage*>(page);
   }
   if (!models || !materials) return;
-  QObject::connect(materials, &CMatDialog::materialDirectoryChanged, models,
-                   &CMDLSelDialog::SetMaterialDirectory);
+  QObject::connect(materials, &MaterialCompilePage::materialDirectoryChanged, models,
+                   &ModelCompileTab::SetMaterialDirectory);
   models->SetMaterialDirectory(materials->materialDirectory());
 }
 

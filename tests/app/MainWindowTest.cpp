@@ -1,4 +1,4 @@
-// CAshfordDlg on the offscreen platform: tabs and their pages, TabSelect restored and stored,
+// MainWindow on the offscreen platform: tabs and their pages, TabSelect restored and stored,
 // drops routed to the current page with the point mapped into it, store-and-close by the close
 // box and Exit (never Escape), Enter that opens nothing, the title, keys, tooltips, the pages'
 // widths at the smallest size, the maker's pages and the question boxes' safe defaults.
@@ -22,14 +22,14 @@
 #include <thread>
 
 #include "AppFakes.h"
-#include "app/CAboutDlg.h"
-#include "app/CAshfordDlg.h"
+#include "app/CAboutDialog.h"
 #include "app/CGameConfigDialog.h"
+#include "app/MainWindow.h"
 #include "app/QtPrompts.h"
 #include "app/WindowEndSignals.h"
 #include "common/SettingsKeys.h"
-#include "materials/ui/CMatDialog.h"
-#include "modelcompile/ui/container/CMDLSelDialog.h"
+#include "materials/ui/MaterialCompilePage.h"
+#include "modelcompile/ui/container/ModelCompileTab.h"
 #include "support/ProcessWatch.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/TempDir.h"
@@ -46,7 +46,7 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  static QTabWidget* Tabs(CAshfordDlg& window) { return window.findChild<QTabWidget*>("tabs"); }
+  static QTabWidget* Tabs(MainWindow& window) { return window.findChild<QTabWidget*>("tabs"); }
   static void Drop(QWidget* target, const QPoint& point, const QStringList& files) {
     QMimeData data;
     QList<QUrl> urls;
@@ -68,7 +68,7 @@ class MainWindowTest : public QObject {
     AppFixture app;
     app.settings.WriteProfileString(settings::kKilnworks, settings::kGameDirectory,
                                     "C:\\games\\mod\\");
-    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    MainWindow window(app.context, app.RecordingPages(), "kilnworks");
     QCOMPARE(window.windowTitle(), QString("Tallowmere's Kilnworks"));
     QTabWidget* tabs = Tabs(window);
     QVERIFY(tabs);
@@ -85,7 +85,7 @@ class MainWindowTest : public QObject {
   // The title names the project file the model page holds, and only the program without one.
   void TitleNamesTheProject() {
     AppFixture app;
-    CAshfordDlg window(app.context, app.RecordingPages(), "Kilnworks");
+    MainWindow window(app.context, app.RecordingPages(), "Kilnworks");
     emit window.Page(0)->projectNameChanged("pipe.sc");
     QCOMPARE(window.windowTitle(), QString("pipe.sc - Tallowmere's Kilnworks"));
     emit window.Page(0)->projectNameChanged("");
@@ -104,7 +104,7 @@ class MainWindowTest : public QObject {
       app.pages.push_back(page);
       return page;
     };
-    CAshfordDlg window(app.context, pages, "Kilnworks");
+    MainWindow window(app.context, pages, "Kilnworks");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* field = window.Page(0)->findChild<QLineEdit*>("field");
@@ -146,7 +146,7 @@ class MainWindowTest : public QObject {
     QFETCH(int, shown);
     AppFixture app;
     app.settings.WriteProfileInt(settings::kKilnworks, settings::kTabSelect, stored);
-    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    MainWindow window(app.context, app.RecordingPages(), "kilnworks");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.CurrentTab(), shown);
@@ -155,7 +155,7 @@ class MainWindowTest : public QObject {
 
   void TabChangeShowsOnlyThatPage() {
     AppFixture app;
-    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    MainWindow window(app.context, app.RecordingPages(), "kilnworks");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     Tabs(window)->setCurrentIndex(1);
@@ -165,7 +165,7 @@ class MainWindowTest : public QObject {
   void DropsReachTheCurrentPageWithThePointInIt_data() {
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("target");
-    QTest::newRow("vtf page, on the window") << 3 << "CAshfordDlg";
+    QTest::newRow("vtf page, on the window") << 3 << "MainWindow";
     QTest::newRow("decompile page, on the page") << 2 << "page2";
     QTest::newRow("model page, on the header label") << 0 << "gameDirectoryLabel";
     QTest::newRow("material page, on the tab bar") << 1 << "tabs";
@@ -174,12 +174,12 @@ class MainWindowTest : public QObject {
     QFETCH(int, tab);
     QFETCH(QString, target);
     AppFixture app;
-    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    MainWindow window(app.context, app.RecordingPages(), "kilnworks");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     Tabs(window)->setCurrentIndex(tab);
-    QWidget* receiver = target == "CAshfordDlg" ? static_cast<QWidget*>(&window)
-                                                : window.findChild<QWidget*>(target);
+    QWidget* receiver = target == "MainWindow" ? static_cast<QWidget*>(&window)
+                                               : window.findChild<QWidget*>(target);
     QVERIFY(receiver);
     const QPoint at(7, 5);
     Drop(receiver, at, {"/models/a.mdl", "/models/b.smd"});
@@ -200,7 +200,7 @@ class MainWindowTest : public QObject {
       app.pages.push_back(page);
       return page;
     };
-    CAshfordDlg window(app.context, pages, "kilnworks");
+    MainWindow window(app.context, pages, "kilnworks");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* field = window.Page(0)->findChild<QLineEdit*>();
@@ -218,7 +218,7 @@ class MainWindowTest : public QObject {
   void EveryWayOutStoresTheSameSettings() {
     QFETCH(QString, way);
     AppFixture app;
-    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    MainWindow window(app.context, app.RecordingPages(), "kilnworks");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     Tabs(window)->setCurrentIndex(2);
@@ -246,7 +246,7 @@ class MainWindowTest : public QObject {
     QByteArray tools = qgetenv("KW_FAKE_TOOLS");
     if (tools.isEmpty()) QSKIP("KW_FAKE_TOOLS is not set: run through ctest");
     AppFixture app;
-    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    MainWindow window(app.context, app.RecordingPages(), "kilnworks");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     test::TempDir scratch;
@@ -284,7 +284,7 @@ class MainWindowTest : public QObject {
   // panel's among them, holds the close: the window asks, and on Yes the job is stopped.
   void EveryJobOfTheRealPagesHoldsTheClose() {
     AppFixture app;
-    CAshfordDlg window(app.context, StandardPages(), "kilnworks");
+    MainWindow window(app.context, StandardPages(), "kilnworks");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto untilStopped = [](JobControl& control) {
@@ -319,7 +319,7 @@ class MainWindowTest : public QObject {
     if (tools.isEmpty()) QSKIP("KW_FAKE_TOOLS is not set: run through ctest");
     for (int signal : {SIGTERM, SIGINT}) {
       AppFixture app;
-      CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+      MainWindow window(app.context, app.RecordingPages(), "kilnworks");
       WindowEndSignals ends([&window] { window.EndWithoutAsking(); });
       window.show();
       QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -353,7 +353,7 @@ class MainWindowTest : public QObject {
 
   void MakerPagesOpenInTheBrowser() {
     AppFixture app;
-    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    MainWindow window(app.context, app.RecordingPages(), "kilnworks");
     window.findChild<QPushButton*>("helpButton")->click();
     window.findChild<QPushButton*>("updatesButton")->click();
     QCOMPARE(app.shell.urls.size(), size_t(2));
@@ -370,7 +370,7 @@ class MainWindowTest : public QObject {
   void NoBrowserSaysWhichPageAndWhy() {
     AppFixture app;
     app.shell.opens = false;
-    CAshfordDlg window(app.context, app.RecordingPages(), "Kilnworks");
+    MainWindow window(app.context, app.RecordingPages(), "Kilnworks");
     window.findChild<QPushButton*>("updatesButton")->click();
     QCOMPARE(app.prompts.prompts.size(), size_t(1));
     const std::string url = app.shell.urls.at(0);
@@ -383,7 +383,7 @@ class MainWindowTest : public QObject {
 
   void AboutBoxShowsVersionAndHandsLinksToTheShell() {
     AppFixture app;
-    CAboutDlg about(app.shell, app.prompts);
+    CAboutDialog about(app.shell, app.prompts);
     QCOMPARE(about.windowTitle(), QString("About Kilnworks"));
     QCOMPARE(about.findChild<QLabel*>("versionText")->text(), QString("Version 0.4a"));
     for (const char* name : {"toolsPageLink", "mailLink"}) {
@@ -473,18 +473,18 @@ class MainWindowTest : public QObject {
 
   void RealPagesFillTheTabs() {
     AppFixture app;
-    CAshfordDlg window(app.context, StandardPages(), "kilnworks");
-    QCOMPARE(window.Page(0)->objectName(), QString("CMDLSelDialog"));
-    QCOMPARE(window.Page(1)->objectName(), QString("CMatDialog"));
-    QCOMPARE(window.Page(2)->objectName(), QString("CDecompilerDialog"));
-    QCOMPARE(window.Page(3)->objectName(), QString("CVTFDialog"));
+    MainWindow window(app.context, StandardPages(), "kilnworks");
+    QCOMPARE(window.Page(0)->objectName(), QString("ModelCompileTab"));
+    QCOMPARE(window.Page(1)->objectName(), QString("MaterialCompilePage"));
+    QCOMPARE(window.Page(2)->objectName(), QString("DecompilePage"));
+    QCOMPARE(window.Page(3)->objectName(), QString("VtfExportPage"));
   }
 
   // On a 1280 x 720 screen the window opens at its smallest size; every page fits its width there
   // (the Material tab was wider and cut its Compile button), scrolling down where it must.
   void EveryPageFitsTheSmallestWindowsWidth() {
     AppFixture app;
-    CAshfordDlg window(app.context, StandardPages(), "Kilnworks");
+    MainWindow window(app.context, StandardPages(), "Kilnworks");
     window.resize(kMinimumWindowSize);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -508,7 +508,7 @@ class MainWindowTest : public QObject {
     {
       AppFixture app;
       app.context.sessionFile = temp.File("session.sc");
-      CAshfordDlg window(app.context, StandardPages(), "Kilnworks");
+      MainWindow window(app.context, StandardPages(), "Kilnworks");
       QCOMPARE(window.windowTitle(), QString("Tallowmere's Kilnworks"));
       window.Page(kModelCompilePage)
           ->findChild<QLineEdit*>("modelFileEdit")
@@ -517,12 +517,12 @@ class MainWindowTest : public QObject {
       window.Page(kModelCompilePage)->StoreSettings();
       app.settings.WriteProfileString(settings::kKilnworks, settings::kConfigFile,
                                       temp.File("pipe.sc"));
-      CAshfordDlg again(app.context, StandardPages(), "Kilnworks");
+      MainWindow again(app.context, StandardPages(), "Kilnworks");
       QCOMPARE(again.windowTitle(), QString("pipe.sc - Tallowmere's Kilnworks"));
       // A save on the model page (inside its container) renames the window.
       test::ScriptedFileDialogs dialogs;
       dialogs.answers = {QString::fromStdString(temp.File("valve"))};
-      qobject_cast<CMDLSelDialog*>(again.Page(kModelCompilePage))->SetFileDialogs(dialogs);
+      qobject_cast<ModelCompileTab*>(again.Page(kModelCompilePage))->SetFileDialogs(dialogs);
       again.Page(kModelCompilePage)->findChild<QAbstractButton*>("saveButton")->click();
       QCOMPARE(again.windowTitle(), QString("valve.sc - Tallowmere's Kilnworks"));
     }
@@ -532,7 +532,7 @@ class MainWindowTest : public QObject {
   // the game configuration has a tooltip.
   void EveryImageButtonHasATooltip() {
     AppFixture app;
-    CAshfordDlg window(app.context, StandardPages(), "Kilnworks");
+    MainWindow window(app.context, StandardPages(), "Kilnworks");
     CGameConfigDialog config(app.settings, app.prompts, &window);
     QList<ImageButton*> buttons = window.findChildren<ImageButton*>();
     QVERIFY(buttons.size() > 10);
@@ -545,20 +545,20 @@ class MainWindowTest : public QObject {
   // QC page, images on the material page; Ctrl+S saves the project.
   void CtrlOOpensTheShownPagesDialog() {
     AppFixture app;
-    CAshfordDlg window(app.context, StandardPages(), "Kilnworks");
+    MainWindow window(app.context, StandardPages(), "Kilnworks");
     test::ScriptedFileDialogs dialogs;  // every dialog cancelled
-    auto* models = qobject_cast<CMDLSelDialog*>(window.Page(kModelCompilePage));
+    auto* models = qobject_cast<ModelCompileTab*>(window.Page(kModelCompilePage));
     models->SetFileDialogs(dialogs);
-    qobject_cast<CMatDialog*>(window.Page(kMaterialPage))->SetFileDialogs(dialogs);
+    qobject_cast<MaterialCompilePage*>(window.Page(kMaterialPage))->SetFileDialogs(dialogs);
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
     QTRY_COMPARE(dialogs.asked.size(), size_t(1));  // a button's shortcut clicks it shortly after
-    models->SelectCompileMode(CMDLSelDialog::kCompileExistingQc);
+    models->SelectCompileMode(ModelCompileTab::kCompileExistingQc);
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
     QTRY_COMPARE(dialogs.asked.size(), size_t(2));  // a button's shortcut clicks it shortly after
-    models->SelectCompileMode(CMDLSelDialog::kCompileModel);
+    models->SelectCompileMode(ModelCompileTab::kCompileModel);
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     QTRY_COMPARE(dialogs.asked.size(), size_t(3));  // a button's shortcut clicks it shortly after
     Tabs(window)->setCurrentIndex(kMaterialPage);
@@ -575,7 +575,7 @@ class MainWindowTest : public QObject {
   void MaterialDirectoryReachesTheModelPage() {
     AppFixture app;
     app.settings.WriteProfileString(settings::kKilnworks, settings::kMaterialsDir, "props");
-    CAshfordDlg window(app.context, StandardPages(), "kilnworks");
+    MainWindow window(app.context, StandardPages(), "kilnworks");
     auto* field = window.Page(0)->findChild<QLineEdit*>("materialDirectoryEdit");
     QVERIFY(field);
     QCOMPARE(field->text(), QString("props"));

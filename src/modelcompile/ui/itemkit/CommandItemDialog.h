@@ -1,5 +1,6 @@
 // CommandItemDialog: base class of the item dialogs that edit one command line of text (the
-// extra QC commands, CQCCmdDialog; a sequence's commands, CAnimEditCtrl). Nothing is checked.
+// extra QC commands, CQcCommandDialog; a sequence's commands, CSequenceCommandDialog). Nothing is
+// checked.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// CGibDialog: modal dialog editing one gib (its list: CMdlGibDlg).
+// CGibDialog: modal dialog editing one gib (its list: GibListPage).
 // "Gib Dialog": one gib's model name, health and fade time (nothing is checked).
 #pragma once
 

@@ -1,4 +1,4 @@
-// CLodDialog: modal dialog editing one level of detail (its list: CMdlLODDlg).
+// CLodDialog: modal dialog editing one level of detail (its list: LodListPage).
 // "Lod Dialog": one level of detail, its SMD file and activation distance (both required). A file
 // dropped on the SMD field fills it.
 #pragma once

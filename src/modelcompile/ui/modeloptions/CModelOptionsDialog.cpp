@@ -15,13 +15,13 @@
 #include "common/SettingsStore.h"
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ui/itemkit/ItemRules.h"
-#include "modelcompile/ui/modeloptions/CMdlAttachDlg.h"
-#include "modelcompile/ui/modeloptions/CMdlGibDlg.h"
-#include "modelcompile/ui/modeloptions/CMdlLODDlg.h"
-#include "modelcompile/ui/modeloptions/CMdlQCCmdDlg.h"
+#include "modelcompile/ui/modeloptions/AttachmentListPage.h"
 #include "modelcompile/ui/modeloptions/CPropPhysicsHelpDialog.h"
-#include "modelcompile/ui/modeloptions/CSkinDlg.h"
 #include "modelcompile/ui/modeloptions/CSurfacePropHelpDialog.h"
+#include "modelcompile/ui/modeloptions/GibListPage.h"
+#include "modelcompile/ui/modeloptions/LodListPage.h"
+#include "modelcompile/ui/modeloptions/QcCommandListPage.h"
+#include "modelcompile/ui/modeloptions/SkinListPage.h"
 #include "uikit/FixedWidthTabWidget.h"
 #include "uikit/PageWidgets.h"
 
@@ -71,11 +71,11 @@ CModelOptionsDialog::CModelOptionsDialog(ModelOptions& options, ModelItemLists& 
   // Fixed-width tabs, a fifth of the strip each so that all five stay in view.
   tabs_ = new FixedWidthTabWidget(5, this);
   tabs_->setObjectName("listTabs");
-  tabs_->addTab(new CMdlAttachDlg(prompts, lists, tabs_), "Attachments");
-  tabs_->addTab(new CMdlGibDlg(prompts, lists, tabs_), "Gibs");
-  tabs_->addTab(new CMdlLODDlg(prompts, fileDialogs, lists, tabs_), "LOD's");
-  tabs_->addTab(new CSkinDlg(prompts, lists, tabs_), "Skins");
-  tabs_->addTab(new CMdlQCCmdDlg(prompts, lists, tabs_), "Additional Commands");
+  tabs_->addTab(new AttachmentListPage(prompts, lists, tabs_), "Attachments");
+  tabs_->addTab(new GibListPage(prompts, lists, tabs_), "Gibs");
+  tabs_->addTab(new LodListPage(prompts, fileDialogs, lists, tabs_), "LOD's");
+  tabs_->addTab(new SkinListPage(prompts, lists, tabs_), "Skins");
+  tabs_->addTab(new QcCommandListPage(prompts, lists, tabs_), "Additional Commands");
   int selected = settings.Get(settings::kTabSelect);
   if (selected >= 0 && selected < tabs_->count()) tabs_->setCurrentIndex(selected);
 

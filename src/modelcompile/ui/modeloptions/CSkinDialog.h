@@ -1,4 +1,4 @@
-// CSkinDialog: modal dialog editing one skin (its list is the tab page CSkinDlg).
+// CSkinDialog: modal dialog editing one skin (its list is the tab page SkinListPage).
 // "Skin Dialog": one skin (texture) name, required. A file dropped on the field fills it.
 #pragma once
 

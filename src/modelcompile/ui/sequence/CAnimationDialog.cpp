@@ -12,8 +12,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "modelcompile/ui/sequence/CEventDlg.h"
-#include "modelcompile/ui/sequence/CSeqCmdDlg.h"
+#include "modelcompile/ui/sequence/EventListPage.h"
+#include "modelcompile/ui/sequence/SequenceCommandListPage.h"
 #include "uikit/FileDialogs.h"
 #include "uikit/PageWidgets.h"
 
@@ -38,8 +38,8 @@ CAnimationDialog::CAnimationDialog(Prompts& prompts, FileDialogs& fileDialogs,
   BuildFields(fields);
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName("pageTabs");
-  commandsPage_ = new CSeqCmdDlg(prompts, fields.commands, tabs_);
-  eventsPage_ = new CEventDlg(prompts, fields.events, tabs_);
+  commandsPage_ = new SequenceCommandListPage(prompts, fields.commands, tabs_);
+  eventsPage_ = new EventListPage(prompts, fields.events, tabs_);
   tabs_->addTab(commandsPage_, "Sequence Commands");
   tabs_->addTab(eventsPage_, "Events");
   body()->addWidget(tabs_);

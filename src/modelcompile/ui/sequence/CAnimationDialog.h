@@ -13,8 +13,8 @@ class QTabWidget;
 
 namespace kw {
 
-class CEventDlg;
-class CSeqCmdDlg;
+class EventListPage;
+class SequenceCommandListPage;
 class FileDialogs;
 
 class CAnimationDialog : public ItemDialogBase {
@@ -41,8 +41,8 @@ class CAnimationDialog : public ItemDialogBase {
   QComboBox* rotate_;
   QLineEdit* amount_;
   QTabWidget* tabs_;
-  CSeqCmdDlg* commandsPage_;
-  CEventDlg* eventsPage_;
+  SequenceCommandListPage* commandsPage_;
+  EventListPage* eventsPage_;
 };
 
 }  // namespace kw

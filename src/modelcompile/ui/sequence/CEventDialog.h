@@ -1,4 +1,4 @@
-// CEventDialog: modal dialog editing one event (its list is the tab page CEventDlg).
+// CEventDialog: modal dialog editing one event (its list is the tab page EventListPage).
 // "Edit Event ": one animation event (taken as typed, empty fields included).
 #pragma once
 
