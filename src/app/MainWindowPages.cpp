@@ -1,4 +1,4 @@
-// The real pages behind the four tabs.
+// The table of the real pages, in tab order.
 #include "app/MainWindowPages.h"
 
 #include "app/AppObjects.h"

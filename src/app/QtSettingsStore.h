@@ -25,8 +25,7 @@ class QtSettingsStore : public SettingsStore {
 
   std::string GetProfileString(std::string_view section, std::string_view key,
                                std::string_view defaultValue = {}) const override;
-  // A stored text that is not a whole number yields the default, as a text value read as an
-  // integer does in the registry.
+  // A stored text that is not a whole number yields the default.
   int32_t GetProfileInt(std::string_view section, std::string_view key,
                         int32_t defaultValue) const override;
   void WriteProfileString(std::string_view section, std::string_view key,

@@ -46,8 +46,6 @@ enum MaterialColumn { kFilenameColumn = 0, kTypeColumn = 1, kSizeColumn = 2 };
 
 }  // namespace
 
-// The log window as the vtex job sees it: created on first use, then emptied, centred over the
-// page and shown for every job.
 MaterialCompilePage::MaterialCompilePage(SettingsStore& settings, Prompts& prompts,
                                          ToolOutputRelay& toolOutput, QWidget* parent)
     : TabPage(parent),
@@ -278,6 +276,8 @@ void MaterialCompilePage::ClearSelected() {
   qDeleteAll(selected);
 }
 
+// The log window as the vtex job sees it: created on first use, then emptied, centred over the
+// page and shown for every job.
 CVtexStatusDialog& MaterialCompilePage::EnsureStatusDialog() {
   if (!statusWindowCreated_) {
     status_ = new CVtexStatusDialog(this);
