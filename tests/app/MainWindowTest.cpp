@@ -1,7 +1,8 @@
 // MainWindow on the offscreen platform: tabs and their pages, TabSelect restored and stored,
 // drops routed to the current page with the point mapped into it, store-and-close by the close
-// box and Exit (never Escape), Enter that opens nothing, the title, keys, tooltips, the pages'
-// widths at the smallest size, the maker's pages and the question boxes' safe defaults.
+// box and Exit (never Escape), the pages' jobs holding the close, Enter that opens nothing, the
+// title, keys (Ctrl+O, Ctrl+S, F7, Shift+F7, Tab), tooltips, the pages' widths at the smallest
+// size, the maker's pages and the question boxes' safe defaults.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -29,7 +31,9 @@
 #include "app/WindowEndSignals.h"
 #include "common/SettingsKeys.h"
 #include "materials/ui/MaterialCompilePage.h"
+#include "modelcompile/ui/compilepage/CompileModelPage.h"
 #include "modelcompile/ui/container/ModelCompileTab.h"
+#include "qccompile/ui/QcCompilePage.h"
 #include "support/ProcessWatch.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/TempDir.h"
@@ -570,6 +574,70 @@ class MainWindowTest : public QObject {
                     (asked.several ? " (several)" : "");
     QCOMPARE(titles, (QStringList{"Name of Config File", "Name of QC File",
                                   "Name of Config File (save)", "Images to Compile (several)"}));
+  }
+
+  // F7 starts the shown page's job, here the QC compile sub-page's inside the Model Compile tab,
+  // and Shift+F7 stops it; the hidden pages' jobs stay as they are.
+  void F7StartsAndShiftF7StopsTheShownPagesJob() {
+    QByteArray tools = qgetenv("KW_FAKE_TOOLS");
+    if (tools.isEmpty()) QSKIP("KW_FAKE_TOOLS is not set: run through ctest");
+    AppFixture app;
+    test::TempDir temp;
+    app.settings.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory,
+                                    tools.toStdString());
+    app.settings.WriteProfileString(settings::kKilnworks, settings::kGameDirectory,
+                                    temp.File("game"));
+    app.settings.WriteProfileString(settings::kKilnworks, settings::kQcFile,
+                                    temp.Write("box.qc", "$modelname \"props/box.mdl\"\r\n"));
+    MainWindow window(app.context, StandardPages(), "Kilnworks");
+    auto* models = qobject_cast<ModelCompileTab*>(window.Page(kModelCompilePage));
+    models->SelectCompileMode(ModelCompileTab::kCompileExistingQc);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    qputenv("KW_FAKE_SCRIPT", "sleep:120000");
+    QTest::keyClick(&window, Qt::Key_F7);
+    QTRY_VERIFY_WITH_TIMEOUT(models->qcPage()->JobRunning(), 10000);
+    qunsetenv("KW_FAKE_SCRIPT");
+    for (int i = 1; i < window.PageCount(); ++i) QVERIFY(!window.Page(i)->JobRunning());
+    QVERIFY(!models->modelPage()->JobRunning());
+    QTest::keyClick(&window, Qt::Key_F7, Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!models->qcPage()->JobRunning(), 10000);
+    QVERIFY(app.prompts.prompts.empty());
+  }
+
+  // Tab reaches every control of the shown page that takes the focus, and none of a hidden page.
+  void TabWalksTheShownPageOnly() {
+    AppFixture app;
+    MainWindow window(app.context, StandardPages(), "Kilnworks");
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (int shown = 0; shown < window.PageCount(); ++shown) {
+      Tabs(window)->setCurrentIndex(shown);
+      Tabs(window)->tabBar()->setFocus();
+      QList<QWidget*> reached;
+      const QList<QWidget*> all = window.findChildren<QWidget*>();
+      for (qsizetype press = 0; press < all.size(); ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY2(focus->isVisible(), qPrintable(focus->objectName()));
+        if (!reached.contains(focus)) reached.append(focus);
+      }
+      int controls = 0;
+      for (QWidget* control : window.Page(shown)->findChildren<QWidget*>()) {
+        const bool takesTab = (control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+                              control->isVisible() && control->isEnabled() &&
+                              !control->focusProxy() && control->window() == &window;
+        if (!takesTab) continue;
+        ++controls;
+        QVERIFY2(reached.contains(control),
+                 qPrintable(window.Page(shown)->objectName() + ": " + control->objectName() + " " +
+                            control->metaObject()->className()));
+      }
+      QVERIFY(controls > 3);  // the page's fields and buttons were looked at
+    }
   }
 
   void MaterialDirectoryReachesTheModelPage() {
