@@ -15,7 +15,8 @@ trap 'rm -rf "$scratch"' EXIT
 # run_headed PROGRAM ARGS...: one program under a virtual display on the scratch settings.
 run_headed() {
   [ -x "$1" ] || { echo "screenshots.sh: $1 is not built (scripts/build.sh $build)" >&2; exit 1; }
-  XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch" \
+  # The pictures show the scratch folder as /games (tests/support/SaveScreenshot.h).
+  XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch" KW_SCREENSHOT_SCRATCH="$scratch" \
     xvfb-run -a -s "-screen 0 1600x1200x24" "$@"
 }
 

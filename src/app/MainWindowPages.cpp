@@ -1,49 +1,51 @@
-// The real pages behind the four tabs.
+// The table of the real pages, in tab order.
 #include "app/MainWindowPages.h"
 
 #include "app/AppObjects.h"
 
-#include "decompiler/ui/CDecompilerDialog.h"
-#include "materials/ui/CMatDialog.h"
-#include "modelcompile/ui/container/CMDLSelDialog.h"
-#include "vtfexport/ui/CVTFDialog.h"
+#include "decompiler/ui/DecompilePage.h"
+#include "materials/ui/MaterialCompilePage.h"
+#include "modelcompile/ui/container/ModelCompileTab.h"
+#include "vtfexport/ui/VtfExportPage.h"
 
 namespace kw {
 
+// Each page gets what it uses: the model state reaches the Model Compile tab, and the material
+// page only the tool output relay the model compile pages claim for their output texts.
 MainWindowPages StandardPages() {
-  MainWindowPages pages;
-  // Each page gets what it uses: the model state reaches the Model Compile tab, and of it the
-  // material page only the model options whose materials prefix it sets. The material page and
-  // the model compile pages share the tool output relay: the first sends its progress lines there,
-  // the others claim it for their output texts.
-  pages.makers[kModelCompilePage] = [](AppObjects& a, QWidget* p) -> TabPage* {
-    return new CMDLSelDialog(a.ModelPages(), p);
-  };
-  pages.makers[kMaterialPage] = [](AppObjects& a, QWidget* p) -> TabPage* {
-    return new CMatDialog(a.settings, a.prompts, a.modelOptions, a.toolOutput, p);
-  };
-  pages.makers[kDecompilePage] = [](AppObjects& a, QWidget* p) -> TabPage* {
-    return new CDecompilerDialog(a.settings, a.prompts, p);
-  };
-  pages.makers[kVtfExportPage] = [](AppObjects& a, QWidget* p) -> TabPage* {
-    return new CVTFDialog(a.settings, a.prompts, p);
+  MainWindowPages pages{
+      {"Model Compile",
+       [](AppObjects& a, QWidget* p) -> TabPage* {
+         return new ModelCompileTab(a.ModelPages(), p);
+       }},
+      {"Material Compile",
+       [](AppObjects& a, QWidget* p) -> TabPage* {
+         return new MaterialCompilePage(a.settings, a.prompts, a.toolOutput, p);
+       }},
+      {"Model Decompile",
+       [](AppObjects& a, QWidget* p) -> TabPage* {
+         return new DecompilePage(a.settings, a.prompts, p);
+       },
+       false},
+      {"VTF Export",
+       [](AppObjects& a, QWidget* p) -> TabPage* {
+         return new VtfExportPage(a.settings, a.prompts, p);
+       }},
   };
   return pages;
 }
 
-void ConnectPages(const std::array<TabPage*, kPageCount>& pages) {
-  auto* models = qobject_cast<CMDLSelDialog*>(pages[kModelCompilePage]);
-  auto* materials = qobject_cast<CMatDialog*>(pages[kMaterialPage]);
+void ConnectPages(const std::vector<TabPage*>& pages) {
+  ModelCompileTab* models = nullptr;
+  MaterialCompilePage* materials = nullptr;
+  for (TabPage* page : pages) {
+    if (!models) models = qobject_cast<ModelCompileTab*>(page);
+    if (!materials) materials = qobject_cast<MaterialCompilePage*>(page);
+  }
   if (!models || !materials) return;
-  QObject::connect(materials, &CMatDialog::materialDirectoryChanged, models,
-                   &CMDLSelDialog::SetMaterialDirectory);
+  QObject::connect(materials, &MaterialCompilePage::materialDirectoryChanged, models,
+                   &ModelCompileTab::SetMaterialDirectory);
   models->SetMaterialDirectory(materials->materialDirectory());
-}
-
-const char* PageTabText(int index) {
-  static const char* const texts[kPageCount] = {"Model Compile", "Material Compile",
-                                                "Model Decompile", "VTF Export"};
-  return index >= 0 && index < kPageCount ? texts[index] : "";
 }
 
 }  // namespace kw

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/CAshfordDlg.h"
+#include "app/MainWindow.h"
 
 namespace kw {
 namespace {
@@ -32,11 +32,11 @@ void Save(QWidget* window, const QString& path) {
     std::printf("%s\n", qPrintable(path));
 }
 
-void ShootAbout(CAshfordDlg* window, const QDir& dir) {
+void ShootAbout(MainWindow* window, const QDir& dir) {
   auto* about = window->findChild<QPushButton*>("aboutButton");
   QTimer::singleShot(kSettleMs, window, [window, dir] {
     for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->objectName() == "CAboutDlg" && top->isVisible()) {
+      if (top->objectName() == "CAboutDialog" && top->isVisible()) {
         Save(top, dir.filePath("about.png"));
         static_cast<QDialog*>(top)->accept();
       }
@@ -45,7 +45,7 @@ void ShootAbout(CAshfordDlg* window, const QDir& dir) {
   about->click();  // modal: returns when the timer above has closed the box
 }
 
-void ShootTab(CAshfordDlg* window, QDir dir, int index) {
+void ShootTab(MainWindow* window, QDir dir, int index) {
   auto* tabs = window->findChild<QTabWidget*>("tabs");
   if (index >= tabs->count()) {
     ShootAbout(window, dir);
@@ -60,12 +60,12 @@ void ShootTab(CAshfordDlg* window, QDir dir, int index) {
 
 }  // namespace
 
-bool StartScreenshotTourIfAsked(CAshfordDlg& window) {
+bool StartScreenshotTourIfAsked(MainWindow& window) {
   QByteArray target = qgetenv("KILNWORKS_SCREENSHOT_DIR");
   if (target.isEmpty()) return false;
   QDir dir(QString::fromLocal8Bit(target));
   dir.mkpath(".");
-  CAshfordDlg* shown = &window;
+  MainWindow* shown = &window;
   QTimer::singleShot(kSettleMs * 2, shown, [shown, dir] { ShootTab(shown, dir, 0); });
   return true;
 }

@@ -7,9 +7,9 @@
 
 namespace kw {
 
-class CAshfordDlg;
+class MainWindow;
 
 // True when the tour was started (the variable is set).
-bool StartScreenshotTourIfAsked(CAshfordDlg& window);
+bool StartScreenshotTourIfAsked(MainWindow& window);
 
 }  // namespace kw

@@ -21,6 +21,9 @@ class JobControl {
 
   // Text for the job's log, in the order given ("\r\n" line ends).
   virtual void Output(std::string_view text) = 0;
+  // A progress line: part of the log like any text, and told apart to whoever follows the job's
+  // progress rather than its log.
+  virtual void Progress(std::string_view line) { Output(line); }
   // Messages for the person; may be called from the worker thread.
   virtual Prompts& JobPrompts() = 0;
 
@@ -51,13 +54,20 @@ class InlineJobControl : public JobControl {
     output_.append(text);
     if (onOutput_) onOutput_(text);
   }
+  void Progress(std::string_view line) override {
+    progress_.append(line);
+    Output(line);
+  }
   Prompts& JobPrompts() override { return prompts_; }
   const std::string& output() const { return output_; }
+  // The progress lines alone, in order.
+  const std::string& progress() const { return progress_; }
 
  private:
   Prompts& prompts_;
   std::function<void(std::string_view)> onOutput_;
   std::string output_;
+  std::string progress_;
 };
 
 }  // namespace kw

@@ -46,13 +46,9 @@ bool ConfirmMaterialDirectory(const MaterialPageSettings& values, Prompts& promp
              "Warning", PromptIcon::Warning, PromptButtons::OkCancel) != PromptAnswer::Cancel;
 }
 
-JobWork MaterialCompileWork(MaterialPageSettings values, VtexTool tool, ProgressLine progressLine) {
-  return [values = std::move(values), tool = std::move(tool),
-          progressLine = std::move(progressLine)](JobControl& control) {
-    auto progress = [&](const std::string& line) {
-      control.Output(line);
-      if (progressLine) progressLine(line);
-    };
+JobWork MaterialCompileWork(MaterialPageSettings values, VtexTool tool) {
+  return [values = std::move(values), tool = std::move(tool)](JobControl& control) {
+    auto progress = [&](const std::string& line) { control.Progress(line); };
     progress(StrPrintf("Material Output Dir: %s\r\n", values.materialsDir.c_str()));
     // Two rows of one name make one material, the second replacing the first.
     if (std::string clash = SameTgaNameClash(values.materials); !clash.empty()) {

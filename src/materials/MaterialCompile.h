@@ -26,12 +26,9 @@ VtexJob MakeVtexJob(const MaterialPageSettings& values, const std::string& baseI
 bool ConfirmMaterialDirectory(const MaterialPageSettings& values, Prompts& prompts);
 
 // The compile over the list rows as one job's work: the progress lines ("Material Output Dir:",
-// "Running VTEX on", "VTEX COMPLETED !") and each row's log with its verdict line go to the job's
-// log; a stop is honoured between rows. The verdict: every row compiled, or the failed ones.
-// progressLine, when given, also gets each progress line (and only those), in order, on the
-// thread the work runs on: the page shows them in another page's output text as well.
-using ProgressLine = std::function<void(std::string_view line)>;
-JobWork MaterialCompileWork(MaterialPageSettings values, VtexTool tool,
-                            ProgressLine progressLine = {});
+// "Running VTEX on", "VTEX COMPLETED !", JobControl::Progress) and each row's log with its verdict
+// line go to the job's log; a stop is honoured between rows. The verdict: every row compiled, or
+// the failed ones.
+JobWork MaterialCompileWork(MaterialPageSettings values, VtexTool tool);
 
 }  // namespace kw

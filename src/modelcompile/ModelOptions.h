@@ -1,5 +1,5 @@
-// ModelOptions: the model options shared by the model compile page, the QC compile page, the
-// option dialogs and the material page. One record per run, owned by the main window.
+// ModelOptions: the model options shared by the model compile page, the QC compile page and the
+// option dialogs. One record per run, owned by the application's start-up.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,6 @@ struct ModelOptions {
   int32_t studiomdlFlags = 0;
   std::string surfaceProp = "metal";
   std::string additionalQc;  // kept and stored, never edited or emitted
-  bool materialsModelsPrefix = true;
   bool operator==(const ModelOptions&) const = default;
 };
 

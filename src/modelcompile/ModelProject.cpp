@@ -51,7 +51,6 @@ ModelOptions ReadModelOptionsSettings(const SettingsStore& store) {
   options.studiomdlFlags = store.Get(k::kStudioMdlOptions);
   options.surfaceProp = store.Get(k::kSurfaceProp);
   options.additionalQc = store.Get(k::kAdditionalQc);
-  options.materialsModelsPrefix = store.Get(k::kModelPath) != 0;
   return options;
 }
 

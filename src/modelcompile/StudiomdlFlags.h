@@ -25,22 +25,21 @@ enum StudiomdlFlag : int32_t {
 struct StudiomdlSwitch {
   int32_t bit;
   std::string_view caption;   // the options dialog's check box
-  int controlId;              // that check box's id in the dialog's id table
   std::string_view argument;  // appended to the command line; empty: none
 };
 
 inline constexpr std::array<StudiomdlSwitch, 11> kStudiomdlSwitches = {{
-    {kStudiomdlFullCollide, "FullCollide", 1054, " -fullcollide"},
-    {kStudiomdlCheckLengths, "Check Lengths", 1009, " -checklengths"},
-    {kStudiomdlPrintBones, "Print Bones", 1055, " -printbones"},
-    {kStudiomdlPerf, "Perf", 1010, " -perf"},
-    {kStudiomdlPrintGraph, "Print Graph", 1012, " -printgraph"},
-    {kStudiomdlDefineBones, "Define Bones", 1013, " -definebone"},
-    {kStudiomdlReverseNormals, "Reverse Normals", 1014, ""},
-    {kStudiomdlTagNormals, "Tag Normals", 1015, ""},
-    {kStudiomdlFlipTriangles, "Flip Triangles", 1016, " -f"},
-    {kStudiomdlDumpHitBoxes, "Dump Hit Boxes", 1017, " -h"},
-    {kStudiomdlNoPerforce, "No Perforce", 1018, " -nop4"},
+    {kStudiomdlFullCollide, "FullCollide", " -fullcollide"},
+    {kStudiomdlCheckLengths, "Check Lengths", " -checklengths"},
+    {kStudiomdlPrintBones, "Print Bones", " -printbones"},
+    {kStudiomdlPerf, "Perf", " -perf"},
+    {kStudiomdlPrintGraph, "Print Graph", " -printgraph"},
+    {kStudiomdlDefineBones, "Define Bones", " -definebone"},
+    {kStudiomdlReverseNormals, "Reverse Normals", ""},
+    {kStudiomdlTagNormals, "Tag Normals", ""},
+    {kStudiomdlFlipTriangles, "Flip Triangles", " -f"},
+    {kStudiomdlDumpHitBoxes, "Dump Hit Boxes", " -h"},
+    {kStudiomdlNoPerforce, "No Perforce", " -nop4"},
 }};
 
 inline constexpr int32_t kAllStudiomdlFlags = 0x7ff;

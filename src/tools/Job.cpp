@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 #include "common/Prompts.h"
 #include "tools/GuiThreadPrompts.h"
@@ -24,26 +25,21 @@ class Job::Control : public JobControl {
  public:
   Control(Job& job, Prompts& prompts) : job_(job), prompts_(prompts) {}
 
-  void Output(std::string_view text) override {
-    if (text.empty()) return;
-    bool post;
-    {
-      std::unique_lock lock(mutex_);
-      taken_.wait(lock, [&] { return pending_.size() < kMostPending || closing_; });
-      if (closing_) return;
-      post = pending_.empty();
-      pending_.append(text);
-    }
-    if (post) QMetaObject::invokeMethod(&job_, [job = &job_] { job->DeliverOutput(); });
-  }
+  void Output(std::string_view text) override { Append(text, false); }
+  void Progress(std::string_view line) override { Append(line, true); }
   Prompts& JobPrompts() override { return prompts_; }
 
-  std::string TakePending() {
-    std::lock_guard lock(mutex_);
+  struct Pending {
     std::string text;
-    text.swap(pending_);
+    std::vector<std::string> progress;  // the progress lines within text
+  };
+  Pending TakePending() {
+    std::lock_guard lock(mutex_);
+    Pending taken;
+    taken.text.swap(pending_.text);
+    taken.progress.swap(pending_.progress);
     taken_.notify_all();
-    return text;
+    return taken;
   }
 
   // The owner goes away: output is dropped from now on, and a worker waiting to hand some over
@@ -57,11 +53,26 @@ class Job::Control : public JobControl {
   JobVerdict verdict;
 
  private:
+  // Progress lines travel in the log's own pile, so that they reach the owner with their text.
+  void Append(std::string_view text, bool progress) {
+    if (text.empty()) return;
+    bool post;
+    {
+      std::unique_lock lock(mutex_);
+      taken_.wait(lock, [&] { return pending_.text.size() < kMostPending || closing_; });
+      if (closing_) return;
+      post = pending_.text.empty();
+      pending_.text.append(text);
+      if (progress) pending_.progress.emplace_back(text);
+    }
+    if (post) QMetaObject::invokeMethod(&job_, [job = &job_] { job->DeliverOutput(); });
+  }
+
   Job& job_;
   Prompts& prompts_;
   std::mutex mutex_;
   std::condition_variable taken_;
-  std::string pending_;
+  Pending pending_;
   bool closing_ = false;
 };
 
@@ -94,8 +105,9 @@ void Job::Stop() {
 
 void Job::DeliverOutput() {
   if (!control_) return;
-  std::string text = control_->TakePending();
-  if (!text.empty()) emit Output(text);
+  Control::Pending taken = control_->TakePending();
+  if (!taken.text.empty()) emit Output(taken.text);
+  for (const std::string& line : taken.progress) emit Progress(line);
 }
 
 void Job::DeliverEnd() {

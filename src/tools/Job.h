@@ -40,6 +40,8 @@ class Job : public QObject {
  signals:
   // Log text of the running job, in order, on the owner's thread.
   void Output(const std::string& text);
+  // Each progress line of the job (JobControl::Progress), right after the Output that holds it.
+  void Progress(const std::string& line);
   // The job has ended; IsRunning() is false again. Emitted after its last Output.
   void Finished(const kw::JobVerdict& verdict);
 

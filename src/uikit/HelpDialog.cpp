@@ -20,7 +20,6 @@ HelpDialog::HelpDialog(const QString& title, const QString& objectName, QWidget*
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("okButton");
   ok->setDefault(true);
-  SetControlId(ok, 1);
   outer->addWidget(ok, 0, Qt::AlignRight);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

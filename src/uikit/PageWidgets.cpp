@@ -1,4 +1,4 @@
-// Control ids, image buttons, drop hit-testing and list helpers shared by the pages.
+// Image buttons, drop hit-testing and list helpers shared by the pages.
 #include "uikit/PageWidgets.h"
 
 #include <QHeaderView>
@@ -10,19 +10,10 @@
 
 namespace kw {
 
-void SetControlId(QWidget* widget, int id) {
-  widget->setProperty("controlId", id);
-}
-
-int ControlIdOf(const QWidget* widget) {
-  return widget->property("controlId").toInt();
-}
-
-QAbstractButton* MakeImageButton(const QString& caption, int id, const QString& objectName,
+QAbstractButton* MakeImageButton(const QString& caption, const QString& objectName,
                                  QWidget* parent) {
   auto* button = new ImageButton(caption, parent);
   button->setObjectName(objectName);
-  SetControlId(button, id);
   return button;
 }
 

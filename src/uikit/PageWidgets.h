@@ -1,4 +1,4 @@
-// Small pieces every page uses: control ids on widgets, image buttons, the one drop hit-test rule,
+// Small pieces every page uses: image buttons, the one drop hit-test rule,
 // text conversion and fitting the columns of a report list.
 #pragma once
 
@@ -16,13 +16,9 @@ class QWidget;
 
 namespace kw {
 
-// The numeric id of a control, kept as the widget's "controlId" property.
-void SetControlId(QWidget* widget, int id);
-int ControlIdOf(const QWidget* widget);
-
 // An image button showing our picture named caption + "U" (up, focused, disabled) and caption +
 // "D" (pressed), sized to it. caption is the picture's resource name ("IDB_OPEN").
-QAbstractButton* MakeImageButton(const QString& caption, int id, const QString& objectName,
+QAbstractButton* MakeImageButton(const QString& caption, const QString& objectName,
                                  QWidget* parent);
 
 // The drop rule of every page: a point hits a target's rectangle when it lies inside it or on any

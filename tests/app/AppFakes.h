@@ -1,5 +1,5 @@
-// Fakes for the window tests: a shell that records, pages that record drops and stores, and the
-// shared objects every page gets.
+// Fakes for the window tests: a shell that records, pages that record drops and stores and answer
+// for a job they are given, and the shared objects every page gets.
 #pragma once
 
 #include <QPoint>
@@ -9,6 +9,7 @@
 
 #include "app/MainWindowPages.h"
 #include "support/SharedPageObjects.h"
+#include "tools/Job.h"
 #include "uikit/TabPage.h"
 
 namespace kw::test {
@@ -25,17 +26,23 @@ class RecordingPage : public TabPage {
     drops.push_back({files, pointInPage});
   }
   void StoreSettings() override { ++stores; }
+  bool JobRunning() const override { return job && job->IsRunning(); }
+  void StopJobs() override {
+    if (job) job->Stop();
+  }
   std::vector<Drop> drops;
   int stores = 0;
+  Job* job = nullptr;  // the page's job, wherever it is parented
 };
 
 struct AppFixture : SharedPageObjects {
   std::vector<RecordingPage*> pages;  // owned by the window
 
+  // The standard table with a recording page in each real one's place.
   MainWindowPages RecordingPages() {
-    MainWindowPages made;
-    for (int i = 0; i < kPageCount; ++i)
-      made.makers[static_cast<size_t>(i)] = [this, i](AppObjects&, QWidget* parent) -> TabPage* {
+    MainWindowPages made = StandardPages();
+    for (int i = 0; i < static_cast<int>(made.size()); ++i)
+      made[static_cast<size_t>(i)].make = [this, i](AppObjects&, QWidget* parent) -> TabPage* {
         auto* page = new RecordingPage(parent);
         page->setObjectName(QString("page%1").arg(i));
         pages.push_back(page);

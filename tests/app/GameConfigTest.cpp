@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "AppFakes.h"
-#include "app/CAshfordDlg.h"
 #include "app/CGameConfigDialog.h"
+#include "app/MainWindow.h"
 #include "common/SettingsKeys.h"
 #include "support/TempDir.h"
 
@@ -142,7 +142,7 @@ class GameConfigTest : public QObject {
   void MainWindowHeaderShowsTheStoredGameAfterCancel() {
     AppFixture app;
     app.settings.WriteProfileString(settings::kKilnworks, settings::kGameDirectory, "/before");
-    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    MainWindow window(app.context, app.RecordingPages(), "kilnworks");
     ScriptedPicker picker;
     picker.answers = {"/browsed"};
     window.SetFolderPicker(picker.Picker());

@@ -1,7 +1,8 @@
-// CAshfordDlg on the offscreen platform: tabs and their pages, TabSelect restored and stored,
+// MainWindow on the offscreen platform: tabs and their pages, TabSelect restored and stored,
 // drops routed to the current page with the point mapped into it, store-and-close by the close
-// box and Exit (never Escape), Enter that opens nothing, the title, keys, tooltips, the pages'
-// widths at the smallest size, the maker's pages and the question boxes' safe defaults.
+// box and Exit (never Escape), the pages' jobs holding the close, Enter that opens nothing, the
+// title, keys (Ctrl+O, Ctrl+S, F7, Shift+F7, Tab), tooltips, the pages' widths at the smallest
+// size, the maker's pages and the question boxes' safe defaults.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,24 +11,29 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "AppFakes.h"
-#include "app/CAboutDlg.h"
-#include "app/CAshfordDlg.h"
+#include "app/CAboutDialog.h"
 #include "app/CGameConfigDialog.h"
+#include "app/MainWindow.h"
 #include "app/QtPrompts.h"
 #include "app/WindowEndSignals.h"
 #include "common/SettingsKeys.h"
-#include "materials/ui/CMatDialog.h"
-#include "modelcompile/ui/container/CMDLSelDialog.h"
+#include "materials/ui/MaterialCompilePage.h"
+#include "modelcompile/ui/compilepage/CompileModelPage.h"
+#include "modelcompile/ui/container/ModelCompileTab.h"
+#include "qccompile/ui/QcCompilePage.h"
 #include "support/ProcessWatch.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/TempDir.h"
@@ -44,7 +50,7 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  static QTabWidget* Tabs(CAshfordDlg& window) { return window.findChild<QTabWidget*>("tabs"); }
+  static QTabWidget* Tabs(MainWindow& window) { return window.findChild<QTabWidget*>("tabs"); }
   static void Drop(QWidget* target, const QPoint& point, const QStringList& files) {
     QMimeData data;
     QList<QUrl> urls;
@@ -66,7 +72,7 @@ class MainWindowTest : public QObject {
     AppFixture app;
     app.settings.WriteProfileString(settings::kKilnworks, settings::kGameDirectory,
                                     "C:\\games\\mod\\");
-    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    MainWindow window(app.context, app.RecordingPages(), "kilnworks");
     QCOMPARE(window.windowTitle(), QString("Tallowmere's Kilnworks"));
     QTabWidget* tabs = Tabs(window);
     QVERIFY(tabs);
@@ -83,7 +89,7 @@ class MainWindowTest : public QObject {
   // The title names the project file the model page holds, and only the program without one.
   void TitleNamesTheProject() {
     AppFixture app;
-    CAshfordDlg window(app.context, app.RecordingPages(), "Kilnworks");
+    MainWindow window(app.context, app.RecordingPages(), "Kilnworks");
     emit window.Page(0)->projectNameChanged("pipe.sc");
     QCOMPARE(window.windowTitle(), QString("pipe.sc - Tallowmere's Kilnworks"));
     emit window.Page(0)->projectNameChanged("");
@@ -95,14 +101,14 @@ class MainWindowTest : public QObject {
   void EscapeKeepsTheWindowAndEnterInAFieldOpensNothing() {
     AppFixture app;
     MainWindowPages pages = app.RecordingPages();
-    pages.makers[0] = [&app](AppObjects&, QWidget* parent) -> TabPage* {
+    pages[0].make = [&app](AppObjects&, QWidget* parent) -> TabPage* {
       auto* page = new test::RecordingPage(parent);
       auto* field = new QLineEdit(page);
       field->setObjectName("field");
       app.pages.push_back(page);
       return page;
     };
-    CAshfordDlg window(app.context, pages, "Kilnworks");
+    MainWindow window(app.context, pages, "Kilnworks");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* field = window.Page(0)->findChild<QLineEdit*>("field");
@@ -144,26 +150,26 @@ class MainWindowTest : public QObject {
     QFETCH(int, shown);
     AppFixture app;
     app.settings.WriteProfileInt(settings::kKilnworks, settings::kTabSelect, stored);
-    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    MainWindow window(app.context, app.RecordingPages(), "kilnworks");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.CurrentTab(), shown);
-    for (int i = 0; i < kPageCount; ++i) QCOMPARE(window.Page(i)->isVisible(), i == shown);
+    for (int i = 0; i < window.PageCount(); ++i) QCOMPARE(window.Page(i)->isVisible(), i == shown);
   }
 
   void TabChangeShowsOnlyThatPage() {
     AppFixture app;
-    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    MainWindow window(app.context, app.RecordingPages(), "kilnworks");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     Tabs(window)->setCurrentIndex(1);
-    for (int i = 0; i < kPageCount; ++i) QCOMPARE(window.Page(i)->isVisible(), i == 1);
+    for (int i = 0; i < window.PageCount(); ++i) QCOMPARE(window.Page(i)->isVisible(), i == 1);
   }
 
   void DropsReachTheCurrentPageWithThePointInIt_data() {
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("target");
-    QTest::newRow("vtf page, on the window") << 3 << "CAshfordDlg";
+    QTest::newRow("vtf page, on the window") << 3 << "MainWindow";
     QTest::newRow("decompile page, on the page") << 2 << "page2";
     QTest::newRow("model page, on the header label") << 0 << "gameDirectoryLabel";
     QTest::newRow("material page, on the tab bar") << 1 << "tabs";
@@ -172,16 +178,16 @@ class MainWindowTest : public QObject {
     QFETCH(int, tab);
     QFETCH(QString, target);
     AppFixture app;
-    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    MainWindow window(app.context, app.RecordingPages(), "kilnworks");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     Tabs(window)->setCurrentIndex(tab);
-    QWidget* receiver = target == "CAshfordDlg" ? static_cast<QWidget*>(&window)
-                                                : window.findChild<QWidget*>(target);
+    QWidget* receiver = target == "MainWindow" ? static_cast<QWidget*>(&window)
+                                               : window.findChild<QWidget*>(target);
     QVERIFY(receiver);
     const QPoint at(7, 5);
     Drop(receiver, at, {"/models/a.mdl", "/models/b.smd"});
-    for (int i = 0; i < kPageCount; ++i)
+    for (int i = 0; i < window.PageCount(); ++i)
       QCOMPARE(static_cast<int>(app.pages[static_cast<size_t>(i)]->drops.size()), i == tab ? 1 : 0);
     const test::Drop& got = app.pages[static_cast<size_t>(tab)]->drops[0];
     QCOMPARE(got.files, (QStringList{"/models/a.mdl", "/models/b.smd"}));
@@ -192,13 +198,13 @@ class MainWindowTest : public QObject {
   void DropOnATextFieldGoesToThePageNotIntoTheField() {
     AppFixture app;
     MainWindowPages pages = app.RecordingPages();
-    pages.makers[0] = [&app](AppObjects&, QWidget* parent) -> TabPage* {
+    pages[0].make = [&app](AppObjects&, QWidget* parent) -> TabPage* {
       auto* page = new test::RecordingPage(parent);
       new QLineEdit(page);
       app.pages.push_back(page);
       return page;
     };
-    CAshfordDlg window(app.context, pages, "kilnworks");
+    MainWindow window(app.context, pages, "kilnworks");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* field = window.Page(0)->findChild<QLineEdit*>();
@@ -216,7 +222,7 @@ class MainWindowTest : public QObject {
   void EveryWayOutStoresTheSameSettings() {
     QFETCH(QString, way);
     AppFixture app;
-    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    MainWindow window(app.context, app.RecordingPages(), "kilnworks");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     Tabs(window)->setCurrentIndex(2);
@@ -226,27 +232,34 @@ class MainWindowTest : public QObject {
       window.close();
     QVERIFY(!window.isVisible());
     QCOMPARE(StoredTab(app), 2);
-    // The model compile container, the material page and the VTF page store; the decompile page
-    // stores its own settings when it runs.
-    QCOMPARE(app.pages[0]->stores, 1);
-    QCOMPARE(app.pages[1]->stores, 1);
-    QCOMPARE(app.pages[2]->stores, 0);
-    QCOMPARE(app.pages[3]->stores, 1);
+    // Every page is asked once (the decompile page writes nothing then: it stores its own
+    // settings when it runs).
+    for (const test::RecordingPage* page : app.pages) QCOMPARE(page->stores, 1);
   }
 
-  // Closing while a job runs asks first: No keeps the window and the job, Yes stops the job's
-  // tool and closes.
+  // Closing while a job of a page runs asks first: No keeps the window and the job, Yes stops the
+  // job's tool and closes. The page answers for its job wherever the job is parented: under the
+  // page, or under nothing of the window (it was missed when the window looked for its children).
+  void ClosingWhileAJobRunsAsksToStopIt_data() {
+    QTest::addColumn<bool>("childOfThePage");
+    QTest::newRow("a child of the page") << true;
+    QTest::newRow("not a child of the window") << false;
+  }
   void ClosingWhileAJobRunsAsksToStopIt() {
+    QFETCH(bool, childOfThePage);
     QByteArray tools = qgetenv("KW_FAKE_TOOLS");
     if (tools.isEmpty()) QSKIP("KW_FAKE_TOOLS is not set: run through ctest");
     AppFixture app;
-    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    MainWindow window(app.context, app.RecordingPages(), "kilnworks");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     test::TempDir scratch;
     qputenv("KW_FAKE_SCRIPT", "sleep:120000");
     qputenv("KW_FAKE_RECORD", QByteArray::fromStdString(scratch.File("record.txt")));
-    auto* job = new Job(app.prompts, window.Page(1));
+    std::unique_ptr<Job> unparented;
+    Job* job = childOfThePage ? new Job(app.prompts, window.Page(1))
+                              : (unparented = std::make_unique<Job>(app.prompts)).get();
+    app.pages[1]->job = job;
     ToolCommand command(QString::fromLocal8Bit(tools).toStdString() + "/vtex.exe");
     QVERIFY(job->Start([command](JobControl& control) {
       JobToolRun run = RunToolInJob(control, command, {}, false);
@@ -271,6 +284,38 @@ class MainWindowTest : public QObject {
     QCOMPARE(job->LastVerdict().outcome, JobOutcome::Stopped);
   }
 
+  // Every job of the real pages, the sub-pages' of the Model Compile tab and the whole-game
+  // panel's among them, holds the close: the window asks, and on Yes the job is stopped.
+  void EveryJobOfTheRealPagesHoldsTheClose() {
+    AppFixture app;
+    MainWindow window(app.context, StandardPages(), "kilnworks");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto untilStopped = [](JobControl& control) {
+      while (!control.StopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return JobVerdict::Stop("stopped");
+    };
+    int jobs = 0;
+    for (int i = 0; i < window.PageCount(); ++i) {
+      for (Job* job : window.Page(i)->findChildren<Job*>()) {
+        ++jobs;
+        QVERIFY(job->Start(untilStopped));
+        app.prompts.answers = {PromptAnswer::No};
+        window.close();
+        QVERIFY2(window.isVisible(), qPrintable(window.Page(i)->objectName()));
+        QCOMPARE(app.prompts.prompts.size(), size_t(jobs));
+        QVERIFY(job->IsRunning());
+        job->Stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!job->IsRunning(), 10000);
+      }
+    }
+    QCOMPARE(jobs, 6);  // model, QC, material, decompile, whole-game, VTF export
+    app.prompts.answers = {};
+    window.close();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(app.prompts.prompts.size(), size_t(jobs));
+  }
+
   // SIGTERM and SIGINT end the window as a close does, without asking: the job's tool and the
   // process it started are stopped, and the settings stored.
   void ASignalStopsTheToolsTreeAndClosesWithoutAsking() {
@@ -278,7 +323,7 @@ class MainWindowTest : public QObject {
     if (tools.isEmpty()) QSKIP("KW_FAKE_TOOLS is not set: run through ctest");
     for (int signal : {SIGTERM, SIGINT}) {
       AppFixture app;
-      CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+      MainWindow window(app.context, app.RecordingPages(), "kilnworks");
       WindowEndSignals ends([&window] { window.EndWithoutAsking(); });
       window.show();
       QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -287,6 +332,7 @@ class MainWindowTest : public QObject {
       qputenv("KW_FAKE_SCRIPT", "spawn:120000;sleep:120000");
       qputenv("KW_FAKE_PIDS", QByteArray::fromStdString(pids));
       auto* job = new Job(app.prompts, window.Page(1));
+      app.pages[1]->job = job;
       ToolCommand command(QString::fromLocal8Bit(tools).toStdString() + "/vtex.exe");
       QVERIFY(job->Start([command](JobControl& control) {
         JobToolRun run = RunToolInJob(control, command, {}, false);
@@ -311,7 +357,7 @@ class MainWindowTest : public QObject {
 
   void MakerPagesOpenInTheBrowser() {
     AppFixture app;
-    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    MainWindow window(app.context, app.RecordingPages(), "kilnworks");
     window.findChild<QPushButton*>("helpButton")->click();
     window.findChild<QPushButton*>("updatesButton")->click();
     QCOMPARE(app.shell.urls.size(), size_t(2));
@@ -328,7 +374,7 @@ class MainWindowTest : public QObject {
   void NoBrowserSaysWhichPageAndWhy() {
     AppFixture app;
     app.shell.opens = false;
-    CAshfordDlg window(app.context, app.RecordingPages(), "Kilnworks");
+    MainWindow window(app.context, app.RecordingPages(), "Kilnworks");
     window.findChild<QPushButton*>("updatesButton")->click();
     QCOMPARE(app.prompts.prompts.size(), size_t(1));
     const std::string url = app.shell.urls.at(0);
@@ -341,7 +387,7 @@ class MainWindowTest : public QObject {
 
   void AboutBoxShowsVersionAndHandsLinksToTheShell() {
     AppFixture app;
-    CAboutDlg about(app.shell, app.prompts);
+    CAboutDialog about(app.shell, app.prompts);
     QCOMPARE(about.windowTitle(), QString("About Kilnworks"));
     QCOMPARE(about.findChild<QLabel*>("versionText")->text(), QString("Version 0.4a"));
     for (const char* name : {"toolsPageLink", "mailLink"}) {
@@ -431,22 +477,22 @@ class MainWindowTest : public QObject {
 
   void RealPagesFillTheTabs() {
     AppFixture app;
-    CAshfordDlg window(app.context, StandardPages(), "kilnworks");
-    QCOMPARE(window.Page(0)->objectName(), QString("CMDLSelDialog"));
-    QCOMPARE(window.Page(1)->objectName(), QString("CMatDialog"));
-    QCOMPARE(window.Page(2)->objectName(), QString("CDecompilerDialog"));
-    QCOMPARE(window.Page(3)->objectName(), QString("CVTFDialog"));
+    MainWindow window(app.context, StandardPages(), "kilnworks");
+    QCOMPARE(window.Page(0)->objectName(), QString("ModelCompileTab"));
+    QCOMPARE(window.Page(1)->objectName(), QString("MaterialCompilePage"));
+    QCOMPARE(window.Page(2)->objectName(), QString("DecompilePage"));
+    QCOMPARE(window.Page(3)->objectName(), QString("VtfExportPage"));
   }
 
   // On a 1280 x 720 screen the window opens at its smallest size; every page fits its width there
   // (the Material tab was wider and cut its Compile button), scrolling down where it must.
   void EveryPageFitsTheSmallestWindowsWidth() {
     AppFixture app;
-    CAshfordDlg window(app.context, StandardPages(), "Kilnworks");
+    MainWindow window(app.context, StandardPages(), "Kilnworks");
     window.resize(kMinimumWindowSize);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    for (int i = 0; i < kPageCount; ++i) {
+    for (int i = 0; i < window.PageCount(); ++i) {
       Tabs(window)->setCurrentIndex(i);
       QCoreApplication::processEvents();
       auto* area = qobject_cast<QScrollArea*>(Tabs(window)->currentWidget());
@@ -466,7 +512,7 @@ class MainWindowTest : public QObject {
     {
       AppFixture app;
       app.context.sessionFile = temp.File("session.sc");
-      CAshfordDlg window(app.context, StandardPages(), "Kilnworks");
+      MainWindow window(app.context, StandardPages(), "Kilnworks");
       QCOMPARE(window.windowTitle(), QString("Tallowmere's Kilnworks"));
       window.Page(kModelCompilePage)
           ->findChild<QLineEdit*>("modelFileEdit")
@@ -475,12 +521,12 @@ class MainWindowTest : public QObject {
       window.Page(kModelCompilePage)->StoreSettings();
       app.settings.WriteProfileString(settings::kKilnworks, settings::kConfigFile,
                                       temp.File("pipe.sc"));
-      CAshfordDlg again(app.context, StandardPages(), "Kilnworks");
+      MainWindow again(app.context, StandardPages(), "Kilnworks");
       QCOMPARE(again.windowTitle(), QString("pipe.sc - Tallowmere's Kilnworks"));
       // A save on the model page (inside its container) renames the window.
       test::ScriptedFileDialogs dialogs;
       dialogs.answers = {QString::fromStdString(temp.File("valve"))};
-      qobject_cast<CMDLSelDialog*>(again.Page(kModelCompilePage))->SetFileDialogs(dialogs);
+      qobject_cast<ModelCompileTab*>(again.Page(kModelCompilePage))->SetFileDialogs(dialogs);
       again.Page(kModelCompilePage)->findChild<QAbstractButton*>("saveButton")->click();
       QCOMPARE(again.windowTitle(), QString("valve.sc - Tallowmere's Kilnworks"));
     }
@@ -490,7 +536,7 @@ class MainWindowTest : public QObject {
   // the game configuration has a tooltip.
   void EveryImageButtonHasATooltip() {
     AppFixture app;
-    CAshfordDlg window(app.context, StandardPages(), "Kilnworks");
+    MainWindow window(app.context, StandardPages(), "Kilnworks");
     CGameConfigDialog config(app.settings, app.prompts, &window);
     QList<ImageButton*> buttons = window.findChildren<ImageButton*>();
     QVERIFY(buttons.size() > 10);
@@ -503,20 +549,20 @@ class MainWindowTest : public QObject {
   // QC page, images on the material page; Ctrl+S saves the project.
   void CtrlOOpensTheShownPagesDialog() {
     AppFixture app;
-    CAshfordDlg window(app.context, StandardPages(), "Kilnworks");
+    MainWindow window(app.context, StandardPages(), "Kilnworks");
     test::ScriptedFileDialogs dialogs;  // every dialog cancelled
-    auto* models = qobject_cast<CMDLSelDialog*>(window.Page(kModelCompilePage));
+    auto* models = qobject_cast<ModelCompileTab*>(window.Page(kModelCompilePage));
     models->SetFileDialogs(dialogs);
-    qobject_cast<CMatDialog*>(window.Page(kMaterialPage))->SetFileDialogs(dialogs);
+    qobject_cast<MaterialCompilePage*>(window.Page(kMaterialPage))->SetFileDialogs(dialogs);
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
     QTRY_COMPARE(dialogs.asked.size(), size_t(1));  // a button's shortcut clicks it shortly after
-    models->SelectCompileMode(CMDLSelDialog::kCompileExistingQc);
+    models->SelectCompileMode(ModelCompileTab::kCompileExistingQc);
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
     QTRY_COMPARE(dialogs.asked.size(), size_t(2));  // a button's shortcut clicks it shortly after
-    models->SelectCompileMode(CMDLSelDialog::kCompileModel);
+    models->SelectCompileMode(ModelCompileTab::kCompileModel);
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     QTRY_COMPARE(dialogs.asked.size(), size_t(3));  // a button's shortcut clicks it shortly after
     Tabs(window)->setCurrentIndex(kMaterialPage);
@@ -530,10 +576,74 @@ class MainWindowTest : public QObject {
                                   "Name of Config File (save)", "Images to Compile (several)"}));
   }
 
+  // F7 starts the shown page's job, here the QC compile sub-page's inside the Model Compile tab,
+  // and Shift+F7 stops it; the hidden pages' jobs stay as they are.
+  void F7StartsAndShiftF7StopsTheShownPagesJob() {
+    QByteArray tools = qgetenv("KW_FAKE_TOOLS");
+    if (tools.isEmpty()) QSKIP("KW_FAKE_TOOLS is not set: run through ctest");
+    AppFixture app;
+    test::TempDir temp;
+    app.settings.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory,
+                                    tools.toStdString());
+    app.settings.WriteProfileString(settings::kKilnworks, settings::kGameDirectory,
+                                    temp.File("game"));
+    app.settings.WriteProfileString(settings::kKilnworks, settings::kQcFile,
+                                    temp.Write("box.qc", "$modelname \"props/box.mdl\"\r\n"));
+    MainWindow window(app.context, StandardPages(), "Kilnworks");
+    auto* models = qobject_cast<ModelCompileTab*>(window.Page(kModelCompilePage));
+    models->SelectCompileMode(ModelCompileTab::kCompileExistingQc);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    qputenv("KW_FAKE_SCRIPT", "sleep:120000");
+    QTest::keyClick(&window, Qt::Key_F7);
+    QTRY_VERIFY_WITH_TIMEOUT(models->qcPage()->JobRunning(), 10000);
+    qunsetenv("KW_FAKE_SCRIPT");
+    for (int i = 1; i < window.PageCount(); ++i) QVERIFY(!window.Page(i)->JobRunning());
+    QVERIFY(!models->modelPage()->JobRunning());
+    QTest::keyClick(&window, Qt::Key_F7, Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!models->qcPage()->JobRunning(), 10000);
+    QVERIFY(app.prompts.prompts.empty());
+  }
+
+  // Tab reaches every control of the shown page that takes the focus, and none of a hidden page.
+  void TabWalksTheShownPageOnly() {
+    AppFixture app;
+    MainWindow window(app.context, StandardPages(), "Kilnworks");
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (int shown = 0; shown < window.PageCount(); ++shown) {
+      Tabs(window)->setCurrentIndex(shown);
+      Tabs(window)->tabBar()->setFocus();
+      QList<QWidget*> reached;
+      const QList<QWidget*> all = window.findChildren<QWidget*>();
+      for (qsizetype press = 0; press < all.size(); ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY2(focus->isVisible(), qPrintable(focus->objectName()));
+        if (!reached.contains(focus)) reached.append(focus);
+      }
+      int controls = 0;
+      for (QWidget* control : window.Page(shown)->findChildren<QWidget*>()) {
+        const bool takesTab = (control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+                              control->isVisible() && control->isEnabled() &&
+                              !control->focusProxy() && control->window() == &window;
+        if (!takesTab) continue;
+        ++controls;
+        QVERIFY2(reached.contains(control),
+                 qPrintable(window.Page(shown)->objectName() + ": " + control->objectName() + " " +
+                            control->metaObject()->className()));
+      }
+      QVERIFY(controls > 3);  // the page's fields and buttons were looked at
+    }
+  }
+
   void MaterialDirectoryReachesTheModelPage() {
     AppFixture app;
     app.settings.WriteProfileString(settings::kKilnworks, settings::kMaterialsDir, "props");
-    CAshfordDlg window(app.context, StandardPages(), "kilnworks");
+    MainWindow window(app.context, StandardPages(), "kilnworks");
     auto* field = window.Page(0)->findChild<QLineEdit*>("materialDirectoryEdit");
     QVERIFY(field);
     QCOMPARE(field->text(), QString("props"));

@@ -8,7 +8,7 @@
 #include <QUrl>
 
 #include "AppFakes.h"
-#include "app/CAshfordDlg.h"
+#include "app/MainWindow.h"
 
 namespace kw {
 
@@ -50,7 +50,7 @@ class ModelDropTest : public QObject {
     QFETCH(QStringList, files);
     QFETCH(bool, view);
     test::AppFixture app;
-    CAshfordDlg window(app.context, app.RecordingPages(), "kilnworks");
+    MainWindow window(app.context, app.RecordingPages(), "kilnworks");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.findChild<QTabWidget*>("tabs")->setCurrentIndex(tab);

@@ -11,14 +11,14 @@
 #include <fstream>
 
 #include "AppFakes.h"
-#include "app/CAshfordDlg.h"
+#include "app/MainWindow.h"
 #include "common/SettingsKeys.h"
-#include "materials/ui/CMatDialog.h"
 #include "materials/ui/CVtexStatusDialog.h"
-#include "modelcompile/ui/compilepage/CMDLDialog.h"
+#include "materials/ui/MaterialCompilePage.h"
 #include "modelcompile/ui/compilepage/CStudioMDLStatusDialog.h"
-#include "modelcompile/ui/container/CMDLSelDialog.h"
-#include "qccompile/ui/CQCCompileDialog.h"
+#include "modelcompile/ui/compilepage/CompileModelPage.h"
+#include "modelcompile/ui/container/ModelCompileTab.h"
+#include "qccompile/ui/QcCompilePage.h"
 #include "support/TempDir.h"
 #include "support/WaitForJobs.h"
 #include "support/fake-tools/FakeToolRecord.h"
@@ -47,7 +47,7 @@ struct World : test::AppFixture {
   test::TempDir temp;
   std::string game = temp.File("game");
   std::string material;  // the one row of the material list
-  std::unique_ptr<CAshfordDlg> window;
+  std::unique_ptr<MainWindow> window;
 
   explicit World(const std::string& tools) {
     settings.WriteProfileString(k::kKilnworks, k::kSdkDirectory, tools);
@@ -62,11 +62,13 @@ struct World : test::AppFixture {
     std::filesystem::create_directories(game + "/materialsrc/models/props");
     material = WriteTinyTga(temp, "wood.tga");
     settings.WriteProfileString(k::kKilnworks, k::kMaterial0, material);
-    window = std::make_unique<CAshfordDlg>(context, StandardPages(), "kilnworks");
+    window = std::make_unique<MainWindow>(context, StandardPages(), "kilnworks");
   }
 
-  CMDLSelDialog* ModelTab() const { return qobject_cast<CMDLSelDialog*>(window->Page(0)); }
-  CMatDialog* MaterialPage() const { return qobject_cast<CMatDialog*>(window->Page(1)); }
+  ModelCompileTab* ModelTab() const { return qobject_cast<ModelCompileTab*>(window->Page(0)); }
+  MaterialCompilePage* MaterialPage() const {
+    return qobject_cast<MaterialCompilePage*>(window->Page(1));
+  }
   CStudioMDLStatusDialog* StatusWindow() const { return ModelTab()->modelPage()->StatusWindow(); }
   std::string QcOutput() const { return ModelTab()->qcPage()->OutputText(); }
   std::string VtexLog() const {
@@ -209,8 +211,8 @@ class ToolOutputTest : public QObject {
     World world(tools);
     QVERIFY(world.CompileModel());
     const std::string modelLog = world.StatusWindow()->LogText();
-    auto page = std::make_unique<CQCCompileDialog>(world.settings, world.prompts, world.shell,
-                                                   world.toolOutput);
+    auto page = std::make_unique<QcCompilePage>(world.settings, world.prompts, world.shell,
+                                                world.toolOutput);
     QVERIFY(World::Compile(page.get()));
     QCOMPARE(world.toolOutput.Owner(), page.get());
     page.reset();

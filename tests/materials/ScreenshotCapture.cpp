@@ -10,13 +10,13 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/CAshfordDlg.h"
+#include "app/MainWindow.h"
 #include "app/MainWindowPages.h"
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "materials/ui/CEnvmapDialog.h"
-#include "materials/ui/CMatDialog.h"
 #include "materials/ui/CVtexStatusDialog.h"
+#include "materials/ui/MaterialCompilePage.h"
 #include "support/SaveScreenshot.h"
 #include "support/SharedPageObjects.h"
 #include "tools/FormatToolOutput.h"
@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
   test::SharedPageObjects shared;
   MemorySettingsStore& settings = shared.settings;
   FillSampleSettings(settings);
-  CAshfordDlg window(shared.context, StandardPages(), "kilnworks");
-  auto* materials = static_cast<CMatDialog*>(window.Page(kMaterialPage));
+  MainWindow window(shared.context, StandardPages(), "kilnworks");
+  auto* materials = static_cast<MaterialCompilePage*>(window.Page(kMaterialPage));
   auto* tabs = window.findChild<QTabWidget*>("tabs");
   tabs->setCurrentIndex(kMaterialPage);
   window.show();

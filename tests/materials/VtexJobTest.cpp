@@ -98,10 +98,8 @@ class VtexFixture : public ::testing::Test {
 
   RowRun RunCompile(const MaterialPageSettings& values) {
     InlineJobControl control(prompts);
-    std::string progress;
-    JobVerdict verdict = MaterialCompileWork(
-        values, LocateVtex(settings), [&](std::string_view line) { progress += line; })(control);
-    return {verdict, control.output(), progress};
+    JobVerdict verdict = MaterialCompileWork(values, LocateVtex(settings))(control);
+    return {verdict, control.output(), control.progress()};
   }
 
   TempDir dir;
@@ -389,7 +387,7 @@ TEST_F(VtexFixture, CompileRunsOneJobPerRowInOrderWithItsProgressLines) {
   }
   EXPECT_EQ(compile.text.rfind("Material Output Dir: props\r\n", 0), 0u);
   EXPECT_EQ(compile.text.substr(compile.text.size() - 4), "\r\n\r\n");
-  // The callback gets the progress lines alone, in order: none of a row's log or verdict.
+  // The progress lines are told apart, in order: none of a row's log or verdict among them.
   std::string progress = "Material Output Dir: props\r\n";
   for (const std::string& row : values.materials)
     progress += "Running VTEX on " + row + "\r\nVTEX COMPLETED !\r\n";

@@ -125,13 +125,11 @@ TEST_F(ProjectStoreTest, RoundTripRestoresTheWholeProject) {
   ModelProject loaded;
   loaded.materialDirectory = "from the material page";
   ModelOptions loadedOptions;
-  loadedOptions.materialsModelsPrefix = false;
   ModelItemLists loadedLists;
   ASSERT_TRUE(LoadInto(temp.File("p.sc"), loaded, loadedOptions, loadedLists));
-  // The material directory and the prefix flag are not part of the file.
+  // The material directory is not part of the file.
   EXPECT_EQ(loaded.materialDirectory, "from the material page");
   loaded.materialDirectory = project.materialDirectory;
-  loadedOptions.materialsModelsPrefix = options.materialsModelsPrefix;
   EXPECT_EQ(loaded, project);
   EXPECT_EQ(loadedOptions, options);
   EXPECT_TRUE(loadedLists == lists);

@@ -8,7 +8,7 @@
 
 #include "PageTestSupport.h"
 #include "common/SettingsKeys.h"
-#include "qccompile/ui/CQCCompileDialog.h"
+#include "qccompile/ui/QcCompilePage.h"
 #include "support/TempDir.h"
 #include "support/WaitForJobs.h"
 #include "support/fake-tools/FakeToolRecord.h"
@@ -30,7 +30,7 @@ class QcCompilePageTest : public QObject {
   void path_comes_from_the_setting_and_is_stored_on_close() {
     PageWorld world;
     world.settings.WriteProfileString(settings::kKilnworks, settings::kQcFile, "/q/start.qc");
-    CQCCompileDialog page(world.settings, world.prompts, world.shell, world.toolOutput);
+    QcCompilePage page(world.settings, world.prompts, world.shell, world.toolOutput);
     QCOMPARE(Find<QLineEdit>(&page, "qcFileEdit")->text(), QString("/q/start.qc"));
     Type(&page, "qcFileEdit", "/q/typed.qc");
     page.StoreSettings();
@@ -40,7 +40,7 @@ class QcCompilePageTest : public QObject {
 
   void only_a_drop_on_the_path_field_counts() {
     PageWorld world;
-    CQCCompileDialog page(world.settings, world.prompts, world.shell, world.toolOutput);
+    QcCompilePage page(world.settings, world.prompts, world.shell, world.toolOutput);
     page.resize(800, 600);
     page.show();
     QCoreApplication::processEvents();
@@ -54,7 +54,7 @@ class QcCompilePageTest : public QObject {
   void browse_asks_for_a_qc_file() {
     PageWorld world;
     ScriptedFileDialogs files;
-    CQCCompileDialog page(world.settings, world.prompts, world.shell, world.toolOutput);
+    QcCompilePage page(world.settings, world.prompts, world.shell, world.toolOutput);
     page.SetFileDialogs(files);
     Type(&page, "qcFileEdit", "/q/old.qc");
     Click(&page, "qcBrowseButton");  // cancelled
@@ -73,7 +73,7 @@ class QcCompilePageTest : public QObject {
     for (const auto& [result, messages] : cases) {
       PageWorld world;
       world.shell.editResult = result;
-      CQCCompileDialog page(world.settings, world.prompts, world.shell, world.toolOutput);
+      QcCompilePage page(world.settings, world.prompts, world.shell, world.toolOutput);
       Type(&page, "qcFileEdit", "/q/my model.qc");
       Click(&page, "editQcButton");
       QCOMPARE(world.shell.edited, std::vector<std::string>{"/q/my model.qc"});
@@ -99,7 +99,7 @@ class QcCompilePageTest : public QObject {
     world.settings.WriteProfileString(settings::kKilnworks, settings::kGameDirectory, game);
     world.modelOptions.studiomdlFlags = 0x3ff;  // the model compile's switches are not passed here
     qputenv("KW_FAKE_RECORD", QByteArray::fromStdString(temp.File("record.txt")));
-    CQCCompileDialog page(world.settings, world.prompts, world.shell, world.toolOutput);
+    QcCompilePage page(world.settings, world.prompts, world.shell, world.toolOutput);
     Type(&page, "qcFileEdit", QString::fromStdString(qc));
     Click(&page, "compileButton");
     QVERIFY(WaitForJobs(&page));
@@ -127,7 +127,7 @@ class QcCompilePageTest : public QObject {
   void a_missing_compiler_leaves_the_output_empty() {
     PageWorld world;
     world.settings.WriteProfileString(settings::kKilnworks, settings::kSdkDirectory, "C:\\no\\sdk");
-    CQCCompileDialog page(world.settings, world.prompts, world.shell, world.toolOutput);
+    QcCompilePage page(world.settings, world.prompts, world.shell, world.toolOutput);
     Click(&page, "compileButton");
     QCOMPARE(world.prompts.Texts(),
              std::vector<std::string>{"Command C:/no/sdk/studiomdl.exe not found.\r\nPlease set "

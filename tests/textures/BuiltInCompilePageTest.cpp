@@ -8,7 +8,7 @@
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "materials/ImageFiles.h"
-#include "materials/ui/CMatDialog.h"
+#include "materials/ui/MaterialCompilePage.h"
 #include "materials/ui/MaterialThumbnails.h"
 #include "support/SharedPageObjects.h"
 #include "support/TempDir.h"
@@ -35,7 +35,7 @@ void BuiltInCompilePageTest::compilesWithoutTheSdk() {
   world.settings.Set(settings::kGameDirectory, game);
   world.settings.Set(settings::kMaterialsDir, "props");
   world.settings.Set(settings::kSdkDirectory, "");
-  CMatDialog page(world.settings, world.prompts, world.modelOptions, world.toolOutput);
+  MaterialCompilePage page(world.settings, world.prompts, world.toolOutput);
   page.show();
   auto* compiler = page.findChild<QComboBox*>("compilerCombo");
   QVERIFY(compiler);

@@ -16,13 +16,13 @@
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "materials/ImageFiles.h"
-#include "materials/ui/CMatDialog.h"
+#include "materials/ui/MaterialCompilePage.h"
 #include "support/SaveScreenshot.h"
 #include "support/SharedPageObjects.h"
 #include "support/WaitForJobs.h"
 #include "textures/VtfWriter.h"
-#include "vtfexport/ui/CTexturePreview.h"
-#include "vtfexport/ui/CVTFDialog.h"
+#include "vtfexport/ui/TexturePreview.h"
+#include "vtfexport/ui/VtfExportPage.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ vtf::RgbaImage Ring(uint32_t size, int frame) {
   return image;
 }
 
-bool WaitForPicture(CTexturePreview* preview) {
+bool WaitForPicture(TexturePreview* preview) {
   return QTest::qWaitFor([&] { return !preview->Busy() && !preview->picture().isNull(); }, 5000);
 }
 
@@ -77,10 +77,10 @@ int main(int argc, char** argv) {
   test::SharedPageObjects world;
   world.settings.Set(settings::kVtfExportFile, vtf);
   world.settings.Set(settings::kTgaExportFile, scratch + "/export/ring.png");
-  CVTFDialog page(world.settings, world.prompts);
+  VtfExportPage page(world.settings, world.prompts);
   page.resize(1100, 640);
   page.show();
-  auto* preview = page.findChild<CTexturePreview*>();
+  auto* preview = page.findChild<TexturePreview*>();
   if (!WaitForPicture(preview)) return 1;
   QDir().mkpath(QString::fromStdString(scratch + "/export"));
   QTest::mouseClick(page.findChild<QPushButton*>("extractButton"), Qt::LeftButton);
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   world.settings.Set(settings::kGameDirectory, scratch + "/game");
   world.settings.Set(settings::kMaterialsDir, "props");
   world.settings.Set(settings::kMaterialCompiler, 1);
-  CMatDialog materials(world.settings, world.prompts, world.modelOptions, world.toolOutput);
+  MaterialCompilePage materials(world.settings, world.prompts, world.toolOutput);
   materials.resize(1100, 640);
   materials.show();
   QStringList rows;

@@ -89,6 +89,35 @@ TEST_F(JobTest, OutputArrivesInOrderAndTheVerdictLast) {
   EXPECT_EQ(job.LastVerdict().outcome, JobOutcome::Failed);
 }
 
+// Progress lines are part of the log and are told apart, each after the log text that holds it,
+// in order: a page shows them elsewhere without a second way from the worker.
+TEST_F(JobTest, ProgressLinesArePartOfTheLogAndToldApartInOrder) {
+  Job job(prompts);
+  std::string seen;
+  std::vector<std::string> progress;
+  QObject::connect(&job, &Job::Output, [&](const std::string& text) { seen += text; });
+  QObject::connect(&job, &Job::Progress, [&](const std::string& line) {
+    EXPECT_NE(seen.find(line), std::string::npos) << line << " came before its log text";
+    progress.push_back(line);
+  });
+  ASSERT_TRUE(job.Start([](JobControl& control) {
+    for (int i = 0; i < 200; ++i) {
+      control.Output("tool " + std::to_string(i) + "\r\n");
+      if (i % 50 == 0) control.Progress("row " + std::to_string(i) + "\r\n");
+    }
+    return JobVerdict::Success("done");
+  }));
+  WaitForEnd(job);
+  std::string expected;
+  for (int i = 0; i < 200; ++i) {
+    expected += "tool " + std::to_string(i) + "\r\n";
+    if (i % 50 == 0) expected += "row " + std::to_string(i) + "\r\n";
+  }
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(progress,
+            (std::vector<std::string>{"row 0\r\n", "row 50\r\n", "row 100\r\n", "row 150\r\n"}));
+}
+
 TEST_F(JobTest, ASecondStartWhileOneRunsStartsNothing) {
   Job job(prompts);
   ASSERT_TRUE(job.Start(ToolWork("sleep:300")));

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Startup.h"
+#include "app/WindowProgram.h"
 #include "app/cli/CliMain.h"
 #include "app/cli/Command.h"
 
 // The window, with the program's arguments (Qt's own switches among them).
 extern "C" Q_DECL_EXPORT int KilnworksRunWindow(int argc, char** argv) {
-  return kw::CAshfordApp::Run(argc, argv);
+  return kw::WindowProgram::Run(argc, argv);
 }
 
 // A sub-command, run inside the application object the program has made (with the C decimal

@@ -59,9 +59,7 @@ BatchDecompilePanel::BatchDecompilePanel(Prompts& prompts,
   startButton_->setObjectName("batchStartButton");
   progress_ = new QProgressBar(group);
   progress_->setObjectName("batchProgress");
-  progress_->setRange(0, 1);
-  progress_->setValue(0);
-  progress_->setFormat("%v of %m models");
+  ShowProgressOf(0);
   table_ = new QTableWidget(0, kColumns, group);
   table_->setObjectName("batchTable");
   table_->setHorizontalHeaderLabels({"Model", "Verdict", "Files", "Seconds"});
@@ -105,6 +103,10 @@ bool BatchDecompilePanel::JobRunning() const {
   return job_->IsRunning();
 }
 
+void BatchDecompilePanel::StopJob() {
+  job_->Stop();
+}
+
 void BatchDecompilePanel::Start() {
   const std::string source = S(sourceEdit_->text().trimmed());
   if (source.empty()) return;
@@ -116,7 +118,7 @@ void BatchDecompilePanel::Start() {
   options.outputFolder = output;
   options.jobOptions = jobOptions_();
   table_->setRowCount(0);
-  progress_->setValue(0);
+  ShowProgressOf(0);
   job_->Start([this, args, options](JobControl& control) mutable {
     const BatchInputs inputs = ExpandBatchInputs(args);
     for (const std::string& problem : inputs.problems) control.Output(problem + "\r\n");
@@ -155,8 +157,16 @@ void BatchDecompilePanel::ShowModels(const std::vector<std::string>& names) {
     table_->setItem(row, kModel, new QTableWidgetItem(Q(names[static_cast<size_t>(row)])));
     table_->setItem(row, kVerdict, new QTableWidgetItem("waiting"));
   }
-  progress_->setRange(0, std::max(1, table_->rowCount()));
+  ShowProgressOf(table_->rowCount());
+}
+
+// No count before a run has listed its models ("0 of 1 models" said there was one).
+void BatchDecompilePanel::ShowProgressOf(int models) {
+  progress_->setRange(0, std::max(1, models));
   progress_->setValue(0);
+  progress_->setFormat(models == 0
+                           ? QString()
+                           : QString("%v of %1 model%2").arg(models).arg(models == 1 ? "" : "s"));
 }
 
 void BatchDecompilePanel::ShowOutcome(int row, const QString& verdict, qint64 files, double seconds,

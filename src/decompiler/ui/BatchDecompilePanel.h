@@ -34,6 +34,7 @@ class BatchDecompilePanel : public QWidget {
 
   void SetFolderPicker(FolderPicker picker) { pickFolder_ = std::move(picker); }
   bool JobRunning() const;
+  void StopJob();
 
  signals:
   void JobFinished(bool succeeded);
@@ -41,6 +42,7 @@ class BatchDecompilePanel : public QWidget {
  private:
   void Start();
   void ShowModels(const std::vector<std::string>& names);
+  void ShowProgressOf(int models);
   void ShowOutcome(int row, const QString& verdict, qint64 files, double seconds, int ended,
                    bool failed);
 

@@ -78,6 +78,7 @@ class BatchDecompilePanelTest : public QObject {
     auto* bar = world.Find<QProgressBar>("batchProgress");
     QCOMPARE(bar->value(), 2);
     QCOMPARE(bar->maximum(), 2);
+    QCOMPARE(bar->text(), QString("2 of 2 models"));
     QVERIFY(std::filesystem::exists(world.dir.File("out/models/props/a/alpha.smd")));
     QVERIFY(std::filesystem::exists(world.dir.File("out/models/props/a/hollowcast.qc")));
     QVERIFY(!std::filesystem::exists(world.dir.File("out/models/other")));
@@ -88,6 +89,8 @@ class BatchDecompilePanelTest : public QObject {
     world.Find<QPushButton>("batchStartButton")->click();
     QVERIFY(!world.panel.JobRunning());
     QCOMPARE(world.Find<QTableWidget>("batchTable")->rowCount(), 0);
+    // Nothing listed yet: the bar counts no model (it said "0 of 1 models").
+    QCOMPARE(world.Find<QProgressBar>("batchProgress")->text(), QString());
   }
 };
 

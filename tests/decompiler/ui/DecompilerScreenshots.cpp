@@ -12,13 +12,13 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/CAshfordDlg.h"
+#include "app/MainWindow.h"
 #include "app/MainWindowPages.h"
 #include "common/SettingsKeys.h"
 #include "common/SettingsStore.h"
 #include "decompiler/ui/BatchDecompilePanel.h"
-#include "decompiler/ui/CDecompilerDialog.h"
 #include "decompiler/ui/CDecompilerStatus.h"
+#include "decompiler/ui/DecompilePage.h"
 #include "support/SaveScreenshot.h"
 #include "support/SharedPageObjects.h"
 
@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     settings.WriteProfileString(k::kKilnworks, k::kSdkDirectory, argv[4]);
     settings.WriteProfileString(k::kKilnworks, k::kGameDirectory, argv[5]);
   }
-  CAshfordDlg window(shared.context, StandardPages(), "kilnworks");
-  auto* page = static_cast<CDecompilerDialog*>(window.Page(kDecompilePage));
+  MainWindow window(shared.context, StandardPages(), "kilnworks");
+  auto* page = static_cast<DecompilePage*>(window.Page(kDecompilePage));
   window.findChild<QTabWidget*>("tabs")->setCurrentIndex(kDecompilePage);
   window.show();
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     window.exec();
     return 0;
   }
-  QObject::connect(page, &CDecompilerDialog::JobFinished, [&](bool succeeded) {
+  QObject::connect(page, &DecompilePage::JobFinished, [&](bool succeeded) {
     if (!succeeded) std::fprintf(stderr, "the decompile did not succeed\n");
     QTimer::singleShot(400, [&] {
       test::SaveScreenshot(page->StatusWindow(), dir, "model-decompile-status.png");

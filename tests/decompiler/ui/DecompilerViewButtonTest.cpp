@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "decompiler/ui/CDecompilerDialog.h"
+#include "decompiler/ui/DecompilePage.h"
 #include "modelview/ui/ModelViewWindow.h"
 #include "support/SharedPageObjects.h"
 #include "support/TempDir.h"
@@ -41,7 +41,7 @@ class DecompilerViewButtonTest : public QObject {
     const std::string mdl =
         readable ? test::WriteModel(d, dir.str(), "chosen") : dir.Write("chosen.mdl", "IDST");
     test::SharedPageObjects world;
-    CDecompilerDialog page(world.settings, world.prompts);
+    DecompilePage page(world.settings, world.prompts);
     page.show();
     page.findChild<QLineEdit*>("modelFileEdit")->setText(QString::fromStdString(mdl));
     QTest::mouseClick(page.findChild<QPushButton*>("viewModelButton"), Qt::LeftButton);

@@ -10,8 +10,8 @@
 
 #include "PageTestSupport.h"
 #include "common/SettingsKeys.h"
-#include "modelcompile/ui/compilepage/CMDLDialog.h"
 #include "modelcompile/ui/compilepage/CStudioMDLStatusDialog.h"
+#include "modelcompile/ui/compilepage/CompileModelPage.h"
 #include "support/ProcessWatch.h"
 #include "support/TempDir.h"
 #include "support/WaitForJobs.h"
@@ -57,7 +57,7 @@ class CompilePageTest : public QObject {
     qputenv("KW_FAKE_SCRIPT",
             "out:live line\\r\\n;sleep:600;repeat:8000:0123456789 abcdefghi\\r\\n;"
             "out:last line\\r\\n");
-    CMDLDialog page(world.modelContext);
+    CompileModelPage page(world.modelContext);
     page.resize(900, 720);
     page.show();
     page.SetMaterialDirectory("props");
@@ -113,7 +113,7 @@ class CompilePageTest : public QObject {
     const std::string pids = temp.File("pids.txt");
     qputenv("KW_FAKE_PIDS", QByteArray::fromStdString(pids));
     qputenv("KW_FAKE_SCRIPT", "spawn:120000;out:hung\\r\\n;sleep:120000");
-    CMDLDialog page(world.modelContext);
+    CompileModelPage page(world.modelContext);
     page.show();
     page.SetMaterialDirectory("props");
     auto* compile = Find<ImageButton>(&page, "compileButton");
@@ -136,7 +136,7 @@ class CompilePageTest : public QObject {
   void a_missing_studiomdl_is_reported_and_no_window_appears() {
     PageWorld world;
     SetUpProject(world, temp.File("no sdk"));
-    CMDLDialog page(world.modelContext);
+    CompileModelPage page(world.modelContext);
     page.SetMaterialDirectory("props");
     Click(&page, "compileButton");
     QCOMPARE(world.prompts.prompts.size(), size_t(1));
@@ -152,7 +152,7 @@ class CompilePageTest : public QObject {
   void a_refused_qc_runs_nothing() {
     PageWorld world;
     SetUpProject(world, fakeTools);
-    CMDLDialog page(world.modelContext);
+    CompileModelPage page(world.modelContext);
     Type(&page, "modelFileEdit", "");
     Click(&page, "compileButton");
     QCOMPARE(world.prompts.Texts(), (std::vector<std::string>{"No Model file specified"}));

@@ -8,9 +8,9 @@
 #include "PageTestSupport.h"
 #include "common/SettingsKeys.h"
 #include "modelcompile/StudiomdlFlags.h"
-#include "modelcompile/ui/compilepage/CMDLDialog.h"
-#include "modelcompile/ui/container/CMDLSelDialog.h"
-#include "qccompile/ui/CQCCompileDialog.h"
+#include "modelcompile/ui/compilepage/CompileModelPage.h"
+#include "modelcompile/ui/container/ModelCompileTab.h"
+#include "qccompile/ui/QcCompilePage.h"
 
 namespace kw::test {
 
@@ -27,7 +27,7 @@ class ContainerTest : public QObject {
   void compile_mode_selects_the_page_and_drops_go_to_the_visible_one() {
     PageWorld world;
     world.settings.WriteProfileInt(settings::kKilnworks, settings::kCompileMode, 1);
-    CMDLSelDialog container(world.modelContext);
+    ModelCompileTab container(world.modelContext);
     container.resize(900, 760);
     container.show();
     QCoreApplication::processEvents();
@@ -51,7 +51,7 @@ class ContainerTest : public QObject {
 
   void store_writes_the_mode_the_project_and_the_qc_file() {
     PageWorld world;
-    CMDLSelDialog container(world.modelContext);
+    ModelCompileTab container(world.modelContext);
     QCOMPARE(container.CompileMode(), 0);
     Type(container.modelPage(), "modelFileEdit", "props/box.mdl");
     Type(container.qcPage(), "qcFileEdit", "/q/box.qc");
@@ -67,7 +67,7 @@ class ContainerTest : public QObject {
   void studiomdl_options_ok_writes_the_eleven_bits_and_escape_changes_nothing() {
     PageWorld world;
     world.modelOptions.studiomdlFlags = kStudiomdlPerf | 0x4000;  // a bit outside the table
-    CMDLSelDialog container(world.modelContext);
+    ModelCompileTab container(world.modelContext);
     ModalDriver driver;
     bool perfShown = false, fullCollideShown = true;
     driver.Then("CStudiomdlOptionsDialog", [&](QDialog* d) {
@@ -99,7 +99,7 @@ class ContainerTest : public QObject {
 
   void material_directory_reaches_the_model_page() {
     PageWorld world;
-    CMDLSelDialog container(world.modelContext);
+    ModelCompileTab container(world.modelContext);
     container.SetMaterialDirectory("props/metal");
     QCOMPARE(Find<QLineEdit>(container.modelPage(), "materialDirectoryEdit")->text(),
              QString("props/metal"));

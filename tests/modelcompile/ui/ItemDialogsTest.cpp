@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "PageTestSupport.h"
+#include "modelcompile/ui/modeloptions/AttachmentListPage.h"
 #include "modelcompile/ui/modeloptions/CLodDialog.h"
-#include "modelcompile/ui/modeloptions/CMdlAttachDlg.h"
-#include "modelcompile/ui/modeloptions/CMdlGibDlg.h"
-#include "modelcompile/ui/modeloptions/CMdlLODDlg.h"
-#include "modelcompile/ui/modeloptions/CMdlQCCmdDlg.h"
-#include "modelcompile/ui/modeloptions/CSkinDlg.h"
+#include "modelcompile/ui/modeloptions/GibListPage.h"
+#include "modelcompile/ui/modeloptions/LodListPage.h"
+#include "modelcompile/ui/modeloptions/QcCommandListPage.h"
+#include "modelcompile/ui/modeloptions/SkinListPage.h"
 #include "modelcompile/ui/sequence/CAnimationDialog.h"
 
 namespace kw::test {
@@ -119,16 +119,16 @@ class ItemDialogsTest : public QObject {
     sequence.commands = {"fadein 0.2"};
     ModalDriver driver;
     CAnimationDialog dialog(world.prompts, files, sequence);
-    QWidget* commands = PageOf(&dialog, "CSeqCmdDlg");
-    QWidget* events = PageOf(&dialog, "CEventDlg");
+    QWidget* commands = PageOf(&dialog, "SequenceCommandListPage");
+    QWidget* events = PageOf(&dialog, "EventListPage");
     auto* tabs = Find<QTabWidget>(&dialog, "pageTabs");
     QCOMPARE(tabs->tabText(0), QString("Sequence Commands"));
     QCOMPARE(tabs->tabText(1), QString("Events"));
     QCOMPARE(RowOf(commands, 0), QStringList{"fadein 0.2"});
 
     // An empty command adds nothing; a typed one is appended; an empty event is a row too.
-    driver.Then("CAnimEditCtrl", [](QDialog* d) { Click(d, "okButton"); });
-    driver.Then("CAnimEditCtrl", [](QDialog* d) {
+    driver.Then("CSequenceCommandDialog", [](QDialog* d) { Click(d, "okButton"); });
+    driver.Then("CSequenceCommandDialog", [](QDialog* d) {
       Type(d, "commandEdit", "blend \"x\" 1");
       Click(d, "okButton");
     });
@@ -175,8 +175,8 @@ class ItemDialogsTest : public QObject {
   void attachment_page_adds_edits_and_checks_its_fields() {
     PageWorld world;
     ModalDriver driver;
-    CMdlAttachDlg page(world.prompts, world.itemLists);
-    driver.Then("CAttachDialog", [&](QDialog* d) {
+    AttachmentListPage page(world.prompts, world.itemLists);
+    driver.Then("CAttachmentDialog", [&](QDialog* d) {
       QCOMPARE(d->windowTitle(), QString("Attach Dialog"));
       QCOMPARE(Find<QLineEdit>(d, "translationEdit")->text(), QString("0 0 0"));
       Type(d, "translationEdit", "");
@@ -201,7 +201,7 @@ class ItemDialogsTest : public QObject {
 
     // Edit, then a row whose record has gone from the list.
     ListOf(&page)->topLevelItem(0)->setSelected(true);
-    driver.Then("CAttachDialog", [](QDialog* d) {
+    driver.Then("CAttachmentDialog", [](QDialog* d) {
       Type(d, "boneEdit", "barrel");
       Click(d, "okButton");
     });
@@ -219,8 +219,8 @@ class ItemDialogsTest : public QObject {
     PageWorld world;
     for (const char* name : {"a", "b", "c"}) world.itemLists.skins.Append(name);
     for (const char* name : {"g1", "g2", "g3"}) world.itemLists.gibs.Append(GibItem{name, "", ""});
-    CSkinDlg skins(world.prompts, world.itemLists);
-    CMdlGibDlg gibs(world.prompts, world.itemLists);
+    SkinListPage skins(world.prompts, world.itemLists);
+    GibListPage gibs(world.prompts, world.itemLists);
     for (QWidget* page : {static_cast<QWidget*>(&skins), static_cast<QWidget*>(&gibs)}) {
       ListOf(page)->topLevelItem(0)->setSelected(true);
       ListOf(page)->topLevelItem(2)->setSelected(true);
@@ -255,9 +255,9 @@ class ItemDialogsTest : public QObject {
            l.attachments.Append({"a1", "b2", "0 0 0", "0 0 0"});
          },
          [](PageWorld& w, ScriptedFileDialogs&) -> QWidget* {
-           return new CMdlAttachDlg(w.prompts, w.itemLists);
+           return new AttachmentListPage(w.prompts, w.itemLists);
          },
-         "CAttachDialog", "boneEdit",
+         "CAttachmentDialog", "boneEdit",
          [](const Lists& l, size_t i) {
            return l.attachments.At(i).name + "/" + l.attachments.At(i).bone;
          },
@@ -268,7 +268,7 @@ class ItemDialogsTest : public QObject {
            l.gibs.Append({"a1", "2", ""});
          },
          [](PageWorld& w, ScriptedFileDialogs&) -> QWidget* {
-           return new CMdlGibDlg(w.prompts, w.itemLists);
+           return new GibListPage(w.prompts, w.itemLists);
          },
          "CGibDialog", "gibModelEdit",
          [](const Lists& l, size_t i) { return l.gibs.At(i).model + "/" + l.gibs.At(i).health; },
@@ -279,7 +279,7 @@ class ItemDialogsTest : public QObject {
            l.lods.Append({"a1", "20"});
          },
          [](PageWorld& w, ScriptedFileDialogs& f) -> QWidget* {
-           return new CMdlLODDlg(w.prompts, f, w.itemLists);
+           return new LodListPage(w.prompts, f, w.itemLists);
          },
          "CLodDialog", "distanceEdit",
          [](const Lists& l, size_t i) {
@@ -288,16 +288,16 @@ class ItemDialogsTest : public QObject {
          "a1/10", "a1/z9"},
         {"skins", [](Lists& l) { l.skins.Append("a1"), l.skins.Append("a1"); },
          [](PageWorld& w, ScriptedFileDialogs&) -> QWidget* {
-           return new CSkinDlg(w.prompts, w.itemLists);
+           return new SkinListPage(w.prompts, w.itemLists);
          },
          "CSkinDialog", "skinEdit", [](const Lists& l, size_t i) { return l.skins.At(i); }, "a1",
          "z9"},
         {"QC commands",
          [](Lists& l) { l.extraCommands.Append("a1"), l.extraCommands.Append("a1"); },
          [](PageWorld& w, ScriptedFileDialogs&) -> QWidget* {
-           return new CMdlQCCmdDlg(w.prompts, w.itemLists);
+           return new QcCommandListPage(w.prompts, w.itemLists);
          },
-         "CQCCmdDialog", "commandEdit",
+         "CQcCommandDialog", "commandEdit",
          [](const Lists& l, size_t i) { return l.extraCommands.At(i); }, "a1", "z9"},
     };
     for (const Case& c : cases) {
@@ -374,7 +374,7 @@ class ItemDialogsTest : public QObject {
     }
     QVERIFY(Find<QLineEdit>(&dialog, "lodSmdEdit")->width() >= 400);
     // Back on the list after the dialog, Enter is the options dialog's OK, not Add again.
-    CMdlLODDlg list(world.prompts, files, world.itemLists);
+    LodListPage list(world.prompts, files, world.itemLists);
     for (const char* name : {"addButton", "removeButton", "editButton"})
       QVERIFY2(!Find<QPushButton>(&list, name)->autoDefault(), name);
   }
@@ -382,7 +382,7 @@ class ItemDialogsTest : public QObject {
   void gib_browse_only_says_no_model_and_commands_are_taken_as_typed() {
     PageWorld world;
     ModalDriver driver;
-    CMdlGibDlg gibs(world.prompts, world.itemLists);
+    GibListPage gibs(world.prompts, world.itemLists);
     driver.Then("CGibDialog", [](QDialog* d) {
       Click(d, "gibBrowseButton");
       Type(d, "gibModelEdit", "gibs/piece.mdl");
@@ -394,8 +394,8 @@ class ItemDialogsTest : public QObject {
     QCOMPARE(world.itemLists.gibs.At(0).health, std::string("50"));
     QCOMPARE(world.itemLists.gibs.At(0).fadeTime, std::string());
 
-    CMdlQCCmdDlg commands(world.prompts, world.itemLists);
-    driver.Then("CQCCmdDialog", [](QDialog* d) {
+    QcCommandListPage commands(world.prompts, world.itemLists);
+    driver.Then("CQcCommandDialog", [](QDialog* d) {
       Type(d, "commandEdit", "$origin 0 0 \"1\"");
       Click(d, "okButton");
     });

@@ -60,7 +60,7 @@ class ModelOptionsTest : public QObject {
     ModalDriver driver;
     CModelOptionsDialog dialog(world.modelOptions, world.itemLists, world.settings, world.prompts,
                                files);
-    auto* lods = Find<QWidget>(&dialog, "CMdlLODDlg");
+    auto* lods = Find<QWidget>(&dialog, "LodListPage");
     Find<QTabWidget>(&dialog, "listTabs")->setCurrentWidget(lods);
     auto* add = Find<QPushButton>(lods, "addButton");
     driver.Then("CModelOptionsDialog", [add](QDialog*) {
@@ -85,12 +85,12 @@ class ModelOptionsTest : public QObject {
     CModelOptionsDialog dialog(world.modelOptions, world.itemLists, world.settings, world.prompts,
                                files);
     Type(&dialog, "scaleEdit", "2");
-    driver.Then("CAttachDialog", [](QDialog* d) {
+    driver.Then("CAttachmentDialog", [](QDialog* d) {
       Type(d, "attachmentEdit", "eyes");
       Type(d, "boneEdit", "head");
       Click(d, "okButton");
     });
-    Click(Find<QWidget>(&dialog, "CMdlAttachDlg"), "addButton");
+    Click(Find<QWidget>(&dialog, "AttachmentListPage"), "addButton");
     QCOMPARE(driver.Pending(), 0);
     Click(&dialog, "cancelButton");
     QCOMPARE(world.modelOptions.scale, 1.0);
@@ -122,10 +122,10 @@ class ModelOptionsTest : public QObject {
     world.itemLists.extraCommands.Append("$origin 0 0 1");
     CModelOptionsDialog dialog(world.modelOptions, world.itemLists, world.settings, world.prompts,
                                files);
-    auto* lodList = Find<QTreeWidget>(Find<QWidget>(&dialog, "CMdlLODDlg"), "itemList");
+    auto* lodList = Find<QTreeWidget>(Find<QWidget>(&dialog, "LodListPage"), "itemList");
     QCOMPARE(lodList->topLevelItem(0)->text(1), QString("20"));
     QCOMPARE(lodList->headerItem()->text(0), QString("SMD File"));
-    auto* commandList = Find<QTreeWidget>(Find<QWidget>(&dialog, "CMdlQCCmdDlg"), "itemList");
+    auto* commandList = Find<QTreeWidget>(Find<QWidget>(&dialog, "QcCommandListPage"), "itemList");
     QCOMPARE(commandList->topLevelItem(0)->text(0), QString("$origin 0 0 1"));
   }
 

@@ -8,7 +8,7 @@
 
 #include "PageTestSupport.h"
 #include "common/SettingsKeys.h"
-#include "modelcompile/ui/compilepage/CMDLDialog.h"
+#include "modelcompile/ui/compilepage/CompileModelPage.h"
 #include "support/TempDir.h"
 #include "uikit/PageWidgets.h"
 
@@ -37,7 +37,7 @@ class ModelPageTest : public QObject {
     }
 
     ScriptedFileDialogs dialogs;
-    CMDLDialog page;
+    CompileModelPage page;
   };
 
   static SequenceItem Sequence(const std::string& name, const std::string& smd) {
@@ -431,7 +431,7 @@ class ModelPageTest : public QObject {
     PageWorld world;
     Page p(world);
     ModalDriver driver;
-    driver.Then("CMdlMatDialog", [](QDialog* d) { Click(d, "okButton"); });
+    driver.Then("CMaterialPathHelpDialog", [](QDialog* d) { Click(d, "okButton"); });
     driver.Then("CCollisionHelpDialog", [](QDialog* d) { Click(d, "okButton"); });
     Click(&p.page, "materialHelpButton");
     Click(&p.page, "collisionHelpButton");

@@ -13,7 +13,7 @@
 
 #include "PageTestSupport.h"
 #include "common/SettingsKeys.h"
-#include "modelcompile/ui/compilepage/CMDLDialog.h"
+#include "modelcompile/ui/compilepage/CompileModelPage.h"
 #include "support/TempDir.h"
 #include "uikit/PageWidgets.h"
 
@@ -30,7 +30,7 @@ class ProjectPageTest : public QObject {
     item.fps = 24.0;
     return item;
   }
-  static QString Note(CMDLDialog& page) {
+  static QString Note(CompileModelPage& page) {
     auto* note = Find<QLabel>(&page, "sessionNoteLabel");
     return note->isVisibleTo(&page) ? note->text() : QString();
   }
@@ -45,7 +45,7 @@ class ProjectPageTest : public QObject {
     {
       PageWorld world;
       world.modelContext.sessionFile = session;
-      CMDLDialog page(world.modelContext);
+      CompileModelPage page(world.modelContext);
       QVERIFY(Note(page).isEmpty());  // no session yet: nothing restored, nothing said
       Type(&page, "modelFileEdit", "props/pipe.mdl");
       Type(&page, "referenceSmdEdit", "/m/pipe.smd");
@@ -59,7 +59,7 @@ class ProjectPageTest : public QObject {
     PageWorld world;
     world.settings.WriteProfileString(settings::kKilnworks, settings::kConfigFile, projectFile);
     world.modelContext.sessionFile = session;
-    CMDLDialog page(world.modelContext);
+    CompileModelPage page(world.modelContext);
     QCOMPARE(Find<QLineEdit>(&page, "modelFileEdit")->text(), QString("props/pipe.mdl"));
     QCOMPARE(Find<QComboBox>(&page, "modelTypeCombo")->currentText(), QString("prop_dynamic"));
     QCOMPARE(world.itemLists.sequences.Count(), size_t(2));
@@ -76,7 +76,7 @@ class ProjectPageTest : public QObject {
     later.settings.WriteProfileString(settings::kKilnworks, settings::kConfigFile,
                                       "/" + std::string(400, 'x') + "/pipe.sc");
     later.modelContext.sessionFile = session;
-    CMDLDialog longer(later.modelContext);
+    CompileModelPage longer(later.modelContext);
     QVERIFY(Note(longer).size() > 400);
     QCOMPARE(longer.minimumSizeHint().width(), narrow);
   }
@@ -88,21 +88,21 @@ class ProjectPageTest : public QObject {
     world.settings.WriteProfileString(settings::kKilnworks, settings::kModelFile, "props/a.mdl");
     world.modelContext.sessionFile = temp.File("absent.sc");
     {
-      CMDLDialog page(world.modelContext);
+      CompileModelPage page(world.modelContext);
       QCOMPARE(Find<QLineEdit>(&page, "modelFileEdit")->text(), QString());
       QVERIFY(Note(page).isEmpty());
     }
     {
       // An empty page kept and brought back is not announced as a restored project.
       world.modelContext.sessionFile = temp.File("blank.sc");
-      CMDLDialog(world.modelContext).StoreSettings();
-      CMDLDialog page(world.modelContext);
+      CompileModelPage(world.modelContext).StoreSettings();
+      CompileModelPage page(world.modelContext);
       QVERIFY(std::filesystem::exists(temp.File("blank.sc")));
       QVERIFY(Note(page).isEmpty());
     }
     std::filesystem::create_directory(temp.File("folder.sc"));
     world.modelContext.sessionFile = temp.File("folder.sc");
-    CMDLDialog page(world.modelContext);
+    CompileModelPage page(world.modelContext);
     QCOMPARE(Find<QLineEdit>(&page, "modelFileEdit")->text(), QString());
     QVERIFY2(Note(page).contains("could not be read"), qPrintable(Note(page)));
   }
@@ -131,7 +131,7 @@ class ProjectPageTest : public QObject {
       PageWorld world;
       world.prompts.answers = {c.answer};
       ScriptedFileDialogs dialogs;
-      CMDLDialog page(world.modelContext);
+      CompileModelPage page(world.modelContext);
       page.SetFileDialogs(dialogs);
       QSignalSpy named(&page, &TabPage::projectNameChanged);
       Type(&page, "modelFileEdit", "props/pipe.mdl");
@@ -153,7 +153,7 @@ class ProjectPageTest : public QObject {
   void preview_qc_shows_the_script_and_writes_nothing() {
     TempDir temp;
     PageWorld world;
-    CMDLDialog page(world.modelContext);
+    CompileModelPage page(world.modelContext);
     page.SetMaterialDirectory("props");
     Type(&page, "modelFileEdit", "props/crate.mdl");
     Type(&page, "referenceSmdEdit", Q(temp.File("crate.smd")));
@@ -182,7 +182,7 @@ class ProjectPageTest : public QObject {
 
   void material_directory_is_shown_read_only_with_its_reason() {
     PageWorld world;
-    CMDLDialog page(world.modelContext);
+    CompileModelPage page(world.modelContext);
     auto* field = Find<QLineEdit>(&page, "materialDirectoryEdit");
     QVERIFY(field->isReadOnly());
     QCOMPARE(field->palette().color(QPalette::Base), field->palette().color(QPalette::Window));

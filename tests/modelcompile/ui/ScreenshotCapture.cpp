@@ -16,18 +16,18 @@
 #include <memory>
 
 #include "PageTestSupport.h"
-#include "app/CAshfordDlg.h"
+#include "app/MainWindow.h"
 #include "app/MainWindowPages.h"
 #include "common/SettingsKeys.h"
-#include "materials/ui/CMatDialog.h"
 #include "materials/ui/CVtexStatusDialog.h"
+#include "materials/ui/MaterialCompilePage.h"
 #include "modelcompile/QcGenerator.h"
-#include "modelcompile/ui/compilepage/CMDLDialog.h"
 #include "modelcompile/ui/compilepage/CQcPreviewDialog.h"
 #include "modelcompile/ui/compilepage/CStudioMDLStatusDialog.h"
-#include "modelcompile/ui/container/CMDLSelDialog.h"
+#include "modelcompile/ui/compilepage/CompileModelPage.h"
+#include "modelcompile/ui/container/ModelCompileTab.h"
 #include "modelcompile/ui/modeloptions/CModelOptionsDialog.h"
-#include "qccompile/ui/CQCCompileDialog.h"
+#include "qccompile/ui/QcCompilePage.h"
 #include "support/SaveScreenshot.h"
 #include "tools/Job.h"
 
@@ -62,7 +62,7 @@ void FillSampleProject(test::PageWorld& world) {
 
 // Compiles the sample project through the fake studiomdl, then calls done once the status
 // window shows the verdict and has been saved under name.
-void CompileAndSave(CMDLDialog* page, const QDir& dir, const QString& name,
+void CompileAndSave(CompileModelPage* page, const QDir& dir, const QString& name,
                     const std::function<void()>& done) {
   Job* job = page->findChild<Job*>();
   auto connection = std::make_shared<QMetaObject::Connection>();
@@ -79,8 +79,8 @@ void CompileAndSave(CMDLDialog* page, const QDir& dir, const QString& name,
 // Compiles one texture on the material page through the fake vtex, then calls done once the
 // status window of the model compile before it, which the progress lines reach, has been saved
 // under name.
-void CompileMaterialAndSave(CMatDialog* materials, CMDLDialog* page, const std::string& image,
-                            const QDir& dir, const QString& name,
+void CompileMaterialAndSave(MaterialCompilePage* materials, CompileModelPage* page,
+                            const std::string& image, const QDir& dir, const QString& name,
                             const std::function<void()>& done) {
   // A 2 x 2 uncompressed 24-bit TGA.
   const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0};
@@ -106,15 +106,15 @@ void CompileMaterialAndSave(CMatDialog* materials, CMDLDialog* page, const std::
 // The compile pictures: a project whose files lie in the scratch folder, compiled once as the
 // fake compiler does it, then a material compile, then a compile failing as the real one does on
 // a bad QC.
-void SaveCompilePictures(test::PageWorld& world, CMDLSelDialog* container, CMatDialog* materials,
-                         const QDir& dir, const std::string& sdk, const std::string& scratch,
-                         const std::function<void()>& done) {
+void SaveCompilePictures(test::PageWorld& world, ModelCompileTab* container,
+                         MaterialCompilePage* materials, const QDir& dir, const std::string& sdk,
+                         const std::string& scratch, const std::function<void()>& done) {
   namespace k = settings;
   QDir(QString::fromStdString(scratch)).mkpath("art/crate01");
   QDir(QString::fromStdString(scratch)).mkpath("game");
   world.settings.WriteProfileString(k::kKilnworks, k::kSdkDirectory, sdk);
   world.settings.WriteProfileString(k::kKilnworks, k::kGameDirectory, scratch + "/game");
-  auto* page = container->findChild<CMDLDialog*>();
+  auto* page = container->findChild<CompileModelPage*>();
   page->findChild<QLineEdit*>("referenceSmdEdit")
       ->setText(QString::fromStdString(scratch + "/art/crate01/crate01.smd"));
   CompileAndSave(page, dir, "model-compile-succeeded.png", [=] {
@@ -157,19 +157,19 @@ int main(int argc, char** argv) {
 
   test::PageWorld world;
   FillSampleProject(world);
-  CAshfordDlg window(world.context, StandardPages(), "kilnworks");
-  auto* container = static_cast<CMDLSelDialog*>(window.Page(kModelCompilePage));
-  auto* materials = qobject_cast<CMatDialog*>(window.Page(kMaterialPage));
+  MainWindow window(world.context, StandardPages(), "kilnworks");
+  auto* container = static_cast<ModelCompileTab*>(window.Page(kModelCompilePage));
+  auto* materials = qobject_cast<MaterialCompilePage*>(window.Page(kMaterialPage));
   if (materials) container->SetMaterialDirectory(materials->materialDirectory());
   window.show();
 
   QTimer::singleShot(800, [&] {
     test::SaveScreenshot(&window, dir, "model-compile-tab.png");
     test::SaveScreenshot(container, dir, "model-compile-compile-model.png");
-    container->SelectCompileMode(CMDLSelDialog::kCompileExistingQc);
+    container->SelectCompileMode(ModelCompileTab::kCompileExistingQc);
     QTimer::singleShot(400, [&] {
       test::SaveScreenshot(container, dir, "model-compile-existing-qc.png");
-      container->SelectCompileMode(CMDLSelDialog::kCompileModel);
+      container->SelectCompileMode(ModelCompileTab::kCompileModel);
       test::ScriptedFileDialogs files;
       CModelOptionsDialog options(world.modelOptions, world.itemLists, world.settings,
                                   world.prompts, files, &window);

@@ -20,7 +20,6 @@ CCollisionHelpDialog::CCollisionHelpDialog(Shell& shell, Prompts& prompts, QWidg
   AddStaticText("For help in creating collision models go to:", "linkIntro");
   auto* link = new QLabel(this);
   link->setObjectName("physicsModelLink");
-  SetControlId(link, kLink);
   link->setTextFormat(Qt::RichText);
   link->setText(QString("<a href=\"%1\"><span style=\"color:blue; text-decoration:underline\">%1"
                         "</span></a>")

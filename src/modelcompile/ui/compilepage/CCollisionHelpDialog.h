@@ -13,8 +13,6 @@ class Shell;
 class CCollisionHelpDialog : public HelpDialog {
   Q_OBJECT
  public:
-  enum Id { kLink = 1062 };
-
   // The link's address; a click hands it to the shell.
   static constexpr const char* kPhysicsModelsPage =
       "https://developer.valvesoftware.com/wiki/Collision_mesh";

@@ -13,9 +13,6 @@ CStudioMDLStatusDialog::CStudioMDLStatusDialog(QWidget* parent)
     : JobStatusWindow("StudioMDL Status", parent) {
   setObjectName("CStudioMDLStatusDialog");
   LogView()->setObjectName("statusEdit");
-  SetControlId(LogView(), kLogEdit);
-  SetControlId(ProgressBar(), kProgressBar);
-  SetControlId(OkButton(), 1);
 }
 
 }  // namespace kw

@@ -10,9 +10,6 @@ namespace kw {
 class CStudioMDLStatusDialog : public JobStatusWindow {
   Q_OBJECT
  public:
-  // Control ids.
-  enum Id { kLogEdit = 1021, kProgressBar = 1068 };
-
   explicit CStudioMDLStatusDialog(QWidget* parent = nullptr);
 };
 

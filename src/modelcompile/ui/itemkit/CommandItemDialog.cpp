@@ -11,7 +11,7 @@ CommandItemDialog::CommandItemDialog(Prompts& prompts, const QString& title,
                                      const QString& objectName, const std::string& command,
                                      qsizetype shownCharacters, QWidget* parent)
     : ItemDialogBase(prompts, title, objectName, parent), command_(command) {
-  edit_ = AddField(QString(), kCommandEdit, "commandEdit", Q(command).left(shownCharacters));
+  edit_ = AddField(QString(), "commandEdit", Q(command).left(shownCharacters));
   edit_->setMinimumWidth(360);
 }
 

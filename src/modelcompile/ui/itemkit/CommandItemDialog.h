@@ -1,5 +1,6 @@
 // CommandItemDialog: base class of the item dialogs that edit one command line of text (the
-// extra QC commands, CQCCmdDialog; a sequence's commands, CAnimEditCtrl). Nothing is checked.
+// extra QC commands, CQcCommandDialog; a sequence's commands, CSequenceCommandDialog). Nothing is
+// checked.
 #pragma once
 
 #include <string>
@@ -11,8 +12,6 @@ namespace kw {
 class CommandItemDialog : public ItemDialogBase {
   Q_OBJECT
  public:
-  enum Id { kCommandEdit = 1004 };
-
   const std::string& item() const { return command_; }
 
  protected:

@@ -25,22 +25,19 @@ ItemDialogBase::ItemDialogBase(Prompts& prompts, const QString& title, const QSt
   QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
   ok->setObjectName("okButton");
   ok->setDefault(true);
-  SetControlId(ok, 1);
   QPushButton* cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
   cancel->setObjectName("cancelButton");
-  SetControlId(cancel, 2);
   outer->addWidget(buttons);
   connect(ok, &QPushButton::clicked, this, &ItemDialogBase::OnOk);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QLineEdit* ItemDialogBase::AddField(const QString& label, int id, const QString& objectName,
+QLineEdit* ItemDialogBase::AddField(const QString& label, const QString& objectName,
                                     const QString& text) {
   auto* row = new QFormLayout;
   auto* edit = new QLineEdit(text, this);
   edit->setObjectName(objectName);
   edit->setAcceptDrops(false);
-  SetControlId(edit, id);
   row->addRow(label, edit);
   body_->addLayout(row);
   return edit;

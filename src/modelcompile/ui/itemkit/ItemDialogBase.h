@@ -29,7 +29,7 @@ class ItemDialogBase : public QDialog {
   // Where the dialog puts its controls (above the OK and Cancel buttons).
   QVBoxLayout* body() const { return body_; }
   // A labelled line edit added to the body.
-  QLineEdit* AddField(const QString& label, int id, const QString& objectName, const QString& text);
+  QLineEdit* AddField(const QString& label, const QString& objectName, const QString& text);
   Prompts& prompts() { return prompts_; }
 
  private:

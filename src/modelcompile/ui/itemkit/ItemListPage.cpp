@@ -16,13 +16,12 @@
 namespace kw {
 
 ItemListPage::ItemListPage(Prompts& prompts, const QString& groupCaption,
-                           const QStringList& columns, const ListPageIds& ids, QWidget* parent)
+                           const QStringList& columns, QWidget* parent)
     : QWidget(parent), prompts_(prompts) {
   group_ = new QGroupBox(groupCaption, this);
   group_->setObjectName("listGroup");
   list_ = new QTreeWidget(group_);
   list_->setObjectName("itemList");
-  SetControlId(list_, ids.list);
   list_->setColumnCount(static_cast<int>(columns.size()));
   list_->setHeaderLabels(columns);
   list_->setRootIsDecorated(false);
@@ -33,13 +32,10 @@ ItemListPage::ItemListPage(Prompts& prompts, const QString& groupCaption,
 
   add_ = new QPushButton("Add", group_);
   add_->setObjectName("addButton");
-  SetControlId(add_, ids.add);
   remove_ = new QPushButton("Remove", group_);
   remove_->setObjectName("removeButton");
-  SetControlId(remove_, ids.remove);
   edit_ = new QPushButton("Edit", group_);
   edit_->setObjectName("editButton");
-  SetControlId(edit_, ids.edit);
 
   // Enter after an item dialog closes goes to the options dialog's OK, not to the button that
   // opened the item dialog (which would open it again).

@@ -17,19 +17,11 @@ namespace kw {
 
 class Prompts;
 
-// Control ids of one list page: the list and its three buttons.
-struct ListPageIds {
-  int list;
-  int add;
-  int remove;
-  int edit;
-};
-
 class ItemListPage : public QWidget {
   Q_OBJECT
  public:
   ItemListPage(Prompts& prompts, const QString& groupCaption, const QStringList& columns,
-               const ListPageIds& ids, QWidget* parent);
+               QWidget* parent);
 
   QTreeWidget* list() const { return list_; }
   int RowCount() const;

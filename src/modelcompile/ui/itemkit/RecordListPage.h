@@ -25,9 +25,8 @@ template <class T>
 class RecordListPage : public ItemListPage {
  public:
   RecordListPage(Prompts& prompts, ItemList<T>& records, const QString& groupCaption,
-                 const QStringList& columns, const ListPageIds& ids, MissingRecordTexts missing,
-                 QWidget* parent)
-      : ItemListPage(prompts, groupCaption, columns, ids, parent),
+                 const QStringList& columns, MissingRecordTexts missing, QWidget* parent)
+      : ItemListPage(prompts, groupCaption, columns, parent),
         records_(records),
         missing_(missing) {}
 

@@ -18,14 +18,13 @@ CGibDialog::CGibDialog(Prompts& prompts, const GibItem& item, QWidget* parent)
   model_ = new QLineEdit(Q(item.model), group);
   model_->setObjectName("gibModelEdit");
   model_->setAcceptDrops(false);
-  SetControlId(model_, kModelEdit);
-  QAbstractButton* browse = MakeImageButton("IDB_OPEN", kBrowseButton, "gibBrowseButton", group);
+  QAbstractButton* browse = MakeImageButton("IDB_OPEN", "gibBrowseButton", group);
   auto* row = new QHBoxLayout(group);
   row->addWidget(model_, 1);
   row->addWidget(browse);
   body()->addWidget(group);
-  health_ = AddField("Health", kHealthEdit, "healthEdit", Q(item.health));
-  fadeTime_ = AddField("Fade Time", kFadeTimeEdit, "fadeTimeEdit", Q(item.fadeTime));
+  health_ = AddField("Health", "healthEdit", Q(item.health));
+  fadeTime_ = AddField("Fade Time", "fadeTimeEdit", Q(item.fadeTime));
   connect(browse, &QAbstractButton::clicked, this, [this] {
     this->prompts().Tell("No MDL File Selected!", DefaultMessageTitle(), PromptIcon::None);
   });

@@ -1,4 +1,4 @@
-// CGibDialog: modal dialog editing one gib (its list: CMdlGibDlg).
+// CGibDialog: modal dialog editing one gib (its list: GibListPage).
 // "Gib Dialog": one gib's model name, health and fade time (nothing is checked).
 #pragma once
 
@@ -10,9 +10,6 @@ namespace kw {
 class CGibDialog : public ItemDialogBase {
   Q_OBJECT
  public:
-  // Control ids.
-  enum Id { kModelEdit = 1014, kBrowseButton = 1081, kHealthEdit = 1082, kFadeTimeEdit = 1083 };
-
   CGibDialog(Prompts& prompts, const GibItem& item, QWidget* parent = nullptr);
   const GibItem& item() const { return item_; }
 

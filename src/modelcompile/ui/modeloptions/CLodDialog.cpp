@@ -28,9 +28,7 @@ CLodDialog::CLodDialog(Prompts& prompts, FileDialogs& fileDialogs, const LodItem
   smd_->setObjectName("lodSmdEdit");
   smd_->setAcceptDrops(false);
   smd_->setMinimumWidth(420);  // room for a path, not a few letters of it
-  SetControlId(smd_, kSmdEdit);
-  QAbstractButton* browse =
-      MakeImageButton("IDB_OPEN", kBrowseButton, "lodBrowseButton", fileGroup);
+  QAbstractButton* browse = MakeImageButton("IDB_OPEN", "lodBrowseButton", fileGroup);
   auto* fileRow = new QHBoxLayout(fileGroup);
   fileRow->addWidget(smd_, 1);
   fileRow->addWidget(browse);
@@ -47,7 +45,6 @@ CLodDialog::CLodDialog(Prompts& prompts, FileDialogs& fileDialogs, const LodItem
   plain.setNumberOptions(QLocale::RejectGroupSeparator);
   number->setLocale(plain);
   distance_->setValidator(number);
-  SetControlId(distance_, kDistanceEdit);
   auto* distanceRow = new QHBoxLayout(distanceGroup);
   distanceRow->addWidget(distance_);
   body()->addWidget(distanceGroup);

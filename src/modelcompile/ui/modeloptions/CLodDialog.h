@@ -1,4 +1,4 @@
-// CLodDialog: modal dialog editing one level of detail (its list: CMdlLODDlg).
+// CLodDialog: modal dialog editing one level of detail (its list: LodListPage).
 // "Lod Dialog": one level of detail, its SMD file and activation distance (both required). A file
 // dropped on the SMD field fills it.
 #pragma once
@@ -13,9 +13,6 @@ class FileDialogs;
 class CLodDialog : public ItemDialogBase {
   Q_OBJECT
  public:
-  // Control ids.
-  enum Id { kSmdEdit = 1092, kBrowseButton = 1081, kDistanceEdit = 1016 };
-
   CLodDialog(Prompts& prompts, FileDialogs& fileDialogs, const LodItem& item,
              QWidget* parent = nullptr);
   const LodItem& item() const { return item_; }

@@ -15,33 +15,31 @@
 #include "common/SettingsStore.h"
 #include "modelcompile/ModelOptions.h"
 #include "modelcompile/ui/itemkit/ItemRules.h"
-#include "modelcompile/ui/modeloptions/CMdlAttachDlg.h"
-#include "modelcompile/ui/modeloptions/CMdlGibDlg.h"
-#include "modelcompile/ui/modeloptions/CMdlLODDlg.h"
-#include "modelcompile/ui/modeloptions/CMdlQCCmdDlg.h"
+#include "modelcompile/ui/modeloptions/AttachmentListPage.h"
 #include "modelcompile/ui/modeloptions/CPropPhysicsHelpDialog.h"
-#include "modelcompile/ui/modeloptions/CSkinDlg.h"
 #include "modelcompile/ui/modeloptions/CSurfacePropHelpDialog.h"
+#include "modelcompile/ui/modeloptions/GibListPage.h"
+#include "modelcompile/ui/modeloptions/LodListPage.h"
+#include "modelcompile/ui/modeloptions/QcCommandListPage.h"
+#include "modelcompile/ui/modeloptions/SkinListPage.h"
 #include "uikit/FixedWidthTabWidget.h"
 #include "uikit/PageWidgets.h"
 
 namespace kw {
 namespace {
 
-// A group with one field and, when helpId is not 0, a "?" image button beside it.
-QLineEdit* AddOptionGroup(QGridLayout* grid, int row, int column, const QString& caption, int id,
+// A group with one field and, when help is given, a "?" image button beside it.
+QLineEdit* AddOptionGroup(QGridLayout* grid, int row, int column, const QString& caption,
                           const QString& name, const QString& text, QWidget* parent,
-                          QAbstractButton** help = nullptr, int helpId = 0,
-                          const QString& helpName = QString()) {
+                          QAbstractButton** help = nullptr, const QString& helpName = QString()) {
   auto* group = new QGroupBox(caption, parent);
   auto* edit = new QLineEdit(text, group);
   edit->setObjectName(name);
   edit->setAcceptDrops(false);
-  SetControlId(edit, id);
   auto* layout = new QHBoxLayout(group);
   layout->addWidget(edit, 1);
   if (help) {
-    *help = MakeImageButton("IDB_HELP", helpId, helpName, group);
+    *help = MakeImageButton("IDB_HELP", helpName, group);
     layout->addWidget(*help);
   }
   grid->addWidget(group, row, column);
@@ -59,26 +57,25 @@ CModelOptionsDialog::CModelOptionsDialog(ModelOptions& options, ModelItemLists& 
   auto* grid = new QGridLayout;
   QAbstractButton* surfaceHelp = nullptr;
   QAbstractButton* physicsHelp = nullptr;
-  scale_ = AddOptionGroup(grid, 0, 0, "Scale", kScaleEdit, "scaleEdit",
-                          Q(FormatTwoDecimals(options.scale)), this);
-  surfaceProp_ = AddOptionGroup(grid, 0, 1, "SurfaceProp", kSurfacePropEdit, "surfacePropEdit",
-                                Q(options.surfaceProp), this, &surfaceHelp, kSurfacePropHelp,
-                                "surfacePropHelpButton");
-  propPhysics_ = AddOptionGroup(grid, 1, 1, "prop_physics type ", kPropPhysicsEdit,
-                                "propPhysicsTypeEdit", Q(options.propPhysicsType), this,
-                                &physicsHelp, kPropPhysicsHelp, "propPhysicsHelpButton");
-  mass_ = AddOptionGroup(grid, 1, 0, "Mass (kg)", kMassEdit, "massEdit",
-                         Q(FormatTwoDecimals(options.mass)), this);
+  scale_ =
+      AddOptionGroup(grid, 0, 0, "Scale", "scaleEdit", Q(FormatTwoDecimals(options.scale)), this);
+  surfaceProp_ =
+      AddOptionGroup(grid, 0, 1, "SurfaceProp", "surfacePropEdit", Q(options.surfaceProp), this,
+                     &surfaceHelp, "surfacePropHelpButton");
+  propPhysics_ =
+      AddOptionGroup(grid, 1, 1, "prop_physics type ", "propPhysicsTypeEdit",
+                     Q(options.propPhysicsType), this, &physicsHelp, "propPhysicsHelpButton");
+  mass_ =
+      AddOptionGroup(grid, 1, 0, "Mass (kg)", "massEdit", Q(FormatTwoDecimals(options.mass)), this);
 
   // Fixed-width tabs, a fifth of the strip each so that all five stay in view.
   tabs_ = new FixedWidthTabWidget(5, this);
   tabs_->setObjectName("listTabs");
-  SetControlId(tabs_, kListTabs);
-  tabs_->addTab(new CMdlAttachDlg(prompts, lists, tabs_), "Attachments");
-  tabs_->addTab(new CMdlGibDlg(prompts, lists, tabs_), "Gibs");
-  tabs_->addTab(new CMdlLODDlg(prompts, fileDialogs, lists, tabs_), "LOD's");
-  tabs_->addTab(new CSkinDlg(prompts, lists, tabs_), "Skins");
-  tabs_->addTab(new CMdlQCCmdDlg(prompts, lists, tabs_), "Additional Commands");
+  tabs_->addTab(new AttachmentListPage(prompts, lists, tabs_), "Attachments");
+  tabs_->addTab(new GibListPage(prompts, lists, tabs_), "Gibs");
+  tabs_->addTab(new LodListPage(prompts, fileDialogs, lists, tabs_), "LOD's");
+  tabs_->addTab(new SkinListPage(prompts, lists, tabs_), "Skins");
+  tabs_->addTab(new QcCommandListPage(prompts, lists, tabs_), "Additional Commands");
   int selected = settings.Get(settings::kTabSelect);
   if (selected >= 0 && selected < tabs_->count()) tabs_->setCurrentIndex(selected);
 
@@ -86,10 +83,8 @@ CModelOptionsDialog::CModelOptionsDialog(ModelOptions& options, ModelItemLists& 
   QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
   ok->setObjectName("okButton");
   ok->setDefault(true);
-  SetControlId(ok, 1);
   QPushButton* cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
   cancel->setObjectName("cancelButton");
-  SetControlId(cancel, 2);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);

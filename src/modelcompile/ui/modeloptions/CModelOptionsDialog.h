@@ -20,17 +20,6 @@ struct ModelOptions;
 class CModelOptionsDialog : public QDialog {
   Q_OBJECT
  public:
-  // Control ids.
-  enum Id {
-    kScaleEdit = 1003,
-    kSurfacePropEdit = 1002,
-    kSurfacePropHelp = 1006,
-    kPropPhysicsEdit = 1027,
-    kPropPhysicsHelp = 1005,
-    kMassEdit = 1001,
-    kListTabs = 1087,
-  };
-
   // Opens on the tab given by the "TabSelect" setting; never writes it.
   CModelOptionsDialog(ModelOptions& options, ModelItemLists& lists, const SettingsStore& settings,
                       Prompts& prompts, FileDialogs& fileDialogs, QWidget* parent = nullptr);

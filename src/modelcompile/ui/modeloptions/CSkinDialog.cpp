@@ -20,7 +20,6 @@ CSkinDialog::CSkinDialog(Prompts& prompts, const std::string& skin, QWidget* par
   edit_ = new QLineEdit(Q(skin), group);
   edit_->setObjectName("skinEdit");
   edit_->setAcceptDrops(false);
-  SetControlId(edit_, kSkinEdit);
   auto* column = new QVBoxLayout(group);
   column->addWidget(edit_);
   body()->addWidget(group);

@@ -1,4 +1,4 @@
-// CSkinDialog: modal dialog editing one skin (its list is the tab page CSkinDlg).
+// CSkinDialog: modal dialog editing one skin (its list is the tab page SkinListPage).
 // "Skin Dialog": one skin (texture) name, required. A file dropped on the field fills it.
 #pragma once
 
@@ -11,8 +11,6 @@ namespace kw {
 class CSkinDialog : public ItemDialogBase {
   Q_OBJECT
  public:
-  enum Id { kSkinEdit = 1080 };
-
   CSkinDialog(Prompts& prompts, const std::string& skin, QWidget* parent = nullptr);
   const std::string& item() const { return skin_; }
 

@@ -12,19 +12,18 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "modelcompile/ui/sequence/CEventDlg.h"
-#include "modelcompile/ui/sequence/CSeqCmdDlg.h"
+#include "modelcompile/ui/sequence/EventListPage.h"
+#include "modelcompile/ui/sequence/SequenceCommandListPage.h"
 #include "uikit/FileDialogs.h"
 #include "uikit/PageWidgets.h"
 
 namespace kw {
 namespace {
 
-QLineEdit* MakeEdit(const QString& text, int id, const QString& name, QWidget* parent) {
+QLineEdit* MakeEdit(const QString& text, const QString& name, QWidget* parent) {
   auto* edit = new QLineEdit(text, parent);
   edit->setObjectName(name);
   edit->setAcceptDrops(false);
-  SetControlId(edit, id);
   return edit;
 }
 
@@ -39,9 +38,8 @@ CAnimationDialog::CAnimationDialog(Prompts& prompts, FileDialogs& fileDialogs,
   BuildFields(fields);
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName("pageTabs");
-  SetControlId(tabs_, kPageTabs);
-  commandsPage_ = new CSeqCmdDlg(prompts, fields.commands, tabs_);
-  eventsPage_ = new CEventDlg(prompts, fields.events, tabs_);
+  commandsPage_ = new SequenceCommandListPage(prompts, fields.commands, tabs_);
+  eventsPage_ = new EventListPage(prompts, fields.events, tabs_);
   tabs_->addTab(commandsPage_, "Sequence Commands");
   tabs_->addTab(eventsPage_, "Events");
   body()->addWidget(tabs_);
@@ -49,21 +47,19 @@ CAnimationDialog::CAnimationDialog(Prompts& prompts, FileDialogs& fileDialogs,
 
 void CAnimationDialog::BuildFields(const SequenceFields& fields) {
   auto* top = new QFormLayout;
-  name_ = MakeEdit(Q(fields.name), kNameEdit, "animationNameEdit", this);
-  fps_ = MakeEdit(Q(fields.fps), kFpsEdit, "fpsEdit", this);
+  name_ = MakeEdit(Q(fields.name), "animationNameEdit", this);
+  fps_ = MakeEdit(Q(fields.fps), "fpsEdit", this);
   top->addRow("Animation Name", name_);
   top->addRow("FPS", fps_);
   body()->addLayout(top);
   loop_ = new QCheckBox("Loop Animation", this);
   loop_->setObjectName("loopCheck");
-  SetControlId(loop_, kLoopCheck);
   loop_->setChecked(fields.loop);
   body()->addWidget(loop_);
 
   auto* smdGroup = new QGroupBox("Animation SMD", this);
-  smd_ = MakeEdit(Q(fields.smdFile), kSmdEdit, "animationSmdEdit", smdGroup);
-  QAbstractButton* browse =
-      MakeImageButton("IDB_OPEN", kSmdBrowseButton, "animationSmdBrowseButton", smdGroup);
+  smd_ = MakeEdit(Q(fields.smdFile), "animationSmdEdit", smdGroup);
+  QAbstractButton* browse = MakeImageButton("IDB_OPEN", "animationSmdBrowseButton", smdGroup);
   auto* smdRow = new QHBoxLayout(smdGroup);
   smdRow->addWidget(smd_, 1);
   smdRow->addWidget(browse);
@@ -73,12 +69,11 @@ void CAnimationDialog::BuildFields(const SequenceFields& fields) {
   auto* activityGroup = new QGroupBox("Activity", this);
   activity_ = new QComboBox(activityGroup);
   activity_->setObjectName("activityCombo");
-  SetControlId(activity_, kActivityCombo);
   activity_->setEditable(true);
   activity_->setInsertPolicy(QComboBox::NoInsert);
   activity_->addItems({"ACT_IDLE", "ACT_RUN", "ACT_WALK", "ACT_JUMP"});
   activity_->setEditText(Q(fields.activity));
-  strength_ = MakeEdit(Q(fields.strength), kStrengthEdit, "strengthEdit", activityGroup);
+  strength_ = MakeEdit(Q(fields.strength), "strengthEdit", activityGroup);
   auto* activityForm = new QFormLayout(activityGroup);
   activityForm->addRow("Name", activity_);
   activityForm->addRow("Strength", strength_);
@@ -86,10 +81,9 @@ void CAnimationDialog::BuildFields(const SequenceFields& fields) {
   auto* rotateGroup = new QGroupBox("Rotate", this);
   rotate_ = new QComboBox(rotateGroup);
   rotate_->setObjectName("rotateCombo");
-  SetControlId(rotate_, kRotateCombo);
   rotate_->addItems({"NONE", "RZ"});
   rotate_->setCurrentIndex(fields.rotate == 0 || fields.rotate == 1 ? fields.rotate : -1);
-  amount_ = MakeEdit(Q(fields.amount), kAmountEdit, "rotateAmountEdit", rotateGroup);
+  amount_ = MakeEdit(Q(fields.amount), "rotateAmountEdit", rotateGroup);
   auto* rotateForm = new QFormLayout(rotateGroup);
   rotateForm->addRow("Direction", rotate_);
   rotateForm->addRow("Amount", amount_);

@@ -13,27 +13,13 @@ class QTabWidget;
 
 namespace kw {
 
-class CEventDlg;
-class CSeqCmdDlg;
+class EventListPage;
+class SequenceCommandListPage;
 class FileDialogs;
 
 class CAnimationDialog : public ItemDialogBase {
   Q_OBJECT
  public:
-  // Control ids.
-  enum Id {
-    kNameEdit = 1002,
-    kFpsEdit = 1003,
-    kLoopCheck = 1085,
-    kSmdEdit = 1076,
-    kSmdBrowseButton = 1078,
-    kActivityCombo = 1071,
-    kStrengthEdit = 1004,
-    kRotateCombo = 1072,
-    kAmountEdit = 1008,
-    kPageTabs = 1097,
-  };
-
   CAnimationDialog(Prompts& prompts, FileDialogs& fileDialogs, SequenceItem& sequence,
                    QWidget* parent = nullptr);
 
@@ -55,8 +41,8 @@ class CAnimationDialog : public ItemDialogBase {
   QComboBox* rotate_;
   QLineEdit* amount_;
   QTabWidget* tabs_;
-  CSeqCmdDlg* commandsPage_;
-  CEventDlg* eventsPage_;
+  SequenceCommandListPage* commandsPage_;
+  EventListPage* eventsPage_;
 };
 
 }  // namespace kw

@@ -9,9 +9,9 @@ namespace kw {
 
 CEventDialog::CEventDialog(Prompts& prompts, const EventItem& item, QWidget* parent)
     : ItemDialogBase(prompts, "Edit Event ", "CEventDialog", parent), item_(item) {
-  name_ = AddField("Event Name/Number", kNameEdit, "eventNameEdit", Q(item.name));
-  frame_ = AddField("Animation Frame", kFrameEdit, "frameEdit", Q(item.frame));
-  option_ = AddField("Option", kOptionEdit, "optionEdit", Q(item.option));
+  name_ = AddField("Event Name/Number", "eventNameEdit", Q(item.name));
+  frame_ = AddField("Animation Frame", "frameEdit", Q(item.frame));
+  option_ = AddField("Option", "optionEdit", Q(item.option));
 }
 
 std::optional<ItemProblem> CEventDialog::TakeFields() {

@@ -1,4 +1,4 @@
-// CEventDialog: modal dialog editing one event (its list is the tab page CEventDlg).
+// CEventDialog: modal dialog editing one event (its list is the tab page EventListPage).
 // "Edit Event ": one animation event (taken as typed, empty fields included).
 #pragma once
 
@@ -10,9 +10,6 @@ namespace kw {
 class CEventDialog : public ItemDialogBase {
   Q_OBJECT
  public:
-  // Control ids.
-  enum Id { kNameEdit = 1004, kFrameEdit = 1005, kOptionEdit = 1006 };
-
   CEventDialog(Prompts& prompts, const EventItem& item, QWidget* parent = nullptr);
   const EventItem& item() const { return item_; }
 

@@ -28,7 +28,6 @@ CStudiomdlOptionsDialog::CStudiomdlOptionsDialog(ModelOptions& options, QWidget*
     const StudiomdlSwitch& option = kStudiomdlSwitches[i];
     auto* box = new QCheckBox(Q(option.caption), this);
     box->setObjectName(CheckBoxName(option.caption));
-    SetControlId(box, option.controlId);
     box->setChecked((options.studiomdlFlags & option.bit) != 0);
     grid->addWidget(box, static_cast<int>(i % 6), static_cast<int>(i / 6));
     boxes_[i] = box;
@@ -42,7 +41,6 @@ CStudiomdlOptionsDialog::CStudiomdlOptionsDialog(ModelOptions& options, QWidget*
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("okButton");
   ok->setDefault(true);
-  SetControlId(ok, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addWidget(warning);

@@ -17,8 +17,8 @@ struct ModelOptions;
 class CStudiomdlOptionsDialog : public QDialog {
   Q_OBJECT
  public:
-  // The boxes carry the ids of the switch table; object names are the captions
-  // in camel case with "Check" ("fullCollideCheck", "dumpHitBoxesCheck").
+  // One box for each row of the switch table; object names are the captions in camel case with
+  // "Check" ("fullCollideCheck", "dumpHitBoxesCheck").
   explicit CStudiomdlOptionsDialog(ModelOptions& options, QWidget* parent = nullptr);
 
   static QString CheckBoxName(std::string_view caption);
