@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/Format.h"
+#include "decompiler/SmdNumbersFast.h"
 
 namespace kw {
 
@@ -28,11 +29,28 @@ void AppendFixedFloat(std::string& out, float value, int precision = 6);
 // may be overwritten.
 // The big writers put whole lines together this way, without a string call per number.
 inline constexpr size_t kMaxFixedFloatChars = 50;  // "-", 39 digits of FLT_MAX, ".", 9 decimals
-char* FormatFixedFloat(char* at, float value, int precision = 6);
+// Every value and precision but the common "%f" of a normal float below 2^30, out of line.
+char* FormatAnyFixedFloat(char* at, float value, int precision);
+inline char* FormatFixedFloat(char* at, float value, int precision = 6) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const uint32_t exponentBits = (bits >> 23) & 0xff;
+  if (precision == 6 && exponentBits - 1 < 156)
+    return smd_digits::FormatScaledFloat<6>(at, bits, (bits & 0x7fffff) | 0x800000,
+                                            static_cast<int>(exponentBits) - 150);
+  return FormatAnyFixedFloat(at, value, precision);
+}
 
 // "%d" and "%{width}d" (width at most 20) written at `at`, as AppendInt and AppendIntPadded.
 inline constexpr size_t kMaxIntChars = 20;
-char* FormatInt(char* at, int64_t value);
+char* FormatAnyInt(char* at, int64_t value);
+// Bone numbers, link counts and frame numbers are nearly always below 100: those inline.
+inline char* FormatInt(char* at, int64_t value) {
+  if (static_cast<uint64_t>(value) >= 100) return FormatAnyInt(at, value);
+  const bool oneDigit = value < 10;
+  std::memcpy(at, smd_digits::kPairs + 2 * value + oneDigit, 2);
+  return at + 2 - oneDigit;
+}
 char* FormatIntPadded(char* at, int64_t value, int width);
 
 // " %f" of a value made finite, as AppendSpacedNumber; room for 1 + kMaxFixedFloatChars.
