@@ -77,7 +77,7 @@ char* FormatAnyInt(char* at, int64_t value) {
   return std::to_chars(at, at + kMaxIntChars, value).ptr;
 }
 
-char* FormatIntPadded(char* at, int64_t value, int width) {
+char* FormatAnyIntPadded(char* at, int64_t value, int width) {
   char digits[kMaxIntChars];
   const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   const int length = static_cast<int>(end - digits);

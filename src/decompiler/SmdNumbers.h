@@ -24,13 +24,14 @@ inline double Finite(double v) {
 // C library does. Values too large for that path, NaN and infinity go to AppendFixed.
 void AppendFixedFloat(std::string& out, float value, int precision = 6);
 
-// The same characters written at `at`, which has room for kMaxFixedFloatChars; gives the end.
-// Precision 0 to 9 (a larger one is taken as 9). Bytes past the end it gives, inside the room,
-// may be overwritten.
-// The big writers put whole lines together this way, without a string call per number.
 inline constexpr size_t kMaxFixedFloatChars = 50;  // "-", 39 digits of FLT_MAX, ".", 9 decimals
 // Every value and precision but the common "%f" of a normal float below 2^30, out of line.
 char* FormatAnyFixedFloat(char* at, float value, int precision);
+
+// The same characters written at `at`, which has room for kMaxFixedFloatChars; gives the end.
+// Precision 0 to 9 (a larger one is taken as 9). Bytes past the end it gives, inside the room,
+// may be overwritten. The big writers put whole lines together this way, without a string call
+// per number; the common case is inline, so a line's numbers are formatted side by side.
 inline char* FormatFixedFloat(char* at, float value, int precision = 6) {
   uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
@@ -41,7 +42,8 @@ inline char* FormatFixedFloat(char* at, float value, int precision = 6) {
   return FormatAnyFixedFloat(at, value, precision);
 }
 
-// "%d" and "%{width}d" (width at most 20) written at `at`, as AppendInt and AppendIntPadded.
+// "%d" and "%{width}d" (width at most 20) written at `at`, as AppendInt and AppendIntPadded, with
+// room for kMaxIntChars (and the width); bytes past the end, inside the room, may be overwritten.
 inline constexpr size_t kMaxIntChars = 20;
 char* FormatAnyInt(char* at, int64_t value);
 // Bone numbers, link counts and frame numbers are nearly always below 100: those inline.
@@ -51,7 +53,15 @@ inline char* FormatInt(char* at, int64_t value) {
   std::memcpy(at, smd_digits::kPairs + 2 * value + oneDigit, 2);
   return at + 2 - oneDigit;
 }
-char* FormatIntPadded(char* at, int64_t value, int width);
+char* FormatAnyIntPadded(char* at, int64_t value, int width);
+// The bone column of the animation lines ("%3d") likewise.
+inline char* FormatIntPadded(char* at, int64_t value, int width) {
+  if (static_cast<uint64_t>(value) >= 100) return FormatAnyIntPadded(at, value, width);
+  const int length = value < 10 ? 1 : 2;
+  for (int pad = width - length; pad > 0; --pad) *at++ = ' ';
+  std::memcpy(at, smd_digits::kPairs + 2 * value + (2 - length), 2);
+  return at + length;
+}
 
 // " %f" of a value made finite, as AppendSpacedNumber; room for 1 + kMaxFixedFloatChars.
 inline char* FormatSpacedNumber(char* at, float v, int precision = 6) {
