@@ -33,12 +33,7 @@ char* FormatAnyFixedFloat(char* at, float value, int precision);
 // may be overwritten. The big writers put whole lines together this way, without a string call
 // per number; the common case is inline, so a line's numbers are formatted side by side.
 inline char* FormatFixedFloat(char* at, float value, int precision = 6) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  const uint32_t exponentBits = (bits >> 23) & 0xff;
-  if (precision == 6 && exponentBits - 1 < 156)
-    return smd_digits::FormatScaledFloat<6>(at, bits, (bits & 0x7fffff) | 0x800000,
-                                            static_cast<int>(exponentBits) - 150);
+  if (smd_digits::IsCommonFloat(value, precision)) return smd_digits::FormatCommonFloat(at, value);
   return FormatAnyFixedFloat(at, value, precision);
 }
 
@@ -64,9 +59,11 @@ inline char* FormatIntPadded(char* at, int64_t value, int width) {
 }
 
 // " %f" of a value made finite, as AppendSpacedNumber; room for 1 + kMaxFixedFloatChars.
+// The inline case holds finite values only, so it needs no test of its own.
 inline char* FormatSpacedNumber(char* at, float v, int precision = 6) {
   *at++ = ' ';
-  return FormatFixedFloat(at, std::isfinite(v) ? v : 0.0f, precision);
+  if (smd_digits::IsCommonFloat(v, precision)) return smd_digits::FormatCommonFloat(at, v);
+  return FormatAnyFixedFloat(at, std::isfinite(v) ? v : 0.0f, precision);
 }
 
 // Text built through a raw pointer: a writer asks for room for one line, writes its characters

@@ -93,4 +93,17 @@ template <int P>
   return p;
 }
 
+// The case nearly every number a writer prints: "%f" of a normal float below 2^30.
+[[gnu::always_inline]] inline bool IsCommonFloat(float value, int precision) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return precision == 6 && ((bits >> 23) & 0xff) - 1 < 156;
+}
+[[gnu::always_inline]] inline char* FormatCommonFloat(char* p, float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return FormatScaledFloat<6>(p, bits, (bits & 0x7fffff) | 0x800000,
+                              static_cast<int>((bits >> 23) & 0xff) - 150);
+}
+
 }  // namespace kw::smd_digits
