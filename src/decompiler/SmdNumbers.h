@@ -31,8 +31,9 @@ char* FormatAnyFixedFloat(char* at, float value, int precision);
 // The same characters written at `at`, which has room for kMaxFixedFloatChars; gives the end.
 // Precision 0 to 9 (a larger one is taken as 9). Bytes past the end it gives, inside the room,
 // may be overwritten. The big writers put whole lines together this way, without a string call
-// per number; the common case is inline, so a line's numbers are formatted side by side.
-inline char* FormatFixedFloat(char* at, float value, int precision = 6) {
+// per number; the common case is inline, so a line's numbers are formatted side by side (forced:
+// at -O2 the compiler would call it, and a call per number costs a third of the line's time).
+[[gnu::always_inline]] inline char* FormatFixedFloat(char* at, float value, int precision = 6) {
   if (smd_digits::IsCommonFloat(value, precision)) return smd_digits::FormatCommonFloat(at, value);
   return FormatAnyFixedFloat(at, value, precision);
 }
@@ -42,7 +43,7 @@ inline char* FormatFixedFloat(char* at, float value, int precision = 6) {
 inline constexpr size_t kMaxIntChars = 20;
 char* FormatAnyInt(char* at, int64_t value);
 // Bone numbers, link counts and frame numbers are nearly always below 100: those inline.
-inline char* FormatInt(char* at, int64_t value) {
+[[gnu::always_inline]] inline char* FormatInt(char* at, int64_t value) {
   if (static_cast<uint64_t>(value) >= 100) return FormatAnyInt(at, value);
   const bool oneDigit = value < 10;
   std::memcpy(at, smd_digits::kPairs + 2 * value + oneDigit, 2);
@@ -50,7 +51,7 @@ inline char* FormatInt(char* at, int64_t value) {
 }
 char* FormatAnyIntPadded(char* at, int64_t value, int width);
 // The bone column of the animation lines ("%3d") likewise.
-inline char* FormatIntPadded(char* at, int64_t value, int width) {
+[[gnu::always_inline]] inline char* FormatIntPadded(char* at, int64_t value, int width) {
   if (static_cast<uint64_t>(value) >= 100) return FormatAnyIntPadded(at, value, width);
   const int length = value < 10 ? 1 : 2;
   for (int pad = width - length; pad > 0; --pad) *at++ = ' ';
@@ -60,7 +61,7 @@ inline char* FormatIntPadded(char* at, int64_t value, int width) {
 
 // " %f" of a value made finite, as AppendSpacedNumber; room for 1 + kMaxFixedFloatChars.
 // The inline case holds finite values only, so it needs no test of its own.
-inline char* FormatSpacedNumber(char* at, float v, int precision = 6) {
+[[gnu::always_inline]] inline char* FormatSpacedNumber(char* at, float v, int precision = 6) {
   *at++ = ' ';
   if (smd_digits::IsCommonFloat(v, precision)) return smd_digits::FormatCommonFloat(at, v);
   return FormatAnyFixedFloat(at, std::isfinite(v) ? v : 0.0f, precision);
