@@ -127,7 +127,8 @@ TEST(AppendFixedFloat, RoundsTiesToEvenAsSnprintf) {
 
 // The floats just below a whole number w, for w to 1000 and a few larger ones, and those just
 // above w - half a unit of the last decimal: the fractions that round up to a full unit carry
-// into the whole part (0.9999996 -> 1.000000, 9.9999995 -> 10.000000, 99.99999 -> 100.000000).
+// into the whole part (0.9999996 -> "1.000000", 99.9996 at 3 decimals -> "100.000", 0.6 at none
+// -> "1").
 TEST(AppendFixedFloat, CarriesIntoTheWholePartAsSnprintf) {
   std::vector<float> wholes;
   for (int w = 1; w <= 1000; ++w) wholes.push_back(static_cast<float>(w));
