@@ -8,7 +8,7 @@
 // Then each shared model alone (`kilnworks decompile X.mdl -o OUT`) against `cp -r` of its
 // output. Prints medians, every pair's ratio, their spread, the CPU seconds of A and C, the
 // batch's peak resident memory beside 64 MB + the largest model's files x the models in flight,
-// and the load average. Figures only, no verdict.
+// the load average, and the start of the program beside that of `true`. Figures only, no verdict.
 //
 //   decompile_batch_bench [--pairs N]
 // Environment: KW_SHARED_MODELS, KILNWORKS_CORPUS, KW_BENCH_DISK, KW_KILNWORKS.
@@ -178,6 +178,16 @@ int main(int argc, char** argv) {
   const uint64_t largest = LargestModelFiles(roots, modelCount);
   std::printf("cores %u, load average %.1f at the start; %d pairs per figure; %zu models\n", cores,
               LoadAverage(), pairs, modelCount);
+
+  // What every model's figure holds before any work: the program's start (its libraries) and
+  // the start of a process that loads nothing but the C library.
+  std::vector<double> start, bare;
+  for (int i = 0; i < 4 * pairs; ++i) {
+    start.push_back(Spawn({kilnworks, "--version"}).seconds);
+    bare.push_back(Spawn({"true"}).seconds);
+  }
+  std::printf("process start: kilnworks --version %.2f ms, true %.2f ms (medians of %d)\n",
+              Median(start) * 1e3, Median(bare) * 1e3, 4 * pairs);
 
   std::vector<std::string> batch = {kilnworks, "decompile"};
   batch.insert(batch.end(), roots.begin(), roots.end());

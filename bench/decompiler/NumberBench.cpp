@@ -30,6 +30,22 @@ void FormatFixedFloatPath(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
 }
 
+// Lines of eight numbers written one after another, as the vertex lines are: only the write
+// position links one number to the next.
+void FormatSpacedNumberLines(benchmark::State& state) {
+  const std::vector<float> values = ModelLikeFloats();
+  char line[8 * (1 + kw::kMaxFixedFloatChars)];
+  for (auto _ : state) {
+    for (size_t i = 0; i + 8 <= values.size(); i += 8) {
+      char* p = line;
+      for (size_t k = 0; k < 8; ++k) p = kw::FormatSpacedNumber(p, values[i + k]);
+      benchmark::DoNotOptimize(p);
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
+}
+
 void ToChars(benchmark::State& state) {
   const std::vector<float> values = ModelLikeFloats();
   char buffer[64];
@@ -51,6 +67,7 @@ void Snprintf(benchmark::State& state) {
 }
 
 BENCHMARK(FormatFixedFloatPath);
+BENCHMARK(FormatSpacedNumberLines);
 BENCHMARK(ToChars);
 BENCHMARK(Snprintf);
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/Format.h"
+#include "decompiler/SmdNumbersFast.h"
 
 namespace kw {
 
@@ -23,22 +24,47 @@ inline double Finite(double v) {
 // C library does. Values too large for that path, NaN and infinity go to AppendFixed.
 void AppendFixedFloat(std::string& out, float value, int precision = 6);
 
+inline constexpr size_t kMaxFixedFloatChars = 50;  // "-", 39 digits of FLT_MAX, ".", 9 decimals
+// Every value and precision but the common "%f" of a normal float below 2^30, out of line.
+char* FormatAnyFixedFloat(char* at, float value, int precision);
+
 // The same characters written at `at`, which has room for kMaxFixedFloatChars; gives the end.
 // Precision 0 to 9 (a larger one is taken as 9). Bytes past the end it gives, inside the room,
-// may be overwritten.
-// The big writers put whole lines together this way, without a string call per number.
-inline constexpr size_t kMaxFixedFloatChars = 50;  // "-", 39 digits of FLT_MAX, ".", 9 decimals
-char* FormatFixedFloat(char* at, float value, int precision = 6);
+// may be overwritten. The big writers put whole lines together this way, without a string call
+// per number; the common case is inline, so a line's numbers are formatted side by side (forced:
+// at -O2 the compiler would call it, and a call per number costs a third of the line's time).
+[[gnu::always_inline]] inline char* FormatFixedFloat(char* at, float value, int precision = 6) {
+  if (smd_digits::IsCommonFloat(value, precision)) return smd_digits::FormatCommonFloat(at, value);
+  return FormatAnyFixedFloat(at, value, precision);
+}
 
-// "%d" and "%{width}d" (width at most 20) written at `at`, as AppendInt and AppendIntPadded.
+// "%d" and "%{width}d" (width at most 20) written at `at`, as AppendInt and AppendIntPadded, with
+// room for kMaxIntChars (and the width); bytes past the end, inside the room, may be overwritten.
 inline constexpr size_t kMaxIntChars = 20;
-char* FormatInt(char* at, int64_t value);
-char* FormatIntPadded(char* at, int64_t value, int width);
+char* FormatAnyInt(char* at, int64_t value);
+// Bone numbers, link counts and frame numbers are nearly always below 100: those inline.
+[[gnu::always_inline]] inline char* FormatInt(char* at, int64_t value) {
+  if (static_cast<uint64_t>(value) >= 100) return FormatAnyInt(at, value);
+  const bool oneDigit = value < 10;
+  std::memcpy(at, smd_digits::kPairs + 2 * value + oneDigit, 2);
+  return at + 2 - oneDigit;
+}
+char* FormatAnyIntPadded(char* at, int64_t value, int width);
+// The bone column of the animation lines ("%3d") likewise.
+[[gnu::always_inline]] inline char* FormatIntPadded(char* at, int64_t value, int width) {
+  if (static_cast<uint64_t>(value) >= 100) return FormatAnyIntPadded(at, value, width);
+  const int length = value < 10 ? 1 : 2;
+  for (int pad = width - length; pad > 0; --pad) *at++ = ' ';
+  std::memcpy(at, smd_digits::kPairs + 2 * value + (2 - length), 2);
+  return at + length;
+}
 
 // " %f" of a value made finite, as AppendSpacedNumber; room for 1 + kMaxFixedFloatChars.
-inline char* FormatSpacedNumber(char* at, float v, int precision = 6) {
+// The inline case holds finite values only, so it needs no test of its own.
+[[gnu::always_inline]] inline char* FormatSpacedNumber(char* at, float v, int precision = 6) {
   *at++ = ' ';
-  return FormatFixedFloat(at, std::isfinite(v) ? v : 0.0f, precision);
+  if (smd_digits::IsCommonFloat(v, precision)) return smd_digits::FormatCommonFloat(at, v);
+  return FormatAnyFixedFloat(at, std::isfinite(v) ? v : 0.0f, precision);
 }
 
 // Text built through a raw pointer: a writer asks for room for one line, writes its characters
