@@ -3,7 +3,8 @@
 // that lies within the position tolerance and agrees best in normal, texture coordinates and
 // weights, so that a vertex the compiler merged, split or renumbered is no difference. Weights
 // under the folding threshold that the compiler shares out among the vertex's other bones are
-// recomputed, not different.
+// recomputed, not different. With the designed shift a texture v that came back + 1 (written as
+// 0 - v, read by the compiler as 1 - v) is counted apart.
 #include <algorithm>
 #include <map>
 
@@ -116,8 +117,18 @@ std::string WeightText(const std::vector<std::pair<std::string, float>>& weights
 }
 
 struct VertexChecks {
-  PropertyCheck positions, normals, texCoords, weights, folded;
+  PropertyCheck positions, normals, texCoords, weights, folded, shiftedV;
 };
+
+// How far apart two texture coordinates lie; with the designed shift B's v is taken less 1 when
+// that is nearer (shifted: set when it is).
+float UvGap(const Vertex& v, const Vertex& w, bool designedShift, bool* shifted = nullptr) {
+  const float du = std::fabs(v.u - w.u);
+  const float plain = std::max(du, std::fabs(v.v - w.v));
+  const float moved = designedShift ? std::max(du, std::fabs(v.v + 1.0f - w.v)) : plain;
+  if (shifted) *shifted = moved < plain;
+  return std::min(plain, moved);
+}
 
 // A's vertices against B's: each is matched with the B vertex nearby that agrees best.
 void MatchVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b,
@@ -130,7 +141,7 @@ void MatchVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b,
     treeB.Within(v.position, o.position, [&](int64_t i, float distance) {
       const Vertex& w = b[static_cast<size_t>(i)];
       const double score = distance / o.position + NormalAngle(v.normal, w.normal) / o.degrees +
-                           (std::fabs(v.u - w.u) + std::fabs(v.v - w.v)) / o.texCoord +
+                           UvGap(v, w, o.designedShift) / o.texCoord +
                            WeightGap(v.weights, w.weights) / o.weight;
       if (!best || score < bestScore) {
         best = &w;
@@ -152,14 +163,14 @@ void MatchVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b,
     // that agrees best in it, so that one attribute off everywhere does not make the others
     // look off too.
     float turn = NormalAngle(v.normal, best->normal);
-    float uv = std::max(std::fabs(v.u - best->u), std::fabs(v.v - best->v));
+    float uv = UvGap(v, *best, o.designedShift);
     float gap = WeightGap(v.weights, best->weights);
     const Vertex *uvAt = best, *weightAt = best;
     if (turn > o.degrees || uv > o.texCoord || gap > o.weight)
       treeB.Within(v.position, o.position, [&](int64_t i, float) {
         const Vertex& w = b[static_cast<size_t>(i)];
         turn = std::min(turn, NormalAngle(v.normal, w.normal));
-        const float u = std::max(std::fabs(v.u - w.u), std::fabs(v.v - w.v));
+        const float u = UvGap(v, w, o.designedShift);
         if (u < uv) uv = u, uvAt = &w;
         const float g = WeightGap(v.weights, w.weights);
         if (g < gap) gap = g, weightAt = &w;
@@ -167,9 +178,16 @@ void MatchVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b,
     if (turn > o.degrees)
       c.normals.Off(turn, label + ": vertex at " + Point(v.position) + " normal off by " +
                               Num(turn) + " degrees");
+    bool shiftedV = false;
+    UvGap(v, *uvAt, o.designedShift, &shiftedV);
+    const std::string uvText = label + ": vertex at " + Point(v.position) + " uv (" + Num(uvAt->u) +
+                               ", " + Num(uvAt->v) + "), not (" + Num(v.u) + ", " + Num(v.v) + ")";
+    if (o.designedShift) c.shiftedV.Item();
     if (uv > o.texCoord)
-      c.texCoords.Off(uv, label + ": vertex at " + Point(v.position) + " uv (" + Num(uvAt->u) +
-                              ", " + Num(uvAt->v) + "), not (" + Num(v.u) + ", " + Num(v.v) + ")");
+      c.texCoords.Off(uv,
+                      uvText + (shiftedV ? " (compared with v less 1, the designed shift)" : ""));
+    else if (shiftedV)
+      c.shiftedV.Off(1.0, uvText);
     if (gap <= o.weight) continue;
     const std::string text = label + ": vertex at " + Point(v.position) + " weights " +
                              WeightText(weightAt->weights) + ", not " + WeightText(v.weights);
@@ -186,11 +204,14 @@ void DiffBodyParts(const DiffPair& pair, DiffReport& report) {
   PropertyCheck parts("body parts");
   std::vector<PairedModel> models = PairModels(pair.a.model, pair.b.model, parts);
   parts.Into(report);
-  VertexChecks c{PropertyCheck("vertices: positions"), PropertyCheck("vertices: normals"),
-                 PropertyCheck("vertices: texture coordinates"), PropertyCheck("vertices: weights"),
+  VertexChecks c{PropertyCheck("vertices: positions"),
+                 PropertyCheck("vertices: normals"),
+                 PropertyCheck("vertices: texture coordinates"),
+                 PropertyCheck("vertices: weights"),
                  PropertyCheck("vertices: weights under " + Num(pair.options.foldedWeight) +
                                    " folded into the others",
-                               DiffKind::Recomputed)};
+                               DiffKind::Recomputed),
+                 PropertyCheck("vertices: texture coordinates v + 1", DiffKind::DesignedShift)};
   int64_t compared = 0;
   for (const PairedModel& m : models) {
     const std::vector<Vertex> va =
@@ -214,7 +235,8 @@ void DiffBodyParts(const DiffPair& pair, DiffReport& report) {
     MatchVertices(vb, va, treeA, pair.options, true, m.label, c);
   }
   report.Compared("vertices", compared);
-  for (const PropertyCheck* check : {&c.positions, &c.normals, &c.texCoords, &c.weights, &c.folded})
+  for (const PropertyCheck* check :
+       {&c.positions, &c.normals, &c.texCoords, &c.weights, &c.folded, &c.shiftedV})
     check->Into(report);
 }
 

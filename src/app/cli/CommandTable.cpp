@@ -36,8 +36,11 @@ const std::vector<Command>& Commands() {
        "GLOB: * within a folder, ** across folders, any letter case; --jobs N writes with N "
        "threads (default: one per 64 files or 4 MB, at most 8)",
        RunArchiveCommand},
-      {"diff", "A.mdl B.mdl [--json] [--strict]",
-       "Compare what two compiled models mean, property by property; exit 1 when they differ",
+      {"diff", "A.mdl B.mdl [--json] [--strict] [--designed-shift]",
+       "Compare what two compiled models mean, property by property; exit 1 when they differ. "
+       "--designed-shift: B was decompiled without --exact and compiled again, so its animations "
+       "one frame longer (frame k at k + 1) and texture v + 1 are reported apart, as the "
+       "designed one-frame shift (counted with --strict)",
        RunDiffCommand},
       {"roundtrip",
        "MODEL.mdl [MORE.mdl ...] [--no-weights] [--keep-rotations] [--exact] [--strict] [--sdk "
