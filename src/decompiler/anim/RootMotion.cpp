@@ -65,7 +65,7 @@ void AddRootMotion(const RootMotion& motion, int frame, std::span<const BoneReco
   }
 }
 
-std::string MotionOptions(const RootMotion& motion) {
+std::string MotionOptions(const RootMotion& motion, int lead) {
   static constexpr struct {
     int32_t flag;
     const char* option;
@@ -77,7 +77,7 @@ std::string MotionOptions(const RootMotion& motion) {
   // end its one piece at frame 1 and take the whole motion out of every later frame.
   std::string text;
   for (const MovementRecord& piece : motion.pieces) {
-    text += " walkframe " + std::to_string(piece.endFrame);
+    text += " walkframe " + std::to_string(int64_t{piece.endFrame} + lead);
     for (const auto& o : kOptions)
       if (piece.motionFlags & o.flag) text += o.option;
   }

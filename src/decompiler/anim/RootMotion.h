@@ -28,7 +28,9 @@ RootMotion LoadRootMotion(const LoadedModel& model, const Rec<AnimationRecord>& 
 void AddRootMotion(const RootMotion& motion, int frame, std::span<const BoneRecord> bones,
                    Pose& pose);
 
-// " walkframe <end> LX LY ..." for each piece; "" for none.
-std::string MotionOptions(const RootMotion& motion);
+// " walkframe <end> LX LY ..." for each piece; "" for none. lead: the time blocks the animation
+// file holds before frame 1 beyond one (1 without exact frames, where frame k is at k + 1), so
+// that each piece ends on its own pose.
+std::string MotionOptions(const RootMotion& motion, int lead = 0);
 
 }  // namespace kw
