@@ -103,11 +103,11 @@ void DiffIkRules(const DiffPair& pair, const Rec<AnimationRecord>& p, const Rec<
   const bool shifted = Shifted(pair.options, p->frameCount, q->frameCount);
   int64_t moved = 0;
   for (int64_t k = 0; k < na; ++k) {
+    // With the shift B must hold the rule where the shift moves it.
     const std::string x = RuleText(pair.a.model, *ra, k), y = RuleText(pair.b.model, *rb, k);
-    if (x == y) continue;
     const std::string xs = shifted ? RuleText(pair.a.model, *ra, k, p->frameCount) : x;
     if (xs == y) {
-      ++moved;
+      if (x != y) ++moved;
       continue;
     }
     check.Differs(label + " IK rule " + std::to_string(k + 1) + ": " + y + ", not " + xs +

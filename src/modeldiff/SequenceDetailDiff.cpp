@@ -84,17 +84,18 @@ void Compare(PropertyCheck& check, const std::string& label, const std::string& 
   if (a != b) check.Differs(label + " " + b + ", not " + a);
 }
 
-// As Compare, and when A's text differs from B's but A's timings moved by the designed shift
-// (`shiftedA`, empty without it) give B's, the difference is the shift's.
+// As Compare; with the designed shift (`shiftedA`, A's timings moved by it; empty without it)
+// B must match the moved text, and a match that differs from A's own is the shift's.
 void CompareShifted(PropertyCheck& check, PropertyCheck& shiftedCheck, const std::string& label,
                     const std::string& a, const std::string& shiftedA, const std::string& b) {
-  if (shiftedA.empty() || a == b) return Compare(check, label, a, b);
+  if (shiftedA.empty()) return Compare(check, label, a, b);
   check.Item();
+  if (shiftedA != b)
+    return check.Differs(label + " " + b + ", not " + shiftedA +
+                         " (A's moved with the designed shift)");
+  if (a == b) return;
   shiftedCheck.Item();
-  if (shiftedA == b)
-    shiftedCheck.Differs(label + " " + b + ", not " + a);
-  else
-    check.Differs(label + " " + b + ", not " + shiftedA + " (A's moved with the designed shift)");
+  shiftedCheck.Differs(label + " " + b + ", not " + a);
 }
 
 int32_t FirstFrames(const LoadedModel& m, const Rec<SequenceRecord>& s) {

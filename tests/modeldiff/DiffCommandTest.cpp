@@ -21,13 +21,18 @@ class DiffCommandTest : public testing::Test {
     a_ = WriteDiffFixture(MakeDiffFixture(), dir_, "a");
     same_ = WriteDiffFixture(MakeDiffFixture(), dir_, "same");
     moved_ = WriteDiffFixture(moved, dir_, "moved");
+    // Texture v + 1, as a decompile without exact frames gives it back.
+    DiffFixture shifted = MakeDiffFixture();
+    for (MdlMesh& mesh : shifted.model.bodyParts[0].models[0].meshes)
+      for (auto& v : mesh.vertices) v.texCoord[1] += 1.0f;
+    shifted_ = WriteDiffFixture(shifted, dir_, "shifted");
   }
   CommandRun Run(const std::vector<std::string>& args,
                  const std::map<std::string, std::string>& extra = {}) {
     return RunKilnworks(args, dir_.File("config"), extra);
   }
   TempDir dir_;
-  std::string a_, same_, moved_;
+  std::string a_, same_, moved_, shifted_;
 };
 
 TEST_F(DiffCommandTest, ExitStatusSaysSameDiffersOrBadArguments) {
@@ -40,6 +45,16 @@ TEST_F(DiffCommandTest, ExitStatusSaysSameDiffersOrBadArguments) {
       {{"diff", a_, same_}, 0, "verdict: same"},
       {{"diff", a_, moved_}, 1, "verdict: differs in 1 property: attachments: positions"},
       {{"diff", a_, moved_, "--strict"},
+       1,
+       "verdict: differs in 1 property: attachments: positions"},
+      {{"diff", a_, shifted_}, 1, "verdict: differs in 1 property: vertices: texture coordinates"},
+      {{"diff", a_, shifted_, "--designed-shift"},
+       0,
+       "verdict: same apart from the designed one-frame shift (1 property)"},
+      {{"diff", a_, shifted_, "--designed-shift", "--strict"},
+       1,
+       "verdict: differs in 1 property: vertices: texture coordinates v + 1"},
+      {{"diff", a_, moved_, "--designed-shift"},
        1,
        "verdict: differs in 1 property: attachments: positions"},
       {{"diff", a_}, 2, ""},
