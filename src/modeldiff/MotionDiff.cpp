@@ -17,16 +17,41 @@ std::string ChainName(const LoadedModel& m, int32_t chain) {
   return Quoted(m.NameOf(c, c->nameOffset));
 }
 
-// A's piece k as the designed shift gives it back: ending a frame later, the first piece one
-// frame longer and so slower in proportion (the later ones keep their length).
-MovementRecord ShiftedPiece(MovementRecord piece, bool first) {
-  if (first && piece.endFrame > 0) {
-    const float scale = static_cast<float>(piece.endFrame) / static_cast<float>(piece.endFrame + 1);
-    piece.v0 *= scale;
-    piece.v1 *= scale;
+// A's pieces (of an animation of framesA frames) as the designed shift gives them back. The
+// file's time k + 1 holds frame k with its motion counted from a frame before frame 0, where
+// time 0 stands, and the compiler takes the motion out from there: every piece ends a frame
+// later, its position and turn counted from that earlier start (turned back by its turn), the
+// first piece's start speed a frame's change of speed earlier (speed changes evenly from v0 to
+// v1), and every speed, counted over the animation's cycle, larger by framesA / (framesA - 1).
+std::vector<MovementRecord> ShiftedPieces(const std::vector<Rec<MovementRecord>>& pieces,
+                                          int32_t framesA) {
+  std::vector<MovementRecord> out;
+  for (const Rec<MovementRecord>& p : pieces) out.push_back(*p);
+  if (out.empty()) return out;
+  const MovementRecord first = out[0];
+  const double back = first.endFrame > 0 ? -1.0 / first.endFrame : 0.0;
+  const double v0 = first.v0, v1 = first.v1, whole = 0.5 * (v0 + v1);
+  const double share = v0 == v1 || !(std::fabs(whole) > 1e-6)
+                           ? back
+                           : (v0 * back + 0.5 * (v1 - v0) * back * back) / whole;
+  const Vector3 start{static_cast<float>(first.position.x * share),
+                      static_cast<float>(first.position.y * share),
+                      static_cast<float>(first.position.z * share)};
+  const auto turn = static_cast<float>(first.angle * back);
+  const Matrix3x4 turnBack = EulerDegreesToMatrix({0.0f, -turn, 0.0f});
+  const double scale = framesA > 1 ? static_cast<double>(framesA) / (framesA - 1) : 1.0;
+  for (MovementRecord& piece : out) {
+    ++piece.endFrame;
+    const Vector3 at = TransformPoint(
+        {piece.position.x - start.x, piece.position.y - start.y, piece.position.z - start.z},
+        turnBack);
+    piece.position = {at.x, at.y, at.z};
+    piece.angle -= turn;
+    piece.v0 = static_cast<float>(piece.v0 * scale);
+    piece.v1 = static_cast<float>(piece.v1 * scale);
   }
-  ++piece.endFrame;
-  return piece;
+  if (first.endFrame > 0) out[0].v0 = static_cast<float>((v0 - (v1 - v0) / first.endFrame) * scale);
+  return out;
 }
 
 void DiffMovements(const DiffPair& pair, const Rec<AnimationRecord>& p,
@@ -34,6 +59,8 @@ void DiffMovements(const DiffPair& pair, const Rec<AnimationRecord>& p,
                    PropertyCheck& shiftedCheck) {
   auto ma = All(pair.a.model.Movements(p)), mb = All(pair.b.model.Movements(q));
   const bool shifted = Shifted(pair.options, p->frameCount, q->frameCount) && !ma.empty();
+  const std::vector<MovementRecord> moved =
+      shifted ? ShiftedPieces(ma, p->frameCount) : std::vector<MovementRecord>();
   check.Items(static_cast<int64_t>(ma.size()));
   const int64_t before = check.Count();
   if (ma.size() != mb.size()) {
@@ -42,7 +69,7 @@ void DiffMovements(const DiffPair& pair, const Rec<AnimationRecord>& p,
     return;
   }
   for (size_t k = 0; k < ma.size(); ++k) {
-    const MovementRecord x = shifted ? ShiftedPiece(*ma[k], k == 0) : *ma[k];
+    const MovementRecord& x = shifted ? moved[k] : *ma[k];
     const MovementRecord& y = *mb[k];
     const std::string piece = label + " movement " + std::to_string(k + 1) +
                               (shifted ? " (shifted by the designed frame)" : "");
@@ -67,8 +94,10 @@ void DiffMovements(const DiffPair& pair, const Rec<AnimationRecord>& p,
   if (!shifted) return;
   shiftedCheck.Item();
   if (check.Count() == before)
-    shiftedCheck.Differs(label + ": " + std::to_string(ma.size()) +
-                         " movement pieces each ending a frame later, the first one frame longer");
+    shiftedCheck.Differs(label + ": " +
+                         (ma.size() == 1 ? std::string("its movement piece ends")
+                                         : std::to_string(ma.size()) + " movement pieces end") +
+                         " a frame later, from a start a frame earlier");
 }
 
 // The rule in words, its cycles rounded to 0.001; framesA > 0: the cycles as the designed shift
@@ -116,8 +145,10 @@ void DiffIkRules(const DiffPair& pair, const Rec<AnimationRecord>& p, const Rec<
   }
   if (shifted && na > 0) shiftedCheck.Item();
   if (moved == 0) return;
-  shiftedCheck.Differs(label + ": " + std::to_string(moved) +
-                       " IK rules whose cycles moved with their frames");
+  shiftedCheck.Differs(
+      label + ": " +
+      (moved == 1 ? std::string("an IK rule") : std::to_string(moved) + " IK rules") +
+      " moved with the frames");
 }
 
 }  // namespace

@@ -34,8 +34,10 @@ void Layer(DiffFixture& f, float start, float peak, float tail, float end) {
 
 // A with its layer on frames, and B as the decompile without exact frames and the compiler give
 // it back: the frames shifted by one; the idle event at frame 2 of 5 (0.5) keeping frame 2 of
-// B's 6 (0.4); the layer's frames 1 2 3 4 of 5 at 2 3 4 5 of 6; the walk's piece, ending at
-// frame 4 at 25 units a second, at 5 and 20 (one frame longer). The IK rule, 0 0 1 1, stays.
+// B's 6 (0.4); the layer's frames 1 2 3 4 of 5 at 2 3 4 5 of 6; the walk's piece, 100 units
+// along x ending at frame 4 at 25 units a second, taken out from a frame earlier: ending at 5,
+// 125 units from there, its speed counted over the cycle 5 / 4 times 25. The IK rule, 0 0 1 1,
+// stays.
 void DesignedShift(DiffFixture& a, DiffFixture& b) {
   ShiftFrames(b, 1);
   b.model.sequences[0].events[0].cycle = 0.4f;
@@ -43,7 +45,8 @@ void DesignedShift(DiffFixture& a, DiffFixture& b) {
   Layer(b, 0.4f, 0.6f, 0.8f, 1);
   MovementRecord& m = b.model.animations[1].movements[0];
   m.endFrame = 5;
-  m.v0 = m.v1 = 20;
+  m.position = {125, 0, 0};
+  m.v0 = m.v1 = 31.25f;  // over the cycle of 6 frames, not 5
 }
 
 void AddToV(DiffFixture& f, float offset) {
@@ -138,6 +141,13 @@ const ShiftCase kCases[] = {
        DesignedShift(a, b);
        MovementRecord& m = b.model.animations[1].movements[0];
        m.v0 = m.v1 = 25;
+     },
+     {kFrames, kEvents, kLayers, "animations: movement pieces"},
+     false},
+    {"movement piece a frame later, from frame 0",
+     [](DiffFixture& a, DiffFixture& b) {
+       DesignedShift(a, b);
+       b.model.animations[1].movements[0].position = {100, 0, 0};
      },
      {kFrames, kEvents, kLayers, "animations: movement pieces"},
      false},

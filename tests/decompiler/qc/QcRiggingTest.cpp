@@ -539,6 +539,24 @@ TEST(QcMotion, ExtractedMotionIsPutBackIntoTheRootAndNamedOnTheAnimation) {
   EXPECT_THAT(smd, HasSubstr(Crlf("time 10\n  0 100.000000 50.000000 0.000000 0.000000 "
                                   "0.000000 1.570796\n")));
   EXPECT_EQ(f.context().problemsReported, 0);
+
+  // Without exact frames frame k is at time k + 1 and the piece ends there, with its motion
+  // counted from a frame before frame 0 (10, 5 and 9 degrees back), where time 0 stands without
+  // motion: the compiler takes the motion out from time 0 and every frame comes back in place.
+  DecompileFixture shifted(d, kDecompileKeepRotations);
+  ASSERT_TRUE(shifted.ok());
+  EXPECT_THAT(Qc(shifted), HasSubstr("$animation walk \"walk\" fps 30.000000 walkframe 11 LX LY "
+                                     "LZR\r\n"));
+  const std::string file = shifted.Output("walk.smd");
+  EXPECT_EQ(Between(file, "time 0\r\n", "time 1\r\n"),
+            Crlf("time 0\n  0 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000\n"
+                 "  1 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000\n"));
+  // (10, 5) turned by 9 degrees.
+  EXPECT_EQ(Between(file, "time 1\r\n", "time 2\r\n"),
+            Crlf("time 1\n  0 9.094711 6.502787 0.000000 0.000000 0.000000 0.157080\n"
+                 "  1 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000\n"));
+  EXPECT_THAT(file, HasSubstr(Crlf("time 11\n  0 100.041824 71.530655 0.000000 0.000000 "
+                                   "0.000000 1.727876\n")));
 }
 
 TEST(QcMotion, PiecesFollowEachOtherAndTheLastHolds) {
