@@ -47,7 +47,8 @@ const std::vector<Command>& Commands() {
        "DIR] "
        "[--game DIR] [--scratch DIR]",
        "Decompile each model, compile the QC with studiomdl into a scratch game and compare the "
-       "result with the original; --scratch DIR keeps the scratch folders there",
+       "result with the original; --scratch DIR keeps the scratch folders there. Without --exact "
+       "the diff allows the decompile's designed one-frame shift (as diff --designed-shift)",
        RunRoundTripCommand},
       {"tga", "IMAGE [MORE ...] -o DIR [--alpha IMAGE]",
        "Convert images to TGAs with power-of-two sides", RunTgaCommand},
