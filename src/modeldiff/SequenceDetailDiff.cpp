@@ -27,7 +27,9 @@ std::string EventsText(const LoadedModel& m, const Rec<SequenceRecord>& s, Cycle
   std::string text;
   for (const auto& e : All(m.Events(s))) {
     const std::string options(e->options, strnlen(e->options, sizeof e->options));
-    const std::string name(m.NameOf(e, e->eventNameOffset));
+    // An event without a name has the offset 0, which would read the record's own bytes (its
+    // cycle) as a name.
+    const std::string name(e->eventNameOffset != 0 ? m.NameOf(e, e->eventNameOffset) : "");
     text += (text.empty() ? "" : "; ") + (name.empty() ? std::to_string(e->event) : Lower(name)) +
             " at cycle " + Rounded(move(e->cycle, framesA), 0.001) + " \"" + options + "\"";
   }

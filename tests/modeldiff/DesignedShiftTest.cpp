@@ -108,6 +108,15 @@ const ShiftCase kCases[] = {
      },
      {kFrames, kEvents, kLayers, kMoves, "animations: IK rules"},
      false},
+    // A numbered event has the name offset 0: its cycle, which the shift changes, is no name.
+    {"numbered event at its frame number",
+     [](DiffFixture& a, DiffFixture& b) {
+       DesignedShift(a, b);
+       a.model.sequences[0].events[0].nameOffsetZero = true;
+       b.model.sequences[0].events[0].nameOffsetZero = true;
+     },
+     {kFrames, kEvents, kLayers, kMoves},
+     true},
     {"event left at its cycle",
      [](DiffFixture& a, DiffFixture& b) {
        DesignedShift(a, b);
