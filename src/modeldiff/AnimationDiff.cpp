@@ -1,10 +1,12 @@
 // Animations, matched by name: frame count, frame rate and flags, then every frame of every
 // bone (matched by name) decoded from both models and compared, position and rotation. One
-// property per animation that differs, naming its worst bone and frame. The compiler stores a
-// position as whole steps of its bone's scale, truncated toward zero after its own float work,
-// so a frame on a step's edge can come back one step nearer the rest position (seen with the
-// real studiomdl: frames of one value in the SMD came back 32767 and 32768 steps out, the
-// bone's parent turning); a position one step nearer the rest is recomputed, not different.
+// property per animation that differs, naming its worst bone and frame. With the designed shift
+// an animation one frame longer is compared frame k against k + 1; one that matches so is
+// counted in a property of its own. The compiler stores a position as whole steps of its bone's
+// scale, truncated toward zero after its own float work, so a frame on a step's edge can come
+// back one step nearer the rest position (seen with the real studiomdl: frames of one value in
+// the SMD came back 32767 and 32768 steps out, the bone's parent turning); a position one step
+// nearer the rest is recomputed, not different.
 #include <algorithm>
 #include <cstdio>
 
@@ -57,19 +59,30 @@ bool OneStepNearerRest(const Vector3& a, const Vector3& b, const BoneRecord& bon
   return true;
 }
 
+// With the designed shift (B one frame longer, DiffOptions::designedShift) B's frame f holds A's
+// frame f - 1, and its frame 0 A's frame 0 too; otherwise frame f is compared with frame f.
 void DiffFrames(const DiffPair& pair, Decoder& da, Decoder& db, const std::vector<int>& map,
                 const Rec<AnimationRecord>& x, const Rec<AnimationRecord>& y,
-                const std::string& label, DiffReport& report, int64_t& samples) {
+                const std::string& label, DiffReport& report, PropertyCheck& shiftedCheck,
+                int64_t& samples) {
   Worst position, rotation, stepped;
   int64_t off = 0, of = 0, steppedOff = 0;
-  const int frames = std::min(x->frameCount, y->frameCount);
+  const bool shifted = Shifted(pair.options, x->frameCount, y->frameCount);
+  const int lead = shifted ? 1 : 0;
+  const int frames = shifted ? y->frameCount : std::min(x->frameCount, y->frameCount);
   da.cursors.clear();
   db.cursors.clear();
   std::string damaged;
-  for (int f = 0; f < frames; ++f) {
-    Status sa = DecodeAnimationPose(da.model, da.bones, x, f, da.pose, &da.cursors);
-    Status sb = DecodeAnimationPose(db.model, db.bones, y, f, db.pose, &db.cursors);
-    if ((!sa || !sb) && damaged.empty()) damaged = !sa ? "A: " + sa.error() : "B: " + sb.error();
+  int decodedA = -1;
+  for (int fb = 0; fb < frames; ++fb) {
+    const int f = std::max(fb - lead, 0);
+    if (f != decodedA) {
+      Status sa = DecodeAnimationPose(da.model, da.bones, x, f, da.pose, &da.cursors);
+      if (!sa && damaged.empty()) damaged = "A: " + sa.error();
+      decodedA = f;
+    }
+    Status sb = DecodeAnimationPose(db.model, db.bones, y, fb, db.pose, &db.cursors);
+    if (!sb && damaged.empty()) damaged = "B: " + sb.error();
     for (size_t i = 0; i < map.size() && i < da.pose.size(); ++i) {
       const int j = map[i];
       if (j < 0 || static_cast<size_t>(j) >= db.pose.size()) continue;
@@ -92,19 +105,20 @@ void DiffFrames(const DiffPair& pair, Decoder& da, Decoder& db, const std::vecto
   }
   samples += of;
   std::vector<std::string> parts;
-  if (x->frameCount != y->frameCount)
+  if (x->frameCount != y->frameCount && !shifted)
     parts.push_back(std::to_string(y->frameCount) + " frames, not " +
                     std::to_string(x->frameCount));
   if (!damaged.empty()) parts.push_back("frames cannot be decoded (" + damaged + ")");
   const LoadedModel& a = pair.a.model;
+  const std::string against = shifted ? " (at frame k + 1 of B, the designed shift)" : "";
   if (position.amount > pair.options.position)
     parts.push_back("bone " + BoneLabel(a, position.bone) + " frame " +
                     std::to_string(position.frame) + " position off by " + Num(position.amount) +
-                    " units");
+                    " units" + against);
   if (rotation.amount > pair.options.degrees)
     parts.push_back("bone " + BoneLabel(a, rotation.bone) + " frame " +
                     std::to_string(rotation.frame) + " rotation off by " + Num(rotation.amount) +
-                    " degrees");
+                    " degrees" + against);
   if (!ValueNear(x->fps, y->fps, 0.001))
     parts.push_back(Num(y->fps) + " frames a second, not " + Num(x->fps));
   if (x->flags != y->flags) {
@@ -125,7 +139,14 @@ void DiffFrames(const DiffPair& pair, Decoder& da, Decoder& db, const std::vecto
     s.kind = DiffKind::Recomputed;
     report.Add(std::move(s));
   }
-  if (parts.empty()) return;
+  if (shifted) shiftedCheck.Item();
+  if (parts.empty()) {
+    if (shifted)
+      shiftedCheck.Differs(label + ": " + std::to_string(y->frameCount) + " frames, not " +
+                           std::to_string(x->frameCount) +
+                           ", frame 0 at 0 and 1, frame k at k + 1");
+    return;
+  }
   PropertyDiff d;
   d.property = label;
   for (const std::string& p : parts) d.worst += (d.worst.empty() ? "" : "; ") + p;
@@ -150,9 +171,11 @@ void DiffAnimations(const DiffPair& pair, DiffReport& report) {
   Decoder da{a, std::move(*ba), {}, {}}, db{b, std::move(*bb), {}, {}};
   const std::vector<int> map = BoneMap(a, b);
   int64_t samples = 0;
+  PropertyCheck shifted("animations: one frame longer, frame k at k + 1", DiffKind::DesignedShift);
   for (size_t i = 0; i < m.both.size(); ++i)
     DiffFrames(pair, da, db, map, m.both[i].first, m.both[i].second,
-               "animation " + Quoted(m.bothKeys[i]), report, samples);
+               "animation " + Quoted(m.bothKeys[i]), report, shifted, samples);
+  shifted.Into(report);
   report.Compared("animations", static_cast<int64_t>(m.both.size() + m.onlyA.size()));
   report.Compared("animation samples (bone x frame)", samples);
 }

@@ -21,6 +21,10 @@ std::string_view VerdictWords(DiffVerdict verdict) {
       return "same";
     case DiffVerdict::SameApartFromRecomputed:
       return "same apart from what the compiler recomputes";
+    case DiffVerdict::SameApartFromShift:
+      return "same apart from the designed one-frame shift";
+    case DiffVerdict::SameApartFromShiftAndRecomputed:
+      return "same apart from the designed one-frame shift and what the compiler recomputes";
     case DiffVerdict::Differs:
       break;
   }
@@ -29,7 +33,11 @@ std::string_view VerdictWords(DiffVerdict verdict) {
 
 DiffVerdict DiffReport::Verdict() const {
   if (DifferingCount() > 0) return DiffVerdict::Differs;
-  return properties.empty() ? DiffVerdict::Same : DiffVerdict::SameApartFromRecomputed;
+  const bool shifted = ShiftedCount() > 0, recomputed = RecomputedCount() > 0;
+  if (shifted)
+    return recomputed ? DiffVerdict::SameApartFromShiftAndRecomputed
+                      : DiffVerdict::SameApartFromShift;
+  return recomputed ? DiffVerdict::SameApartFromRecomputed : DiffVerdict::Same;
 }
 
 int64_t DiffReport::DifferingCount() const {
@@ -42,6 +50,11 @@ int64_t DiffReport::RecomputedCount() const {
                        [](const PropertyDiff& d) { return d.kind == DiffKind::Recomputed; });
 }
 
+int64_t DiffReport::ShiftedCount() const {
+  return std::count_if(properties.begin(), properties.end(),
+                       [](const PropertyDiff& d) { return d.kind == DiffKind::DesignedShift; });
+}
+
 std::string PropertyLine(const PropertyDiff& diff, bool strict) {
   std::string line = diff.property + ": " + diff.worst;
   if (diff.of > 0 && (diff.count > 1 || diff.of > 1))
@@ -51,6 +64,9 @@ std::string PropertyLine(const PropertyDiff& diff, bool strict) {
   if (diff.kind == DiffKind::Recomputed)
     line +=
         strict ? " (recomputed by the compiler, counted: strict)" : " (recomputed by the compiler)";
+  if (diff.kind == DiffKind::DesignedShift)
+    line += strict ? " (the designed one-frame shift, counted: strict)"
+                   : " (the designed one-frame shift)";
   return line;
 }
 
@@ -68,6 +84,12 @@ std::string VerdictLine(const DiffReport& report) {
   if (verdict == DiffVerdict::SameApartFromRecomputed)
     return std::string(VerdictWords(verdict)) + " (" +
            Plural(report.RecomputedCount(), "property", "properties") + ")";
+  if (verdict == DiffVerdict::SameApartFromShift)
+    return std::string(VerdictWords(verdict)) + " (" +
+           Plural(report.ShiftedCount(), "property", "properties") + ")";
+  if (verdict == DiffVerdict::SameApartFromShiftAndRecomputed)
+    return std::string(VerdictWords(verdict)) + " (" + std::to_string(report.ShiftedCount()) +
+           " and " + Plural(report.RecomputedCount(), "property", "properties") + ")";
   std::string line = "differs in " + Plural(report.DifferingCount(), "property", "properties");
   std::string names;
   int shown = 0;

@@ -122,4 +122,15 @@ std::string Point(const Vector3& p) {
       .append(")");
 }
 
+double ShiftedCycle(double cycle, int32_t framesA) {
+  if (framesA <= 1) return cycle;
+  const double frame = cycle * (framesA - 1);
+  return frame <= 0 ? cycle : (frame + 1) / framesA;
+}
+
+double SameFrameCycle(double cycle, int32_t framesA) {
+  if (framesA <= 1) return cycle;
+  return cycle * (framesA - 1) / framesA;
+}
+
 }  // namespace kw::diff

@@ -71,6 +71,19 @@ Matrix3x4 ToMatrix(const Matrix3x4f& m);
 // "(x, y, z)".
 std::string Point(const Vector3& p);
 
+// The designed one-frame shift of the default decompile (DiffOptions::designedShift): A's
+// animation of n frames came back with n + 1, its frame 0 at 0 and 1 and frame k at k + 1.
+inline bool Shifted(const DiffOptions& options, int32_t framesA, int32_t framesB) {
+  return options.designedShift && int64_t{framesB} == int64_t{framesA} + 1;
+}
+// A cycle of A's animation of n frames, moved with its pose into B's of n + 1 (IK rules,
+// layers): frame x = c (n - 1) at x + 1, frame 0 staying at 0; a one-frame animation's cycles
+// stay as they are.
+double ShiftedCycle(double cycle, int32_t framesA);
+// A cycle at the same frame number of B's animation one frame longer (events): c (n - 1) / n,
+// with a one-frame animation's last frame counted as 1.
+double SameFrameCycle(double cycle, int32_t framesA);
+
 // Relative for large values, absolute below 1.
 inline bool ValueNear(double a, double b, double share = 0.001) {
   return std::fabs(a - b) <= share * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));

@@ -6,7 +6,8 @@
 // recomputed, not different. The compiler also welds vertices of one place, texture coordinates
 // and weights whose normals are within two degrees (seen with the real studiomdl: 2.0 degrees
 // welded, 2.1 kept apart), so a normal within that of a vertex the other side still has beside
-// it is recomputed.
+// it is recomputed. With the designed shift a texture v that came back + 1 (written as 0 - v,
+// read by the compiler as 1 - v) is counted apart.
 #include <algorithm>
 #include <map>
 
@@ -119,14 +120,26 @@ std::string WeightText(const std::vector<std::pair<std::string, float>>& weights
 }
 
 struct VertexChecks {
-  PropertyCheck positions, normals, texCoords, weights, folded, welded;
+  PropertyCheck positions, normals, texCoords, weights, folded, welded, shiftedV;
 };
 
 // The angle under which the compiler welds the normals of vertices that agree in all else.
 constexpr float kWeldedNormalDegrees = 2.0f;
 
-bool SameButNormal(const Vertex& x, const Vertex& y, const DiffOptions& o) {
-  return std::fabs(x.u - y.u) <= o.texCoord && std::fabs(x.v - y.v) <= o.texCoord &&
+// How far apart two texture coordinates lie; with the designed shift B's v is taken less 1 when
+// that is nearer (shifted: set when it is).
+float UvGap(const Vertex& v, const Vertex& w, bool designedShift, bool* shifted = nullptr) {
+  const float du = std::fabs(v.u - w.u);
+  const float plain = std::max(du, std::fabs(v.v - w.v));
+  const float moved = designedShift ? std::max(du, std::fabs(v.v + 1.0f - w.v)) : plain;
+  if (shifted) *shifted = moved < plain;
+  return std::min(plain, moved);
+}
+
+// Whether x and y agree in all but their normals; across the two models (x of A, y of B) with the
+// designed shift allowed where the diff allows it.
+bool SameButNormal(const Vertex& x, const Vertex& y, const DiffOptions& o, bool acrossModels) {
+  return UvGap(x, y, acrossModels && o.designedShift) <= o.texCoord &&
          WeightGap(x.weights, y.weights) <= o.weight;
 }
 
@@ -138,12 +151,13 @@ bool Welded(const Vertex& v, const std::vector<Vertex>& own, const PointTree& ow
   bool welded = false;
   otherTree.Within(v.position, o.position, [&](int64_t i, float) {
     const Vertex& w = other[static_cast<size_t>(i)];
-    if (welded || !SameButNormal(v, w, o) || NormalAngle(v.normal, w.normal) > kWeldedNormalDegrees)
+    if (welded || !SameButNormal(v, w, o, true) ||
+        NormalAngle(v.normal, w.normal) > kWeldedNormalDegrees)
       return;
     ownTree.Within(v.position, o.position, [&](int64_t k, float) {
       const Vertex& u = own[static_cast<size_t>(k)];
-      welded = welded ||
-               (&u != &v && SameButNormal(u, v, o) && NormalAngle(u.normal, w.normal) <= o.degrees);
+      welded = welded || (&u != &v && SameButNormal(u, v, o, false) &&
+                          NormalAngle(u.normal, w.normal) <= o.degrees);
     });
   });
   return welded;
@@ -160,7 +174,7 @@ void MatchVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b,
     treeB.Within(v.position, o.position, [&](int64_t i, float distance) {
       const Vertex& w = b[static_cast<size_t>(i)];
       const double score = distance / o.position + NormalAngle(v.normal, w.normal) / o.degrees +
-                           (std::fabs(v.u - w.u) + std::fabs(v.v - w.v)) / o.texCoord +
+                           UvGap(v, w, o.designedShift) / o.texCoord +
                            WeightGap(v.weights, w.weights) / o.weight;
       if (!best || score < bestScore) {
         best = &w;
@@ -182,14 +196,14 @@ void MatchVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b,
     // that agrees best in it, so that one attribute off everywhere does not make the others
     // look off too.
     float turn = NormalAngle(v.normal, best->normal);
-    float uv = std::max(std::fabs(v.u - best->u), std::fabs(v.v - best->v));
+    float uv = UvGap(v, *best, o.designedShift);
     float gap = WeightGap(v.weights, best->weights);
     const Vertex *uvAt = best, *weightAt = best;
     if (turn > o.degrees || uv > o.texCoord || gap > o.weight)
       treeB.Within(v.position, o.position, [&](int64_t i, float) {
         const Vertex& w = b[static_cast<size_t>(i)];
         turn = std::min(turn, NormalAngle(v.normal, w.normal));
-        const float u = std::max(std::fabs(v.u - w.u), std::fabs(v.v - w.v));
+        const float u = UvGap(v, w, o.designedShift);
         if (u < uv) uv = u, uvAt = &w;
         const float g = WeightGap(v.weights, w.weights);
         if (g < gap) gap = g, weightAt = &w;
@@ -202,9 +216,16 @@ void MatchVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b,
       else
         c.normals.Off(turn, text);
     }
+    bool shiftedV = false;
+    UvGap(v, *uvAt, o.designedShift, &shiftedV);
+    const std::string uvText = label + ": vertex at " + Point(v.position) + " uv (" + Num(uvAt->u) +
+                               ", " + Num(uvAt->v) + "), not (" + Num(v.u) + ", " + Num(v.v) + ")";
+    if (o.designedShift) c.shiftedV.Item();
     if (uv > o.texCoord)
-      c.texCoords.Off(uv, label + ": vertex at " + Point(v.position) + " uv (" + Num(uvAt->u) +
-                              ", " + Num(uvAt->v) + "), not (" + Num(v.u) + ", " + Num(v.v) + ")");
+      c.texCoords.Off(uv,
+                      uvText + (shiftedV ? " (compared with v less 1, the designed shift)" : ""));
+    else if (shiftedV)
+      c.shiftedV.Off(1.0, uvText);
     if (gap <= o.weight) continue;
     const std::string text = label + ": vertex at " + Point(v.position) + " weights " +
                              WeightText(weightAt->weights) + ", not " + WeightText(v.weights);
@@ -230,7 +251,8 @@ void DiffBodyParts(const DiffPair& pair, DiffReport& report) {
           "vertices: weights under " + Num(pair.options.foldedWeight) + " folded into the others",
           DiffKind::Recomputed),
       PropertyCheck("vertices: normals welded within " + Num(kWeldedNormalDegrees) + " degrees",
-                    DiffKind::Recomputed)};
+                    DiffKind::Recomputed),
+      PropertyCheck("vertices: texture coordinates v + 1", DiffKind::DesignedShift)};
   int64_t compared = 0;
   for (const PairedModel& m : models) {
     const std::vector<Vertex> va =
@@ -255,7 +277,7 @@ void DiffBodyParts(const DiffPair& pair, DiffReport& report) {
   }
   report.Compared("vertices", compared);
   for (const PropertyCheck* check :
-       {&c.positions, &c.normals, &c.texCoords, &c.weights, &c.folded, &c.welded})
+       {&c.positions, &c.normals, &c.texCoords, &c.weights, &c.folded, &c.welded, &c.shiftedV})
     check->Into(report);
 }
 

@@ -52,6 +52,7 @@ DiffReport DiffModels(const DiffInput& a, const DiffInput& b, const DiffOptions&
   report.pathA = a.model.MdlPath();
   report.pathB = b.model.MdlPath();
   report.strict = options.strict;
+  report.designedShift = options.designedShift;
   const DiffPair pair{{a.model, a.collision ? &*a.collision : nullptr, a.collisionProblem},
                       {b.model, b.collision ? &*b.collision : nullptr, b.collisionProblem},
                       options};

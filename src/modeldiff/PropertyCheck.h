@@ -35,6 +35,7 @@ class PropertyCheck {
     }
   }
   bool Found() const { return count_ > 0; }
+  int64_t Count() const { return count_; }
 
   void Into(DiffReport& report) const {
     if (count_ == 0) return;

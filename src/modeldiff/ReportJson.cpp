@@ -31,6 +31,18 @@ std::string JsonNumber(double v) {
   return text;
 }
 
+std::string_view KindWords(DiffKind kind) {
+  switch (kind) {
+    case DiffKind::Recomputed:
+      return "recomputed by the compiler";
+    case DiffKind::DesignedShift:
+      return "the designed one-frame shift";
+    case DiffKind::Differs:
+      break;
+  }
+  return "differs";
+}
+
 }  // namespace
 
 std::string ReportJson(const DiffReport& report) {
@@ -39,7 +51,9 @@ std::string ReportJson(const DiffReport& report) {
       ",\n  \"strict\": " + (report.strict ? "true" : "false") +
       ",\n  \"verdict\": " + JsonString(VerdictWords(report.Verdict())) +
       ",\n  \"differing\": " + std::to_string(report.DifferingCount()) +
-      ",\n  \"recomputed\": " + std::to_string(report.RecomputedCount()) + ",\n  \"compared\": {";
+      ",\n  \"recomputed\": " + std::to_string(report.RecomputedCount()) +
+      ",\n  \"designedShift\": " + (report.designedShift ? "true" : "false") +
+      ",\n  \"shifted\": " + std::to_string(report.ShiftedCount()) + ",\n  \"compared\": {";
   for (size_t i = 0; i < report.compared.size(); ++i)
     j += std::string(i == 0 ? "\n" : ",\n") + "    " + JsonString(report.compared[i].first) + ": " +
          std::to_string(report.compared[i].second);
@@ -51,9 +65,7 @@ std::string ReportJson(const DiffReport& report) {
          ", \"worst\": " + JsonString(d.worst) +
          ", \"amount\": " + (d.amount ? JsonNumber(*d.amount) : std::string("null")) +
          ", \"count\": " + std::to_string(d.count) + ", \"of\": " + std::to_string(d.of) +
-         ", \"kind\": " +
-         JsonString(d.kind == DiffKind::Recomputed ? "recomputed by the compiler" : "differs") +
-         "}";
+         ", \"kind\": " + JsonString(KindWords(d.kind)) + "}";
   }
   j += report.properties.empty() ? "]\n}\n" : "\n  ]\n}\n";
   return j;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/Paths.h"
+#include "decompiler/DecompileContext.h"
 #include "decompiler/job/DecompileJob.h"
 #include "decompiler/output/JobLog.h"
 #include "modelcompile/StudiomdlRun.h"
@@ -37,7 +38,7 @@ std::string DiffersText(const DiffReport& report) {
   std::string text;
   int shown = 0;
   for (const PropertyDiff& d : report.properties) {
-    if (d.kind == DiffKind::Recomputed && !report.strict) continue;
+    if (d.kind != DiffKind::Differs && !report.strict) continue;
     if (shown == 3) {
       text += "; and " + std::to_string(report.DifferingCount() - 3) + " more";
       break;
@@ -64,8 +65,15 @@ Status MakeScratchGame(const std::string& gameDirectory, const fs::path& game) {
 }  // namespace
 
 bool RoundTripPassed(const RoundTripVerdict& verdict) {
-  return verdict.outcome == RoundTripOutcome::Same ||
-         verdict.outcome == RoundTripOutcome::SameApartFromRecomputed;
+  switch (verdict.outcome) {
+    case RoundTripOutcome::Same:
+    case RoundTripOutcome::SameApartFromRecomputed:
+    case RoundTripOutcome::SameApartFromShift:
+    case RoundTripOutcome::SameApartFromShiftAndRecomputed:
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::string VerdictText(const RoundTripVerdict& v) {
@@ -74,6 +82,10 @@ std::string VerdictText(const RoundTripVerdict& v) {
       return "same";
     case RoundTripOutcome::SameApartFromRecomputed:
       return "same apart from what the compiler recomputes";
+    case RoundTripOutcome::SameApartFromShift:
+      return "same apart from the designed one-frame shift";
+    case RoundTripOutcome::SameApartFromShiftAndRecomputed:
+      return "same apart from the designed one-frame shift and what the compiler recomputes";
     case RoundTripOutcome::Differs:
       return "differs: " + v.reason;
     case RoundTripOutcome::CompilerRefused:
@@ -92,6 +104,9 @@ std::string RoundTripSummary(const std::vector<RoundTripVerdict>& verdicts) {
   static const std::pair<RoundTripOutcome, const char*> kWords[] = {
       {RoundTripOutcome::Same, "same"},
       {RoundTripOutcome::SameApartFromRecomputed, "same apart from what the compiler recomputes"},
+      {RoundTripOutcome::SameApartFromShift, "same apart from the designed one-frame shift"},
+      {RoundTripOutcome::SameApartFromShiftAndRecomputed,
+       "same apart from the designed one-frame shift and what the compiler recomputes"},
       {RoundTripOutcome::Differs, "differ"},
       {RoundTripOutcome::CompilerRefused, "refused by the compiler"},
       {RoundTripOutcome::NotDecompiled, "not decompiled"},
@@ -149,7 +164,9 @@ RoundTripVerdict RoundTripOne(JobControl& control, const RoundTripParams& params
     return Verdict(model, RoundTripOutcome::CompilerRefused,
                    "no models/" + modelName + " was written");
 
-  Result<DiffReport> report = DiffModelFiles(model, rebuilt->string(), params.diff);
+  DiffOptions diff = params.diff;
+  diff.designedShift = (params.decompileOptions & kDecompileExactFrames) == 0;
+  Result<DiffReport> report = DiffModelFiles(model, rebuilt->string(), diff);
   if (!report) return Verdict(model, RoundTripOutcome::NotCompared, report.error());
   RoundTripVerdict v;
   v.model = model;
@@ -160,6 +177,12 @@ RoundTripVerdict RoundTripOne(JobControl& control, const RoundTripParams& params
       break;
     case DiffVerdict::SameApartFromRecomputed:
       v.outcome = RoundTripOutcome::SameApartFromRecomputed;
+      break;
+    case DiffVerdict::SameApartFromShift:
+      v.outcome = RoundTripOutcome::SameApartFromShift;
+      break;
+    case DiffVerdict::SameApartFromShiftAndRecomputed:
+      v.outcome = RoundTripOutcome::SameApartFromShiftAndRecomputed;
       break;
     case DiffVerdict::Differs:
       v.outcome = RoundTripOutcome::Differs;

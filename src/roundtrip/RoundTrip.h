@@ -17,6 +17,8 @@ namespace kw {
 enum class RoundTripOutcome {
   Same,
   SameApartFromRecomputed,
+  SameApartFromShift,  // the designed one-frame shift of a decompile without exact frames
+  SameApartFromShiftAndRecomputed,  // that and what the compiler recomputes
   Differs,
   CompilerRefused,  // studiomdl failed or wrote no model
   NotDecompiled,    // the decompile could not write a QC
@@ -32,8 +34,10 @@ struct RoundTripVerdict {
   std::string decompileProblems;     // the decompile's own failure verdict, when it had one
 };
 
-// "same", "same apart from what the compiler recomputes", "differs: <properties>", "the
-// compiler refused the QC: <first error>", "not decompiled: <why>", "not compared: <why>".
+// "same", "same apart from what the compiler recomputes", "same apart from the designed
+// one-frame shift", "same apart from the designed one-frame shift and what the compiler
+// recomputes", "differs: <properties>", "the compiler refused the QC: <first error>", "not
+// decompiled: <why>", "not compared: <why>".
 std::string VerdictText(const RoundTripVerdict& verdict);
 // "7 models: 5 same, 1 same apart from what the compiler recomputes, 1 differs".
 std::string RoundTripSummary(const std::vector<RoundTripVerdict>& verdicts);
@@ -42,6 +46,8 @@ bool RoundTripPassed(const RoundTripVerdict& verdict);
 struct RoundTripParams {
   std::vector<std::string> models;
   int decompileOptions = 0;  // kDecompileExactFrames, ...
+  // Without kDecompileExactFrames in decompileOptions the comparison allows the designed shift
+  // (DiffOptions::designedShift) whatever this says.
   DiffOptions diff;
   ToolCommand studiomdl;      // the program (and launcher); the arguments are added per model
   std::string gameDirectory;  // its gameinfo.txt is copied into each scratch game

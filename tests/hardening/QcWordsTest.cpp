@@ -117,6 +117,15 @@ const WordsCase kCases[] = {
       // The compiler opens a quoted activity as a file: its words are joined.
       " ACT_LOOK 1 ", "{ event \"AE step\" 0 }"},
      {}},
+    // A node name that cannot be read: the compiler refuses an empty one, so it gets a name.
+    {"ATransitionFromANodeWithoutAName",
+     [](ModelDescription& d) {
+       d.nodeNames = {"standing"};
+       d.sequences[0].entryNode = 3;
+       d.sequences[0].exitNode = 1;
+     },
+     {" transition node_3 standing"},
+     {}},
     {"AMeshNameThatIsAWindowsPath",
      [](ModelDescription& d) {
        d.bodyParts[0].models[0].name = "C:\\Documents and Settings\\modder\\Desktop\\led3.smd";

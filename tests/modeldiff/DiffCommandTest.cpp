@@ -1,6 +1,7 @@
 // `kilnworks diff` and `kilnworks roundtrip` as a person runs them: the exit status of same,
 // differing and bad arguments, the lines and the JSON report; the round trip's verdict when
-// the compiler refuses the QC or writes something that is no model (the fake studiomdl).
+// the compiler refuses the QC or writes something that is no model (the fake studiomdl), and
+// the designed shift allowed without --exact (--designed-shift for diff).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -21,13 +22,18 @@ class DiffCommandTest : public testing::Test {
     a_ = WriteDiffFixture(MakeDiffFixture(), dir_, "a");
     same_ = WriteDiffFixture(MakeDiffFixture(), dir_, "same");
     moved_ = WriteDiffFixture(moved, dir_, "moved");
+    // Texture v + 1, as a decompile without exact frames gives it back.
+    DiffFixture shifted = MakeDiffFixture();
+    for (MdlMesh& mesh : shifted.model.bodyParts[0].models[0].meshes)
+      for (auto& v : mesh.vertices) v.texCoord[1] += 1.0f;
+    shifted_ = WriteDiffFixture(shifted, dir_, "shifted");
   }
   CommandRun Run(const std::vector<std::string>& args,
                  const std::map<std::string, std::string>& extra = {}) {
     return RunKilnworks(args, dir_.File("config"), extra);
   }
   TempDir dir_;
-  std::string a_, same_, moved_;
+  std::string a_, same_, moved_, shifted_;
 };
 
 TEST_F(DiffCommandTest, ExitStatusSaysSameDiffersOrBadArguments) {
@@ -40,6 +46,16 @@ TEST_F(DiffCommandTest, ExitStatusSaysSameDiffersOrBadArguments) {
       {{"diff", a_, same_}, 0, "verdict: same"},
       {{"diff", a_, moved_}, 1, "verdict: differs in 1 property: attachments: positions"},
       {{"diff", a_, moved_, "--strict"},
+       1,
+       "verdict: differs in 1 property: attachments: positions"},
+      {{"diff", a_, shifted_}, 1, "verdict: differs in 1 property: vertices: texture coordinates"},
+      {{"diff", a_, shifted_, "--designed-shift"},
+       0,
+       "verdict: same apart from the designed one-frame shift (1 property)"},
+      {{"diff", a_, shifted_, "--designed-shift", "--strict"},
+       1,
+       "verdict: differs in 1 property: vertices: texture coordinates v + 1"},
+      {{"diff", a_, moved_, "--designed-shift"},
        1,
        "verdict: differs in 1 property: attachments: positions"},
       {{"diff", a_}, 2, ""},
@@ -100,6 +116,41 @@ TEST_F(DiffCommandTest, RoundTripVerdictsWithTheFakeCompiler) {
     EXPECT_NE(run.out.find("1 model: 1 "), std::string::npos) << run.out;
   }
   EXPECT_EQ(Run({"roundtrip"}).exitCode, 2);
+}
+
+// The fake compiler gives back a model whose texture v is + 1, as the real one does after a
+// decompile without exact frames: the round trip without --exact allows that designed shift and
+// says so, with --exact it is a difference. (No collision model: the fake copies none.)
+TEST_F(DiffCommandTest, RoundTripWithoutExactAllowsTheDesignedShift) {
+  const std::string sdk = FakeToolsDir();
+  if (sdk.empty()) GTEST_SKIP() << "KW_FAKE_TOOLS is not set: run through ctest";
+  const std::string game = dir_.File("game");
+  std::filesystem::create_directories(game);
+  std::ofstream(game + "/gameinfo.txt") << "\"GameInfo\"\n{\n}\n";
+  DiffFixture original = MakeDiffFixture(), rebuilt = MakeDiffFixture();
+  original.phy.reset();
+  rebuilt.phy.reset();
+  for (MdlMesh& mesh : rebuilt.model.bodyParts[0].models[0].meshes)
+    for (auto& v : mesh.vertices) v.texCoord[1] += 1.0f;
+  const std::string a = WriteDiffFixture(original, dir_, "original");
+  const std::string b = WriteDiffFixture(rebuilt, dir_, "rebuilt");
+  const std::map<std::string, std::string> fake = {{"KW_FAKE_COMPILED_MODEL", b}};
+  const struct {
+    std::vector<std::string> extra;
+    int exitCode;
+    const char* verdict;
+  } cases[] = {
+      {{}, 0, "same apart from the designed one-frame shift\n"},
+      {{"--strict"}, 1, "differs: vertices: texture coordinates v + 1"},
+      {{"--exact"}, 1, "differs: vertices: texture coordinates: "},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"roundtrip", a, "--sdk", sdk, "--game", game};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const CommandRun run = Run(args, fake);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+    EXPECT_NE(run.out.find(a + ": " + c.verdict), std::string::npos) << run.out << run.err;
+  }
   EXPECT_EQ(Run({"roundtrip", a_, "--sdk"}).exitCode, 2);
 }
 

@@ -2,6 +2,7 @@
 // model writer with its collision file, and the diff of two such models.
 #pragma once
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -25,14 +26,18 @@ inline MdlBone FixtureBone(const char* name, int parent, Vec3f at) {
   return b;
 }
 
-// Five frames whose values differ per frame and bone.
-inline MdlBoneAnim FixtureBoneAnim(uint8_t bone, int frames, int seed) {
+// Frames whose values differ per frame and bone. lead: frame f holds the values of frame
+// f - lead (and the first ones those of frame 0), as a decompile without exact frames gives back
+// an animation with lead 1.
+inline MdlBoneAnim FixtureBoneAnim(uint8_t bone, int frames, int seed, int lead = 0) {
   MdlBoneAnim r;
   r.bone = bone;
   std::vector<int16_t> values;
-  for (int f = 0; f < frames; ++f) values.push_back(static_cast<int16_t>(f * 3 + seed));
+  for (int f = 0; f < frames; ++f)
+    values.push_back(static_cast<int16_t>(std::max(f - lead, 0) * 3 + seed));
   std::vector<int16_t> turns;
-  for (int f = 0; f < frames; ++f) turns.push_back(static_cast<int16_t>(f * 400 + seed * 50));
+  for (int f = 0; f < frames; ++f)
+    turns.push_back(static_cast<int16_t>(std::max(f - lead, 0) * 400 + seed * 50));
   r.positionStreams = MdlAxisStreams{StreamOf(values), std::nullopt, StreamOf(values)};
   r.rotationStreams = MdlAxisStreams{std::nullopt, StreamOf(turns), std::nullopt};
   return r;

@@ -33,6 +33,23 @@ TEST(DiffReport, VerdictCountsRecomputedOnlyWhenStrict) {
        DiffVerdict::SameApartFromRecomputed,
        "same apart from what the compiler recomputes (1 property)"},
       {{DiffKind::Recomputed}, true, DiffVerdict::Differs, "differs in 1 property: p0"},
+      {{DiffKind::DesignedShift, DiffKind::DesignedShift},
+       false,
+       DiffVerdict::SameApartFromShift,
+       "same apart from the designed one-frame shift (2 properties)"},
+      {{DiffKind::DesignedShift, DiffKind::Recomputed},
+       false,
+       DiffVerdict::SameApartFromShiftAndRecomputed,
+       "same apart from the designed one-frame shift and what the compiler recomputes (1 and 1 "
+       "property)"},
+      {{DiffKind::Recomputed, DiffKind::DesignedShift},
+       true,
+       DiffVerdict::Differs,
+       "differs in 2 properties: p0, p1"},
+      {{DiffKind::DesignedShift, DiffKind::Differs},
+       false,
+       DiffVerdict::Differs,
+       "differs in 1 property: p1"},
       {{DiffKind::Recomputed, DiffKind::Differs},
        false,
        DiffVerdict::Differs,
@@ -54,6 +71,7 @@ TEST(DiffReport, VerdictCountsRecomputedOnlyWhenStrict) {
 
 TEST(DiffReport, LinesPutDifferencesBeforeRecomputed) {
   DiffReport r;
+  r.Add(Property("uv", DiffKind::DesignedShift));
   r.Add(Property("boxes", DiffKind::Recomputed));
   PropertyDiff bones = Property("bones", DiffKind::Differs, 3.2);
   bones.count = 2;
@@ -61,7 +79,13 @@ TEST(DiffReport, LinesPutDifferencesBeforeRecomputed) {
   r.Add(bones);
   EXPECT_EQ(ReportLines(r),
             "bones: worst of bones (2 of 53)\n"
+            "uv: worst of uv (the designed one-frame shift)\n"
             "boxes: worst of boxes (recomputed by the compiler)\n");
+  r.strict = true;
+  EXPECT_EQ(ReportLines(r),
+            "uv: worst of uv (the designed one-frame shift, counted: strict)\n"
+            "boxes: worst of boxes (recomputed by the compiler, counted: strict)\n"
+            "bones: worst of bones (2 of 53)\n");
 }
 
 TEST(DiffReport, JsonHoldsEveryPropertyEscaped) {

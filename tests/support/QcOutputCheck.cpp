@@ -105,7 +105,22 @@ class QcChecker {
           }
     }
     if (words.empty()) return;
+    EmptyNames(n, words, line);
     Command(n, words, line, next);
+  }
+
+  // The options that name an animation or nodes: the compiler refuses an empty name there.
+  void EmptyNames(size_t n, const std::vector<QcWord>& w, const std::string& line) {
+    for (size_t i = 0; i < w.size(); ++i) {
+      if (w[i].quoted) continue;
+      const std::string& option = w[i].text;
+      const size_t names = option == "subtract" || option == "node"            ? 1
+                           : option == "transition" || option == "rtransition" ? 2
+                                                                               : 0;
+      for (size_t k = 1; k <= names; ++k)
+        if (i + k >= w.size() || w[i + k].text.empty())
+          return Problem(n, "\"" + option + "\" names nothing", line);
+    }
   }
 
   void Command(size_t n, const std::vector<QcWord>& w, const std::string& line,

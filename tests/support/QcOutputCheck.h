@@ -32,6 +32,7 @@ struct QcCheck {
 // - the lines keep their shape ("$animation NAME \"FILE\"", "$sequence NAME \"FILE\"" or a
 //   block, "$ikchain NAME BONE knee X Y Z", "$poseparameter NAME MIN MAX"), so a name that
 //   holds a space or a quote cannot have become options of its line;
+// - "subtract", "node", "transition" and "rtransition" are followed by names that are not empty;
 // - every file the QC names ("$model", "studio", "replacemodel", "flexfile", "$animation",
 //   "$sequence", "$collisionmodel", "$collisionjoints", "$proceduralbones") is a plain name of a
 //   regular file in the folder itself: no folder part, no "..", no absolute path (a problem),

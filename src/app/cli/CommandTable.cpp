@@ -160,11 +160,16 @@ const std::vector<Command>& Commands() {
        "Compare what two compiled models mean, property by property; exit 1 when they differ",
        Form(With(Operands("A.mdl B.mdl", 2, 2),
                  {Flag("--json", "the whole report as JSON"),
-                  Flag("--strict", "count what the compiler recomputes as a difference")})),
+                  Flag("--strict", "count what the compiler recomputes as a difference"),
+                  Flag("--designed-shift",
+                       "B was decompiled without --exact and compiled again: its animations one "
+                       "frame longer (frame k at k + 1) and texture v + 1 are reported apart, as "
+                       "the designed one-frame shift (counted with --strict)")})),
        RunDiffCommand},
       {"roundtrip",
        "Decompile each model, compile the QC with studiomdl into a scratch game and compare the "
-       "result with the original; --scratch DIR keeps the scratch folders there",
+       "result with the original; --scratch DIR keeps the scratch folders there. Without --exact "
+       "the diff allows the decompile's designed one-frame shift (as diff --designed-shift)",
        RoundTripSyntax(), RunRoundTripCommand},
       {"tga", "Convert images to TGAs with power-of-two sides",
        Form(With(Operands("IMAGE [MORE ...]", 1, kAnyNumber),

@@ -1,6 +1,8 @@
-// `kilnworks diff A.mdl B.mdl [--json] [--strict]`: what differs between two compiled models,
-// one line per differing property with its worst case, then the verdict line (or the whole
-// report as JSON). Exit 0 when the models are the same, 1 when they differ, 2 on bad arguments
+// `kilnworks diff A.mdl B.mdl [--json] [--strict] [--designed-shift]`: what differs between two
+// compiled models, one line per differing property with its worst case, then the verdict line
+// (or the whole report as JSON). --designed-shift allows what a decompile without exact frames
+// changes by design (B's animations one frame longer with frame k at k + 1, texture v + 1) and
+// reports it apart. Exit 0 when the models are the same, 1 when they differ, 2 on bad arguments
 // or a model that cannot be read.
 #include <cstdio>
 #include <string>
@@ -18,6 +20,7 @@ int RunDiffCommand(const std::vector<std::string>& args) {
   if (std::optional<int> done = ReadCommandLine("diff", args, parsed)) return *done;
   DiffOptions options;
   options.strict = parsed.Has("--strict");
+  options.designedShift = parsed.Has("--designed-shift");
   const std::vector<std::string>& models = parsed.Operands();
   Result<DiffReport> report = DiffModelFiles(models[0], models[1], options);
   if (!report) {

@@ -2,8 +2,9 @@
 // [--strict] [--sdk DIR] [--game DIR] [--scratch DIR]`: each model decompiled into a scratch
 // folder, its QC compiled with the configured studiomdl into a scratch game and the result
 // compared with the original. The log goes to stdout as it grows, then the verdict of every
-// model and the summary. Exit 0 when every model comes back the same (apart from what the
-// compiler recomputes), 1 otherwise, 2 on bad arguments.
+// model and the summary. Without --exact the diff allows the decompile's designed one-frame
+// shift. Exit 0 when every model comes back the same (apart from what the compiler recomputes
+// and the designed shift), 1 otherwise, 2 on bad arguments.
 #include <cstdio>
 #include <mutex>
 #include <string>

@@ -142,7 +142,10 @@ struct FramePlan {
       } else if (applyDelta) {
         ApplyDeltaToBindPose(bones, pose);
       }
-      AddRootMotion(motion, static_cast<int>(frame), bones, pose);
+      // Without exact frames time k + 1 holds frame k with its motion counted from a frame
+      // before frame 0, where time 0 stands: the compiler takes the motion out evenly from
+      // time 0 and keeps time 0's root as the start, so that every frame comes back in place.
+      AddRootMotion(motion, static_cast<int>(time - lead), bones, pose, static_cast<int>(-lead));
       if (fixRoots) FixRootRotation(bones, pose);
       for (size_t b = 0; b < pose.size(); ++b)
         AppendBoneLine(b, pose.positions[b], QuaternionToEulerRadians(pose.rotations[b]), text);

@@ -30,11 +30,13 @@ float Travelled(const MovementRecord& piece, float t) {
   return std::isfinite(share) ? static_cast<float>(share) : t;
 }
 
-}  // namespace
+// Where the motion has taken the root by `frame`: its position and turn (degrees about z).
+struct MotionAt {
+  Vector3 position{};
+  float yaw = 0.0f;
+};
 
-void AddRootMotion(const RootMotion& motion, int frame, std::span<const BoneRecord> bones,
-                   Pose& pose) {
-  if (motion.empty()) return;
+MotionAt RootMotionAt(const RootMotion& motion, int frame) {
   Vector3 from{}, to{};
   float fromAngle = 0.0f, toAngle = 0.0f, t = 1.0f, travelled = 1.0f;
   // Frame numbers are whatever the file holds: their differences are taken in 64 bits.
@@ -45,7 +47,9 @@ void AddRootMotion(const RootMotion& motion, int frame, std::span<const BoneReco
     if (frame <= piece.endFrame) {
       const int64_t length = int64_t{piece.endFrame} - start;
       t = length > 0 ? static_cast<float>(frame - start) / static_cast<float>(length) : 1.0f;
-      t = std::clamp(t, 0.0f, 1.0f);
+      // A frame before the first piece (-1, the time before frame 0 of a file without exact
+      // frames) carries the piece's motion on backwards.
+      t = std::min(t, 1.0f);
       travelled = Travelled(piece, t);
       break;
     }
@@ -54,10 +58,27 @@ void AddRootMotion(const RootMotion& motion, int frame, std::span<const BoneReco
     from = to;
     fromAngle = toAngle;
   }
-  const Vector3 position{from.x + (to.x - from.x) * travelled, from.y + (to.y - from.y) * travelled,
-                         from.z + (to.z - from.z) * travelled};
-  const float yaw = fromAngle + (toAngle - fromAngle) * t;
-  const Matrix3x4 move = EulerDegreesToMatrix({0.0f, yaw, 0.0f}, position);
+  return {{from.x + (to.x - from.x) * travelled, from.y + (to.y - from.y) * travelled,
+           from.z + (to.z - from.z) * travelled},
+          fromAngle + (toAngle - fromAngle) * t};
+}
+
+}  // namespace
+
+void AddRootMotion(const RootMotion& motion, int frame, std::span<const BoneRecord> bones,
+                   Pose& pose, int origin) {
+  if (motion.empty()) return;
+  MotionAt at = RootMotionAt(motion, frame);
+  if (origin != 0) {
+    // The motion from the origin's place on: turned back by the origin's turn.
+    const MotionAt o = RootMotionAt(motion, origin);
+    const Matrix3x4 back = EulerDegreesToMatrix({0.0f, -o.yaw, 0.0f});
+    at.position = TransformPoint(
+        {at.position.x - o.position.x, at.position.y - o.position.y, at.position.z - o.position.z},
+        back);
+    at.yaw -= o.yaw;
+  }
+  const Matrix3x4 move = EulerDegreesToMatrix({0.0f, at.yaw, 0.0f}, at.position);
   for (size_t i = 0; i < bones.size() && i < pose.size(); ++i) {
     if (bones[i].parent != -1) continue;
     const Matrix3x4 local = QuaternionToMatrix(pose.rotations[i], pose.positions[i]);
@@ -65,7 +86,7 @@ void AddRootMotion(const RootMotion& motion, int frame, std::span<const BoneReco
   }
 }
 
-std::string MotionOptions(const RootMotion& motion) {
+std::string MotionOptions(const RootMotion& motion, int lead) {
   static constexpr struct {
     int32_t flag;
     const char* option;
@@ -77,7 +98,7 @@ std::string MotionOptions(const RootMotion& motion) {
   // end its one piece at frame 1 and take the whole motion out of every later frame.
   std::string text;
   for (const MovementRecord& piece : motion.pieces) {
-    text += " walkframe " + std::to_string(piece.endFrame);
+    text += " walkframe " + std::to_string(int64_t{piece.endFrame} + lead);
     for (const auto& o : kOptions)
       if (piece.motionFlags & o.flag) text += o.option;
   }

@@ -24,11 +24,14 @@ RootMotion LoadRootMotion(const LoadedModel& model, const Rec<AnimationRecord>& 
 
 // Adds the motion of `frame` to every root bone of the pose: the movement's position from the
 // end of the piece before, along the piece at the speeds it starts and ends with, and its turn
-// (degrees about z) evenly.
+// (degrees about z) evenly. A negative frame carries the first piece on backwards. origin: the
+// frame the motion is counted from (its place and turn taken out), 0 for the motion's own start.
 void AddRootMotion(const RootMotion& motion, int frame, std::span<const BoneRecord> bones,
-                   Pose& pose);
+                   Pose& pose, int origin = 0);
 
-// " walkframe <end> LX LY ..." for each piece; "" for none.
-std::string MotionOptions(const RootMotion& motion);
+// " walkframe <end> LX LY ..." for each piece; "" for none. lead: the time blocks the animation
+// file holds before frame 1 beyond one (1 without exact frames, where frame k is at k + 1), so
+// that each piece ends on its own pose.
+std::string MotionOptions(const RootMotion& motion, int lead = 0);
 
 }  // namespace kw

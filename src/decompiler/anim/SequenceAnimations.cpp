@@ -132,7 +132,13 @@ void WriteAnimationLine(DecompileContext& context, TextWriter& qc, const Rec<Ani
   line += " fps ";
   AppendFixed(line, Printable(anim->fps), 6);
   line += qc::AnimationRiggingOptions(context, anim);
-  if (IsDelta(anim)) line += " subtract " + qc::Word(context.deltaReferenceName) + " 0\n";
+  if (IsDelta(anim) && !context.deltaReferenceName.empty())
+    line += " subtract " + qc::Word(context.deltaReferenceName) + " 0\n";
+  else if (IsDelta(anim))
+    // The compiler cannot subtract from an animation without a name.
+    context.Note("animation \"" + std::string(name) +
+                 "\": a delta animation without a delta reference to subtract from; written "
+                 "without \"subtract\"");
   line += '\n';
   qc.Write(line);
 }

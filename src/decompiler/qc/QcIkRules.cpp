@@ -50,19 +50,23 @@ std::string SequenceName(const LoadedModel& model, int32_t sequence) {
 
 // A cycle as the frame the compiler divided by the last frame number: it reads whole frames. The
 // frame stays inside the animation file, whose last frame is frameCount - 1 with exact frames
-// and frameCount otherwise (times 0 and 1 both hold frame 0): the compiler refuses a rule that
-// names a frame past it. A one-frame animation puts every frame at 0, which the compiler turns
-// back into the cycles 0 0 1 1 it stores for such a rule. The count is read as a 64-bit value,
-// so that no count of the file overflows.
+// and frameCount otherwise: there times 0 and 1 both hold frame 0 and time k + 1 frame k, so a
+// frame after 0 moves one on with its pose, and a rule that ran to the last frame still does
+// (0 0 1 1 of a two-frame animation stays 0 0 1 1, not 0 0 0.5 0.5). The compiler refuses a
+// rule that names a frame past the file. A one-frame animation puts every frame at 0 (at 0 or 1
+// without exact frames), which the compiler turns back into the cycles it stores for such a
+// rule. The count is read as a 64-bit value, so that no count of the file overflows.
 int64_t FrameOf(float cycle, int32_t frameCount, int options) {
   const int64_t count = frameCount;
   const int64_t divisor = std::max<int64_t>(count - 1, 1);
-  const int64_t last = std::max<int64_t>((options & kDecompileExactFrames) ? count - 1 : count, 0);
+  const bool exact = (options & kDecompileExactFrames) != 0;
+  const int64_t last = std::max<int64_t>(exact ? count - 1 : count, 0);
   const double c = static_cast<double>(Num(cycle));
   if (!(c > 0.0)) return 0;
   const double frame = c * static_cast<double>(divisor);
   if (frame >= static_cast<double>(last)) return last;
-  return std::llround(frame);
+  const int64_t f = std::llround(frame);
+  return exact || f == 0 ? f : std::min(f + 1, last);
 }
 
 int32_t FirstFrameCount(const LoadedModel& model, const Rec<SequenceRecord>& seq) {
@@ -80,7 +84,8 @@ std::string AnimationRiggingOptions(DecompileContext& context, const Rec<Animati
   if (Result<RecordArray<MovementRecord>> moves = model.Movements(anim); !moves)
     context.ReportProblem(moves.error());
   else
-    text += MotionOptions(LoadRootMotion(model, anim));
+    text += MotionOptions(LoadRootMotion(model, anim),
+                          (context.options & kDecompileExactFrames) ? 0 : 1);
   Result<IkRuleTable> table = model.IkRules(anim);
   if (!table) {
     context.ReportProblem(table.error());

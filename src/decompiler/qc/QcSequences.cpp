@@ -17,20 +17,27 @@ std::string_view WithoutAt(std::string_view name) {
   return !name.empty() && name.front() == '@' ? name.substr(1) : name;
 }
 
-std::string NodeNameOf(const LoadedModel& model, int32_t node) {
+// A node's name as a QC word; one that cannot be read (or is empty) is named "node_<number>",
+// since the compiler refuses an empty node name, with a note.
+std::string NodeWord(DecompileContext& context, std::string_view sequence, int32_t node) {
   // Nodes are numbered from 1.
-  Result<std::string_view> name = model.NodeName(int64_t{node} - 1);
-  return name ? std::string(*name) : std::string();
+  Result<std::string_view> name = context.model.NodeName(int64_t{node} - 1);
+  if (name && !name->empty()) return Word(*name);
+  const std::string made = "node_" + std::to_string(node);
+  context.Note("sequence \"" + std::string(sequence) + "\": node " + std::to_string(node) +
+               " has no readable name; written as \"" + made + "\"");
+  return made;
 }
 
-void AppendNodes(const LoadedModel& model, const SequenceRecord& s, std::string& line) {
+void AppendNodes(DecompileContext& context, std::string_view sequence, const SequenceRecord& s,
+                 std::string& line) {
   if (s.entryNode == 0) return;
   if (s.entryNode == s.exitNode) {
-    line += " node " + Word(NodeNameOf(model, s.entryNode));
+    line += " node " + NodeWord(context, sequence, s.entryNode);
     return;
   }
   line += s.nodeFlags != 0 ? " rtransition " : " transition ";
-  line += Word(NodeNameOf(model, s.entryNode)) + " " + Word(NodeNameOf(model, s.exitNode));
+  line += NodeWord(context, sequence, s.entryNode) + " " + NodeWord(context, sequence, s.exitNode);
 }
 
 // " {\n" and one line per event; the brace is closed here unless blends follow.
@@ -187,9 +194,16 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   const float fps = SequenceFps(model, sequence);
   if (fps != 0.0f) options += StrPrintf(" fps %2.2f", Num(fps));
   AppendFlags(s, options);
-  if (inlineSequence && a0 && ((*a0)->flags & kAnimationDelta))
-    options += " subtract " + Word(deltaName) + " 0";
-  AppendNodes(model, s, options);
+  if (inlineSequence && a0 && ((*a0)->flags & kAnimationDelta)) {
+    if (deltaName.empty())
+      // The compiler cannot subtract from an animation without a name.
+      context.Note("sequence \"" + name +
+                   "\": its delta animation has no delta reference to subtract from; written "
+                   "without \"subtract\"");
+    else
+      options += " subtract " + Word(deltaName) + " 0";
+  }
+  AppendNodes(context, name, s, options);
   // An inline animation has no "$animation" line: its motion and IK rules go with the
   // sequence.
   if (makesInline) options += AnimationRiggingOptions(context, *a0);

@@ -1,7 +1,8 @@
 // The opt-in round trip through the real studiomdl (KILNWORKS_SDK, KILNWORKS_GAME): each shared
 // model is decompiled, its QC compiled into a scratch game and the compiled model compared with
 // the original by the model diff, value by value; the verdict table is printed, and every model
-// must come back the same (apart from what the compiler recomputes). A small written model
+// must come back the same (apart from what the compiler recomputes), with exact frames and
+// without: then apart from the designed one-frame shift too. A small written model
 // holding every rigging record (jiggle and helper bones, IK rules and locks, layers, key values,
 // motion, flags, boxes, a delta animation) goes round the same way.
 #include <gtest/gtest.h>
@@ -55,7 +56,25 @@ std::vector<fs::path> SharedModels() {
   return mdls;
 }
 
-TEST(StudiomdlRoundTrip, RebuiltModelsMatchTheOriginals) {
+// The verdict that a round trip in this mode must reach: with exact frames the same (apart
+// from what the compiler recomputes); without, the same apart from the designed one-frame shift
+// (and that), which the diff reports apart.
+void ExpectPassed(const RoundTripVerdict& v, int options, const std::string& what) {
+  EXPECT_TRUE(RoundTripPassed(v)) << what << ": " << VerdictText(v);
+  if (options & kDecompileExactFrames) {
+    EXPECT_TRUE(v.outcome == RoundTripOutcome::Same ||
+                v.outcome == RoundTripOutcome::SameApartFromRecomputed)
+        << what << ": " << VerdictText(v);
+  } else {
+    EXPECT_TRUE(v.outcome == RoundTripOutcome::SameApartFromShift ||
+                v.outcome == RoundTripOutcome::SameApartFromShiftAndRecomputed)
+        << what << ": " << VerdictText(v);
+  }
+}
+
+class StudiomdlRoundTrip : public testing::TestWithParam<int> {};
+
+TEST_P(StudiomdlRoundTrip, RebuiltModelsMatchTheOriginals) {
   std::optional<Tools> tools = RealTools();
   if (!tools)
     GTEST_SKIP() << "set KILNWORKS_SDK (folder of studiomdl.exe) and KILNWORKS_GAME (folder with "
@@ -66,13 +85,12 @@ TEST(StudiomdlRoundTrip, RebuiltModelsMatchTheOriginals) {
   TempDir scratch;
   for (const fs::path& path : mdls) {
     const std::string folder = path.parent_path().filename().string();
-    const RoundTripVerdict v =
-        RoundTrip(*tools, path.string(), scratch.File(folder), kDecompileExactFrames);
+    const RoundTripVerdict v = RoundTrip(*tools, path.string(), scratch.File(folder), GetParam());
     std::printf("%-30s %s\n", folder.c_str(), VerdictText(v).c_str());
     if (v.report)
       for (const PropertyDiff& d : v.report->properties)
         std::printf("    %s\n", PropertyLine(d, false).c_str());
-    EXPECT_TRUE(RoundTripPassed(v)) << folder << ": " << VerdictText(v);
+    ExpectPassed(v, GetParam(), folder);
   }
 }
 
@@ -197,18 +215,23 @@ ModelDescription RiggedFixture() {
   return d;
 }
 
-TEST(StudiomdlRoundTrip, FixtureWithEveryRiggingRecordComesBackTheSame) {
+TEST_P(StudiomdlRoundTrip, FixtureWithEveryRiggingRecordComesBackTheSame) {
   std::optional<Tools> tools = RealTools();
   if (!tools)
     GTEST_SKIP() << "set KILNWORKS_SDK and KILNWORKS_GAME to compile the decompiled fixture";
   TempDir dir;
   const std::string mdl = WriteModel(RiggedFixture(), dir.str(), "rigged");
-  const RoundTripVerdict v = RoundTrip(*tools, mdl, dir.File("scratch"), kDecompileExactFrames);
+  const RoundTripVerdict v = RoundTrip(*tools, mdl, dir.File("scratch"), GetParam());
   std::printf("rigged fixture: %s\n", VerdictText(v).c_str());
   ASSERT_TRUE(v.report.has_value()) << VerdictText(v);
   std::printf("%s", ReportLines(*v.report).c_str());
-  EXPECT_TRUE(RoundTripPassed(v)) << VerdictText(v);
+  ExpectPassed(v, GetParam(), "rigged fixture");
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, StudiomdlRoundTrip, testing::Values(kDecompileExactFrames, 0),
+                         [](const testing::TestParamInfo<int>& param) {
+                           return std::string(param.param != 0 ? "ExactFrames" : "DefaultFrames");
+                         });
 
 }  // namespace
 }  // namespace kw::test

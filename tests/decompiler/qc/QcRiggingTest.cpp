@@ -291,7 +291,8 @@ ModelDescription WithChains(int frames) {
 }
 
 TEST(QcIkRules, EachTypeWithItsRangeInFrames) {
-  // 11 frames: a cycle of 0.5 is frame 5.
+  // 11 frames: a cycle of 0.5 is frame 5; without exact frames the file holds frame k at k + 1,
+  // and a frame after 0 moves with its pose (the last, 10, to 11).
   IkRuleRecord footstep = Rule(kIkGround, 0, 0.2f, 0.8f, 1);
   footstep.contact = 0.5f;
   footstep.height = 2;
@@ -305,45 +306,56 @@ TEST(QcIkRules, EachTypeWithItsRangeInFrames) {
   attach.slot = 3;  // another target than its chain
   struct Case {
     test::MdlAnimation::IkRule rule;
-    std::string expected;
+    std::string exact, shifted;  // with exact frames, without
   } cases[] = {
       {{footstep, ""},
        " ikrule \"lfoot\" footstep range 0 2 8 10 contact 5 height 2.000000 radius 3.000000 "
+       "floor 0.500000",
+       " ikrule \"lfoot\" footstep range 0 3 9 11 contact 6 height 2.000000 radius 3.000000 "
        "floor 0.500000"},
       {{touch, ""},
        " ikrule \"rhand\" touch \"tail\" range 1 2 3 4 height 0.000000 radius 0.000000 "
+       "floor 0.000000",
+       " ikrule \"rhand\" touch \"tail\" range 2 3 4 5 height 0.000000 radius 0.000000 "
        "floor 0.000000"},
       {{attach, "grip"},
        " ikrule \"rhand\" attachment \"grip\" range 0 0 10 10 height 0.000000 radius 0.000000 "
+       "floor 0.000000 target 3",
+       " ikrule \"rhand\" attachment \"grip\" range 0 0 11 11 height 0.000000 radius 0.000000 "
        "floor 0.000000 target 3"},
       {{Rule(kIkRelease, 0.5f, 0.6f, 1, 1), ""},
        " ikrule \"lfoot\" release range 5 6 10 10 height 0.000000 radius 0.000000 floor "
+       "0.000000",
+       " ikrule \"lfoot\" release range 6 7 11 11 height 0.000000 radius 0.000000 floor "
        "0.000000"},
       {{Rule(kIkUnlatch, 0, 0, 0.3f, 0.4f), ""},
-       " ikrule \"lfoot\" unlatch range 0 0 3 4 height 0.000000 radius 0.000000 floor 0.000000"},
+       " ikrule \"lfoot\" unlatch range 0 0 3 4 height 0.000000 radius 0.000000 floor 0.000000",
+       " ikrule \"lfoot\" unlatch range 0 0 4 5 height 0.000000 radius 0.000000 floor 0.000000"},
   };
-  for (const Case& c : cases) {
-    // Inline: the rule goes on the "$sequence" line.
-    ModelDescription d = WithChains(11);
-    d.animations[0].ikRules = {c.rule};
-    DecompileFixture f(d);
-    ASSERT_TRUE(f.ok());
-    const std::string qc = Qc(f);
-    EXPECT_THAT(qc, HasSubstr("$sequence idle \"idle\" fps 30.00" + c.expected + "\r\n"));
-    // The chains come first: the compiler looks them up when it reads the rule.
-    EXPECT_LT(qc.find("$ikchain rhand"), qc.find("$sequence"));
+  for (const Case& c : cases)
+    for (const int options : {kDecompileExactFrames, 0}) {
+      const std::string& expected = options != 0 ? c.exact : c.shifted;
+      // Inline: the rule goes on the "$sequence" line.
+      ModelDescription d = WithChains(11);
+      d.animations[0].ikRules = {c.rule};
+      DecompileFixture f(d, options);
+      ASSERT_TRUE(f.ok());
+      const std::string qc = Qc(f);
+      EXPECT_THAT(qc, HasSubstr("$sequence idle \"idle\" fps 30.00" + expected + "\r\n"));
+      // The chains come first: the compiler looks them up when it reads the rule.
+      EXPECT_LT(qc.find("$ikchain rhand"), qc.find("$sequence"));
 
-    // A named animation: the rule goes on its "$animation" line.
-    ModelDescription n = WithChains(11);
-    n.animations[0].name = "walk_anim";
-    n.animations[0].ikRules = {c.rule};
-    DecompileFixture g(n);
-    ASSERT_TRUE(g.ok());
-    const std::string named = Qc(g);
-    EXPECT_THAT(
-        named, HasSubstr("$animation walk_anim \"walk_anim\" fps 30.000000" + c.expected + "\r\n"));
-    EXPECT_THAT(named, HasSubstr("$sequence idle \"walk_anim\" fps 30.00\r\n"));
-  }
+      // A named animation: the rule goes on its "$animation" line.
+      ModelDescription n = WithChains(11);
+      n.animations[0].name = "walk_anim";
+      n.animations[0].ikRules = {c.rule};
+      DecompileFixture g(n, options);
+      ASSERT_TRUE(g.ok());
+      const std::string named = Qc(g);
+      EXPECT_THAT(
+          named, HasSubstr("$animation walk_anim \"walk_anim\" fps 30.000000" + expected + "\r\n"));
+      EXPECT_THAT(named, HasSubstr("$sequence idle \"walk_anim\" fps 30.00\r\n"));
+    }
 }
 
 TEST(QcIkRules, RulesAndLocksOnAChainWithoutItsLineAreLeftOut) {
@@ -361,8 +373,9 @@ TEST(QcIkRules, RulesAndLocksOnAChainWithoutItsLineAreLeftOut) {
   const std::string qc = Qc(f);
   EXPECT_THAT(qc, Not(HasSubstr("arm")));
   EXPECT_THAT(qc, Not(HasSubstr("iklock")));
+  // Without exact frames the last frame, 10, is at 11 in the file.
   EXPECT_THAT(qc, HasSubstr("$sequence idle \"idle\" fps 30.00 ikrule \"lfoot\" release range "
-                            "0 0 10 10"));
+                            "0 0 11 11"));
   EXPECT_THAT(f.Log(), HasSubstr("animation \"@idle\": an IK rule or lock on chain 2, which has "
                                  "no \"$ikchain\" line; not written"));
   EXPECT_THAT(f.Log(), HasSubstr("$ikautoplaylock: an IK rule or lock on chain 2"));
@@ -393,7 +406,7 @@ TEST(QcIkRules, ABlendedSequenceNamesTheRulesOfItsInlineAnimationsInTheLog) {
   EXPECT_THAT(f.Log(), Not(HasSubstr("\"@idle\" have")));
   EXPECT_THAT(f.Log(), Not(HasSubstr("idle_named\" have")));
   EXPECT_THAT(qc, HasSubstr("$animation idle_named \"idle_named\" fps 30.000000 ikrule \"lfoot\" "
-                            "release range 0 0 10 10"));
+                            "release range 0 0 11 11"));
 }
 
 TEST(QcIkRules, LocksLayersAndKeyValues) {
@@ -418,9 +431,10 @@ TEST(QcIkRules, LocksLayersAndKeyValues) {
   const std::string qc = Qc(f);
   EXPECT_THAT(qc, HasSubstr("$ikautoplaylock \"rhand\" 1.000000 0.500000\r\n"
                             "$ikautoplaylock \"lfoot\" 0.250000 0.000000\r\n"));
-  // Layer ranges are frames of the sequence's 21 (0.1 -> 2), or pose values.
+  // Layer ranges are frames of the sequence's 21 (0.1 -> 2, at 3 in the file without exact
+  // frames), or pose values.
   EXPECT_THAT(qc, HasSubstr("$sequence idle \"idle\" fps 30.00 noautoik iklock \"lfoot\" 1.000000 "
-                            "0.000000 addlayer \"aim\" blendlayer \"aim\" 2 4 16 18 xfade spline "
+                            "0.000000 addlayer \"aim\" blendlayer \"aim\" 3 5 17 19 xfade spline "
                             "blendlayer \"aim\" -45.000000 0.000000 0.000000 45.000000 local "
                             "poseparameter \"aim_yaw\" keyvalues { faceposer { \"tags\" "
                             "\"1\" } }\r\n"));
@@ -525,6 +539,24 @@ TEST(QcMotion, ExtractedMotionIsPutBackIntoTheRootAndNamedOnTheAnimation) {
   EXPECT_THAT(smd, HasSubstr(Crlf("time 10\n  0 100.000000 50.000000 0.000000 0.000000 "
                                   "0.000000 1.570796\n")));
   EXPECT_EQ(f.Outcome().Failures(), 0);
+
+  // Without exact frames frame k is at time k + 1 and the piece ends there, with its motion
+  // counted from a frame before frame 0 (10, 5 and 9 degrees back), where time 0 stands without
+  // motion: the compiler takes the motion out from time 0 and every frame comes back in place.
+  DecompileFixture shifted(d, kDecompileKeepRotations);
+  ASSERT_TRUE(shifted.ok());
+  EXPECT_THAT(Qc(shifted), HasSubstr("$animation walk \"walk\" fps 30.000000 walkframe 11 LX LY "
+                                     "LZR\r\n"));
+  const std::string file = shifted.Output("walk.smd");
+  EXPECT_EQ(Between(file, "time 0\r\n", "time 1\r\n"),
+            Crlf("time 0\n  0 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000\n"
+                 "  1 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000\n"));
+  // (10, 5) turned by 9 degrees.
+  EXPECT_EQ(Between(file, "time 1\r\n", "time 2\r\n"),
+            Crlf("time 1\n  0 9.094711 6.502787 0.000000 0.000000 0.000000 0.157080\n"
+                 "  1 1.000000 0.000000 0.000000 0.000000 0.000000 0.000000\n"));
+  EXPECT_THAT(file, HasSubstr(Crlf("time 11\n  0 100.041824 71.530655 0.000000 0.000000 "
+                                   "0.000000 1.727876\n")));
 }
 
 TEST(QcMotion, PiecesFollowEachOtherAndTheLastHolds) {
@@ -542,6 +574,11 @@ TEST(QcMotion, PiecesFollowEachOtherAndTheLastHolds) {
   ASSERT_TRUE(f.ok());
   EXPECT_THAT(Qc(f),
               HasSubstr("$sequence idle \"idle\" fps 30.00 walkframe 4 LX walkframe 10 LX\r\n"));
+  // Without exact frames frame k is at k + 1 in the file: each piece ends on its own pose.
+  DecompileFixture shifted(d, kDecompileKeepRotations);
+  ASSERT_TRUE(shifted.ok());
+  EXPECT_THAT(Qc(shifted),
+              HasSubstr("$sequence idle \"idle\" fps 30.00 walkframe 5 LX walkframe 11 LX\r\n"));
   const std::string smd = f.Output("idle.smd");
   for (auto [frame, x] : {std::pair{2, "20.000000"}, std::pair{4, "40.000000"},
                           std::pair{7, "70.000000"}, std::pair{12, "100.000000"}}) {

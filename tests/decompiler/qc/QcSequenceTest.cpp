@@ -133,6 +133,21 @@ INSTANTIATE_TEST_SUITE_P(
                           }),
                      "$sequence up \"up\" fps 30.00 rtransition standing crouching\n",
                      {"standing", "crouching"}},
+        // The compiler refuses an empty node name: a node whose name cannot be read gets one.
+        SequenceCase{"transition from a node without a name",
+                     {Animation("@up")},
+                     With(Sequence("up"),
+                          [](MdlSequence& s) {
+                            s.entryNode = 3;
+                            s.exitNode = 1;
+                          }),
+                     "$sequence up \"up\" fps 30.00 transition node_3 standing\n",
+                     {"standing", "crouching"}},
+        SequenceCase{"node without a name",
+                     {Animation("@stand")},
+                     With(Sequence("stand"), [](MdlSequence& s) { s.entryNode = s.exitNode = 5; }),
+                     "$sequence stand \"stand\" fps 30.00 node node_5\n",
+                     {"standing"}},
         SequenceCase{"events at their frames",
                      {Animation("@fire", 31)},
                      With(Sequence("fire"),
@@ -245,6 +260,28 @@ INSTANTIATE_TEST_SUITE_P(
                      Sequence("x"),
                      "$sequence x \"x\" fps 30.00\n"}),
     test::CaseName());
+
+// A job whose delta reference was decided without a name (the fuzzed models reach it): the
+// compiler cannot subtract from a reference without a name, so neither the inline sequence nor
+// the animation line gets an empty "subtract", and the log says so for each.
+TEST(SequenceLines, ADeltaWithoutAReferenceNamesNoEmptyOne) {
+  ModelDescription d;
+  d.animations = {Animation("@aim", 1, kAnimationDelta), Animation("nod", 1, kAnimationDelta)};
+  d.sequences = {Sequence("aim"), Sequence("nod", {1})};
+  DecompileFixture f(d);
+  ASSERT_TRUE(f.ok());
+  f.context().deltaReferenceWritten = true;
+  std::string text;
+  TextWriter qc(&text);
+  WriteDecompiledQc(f.context(), qc);
+  EXPECT_NE(text.find("$sequence aim \"aim\" fps 30.00"), std::string::npos) << text;
+  EXPECT_NE(text.find("$animation nod \"nod\" fps 30.000000"), std::string::npos) << text;
+  EXPECT_EQ(text.find("subtract"), std::string::npos) << text;
+  const std::string log = f.Log();
+  const size_t first = log.find("written without \"subtract\"");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_NE(log.find("written without \"subtract\"", first + 1), std::string::npos) << log;
+}
 
 TEST(SequenceLines, AnEmptyTableWritesTheAnimationItsSequenceNames) {
   ModelDescription d;

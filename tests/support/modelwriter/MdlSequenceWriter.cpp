@@ -109,7 +109,8 @@ void AppendSequences(Blob& mdl, const ModelDescription& d) {
       mdl.PutInt(rec + offsetof(EventRecord, type), ev.type);
       std::memcpy(mdl.bytes().data() + rec + offsetof(EventRecord, options), ev.options.data(),
                   std::min<size_t>(ev.options.size(), 63));
-      mdl.DeferString(rec + offsetof(EventRecord, eventNameOffset), rec, ev.name);
+      if (!ev.nameOffsetZero)
+        mdl.DeferString(rec + offsetof(EventRecord, eventNameOffset), rec, ev.name);
     }
 
     int64_t cells = mdl.size();

@@ -174,6 +174,8 @@ struct MdlEvent {
   int32_t type = 0;
   std::string options;  // char[64]
   std::string name;
+  // No name offset at all (0), as the compiler writes a numbered event: the name is not written.
+  bool nameOffsetZero = false;
 };
 
 struct MdlSequence {
