@@ -34,7 +34,7 @@ void LogLines(JobLog& log, const std::string& text) {
 Result<LoadedModel> LoadForJob(const std::string& mdlPath,
                                const std::shared_ptr<const ModelFileSource>& files, JobLog& log,
                                DecompileOutcome& outcome) {
-  if (mdlPath.empty()) return Fail(kUnableToLoadModel);
+  if (mdlPath.empty()) return Fail(ErrorKind::NotFound, kUnableToLoadModel);
   Result<LoadedModel> loaded = LoadModel(mdlPath, files);
   if (loaded || loaded.kind() != ErrorKind::Companion) return loaded;
   Result<LoadedModel> bare = LoadModel(mdlPath, files, /*withoutMeshes=*/true);

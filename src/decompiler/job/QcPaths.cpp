@@ -18,14 +18,16 @@ bool UnquotableInQc(char c) {
 Result<std::string> QcFolderOf(const std::string& outputDirectory) {
   std::error_code ec;
   std::filesystem::path absolute = std::filesystem::absolute(outputDirectory, ec);
-  if (ec) return Fail("The output folder \"" + outputDirectory + "\": " + ec.message());
+  if (ec)
+    return Fail(ErrorKind::Io, "The output folder \"" + outputDirectory + "\": " + ec.message());
   std::string folder = absolute.lexically_normal().string();
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   // Checked on the absolute path: the current folder's own path may hold such a character too.
   if (std::any_of(folder.begin(), folder.end(), UnquotableInQc))
-    return Fail("The output folder \"" + folder +
-                "\" cannot be named in a QC file: its path holds a double quote, a line break "
-                "or another control character. Choose another folder.");
+    return Fail(ErrorKind::Refused,
+                "The output folder \"" + folder +
+                    "\" cannot be named in a QC file: its path holds a double quote, a line break "
+                    "or another control character. Choose another folder.");
   return folder;
 }
 

@@ -214,9 +214,10 @@ class MeshExport {
     std::string path = JoinPath(ctx_.output.Directory(), f.file);
     if (ahead_) ahead_->Await(i);
     Result<std::unique_ptr<TextWriter>> smd =
-        ahead_ ? (f.writer ? Result<std::unique_ptr<TextWriter>>(std::move(f.writer))
-                           : Result<std::unique_ptr<TextWriter>>(Fail("not created")))
-               : ctx_.output.CreateOutputFile(f.file);
+        ahead_
+            ? (f.writer ? Result<std::unique_ptr<TextWriter>>(std::move(f.writer))
+                        : Result<std::unique_ptr<TextWriter>>(Fail(ErrorKind::Io, "not created")))
+            : ctx_.output.CreateOutputFile(f.file);
     if (!smd) {
       prompts_.Tell(StrPrintf("Error opening %s\n", path.c_str()), "File Error", PromptIcon::Error);
       ctx_.FileNotWritten("Unable to open " + path);

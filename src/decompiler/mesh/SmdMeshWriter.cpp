@@ -168,7 +168,8 @@ MeshWriteResult AppendStrip(const StripGroupTables& group, const StripRecord& st
         const int64_t from = static_cast<int64_t>(i) * kCornersPerTask;
         MeshWriteResult r =
             AppendCorners(group, strip, from, std::min(from + kCornersPerTask, corners), text);
-        return r.end == MeshWriteEnd::Complete ? Ok() : Fail(std::move(r.reason));
+        return r.end == MeshWriteEnd::Complete ? Ok()
+                                               : Fail(ErrorKind::Damaged, std::move(r.reason));
       },
       [&](size_t, TextBlock& text, const Status& problem) {
         lines.WriteThrough(text.view());

@@ -32,12 +32,13 @@ void DecompileOutput::Note(std::string_view text) {
 Result<std::unique_ptr<TextWriter>> DecompileOutput::CreateOutputFile(
     std::string_view nameFromModel, std::string* nameAsWritten) const {
   std::string relative = ContainedRelativePath(nameFromModel);
-  if (relative.empty()) return Fail("Unable to open file " + std::string(nameFromModel));
+  if (relative.empty())
+    return Fail(ErrorKind::Refused, "Unable to open file " + std::string(nameFromModel));
   // The file lies in the output folder itself: a path below it could pass through a folder link
   // planted there and write outside. The job's name table never gives one out.
   if (relative.find('/') != std::string::npos)
-    return Fail("Unable to open file " + std::string(nameFromModel) +
-                ": an output file name holds no folder");
+    return Fail(ErrorKind::Refused, "Unable to open file " + std::string(nameFromModel) +
+                                        ": an output file name holds no folder");
   std::string path = JoinPath(directory_, relative);
   std::error_code ec;
   if (!directory_.empty()) std::filesystem::create_directories(directory_, ec);
@@ -55,14 +56,14 @@ Result<std::unique_ptr<TextWriter>> DecompileOutput::CreateOutputFileInFolder(
                                                          : folderAndName.substr(slash + 1));
   if (folder.empty() || name.empty() || name.find('/') != std::string::npos ||
       ContainedRelativePath(folder) != folder || ContainedRelativePath(name) != name)
-    return Fail("Unable to open file " + std::string(folderAndName));
+    return Fail(ErrorKind::Refused, "Unable to open file " + std::string(folderAndName));
   const std::string path = JoinPath(directory_, folder);
   std::error_code ec;
   if (!directory_.empty()) std::filesystem::create_directories(directory_, ec);
   std::filesystem::create_directory(path, ec);
   if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::directory)
-    return Fail("Unable to open file " + std::string(folderAndName) + ": " + folder +
-                " is not a folder of its own");
+    return Fail(ErrorKind::Refused, "Unable to open file " + std::string(folderAndName) + ": " +
+                                        folder + " is not a folder of its own");
   Result<std::unique_ptr<TextWriter>> file = TextWriter::Create(JoinPath(path, name));
   if (file) (*file)->ShareBudget(budget_);
   return file;

@@ -25,8 +25,8 @@ int64_t OutputBudgetBytes(int64_t inputBytes, const OutputBudgetRule& rule) {
 Status FitsOutputBudget(const ByteBudget& budget, int64_t leastBytes) {
   const int64_t left = budget.limit - budget.used.load();
   if (leastBytes <= left) return Ok();
-  return Fail("more than the model's files can back (the job may write " +
-              std::to_string(budget.limit) + " bytes)");
+  return Fail(ErrorKind::Refused, "more than the model's files can back (the job may write " +
+                                      std::to_string(budget.limit) + " bytes)");
 }
 
 }  // namespace kw
