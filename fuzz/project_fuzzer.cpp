@@ -99,9 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kw::MemorySettingsStore settings;
   SilentPrompts prompts;
   kw::ModelCompileContext context{project, options, lists, settings, document, prompts};
-  std::string statusLog;
   std::string qcPath;
-  if (kw::GenerateQc(context, statusLog, qcPath))
+  if (kw::GenerateQc(context, qcPath))
     Require(qcPath == scratch + "/ref.qc", "the QC is written beside the reference");
 
   for (const auto& entry : std::filesystem::directory_iterator(scratch)) {
