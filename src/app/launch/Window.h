@@ -1,6 +1,7 @@
-// The window and the image sub-commands. They need Qt Widgets, Qt Svg and FreeImage, so the
-// program normally keeps them in the window module (kilnworks-window) and loads it only when one
-// of them is asked for: every other sub-command starts without loading those libraries. The
+// The window and the sub-commands that need Qt. The window needs Qt Widgets, Qt Svg and FreeImage,
+// so the program normally keeps it in the window module (kilnworks-window), with the sub-commands
+// that need any Qt, and loads it only when one of them is asked for: every other sub-command
+// starts without loading a Qt library. The
 // sanitizer build links them into the program instead (WindowLinkedIn.cpp): LeakSanitizer cannot
 // scan the thread storage of a library loaded at run time.
 #pragma once
@@ -18,7 +19,12 @@ inline constexpr const char* kCommandEntryName = "KilnworksRunCommand";  // int 
 // cannot be loaded, says why on stderr and returns 1.
 int RunWindow(int argc, char** argv);
 
-// Runs an image sub-command in the module, inside the application object the program has made.
+// Runs the sub-command line arguments (argc and argv as main got them); returns the exit code.
+// The program with a module runs it without Qt, handing the sub-commands that need Qt to the
+// module; the program built in one piece runs it inside an application object.
+int RunSubCommand(int& argc, char** argv, const std::vector<std::string>& arguments);
+
+// Runs a sub-command that needs Qt in the module, which makes its own application object.
 int RunCommandInModule(const std::string& name, const std::vector<std::string>& args);
 
 }  // namespace kw

@@ -2,6 +2,7 @@
 // loaded the module.
 #include <QCoreApplication>
 #include <QtGlobal>
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,13 @@ extern "C" Q_DECL_EXPORT int KilnworksRunWindow(int argc, char** argv) {
   return kw::WindowProgram::Run(argc, argv);
 }
 
-// A sub-command, run inside the application object the program has made (with the C decimal
-// point already set).
+// A sub-command that needs Qt, in an application object of its own: the program that hands it
+// over makes none.
 extern "C" Q_DECL_EXPORT int KilnworksRunCommand(int argc, char** argv) {
-  if (!QCoreApplication::instance() || argc < 2) return kw::cli::kExitUsage;
+  if (argc < 2) return kw::cli::kExitUsage;
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  QCoreApplication core(argc, argv);
+  // Qt adopts the desktop's locale; generated files and typed numbers use the C decimal point.
+  std::setlocale(LC_NUMERIC, "C");
   return kw::cli::RunCommandLine(arguments).value_or(kw::cli::kExitUsage);
 }
