@@ -94,7 +94,10 @@ TEST_F(ProgramModuleTest, DecompileRunsWithoutTheModuleAndWithoutADisplay) {
   const std::string mdl = test::WriteModel(model, dir_.File("in"), "crate");
   for (const bool unloadable : {false, true}) {
     SCOPED_TRACE(unloadable ? "a module that is not a library" : "no module");
-    if (unloadable) dir_.Write("bin/" KW_WINDOW_MODULE_FILE, "not a library");
+    if (unloadable) {
+      dir_.Write("bin/" KW_WINDOW_MODULE_FILE, "not a library");
+      dir_.Write("bin/" KW_QTCORE_MODULE_FILE, "not a library");
+    }
     const std::string out = dir_.File(unloadable ? "out2" : "out1");
     const CommandRun run = RunProcess(
         program, {"decompile", QString::fromStdString(mdl), "-o", QString::fromStdString(out)},
@@ -112,22 +115,31 @@ TEST_F(ProgramModuleTest, DecompileRunsWithoutTheModuleAndWithoutADisplay) {
   }
 }
 
-// Each of them needs the module; the message names it and the exit status is 1. (A usage error
+// Each of them needs a module; the message names it and the exit status is 1. (A usage error
 // or --help of an image command is answered without the module.)
 TEST_F(ProgramModuleTest, WhatNeedsTheModuleSaysItIsMissing) {
   const std::string program = ProgramWithoutModule();
   QProcessEnvironment offscreen = environment_;
   offscreen.insert("QT_QPA_PLATFORM", "offscreen");
-  for (const QStringList& arguments :
-       {QStringList{}, QStringList{"-style", "fusion"}, QStringList{"tga", "a.png", "-o", "out"},
-        QStringList{"vtex", "a.png"}, QStringList{"vtf-export", "a.vtf", "a.tga"},
-        QStringList{"compile-qc", "a.qc"}, QStringList{"qc", "a.sc"},
-        QStringList{"roundtrip", "a.mdl"}}) {
-    const CommandRun run = RunProcess(program, arguments, offscreen);
-    EXPECT_EQ(run.exitCode, 1) << arguments.join(' ').toStdString();
-    EXPECT_NE(run.err.find("need the module kilnworks-window, which cannot be loaded"),
+  const struct {
+    QStringList arguments;
+    const char* module;
+  } cases[] = {
+      {{}, "kilnworks-window"},
+      {{"-style", "fusion"}, "kilnworks-window"},
+      {{"tga", "a.png", "-o", "out"}, "kilnworks-window"},
+      {{"vtex", "a.png"}, "kilnworks-window"},
+      {{"vtf-export", "a.vtf", "a.tga"}, "kilnworks-window"},
+      {{"compile-qc", "a.qc"}, "kilnworks-qtcore"},
+      {{"qc", "a.sc"}, "kilnworks-qtcore"},
+      {{"roundtrip", "a.mdl"}, "kilnworks-qtcore"},
+  };
+  for (const auto& c : cases) {
+    const CommandRun run = RunProcess(program, c.arguments, offscreen);
+    EXPECT_EQ(run.exitCode, 1) << c.arguments.join(' ').toStdString();
+    EXPECT_NE(run.err.find(std::string("need the module ") + c.module + ", which cannot be loaded"),
               std::string::npos)
-        << arguments.join(' ').toStdString() << ": " << run.err;
+        << c.arguments.join(' ').toStdString() << ": " << run.err;
   }
   const CommandRun help = RunProcess(program, {"tga", "--help"}, offscreen);
   EXPECT_EQ(help.exitCode, 0) << help.err;

@@ -1,6 +1,7 @@
 // The entry point of each sub-command, each defined in its own file under cli/. The ones that
-// need Qt (images, settings, the SDK tools) are defined for real only in the window module; the
-// program, which links no Qt, defines them in launch/CommandsInModule.cpp as hand-overs to the
+// need Qt are defined for real only in a module: the image commands in the window module, the
+// ones on the settings and the SDK tools in the Qt Core module (and the window module). The
+// program, which links no Qt, defines them in launch/*CommandsInModule.cpp as hand-overs to the
 // module. Which definition a binary gets is chosen by what it links.
 #pragma once
 

@@ -1,5 +1,5 @@
-// The program side of the window module: finding and loading it, and calling its entry points.
-// The program links no Qt, so the module is opened by the system's loader itself.
+// The program side of the modules: finding and loading them, and calling their entry points. The
+// program links no Qt, so a module is opened by the system's loader itself.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -23,14 +23,26 @@ using Entry = int (*)(int, char**);
 
 constexpr int kExitModuleMissing = 1;
 
+struct ModuleFacts {
+  const char* name;   // for the person
+  const char* file;   // with the platform's suffix
+  const char* needs;  // what needs it
+};
+
+ModuleFacts FactsOf(Module module) {
+  if (module == Module::Window)
+    return {"kilnworks-window", KW_WINDOW_MODULE_FILE, "the window and the image commands"};
+  return {"kilnworks-qtcore", KW_QTCORE_MODULE_FILE,
+          "the commands that read the settings or run the SDK tools"};
+}
+
 // Beside the program (the build folder, and Windows), else in lib/kilnworks next to its bin/.
-std::vector<std::string> ModuleCandidates() {
+std::vector<std::string> ModuleCandidates(const char* file) {
   const std::string program = platform::OwnProgramPath();
-  if (program.empty()) return {KW_WINDOW_MODULE_FILE};
+  if (program.empty()) return {file};
   const std::filesystem::path folder = std::filesystem::path(program).parent_path();
-  return {
-      (folder / KW_WINDOW_MODULE_FILE).string(),
-      (folder / ".." / "lib" / "kilnworks" / KW_WINDOW_MODULE_FILE).lexically_normal().string()};
+  return {(folder / file).string(),
+          (folder / ".." / "lib" / "kilnworks" / file).lexically_normal().string()};
 }
 
 // The named entry of the module at path, or nullptr with the reason in problem. A module that
@@ -60,35 +72,35 @@ Entry LoadEntry(const std::string& path, const char* entryName, std::string& pro
 }
 
 // The named entry of the module, or nullptr after saying on stderr why there is none.
-Entry ModuleEntry(const char* entryName) {
+Entry ModuleEntry(Module module, const char* entryName) {
+  const ModuleFacts facts = FactsOf(module);
   std::string problems;
-  for (const std::string& candidate : ModuleCandidates()) {
+  for (const std::string& candidate : ModuleCandidates(facts.file)) {
     std::string problem;
     if (Entry entry = LoadEntry(candidate, entryName, problem)) return entry;
     problems += "\n  " + problem;
   }
-  std::fprintf(stderr,
-               "kilnworks: the window and the commands that run tools or convert images need the "
-               "module kilnworks-window, which cannot be loaded:%s\n",
-               problems.c_str());
+  std::fprintf(stderr, "kilnworks: %s need the module %s, which cannot be loaded:%s\n", facts.needs,
+               facts.name, problems.c_str());
   return nullptr;
 }
 
 }  // namespace
 
 int RunWindow(int argc, char** argv) {
-  Entry entry = ModuleEntry(kWindowEntryName);
+  Entry entry = ModuleEntry(Module::Window, kWindowEntryName);
   return entry ? entry(argc, argv) : kExitModuleMissing;
 }
 
-// The sub-commands that need Qt hand over to the module (CommandsInModule.cpp); the rest run
-// here, without an application object.
+// The sub-commands that need Qt hand over to a module (ImageCommandsInModule.cpp,
+// QtCoreCommandsInModule.cpp); the rest run here, without an application object.
 int RunSubCommand(int& /*argc*/, char** /*argv*/, const std::vector<std::string>& arguments) {
   return cli::RunCommandLine(arguments).value_or(cli::kExitUsage);
 }
 
-int RunCommandInModule(const std::string& name, const std::vector<std::string>& args) {
-  Entry entry = ModuleEntry(kCommandEntryName);
+int RunCommandInModule(Module module, const std::string& name,
+                       const std::vector<std::string>& args) {
+  Entry entry = ModuleEntry(module, kCommandEntryName);
   if (!entry) return kExitModuleMissing;
   // argv as main receives it: the program, the sub-command, its arguments.
   std::vector<std::string> words{"kilnworks", name};

@@ -1,27 +1,10 @@
-// The window module's entry points (named in Window.h), called by the program once it has
-// loaded the module.
-#include <QCoreApplication>
+// The window module's window entry (named in Window.h); its command entry is
+// ModuleCommandEntry.cpp.
 #include <QtGlobal>
-#include <clocale>
-#include <string>
-#include <vector>
 
 #include "app/WindowProgram.h"
-#include "app/cli/CliMain.h"
-#include "app/cli/Command.h"
 
 // The window, with the program's arguments (Qt's own switches among them).
 extern "C" Q_DECL_EXPORT int KilnworksRunWindow(int argc, char** argv) {
   return kw::WindowProgram::Run(argc, argv);
-}
-
-// A sub-command that needs Qt, in an application object of its own: the program that hands it
-// over makes none.
-extern "C" Q_DECL_EXPORT int KilnworksRunCommand(int argc, char** argv) {
-  if (argc < 2) return kw::cli::kExitUsage;
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  QCoreApplication core(argc, argv);
-  // Qt adopts the desktop's locale; generated files and typed numbers use the C decimal point.
-  std::setlocale(LC_NUMERIC, "C");
-  return kw::cli::RunCommandLine(arguments).value_or(kw::cli::kExitUsage);
 }
