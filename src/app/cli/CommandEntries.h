@@ -1,7 +1,8 @@
 // The entry point of each sub-command, each defined in its own file under cli/. The ones that
-// convert images need FreeImage, which only the window module loads: the module defines them in
-// cli/image/, and the program itself defines them in launch/ImageCommandsInModule.cpp as hand-overs
-// to the module. Which definition a binary gets is chosen by what it links.
+// need Qt are defined for real only in a module: the image commands in the window module, the
+// ones on the settings and the SDK tools in the Qt Core module (and the window module). The
+// program, which links no Qt, defines them in launch/*CommandsInModule.cpp as hand-overs to the
+// module. Which definition a binary gets is chosen by what it links.
 #pragma once
 
 #include <string>

@@ -39,7 +39,7 @@ CommandSyntax DecompileSyntax() {
        NoWeightsOption(), KeepRotationsOption(), ExactOption(),
        JobsOption(kMaxBatchThreads,
                   "threads: for models named one by one at most 64 (default one per usable "
-                  "core, at most 8, or one for a model under 128 KB); for a batch all of its "
+                  "core, at most 8, or one for a model under 640 KB); for a batch all of its "
                   "threads (default every usable core)"),
        Valued("--report", "FILE.json|.csv", "a batch writes what became of each model there"),
        Flag("--skip-existing", "a batch leaves out the models whose files are there already")}));
@@ -125,7 +125,7 @@ CommandSyntax RenderSyntax() {
 
 const char* const kDecompileSummary =
     "Decompile models into QC, SMD and VTA files; --jobs N writes with N threads (default: one "
-    "per usable core, at most 8, or one for a model under 128 KB). Folders and VPK/GMA archives "
+    "per usable core, at most 8, or one for a model under 640 KB). Folders and VPK/GMA archives "
     "(GLOB chooses among an archive's models) decompile each model into DIR/<its path>/, N "
     "models side by side (--jobs: all threads, default every usable core)";
 

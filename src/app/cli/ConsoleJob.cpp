@@ -34,10 +34,4 @@ JobVerdict RunConsoleJob(const JobWork& work, Prompts& prompts) {
   return job.LastVerdict();
 }
 
-void PrintVerdict(const JobVerdict& verdict) {
-  std::FILE* stream = verdict.Succeeded() ? stdout : stderr;
-  std::fprintf(stream, "%s\n", verdict.Line().c_str());
-  std::fflush(stream);
-}
-
 }  // namespace kw::cli

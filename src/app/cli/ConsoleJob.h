@@ -1,9 +1,11 @@
 // A job on the command line: the same Job as the window's pages, its log printed on stdout as it
 // arrives ("\r\n" made "\n"), then its verdict line: on stdout when the job succeeded, on stderr
 // when it failed or was stopped. The caller's thread runs the event loop that delivers the job's
-// output until the job has finished.
+// output until the job has finished. For work that runs no tool (and so needs no Qt),
+// RunJobOnThisThread does the same without an event loop.
 #pragma once
 
+#include "app/cli/JobOnThisThread.h"
 #include "common/JobControl.h"
 
 namespace kw {
@@ -14,8 +16,5 @@ namespace kw::cli {
 
 // Runs work and returns its verdict.
 JobVerdict RunConsoleJob(const JobWork& work, Prompts& prompts);
-
-// Prints the verdict line: stdout for a success, stderr otherwise.
-void PrintVerdict(const JobVerdict& verdict);
 
 }  // namespace kw::cli

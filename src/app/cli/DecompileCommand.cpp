@@ -14,9 +14,9 @@
 #include "app/cli/BatchDecompile.h"
 #include "app/cli/Command.h"
 #include "app/cli/CommandEntries.h"
-#include "app/cli/ConsoleJob.h"
 #include "app/cli/ConsolePrompts.h"
 #include "app/cli/DecompileChoices.h"
+#include "app/cli/JobOnThisThread.h"
 #include "app/cli/OutputFolder.h"
 #include "common/Paths.h"
 #include "decompiler/DecompileContext.h"
@@ -71,7 +71,7 @@ bool DecompileOne(const std::string& model, const std::string& outputDirectory,
   ConsolePrompts prompts;
   DecompileJobParams params{model, outputDirectory, parsed.options, {}, parsed.threads};
   params.share = share;
-  JobVerdict verdict = RunConsoleJob(DecompileWork(std::move(params)), prompts);
+  JobVerdict verdict = RunJobOnThisThread(DecompileWork(std::move(params)), prompts);
   return verdict.Succeeded();
 }
 

@@ -49,6 +49,11 @@ void EndRequests::Drain() const {
   }
 }
 
+void EndRequests::Wake() const {
+  const char byte = 0;
+  (void)!::write(signalPipe[1], &byte, 1);
+}
+
 int EndRequests::Received() const {
   return lastSignal;
 }

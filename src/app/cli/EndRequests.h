@@ -19,6 +19,8 @@ class EndRequests {
   // Becomes readable when a signal came; Drain() empties it.
   int ReadableOnSignal() const;
   void Drain() const;
+  // Makes ReadableOnSignal() readable without a signal: wakes a thread that waits on it.
+  void Wake() const;
   // The signal that came last, or 0.
   int Received() const;
   // Ends the program by the signal that came, with the default action restored; returns only

@@ -1,15 +1,20 @@
-// The program side of the window module: finding and loading it, and calling its entry points.
-#include "app/launch/Window.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
-#include <QString>
-#include <QStringList>
+// The program side of the modules: finding and loading them, and calling their entry points. The
+// program links no Qt, so a module is opened by the system's loader itself.
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "app/cli/CliMain.h"
+#include "app/cli/Command.h"
+#include "app/launch/Window.h"
 #include "common/Platform.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
 
 namespace kw {
 namespace {
@@ -18,51 +23,84 @@ using Entry = int (*)(int, char**);
 
 constexpr int kExitModuleMissing = 1;
 
-// The folder of the running program, found without an application object (the window's
-// QApplication is made inside the module).
-QString ProgramFolder() {
-  const std::string program = platform::OwnProgramPath();
-  if (program.empty()) return {};
-  return QString::fromStdString(std::filesystem::path(program).parent_path().string());
+struct ModuleFacts {
+  const char* name;   // for the person
+  const char* file;   // with the platform's suffix
+  const char* needs;  // what needs it
+};
+
+ModuleFacts FactsOf(Module module) {
+  if (module == Module::Window)
+    return {"kilnworks-window", KW_WINDOW_MODULE_FILE, "the window and the image commands"};
+  return {"kilnworks-qtcore", KW_QTCORE_MODULE_FILE,
+          "the commands that read the settings or run the SDK tools"};
 }
 
 // Beside the program (the build folder, and Windows), else in lib/kilnworks next to its bin/.
-QStringList ModuleCandidates() {
-  const QString folder = ProgramFolder();
-  if (folder.isEmpty()) return {QStringLiteral("kilnworks-window")};
-  return {folder + QStringLiteral("/kilnworks-window"),
-          QDir::cleanPath(folder + QStringLiteral("/../lib/kilnworks/kilnworks-window"))};
+std::vector<std::string> ModuleCandidates(const char* file) {
+  const std::string program = platform::OwnProgramPath();
+  if (program.empty()) return {file};
+  const std::filesystem::path folder = std::filesystem::path(program).parent_path();
+  return {(folder / file).string(),
+          (folder / ".." / "lib" / "kilnworks" / file).lexically_normal().string()};
 }
 
-// The named entry of the module, or nullptr after saying on stderr why there is none. The module
-// stays loaded until the process ends.
-Entry ModuleEntry(const char* entryName) {
-  QString problems;
-  for (const QString& candidate : ModuleCandidates()) {
-    QLibrary module(candidate);
-    if (!module.load()) {
-      problems += QStringLiteral("\n  ") + module.errorString();
-      continue;
-    }
-    if (auto entry = reinterpret_cast<Entry>(module.resolve(entryName))) return entry;
-    problems += QStringLiteral("\n  ") + module.errorString();
+// The named entry of the module at path, or nullptr with the reason in problem. A module that
+// loads stays loaded until the process ends.
+Entry LoadEntry(const std::string& path, const char* entryName, std::string& problem) {
+#if defined(_WIN32)
+  HMODULE module = ::LoadLibraryA(path.c_str());
+  if (!module) {
+    problem = path + ": cannot be loaded (error " + std::to_string(::GetLastError()) + ")";
+    return nullptr;
   }
-  std::fprintf(stderr,
-               "kilnworks: the window and the image commands need the module kilnworks-window, "
-               "which cannot be loaded:%s\n",
-               problems.toLocal8Bit().constData());
+  if (auto entry = reinterpret_cast<Entry>(::GetProcAddress(module, entryName))) return entry;
+  problem = path + ": has no " + entryName;
+  return nullptr;
+#else
+  void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    const char* why = ::dlerror();
+    problem = why ? why : path + ": cannot be loaded";
+    return nullptr;
+  }
+  if (auto entry = reinterpret_cast<Entry>(::dlsym(module, entryName))) return entry;
+  const char* why = ::dlerror();
+  problem = why ? why : path + ": has no " + entryName;
+  return nullptr;
+#endif
+}
+
+// The named entry of the module, or nullptr after saying on stderr why there is none.
+Entry ModuleEntry(Module module, const char* entryName) {
+  const ModuleFacts facts = FactsOf(module);
+  std::string problems;
+  for (const std::string& candidate : ModuleCandidates(facts.file)) {
+    std::string problem;
+    if (Entry entry = LoadEntry(candidate, entryName, problem)) return entry;
+    problems += "\n  " + problem;
+  }
+  std::fprintf(stderr, "kilnworks: %s need the module %s, which cannot be loaded:%s\n", facts.needs,
+               facts.name, problems.c_str());
   return nullptr;
 }
 
 }  // namespace
 
 int RunWindow(int argc, char** argv) {
-  Entry entry = ModuleEntry(kWindowEntryName);
+  Entry entry = ModuleEntry(Module::Window, kWindowEntryName);
   return entry ? entry(argc, argv) : kExitModuleMissing;
 }
 
-int RunCommandInModule(const std::string& name, const std::vector<std::string>& args) {
-  Entry entry = ModuleEntry(kCommandEntryName);
+// The sub-commands that need Qt hand over to a module (ImageCommandsInModule.cpp,
+// QtCoreCommandsInModule.cpp); the rest run here, without an application object.
+int RunSubCommand(int& /*argc*/, char** /*argv*/, const std::vector<std::string>& arguments) {
+  return cli::RunCommandLine(arguments).value_or(cli::kExitUsage);
+}
+
+int RunCommandInModule(Module module, const std::string& name,
+                       const std::vector<std::string>& args) {
+  Entry entry = ModuleEntry(module, kCommandEntryName);
   if (!entry) return kExitModuleMissing;
   // argv as main receives it: the program, the sub-command, its arguments.
   std::vector<std::string> words{"kilnworks", name};

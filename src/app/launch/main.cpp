@@ -1,9 +1,7 @@
 // Kilnworks: with a sub-command the headless front end, with no arguments the window. The
-// program itself needs only Qt Core; the window and the image sub-commands run in the window
+// program itself links no Qt; the window and the sub-commands that need Qt run in the window
 // module, loaded when they are asked for.
-#include <QCoreApplication>
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,12 +34,8 @@ int main(int argc, char** argv) {
   const bool subCommand = !arguments.empty() && kw::cli::FindCommand(arguments.front());
   // A registration switch ends the program before anything else is set up.
   if (!subCommand && kw::HasRegistrationSwitch(arguments)) return kw::cli::kExitOk;
-  if (!arguments.empty() && (subCommand || arguments.front()[0] != '-')) {
-    QCoreApplication core(argc, argv);
-    // Qt adopts the desktop's locale; generated files and typed numbers use the C decimal point.
-    std::setlocale(LC_NUMERIC, "C");
-    return kw::cli::RunCommandLine(arguments).value_or(kw::cli::kExitUsage);
-  }
+  if (!arguments.empty() && (subCommand || arguments.front()[0] != '-'))
+    return kw::RunSubCommand(argc, argv, arguments);
   if (std::optional<int> handled = kw::cli::RunCommandLine(arguments)) return *handled;
 #ifndef _WIN32
   if (!WindowHasADisplay(arguments)) {

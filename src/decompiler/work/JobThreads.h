@@ -36,9 +36,13 @@ class JobThreads {
 };
 
 // Below this many bytes of model files a job gets no helpers unless it asks for them: starting
-// and ending them costs more than the little text they could share (a 84 KB model with its
-// 0.29 MB of output: 3.78 ms with seven helpers, 3.62 ms without; a 285 KB one gains 6 %).
-inline constexpr int64_t kModelBytesWorthHelpers = int64_t{128} << 10;
+// and ending them, and handing work between threads, costs more than the text they could share.
+// Measured whole-process wall at --jobs 1 against --jobs 8, tmpfs output (median of 30-40 pairs,
+// load 7-10): 86 KB of model files (0.29 MB out) 0.84, pipe_corner's 288 KB (0.9 MB out) 0.88,
+// 351-608 KB (1.6-2.6 MB out) 0.82-0.87; from 647 KB mostly a gain: 647-760 KB (3.6-3.9 MB
+// out) 1.13-1.56, the witch's 764 KB (6.1 MB) 1.46, smoker's 1.2 MB 1.66; a few of 669-844 KB
+// (2.0-4.6 MB out) 0.86-0.98.
+inline constexpr int64_t kModelBytesWorthHelpers = int64_t{640} << 10;
 inline bool WorthHelpers(int64_t modelBytes) {
   return modelBytes >= kModelBytesWorthHelpers;
 }

@@ -2,11 +2,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "decompiler/job/DecompileRun.h"
 #include "support/UsageError.h"
@@ -59,6 +64,74 @@ ModelDescription Small(const std::string& modelName) {
   mesh.triangles = {{0, 1, 2}};
   d.bodyParts = {MdlBodyPart{.models = {MdlModel{.name = modelName, .meshes = {mesh}}}}};
   return d;
+}
+
+// A model of many parts: its log ("Creating .../part_N.smd", one line each) is several pipe
+// buffers long.
+ModelDescription ManyParts(int count) {
+  ModelDescription d = Small("part_0");
+  for (int i = 1; i < count; ++i) {
+    MdlBodyPart part = d.bodyParts[0];
+    part.name = "part_" + std::to_string(i);
+    part.models[0].name = "part_with_a_long_enough_name_" + std::to_string(i);
+    d.bodyParts.push_back(part);
+  }
+  return d;
+}
+
+// The program with stdout on a pipe of one page that nobody reads until the program has filled
+// it (a line is written whole or not at all, so "filled" is within a line of full): the job then
+// waits on its next log line, short of its end, when the signal comes.
+struct SignalledRun {
+  int status = -1;
+  std::string log;
+  std::string errors;
+};
+
+SignalledRun RunAndSignalOnceTheLogIsWaiting(const std::vector<std::string>& args, int signal,
+                                             const TempDir& scratch) {
+  SignalledRun run;
+  std::string program = std::getenv("KW_KILNWORKS");
+  std::vector<std::string> argv = {program, "decompile"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargs;
+  for (std::string& a : argv) cargs.push_back(a.data());
+  cargs.push_back(nullptr);
+  int out[2];
+  if (pipe(out) != 0) return run;
+  constexpr int kPipeBytes = 4096;
+  const int capacity = fcntl(out[0], F_SETPIPE_SZ, kPipeBytes);
+  const std::string errorsPath = scratch.File("stderr.txt");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  pid_t pid = -1;
+  const bool spawned =
+      posix_spawn(&pid, program.c_str(), &actions, nullptr, cargs.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawned) {
+    constexpr int kLongestLine = 512;
+    int held = 0;
+    for (int waited = 0; waited < 6000 && held + kLongestLine < capacity; ++waited) {
+      if (ioctl(out[0], FIONREAD, &held) != 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(pid, signal);
+    // The stop request is made on a thread of the program's that waits for the signal; the
+    // pipe is read once it has had its moment.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    char bytes[4096];
+    for (ssize_t got; (got = read(out[0], bytes, sizeof bytes)) > 0;)
+      run.log.append(bytes, static_cast<size_t>(got));
+    waitpid(pid, &run.status, 0);
+  }
+  close(out[0]);
+  run.errors = ReadFile(errorsPath);
+  return run;
 }
 
 class DecompileCommand : public ::testing::Test {
@@ -172,6 +245,23 @@ TEST_F(DecompileCommand, SeveralModelsWriteEachIntoAFolderOfItsName) {
   EXPECT_TRUE(std::filesystem::exists(out + "/second/beta.smd"));
   EXPECT_NE(ReadFile(out + "/second/hollowcast.qc").find("$cd \"" + out + "/second\""),
             std::string::npos);
+}
+
+// SIGTERM or SIGINT mid-run stops the job: the log so far on stdout, the verdict "STOPPED: ..."
+// on stderr, and then the program ends by the same signal, as a script expects of a stopped
+// command.
+TEST_F(DecompileCommand, ASignalStopsTheJobAndEndsTheProgramByIt) {
+  const std::string mdl = WriteModel(ManyParts(200), dir.File("in"), "many");
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    const std::string out = dir.File("out" + std::to_string(signal));
+    SignalledRun r = RunAndSignalOnceTheLogIsWaiting({mdl, "-o", out, "--jobs", "1"}, signal, dir);
+    EXPECT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == signal) << r.status << r.errors;
+    EXPECT_EQ(r.errors, "STOPPED: the decompile was stopped\n");
+    EXPECT_EQ(r.log.rfind("Loaded model " + mdl + "\n", 0), 0u) << r.log;
+    EXPECT_NE(r.log.find("Creating " + out + "/part_with_a_long_enough_name_"), std::string::npos);
+    EXPECT_EQ(r.log.find("Decompiled "), std::string::npos) << r.log;
+  }
 }
 
 TEST_F(DecompileCommand, AnyFailedModelExitsWithOne) {

@@ -314,9 +314,11 @@ TEST(JobHelperThreads, FollowTheAskedCountOrTheModelsSize) {
   test::DecompileFixture small(TwelveBones());
   ASSERT_TRUE(small.ok());
   test::ModelDescription big = TwelveBones();
-  big.animations = {StreamedAnimation("long", 8000, 1)};  // some 0.7 MB of animation data
+  big.animations = {StreamedAnimation("long", 24000, 1)};  // some 0.85 MB of animation data
   test::DecompileFixture large(big);
   ASSERT_TRUE(large.ok());
+  ASSERT_GE(InputBytesOf(large.model(), std::string()), kModelBytesWorthHelpers);
+  ASSERT_LT(InputBytesOf(small.model(), std::string()), kModelBytesWorthHelpers);
 
   struct Case {
     test::DecompileFixture* model;
