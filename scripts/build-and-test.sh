@@ -24,12 +24,12 @@ CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DKW_FUZZ=ON 
 cmake --build "$top/build-fuzz" --target kw_fuzzers --parallel "$jobs"
 (cd "$top/build-fuzz" && ctest --output-on-failure -j "$jobs" -L fuzz)
 
-# ThreadSanitizer over the decompiler's worker pool, its job and the batch (and the program they
-# run), in a build folder of its own.
+# ThreadSanitizer over the decompiler's worker pool, its job, the batch and the animation files
+# written ahead (and the program they run), in a build folder of its own.
 # Only those test programs and the program they run are built.
 cmake -S "$top" -B "$top/build-tsan" -G Ninja -DKW_TSAN=ON -DKW_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKW_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$top/build-tsan" --parallel "$jobs" \
-  --target decompiler_work_tests decompiler_job_tests decompiler_batch_tests kilnworks
+  --target decompiler_work_tests decompiler_job_tests decompiler_batch_tests decompiler_anim_tests kilnworks
 "$top/scripts/run-threaded-tests.sh" "$top/build-tsan"
 
 # The Windows build of the standard-C++ half (mingw-w64); its tests run under wine, in a prefix of

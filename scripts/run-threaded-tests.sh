@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # run-threaded-tests.sh <build-dir>: runs, in a ThreadSanitizer build, the tests of the programs
-# whose code runs on several threads: the decompiler's worker pool, its job and the batch.
+# whose code runs on several threads: the decompiler's worker pool, its job, the batch and the
+# animation files written ahead by helpers.
 # ctest selects by test name, so the names are taken from the programs that hold them.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1
-programs="decompiler_work_tests decompiler_job_tests decompiler_batch_tests"
+programs="decompiler_work_tests decompiler_job_tests decompiler_batch_tests decompiler_anim_tests"
 cd "$dir"
 names=$(ctest --show-only=json-v1 | python3 -c '
 import json, os, re, sys

@@ -3,16 +3,13 @@
 // - what the job reads (the loaded model, the options, the stop question): fixed before the first
 //   writer runs, read by any thread;
 // - what the job changes as it writes (names, budget, log, outcome): the job's DecompileOutput;
-// - the threads it writes on: the job's JobThreads, made before the first writer;
-// - the writers' own state for this job (which animations are written, the delta reference):
-//   held here, changed on the job's thread only.
+// - the threads it writes on: the job's JobThreads, made before the first writer.
+// What the QC's writers keep from one part of the QC to the next (which animations are written,
+// the delta reference) is not here: it is the job's qc/QcWriteState, handed to those writers
+// only and changed on the job's thread only.
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,10 +20,7 @@
 namespace kw {
 
 struct LoadedModel;
-class AnimationFilesAhead;
-class AnimationPlan;
 class JobThreads;
-struct Pose;
 
 // Job option bits.
 inline constexpr int kDecompileNoWeights = 1;      // "Dump Old Unweighted SMD's"
@@ -60,31 +54,6 @@ struct DecompileContext {
   // true when the job is to stop. Asked between the job's steps and before each animation file
   // (the rest is skipped).
   bool StopRequested() const { return stopRequested && *stopRequested && (*stopRequested)(); }
-
-  // Per-job state of the animation export: the delta reference written so far.
-  std::string deltaReferenceName;
-  bool deltaReferenceWritten = false;
-  // Frame 0 of the animation the deltas are subtracted from, where that is one of the model's
-  // own that does not start in the bind pose; none: the bind pose.
-  std::shared_ptr<const Pose> deltaBasePose;
-  // Animations whose file (and "$animation" line) is written, by the position of their record
-  // (an index outside the table reads animation 0, so many cells can name one record): the
-  // name the QC uses for each. A sequence naming one again refers to it, and its file is
-  // neither decoded nor written again; the compiler refuses a second "$animation" of a name.
-  std::map<int64_t, std::string> animationReferences;
-  // What each later meeting of an animation logs, by the position of its record: the
-  // "Creating" line of its file (or the line saying it could not be opened) again.
-  std::map<int64_t, std::string> animationMeetingLines;
-  // The "$texturegroup" is written (before the meshes, where the material order needs it).
-  bool skinFamiliesWritten = false;
-  // The bind pose file as the QC names it, once written (see BindPoseReference).
-  std::optional<std::string> bindPoseReference;
-  // The one walk of the animation export, from the first sequence to the last animation: each
-  // sequence's cells and the files' names (see AnimationPlan).
-  std::shared_ptr<const AnimationPlan> animationPlan;
-  // The animation files written ahead by helpers, from the first sequence to the last
-  // animation; none when each is written as it is met.
-  std::shared_ptr<AnimationFilesAhead> animationsAhead;
 
   // The writers report through these; the output keeps the counts.
   void AppendLog(std::string_view text) { output.AppendLog(text); }

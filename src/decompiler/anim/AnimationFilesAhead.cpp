@@ -5,7 +5,6 @@
 #include <functional>
 #include <limits>
 
-#include "decompiler/anim/SequenceAnimations.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/work/JobThreads.h"
 #include "decompiler/work/WorkerPool.h"
@@ -67,9 +66,9 @@ void AnimationFilesAhead::Write(File& file, unsigned ownHelpers) const {
   file.writer = std::move(*smd);
   std::unique_ptr<WorkerPool> pool =
       ownHelpers ? std::make_unique<WorkerPool>(ownHelpers, context_.threads.Share()) : nullptr;
-  // The delta reference is made before the first delta animation is written, so a delta
-  // animation always has one.
-  file.written = WriteAnimationSmdOn(context_, *file.writer, file.animation, kDeltaReferenceName,
+  // The plan leaves the delta animations to the QC's walk, so these files subtract nothing and
+  // read nothing the walk changes.
+  file.written = WriteAnimationSmdOn(context_, *file.writer, file.animation, DeltaReference{},
                                      pool.get(), /*prepareNext=*/false);
 }
 

@@ -2,7 +2,6 @@
 
 #include "decompiler/DecompileContext.h"
 #include "decompiler/anim/AnimationSmd.h"
-#include "decompiler/anim/SequenceAnimations.h"
 #include "decompiler/loader/LoadedModel.h"
 
 namespace kw {
@@ -17,6 +16,22 @@ bool IsDelta(const Rec<AnimationRecord>& anim) {
 }
 
 }  // namespace
+
+Result<SequenceGrid> SequenceGridOf(const DecompileContext& context,
+                                    const Rec<SequenceRecord>& sequence) {
+  const int64_t columns = sequence->groupSize0, rows = sequence->groupSize1;
+  // A table without cells (sequences of some models built with included models have them)
+  // counts as its one cell (0, 0): that is the animation the "$sequence" line names, so its
+  // file and "$animation" line are written too and the QC names nothing that is missing.
+  if (columns <= 0 || rows <= 0) return SequenceGrid{1, 1};
+  const ByteReader& file = context.model.ModelFile();
+  if (!file.Contains(sequence.At(sequence->animIndexOffset), columns * rows, 2))
+    return Fail(ErrorKind::Damaged,
+                "sequence \"" + std::string(context.model.SequenceLabel(sequence)) +
+                    "\": its animation table of " + std::to_string(columns) + " x " +
+                    std::to_string(rows) + " entries lies outside the model file");
+  return SequenceGrid{columns, rows};
+}
 
 bool IsSequencePlaceholder(const LoadedModel& model, const Rec<SequenceRecord>& sequence) {
   return (sequence->flags & kSequenceOverride) &&
@@ -65,8 +80,8 @@ std::string AnimationFileName(DecompileContext& context, int animation) {
   return file.substr(0, file.size() - kSmdExtension.size());
 }
 
-AnimationPlan::AnimationPlan(DecompileContext& context)
-    : context_(context), deltaNamed_(context.deltaReferenceWritten) {
+AnimationPlan::AnimationPlan(DecompileContext& context, bool deltaReferenceMade)
+    : context_(context), deltaNamed_(deltaReferenceMade) {
   const LoadedModel& model = context_.model;
   Result<RecordArray<SequenceRecord>> sequences = model.Sequences();
   if (sequences) {

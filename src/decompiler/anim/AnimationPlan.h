@@ -24,6 +24,15 @@ struct LoadedModel;
 
 inline constexpr std::string_view kSmdExtension = ".smd";
 
+// The columns (groupSize0) and rows (groupSize1) of a sequence's animation table, once the table
+// is known to lie inside the model file; a table without cells counts as its cell (0, 0).
+struct SequenceGrid {
+  int64_t columns = 0;
+  int64_t rows = 0;
+};
+Result<SequenceGrid> SequenceGridOf(const DecompileContext& context,
+                                    const Rec<SequenceRecord>& sequence);
+
 // One cell of a sequence's table: the animation it names, or why it cannot be read.
 struct PlannedCell {
   Result<int> animation;
@@ -49,8 +58,9 @@ std::string AnimationFileName(DecompileContext& context, int animation);
 
 class AnimationPlan {
  public:
-  // Walks the sequences and the remaining animations, naming every file on the way.
-  explicit AnimationPlan(DecompileContext& context);
+  // Walks the sequences and the remaining animations, naming every file on the way (the delta
+  // reference's too, unless the job has made it already).
+  AnimationPlan(DecompileContext& context, bool deltaReferenceMade);
 
   // The cells of a sequence; null for one outside the table.
   const PlannedSequence* Sequence(int sequence) const;

@@ -102,12 +102,12 @@ struct FramePlan {
   int64_t blocksPerTask = 1;
 
   FramePlan(const LoadedModel& m, std::vector<BoneRecord> b, const Rec<AnimationRecord>& a,
-            std::string_view deltaReferenceName, std::shared_ptr<const Pose> deltaBase, int options)
+            const DeltaReference& delta, int options)
       : model(m),
         bones(std::move(b)),
         anim(a),
-        applyDelta((a->flags & kAnimationDelta) != 0 && !deltaReferenceName.empty()),
-        base(applyDelta ? std::move(deltaBase) : nullptr),
+        applyDelta((a->flags & kAnimationDelta) != 0 && !delta.name.empty()),
+        base(applyDelta ? delta.basePose : nullptr),
         fixRoots((options & kDecompileKeepRotations) == 0),
         motion(LoadRootMotion(m, a)),
         lead((options & kDecompileExactFrames) != 0 ? 0 : 1),
@@ -163,14 +163,13 @@ struct FramePlan {
 
 // The file the job will most likely write next: sequences mostly name their animations in
 // order. A wrong guess costs a window of texts made for nothing; the files are the same.
-std::optional<TextStream::Run> GuessNextRun(const FramePlan& current,
-                                            std::string_view deltaReferenceName, int options) {
+std::optional<TextStream::Run> GuessNextRun(const FramePlan& current, const DeltaReference& delta,
+                                            int options) {
   Result<RecordArray<AnimationRecord>> all = current.model.Animations();
   if (!all) return std::nullopt;
   const int64_t next = (current.anim.pos - all->PositionOf(0)) / all->stride() + 1;
   if (next <= 0 || next >= all->size()) return std::nullopt;
-  const FramePlan plan(current.model, current.bones, (*all)[next], deltaReferenceName, current.base,
-                       options);
+  const FramePlan plan(current.model, current.bones, (*all)[next], delta, options);
   if (plan.anim->frameCount <= 0) return std::nullopt;  // no file is written for it
   return plan.Run();
 }
@@ -178,9 +177,8 @@ std::optional<TextStream::Run> GuessNextRun(const FramePlan& current,
 }  // namespace
 
 Status WriteAnimationSmd(DecompileContext& context, TextWriter& file, int animation,
-                         std::string_view deltaReferenceName) {
-  return WriteAnimationSmdOn(context, file, animation, deltaReferenceName,
-                             context.threads.Workers(),
+                         const DeltaReference& delta) {
+  return WriteAnimationSmdOn(context, file, animation, delta, context.threads.Workers(),
                              /*prepareNext=*/true);
 }
 
@@ -212,8 +210,7 @@ AnimationFileBound BoundAnimationFile(const LoadedModel& model, const AnimationN
 }
 
 Status WriteAnimationSmdOn(const DecompileContext& context, TextWriter& file, int animation,
-                           std::string_view deltaReferenceName, WorkerPool* workers,
-                           bool prepareNext) {
+                           const DeltaReference& delta, WorkerPool* workers, bool prepareNext) {
   const LoadedModel& model = context.model;
   Result<std::vector<BoneRecord>> bones = LoadBones(model);
   if (!bones) return bones.failure();
@@ -226,13 +223,11 @@ Status WriteAnimationSmdOn(const DecompileContext& context, TextWriter& file, in
   AppendNodes(model, *bones, text);
   file.Write(text);
 
-  const FramePlan plan(model, std::move(*bones), *record, deltaReferenceName, context.deltaBasePose,
-                       context.options);
+  const FramePlan plan(model, std::move(*bones), *record, delta, context.options);
   // The helpers format the next tasks while this thread writes the text of the one before, and
   // go on into the file expected next while this one is closed and the next opened.
   const std::optional<TextStream::Run> next =
-      workers && prepareNext ? GuessNextRun(plan, deltaReferenceName, context.options)
-                             : std::nullopt;
+      workers && prepareNext ? GuessNextRun(plan, delta, context.options) : std::nullopt;
   Status firstFault = Ok();
   RunInOrder(
       workers, plan.Run(),

@@ -2,6 +2,7 @@
 // reference (the model's default pose) that delta animations are subtracted from.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,20 +14,31 @@
 namespace kw {
 
 class WorkerPool;
+struct Pose;
+
+inline constexpr const char* kDeltaReferenceName = "hollowcast_delta.smd";
+
+// What the job's delta animations are subtracted from: the name the QC gives the delta
+// reference (empty while there is none: a delta animation is then written as stored) and the
+// pose the deltas are applied to (none: the bind pose).
+struct DeltaReference {
+  std::string name;
+  std::shared_ptr<const Pose> basePose;
+};
 
 // Writes animation `animation` (the loader's clamped lookup) to the open file: the node list and
 // frameCount + 1 time blocks (times 0 and 1 both hold frame 0). A delta animation is applied to
-// the bind pose when a delta reference exists; root bones are turned unless the job keeps
-// rotations. Damaged animation data is named in the result; the file is complete all the same.
+// the delta reference's pose when there is a reference; root bones are turned unless the job
+// keeps rotations. Damaged animation data is named in the result; the file is complete all the
+// same.
 Status WriteAnimationSmd(DecompileContext& context, TextWriter& file, int animation,
-                         std::string_view deltaReferenceName);
+                         const DeltaReference& delta);
 // The same with the frames shared out on `workers` (none: this thread formats them all) and,
 // with `prepareNext`, the next animation of the table begun on them while this file ends. Reads
-// the context's model and options only, so a helper thread may write a file with it once the
-// model's block file is loaded.
+// the context's model and options and `delta` only, so a helper thread may write a file with it
+// once the model's block file is loaded.
 Status WriteAnimationSmdOn(const DecompileContext& context, TextWriter& file, int animation,
-                           std::string_view deltaReferenceName, WorkerPool* workers,
-                           bool prepareNext);
+                           const DeltaReference& delta, WorkerPool* workers, bool prepareNext);
 
 // The bones of the node list every animation file starts with, and the most bytes it takes.
 struct AnimationNodes {

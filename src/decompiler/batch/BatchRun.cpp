@@ -86,6 +86,9 @@ BatchOutcome Decompile(const BatchModel& model, const BatchOptions& options, uns
   params.mdlPath = model.mdlPath;
   params.outputDirectory = folder;
   params.options = options.jobOptions;
+  // The job asks the caller's own question: the copy holds the caller's callable itself (its
+  // reference to the flag), not a call of options.stopRequested, so a stop reaches the running
+  // job in the one call, as a single decompile's does.
   params.stopRequested = options.stopRequested;
   params.threads = threads;
   params.share = share;

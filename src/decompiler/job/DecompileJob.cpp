@@ -90,7 +90,8 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   // What a killed decompile into this folder left half-written goes before anything is written.
   RemoveStaleTemporaries(params.outputDirectory);
   // Everything the writers share is made here, before the first of them runs: the output with
-  // its budget, then the threads (which end before the output goes), then the context.
+  // its budget, then the threads (which end before the output goes), then the context and the
+  // QC writers' state.
   result.outputBudget = OutputBudgetOf(model, params.mdlPath, params.budget);
   // The helpers only read the model: the files it loads on first use are loaded before them.
   (void)model.VertexFile();
@@ -100,6 +101,9 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
                            params.share);
   DecompileContext context(model, params.mdlPath, params.options, output, threads,
                            &params.stopRequested);
+  // What the QC's writers keep from one part of the QC to the next; made after the threads, so
+  // that the animation files it has written ahead on them end first.
+  QcWriteState qcState;
   auto finish = [&] {
     result.outputBytes = output.Budget().used.load();
     result.outcome = output.Outcome();
@@ -126,12 +130,12 @@ DecompileJobResult RunDecompileJob(const DecompileJobParams& params, JobLog& log
   qc.Printf("$modelname \"%s\"\n", modelName.name.c_str());
   if (modelName.changed) log.AppendLog(ModelNameChangeLine(model.ModelName(), modelName.name));
   context.LogNameChanges();
-  WriteSkinFamiliesBeforeMeshes(context, qc);
+  WriteSkinFamiliesBeforeMeshes(context, qcState, qc);
   if (meshes && !context.StopRequested()) ExportMeshes(context, prompts, qc);
   context.LogNameChanges();
   // Also for a model without sequences: its materials, hit boxes and the rest are still needed,
   // and the compiler wants a sequence.
-  if (!context.StopRequested()) WriteDecompiledQc(context, qc);
+  if (!context.StopRequested()) WriteDecompiledQc(context, qcState, qc);
   context.LogNameChanges();
   if (!context.StopRequested()) ExportCollisionModel(context, qc);
   context.LogNameChanges();

@@ -8,18 +8,19 @@
 
 #include "common/TextWriter.h"
 #include "decompiler/DecompileContext.h"
+#include "decompiler/qc/QcWriteState.h"
 
 namespace kw {
 
 // Appends every section to the open QC file in order; the animation files go into the output
 // folder. A damaged table is reported in the job's log and its section left out; the rest is
-// written all the same.
-void WriteDecompiledQc(DecompileContext& context, TextWriter& qc);
+// written all the same. `state` is the job's, as WriteSkinFamiliesBeforeMeshes left it.
+void WriteDecompiledQc(DecompileContext& context, QcWriteState& state, TextWriter& qc);
 
 // Before the meshes: the "$texturegroup" when the compiler would otherwise number the materials
 // in another order, or lose those no mesh uses (it numbers them as it meets them, meshes first
 // when the group comes after them). A model of one family then gets a group of one family
 // listing every material in order. Writes nothing where the usual place keeps the order.
-void WriteSkinFamiliesBeforeMeshes(DecompileContext& context, TextWriter& qc);
+void WriteSkinFamiliesBeforeMeshes(DecompileContext& context, QcWriteState& state, TextWriter& qc);
 
 }  // namespace kw

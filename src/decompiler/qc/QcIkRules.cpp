@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "common/Format.h"
+#include "decompiler/anim/AnimationPlan.h"
 #include "decompiler/anim/RootMotion.h"
-#include "decompiler/anim/SequenceAnimations.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/qc/QcKeyValues.h"
 #include "decompiler/qc/QcRigging.h"

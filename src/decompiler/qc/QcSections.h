@@ -5,6 +5,7 @@
 #include "common/TextWriter.h"
 #include "decompiler/DecompileContext.h"
 #include "decompiler/math/Math3d.h"
+#include "decompiler/qc/QcWriteState.h"
 
 namespace kw::qc {
 
@@ -17,16 +18,18 @@ void WriteDefineBones(DecompileContext& context, TextWriter& qc);
 void WritePoseParameters(DecompileContext& context, TextWriter& qc);
 void WriteMaterialDirectories(DecompileContext& context, TextWriter& qc);
 // "$texturegroup skinfamilies" after the meshes, unless WriteSkinFamiliesBeforeMeshes wrote it.
-void WriteSkinFamilies(DecompileContext& context, TextWriter& qc);
+void WriteSkinFamilies(DecompileContext& context, QcWriteState& state, TextWriter& qc);
 void WriteHitboxes(DecompileContext& context, TextWriter& qc);
 void WriteAttachments(DecompileContext& context, TextWriter& qc);
 void WriteIncludeModels(DecompileContext& context, TextWriter& qc);
 void WriteSurfaceProp(DecompileContext& context, TextWriter& qc);
 void WriteKeyValues(DecompileContext& context, TextWriter& qc);
 void WriteEyeAndIllumPositions(DecompileContext& context, TextWriter& qc);
-void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence);
+// A "$sequence" with the files and "$animation" lines of its animations before it.
+void WriteSequence(DecompileContext& context, AnimationWriteState& state, TextWriter& qc,
+                   int sequence);
 // For a model without sequences of its own: the compiler needs one, an idle of the bind pose.
-void WriteBindPoseSequence(DecompileContext& context, TextWriter& qc);
+void WriteBindPoseSequence(DecompileContext& context, AnimationWriteState& state, TextWriter& qc);
 void WriteIkChains(DecompileContext& context, TextWriter& qc);
 
 }  // namespace kw::qc

@@ -3,11 +3,11 @@
 #include "common/Format.h"
 #include "decompiler/anim/AnimationPlan.h"
 #include "decompiler/anim/AnimationSmd.h"
-#include "decompiler/anim/SequenceAnimations.h"
 #include "decompiler/loader/LoadedModel.h"
 #include "decompiler/qc/QcRigging.h"
 #include "decompiler/qc/QcSections.h"
 #include "decompiler/qc/QcToken.h"
+#include "decompiler/qc/SequenceAnimations.h"
 #include "decompiler/qc/SequenceTiming.h"
 
 namespace kw::qc {
@@ -91,7 +91,8 @@ void AppendBlendAxis(const LoadedModel& model, int32_t param, float start, float
 
 // The grid: its cells row by row, as the compiler fills its grid from the list, then
 // "blendwidth" (the width of a row) and the axes.
-void AppendBlends(DecompileContext& context, const Rec<SequenceRecord>& seq, std::string& text) {
+void AppendBlends(DecompileContext& context, AnimationWriteState& state,
+                  const Rec<SequenceRecord>& seq, std::string& text) {
   const LoadedModel& model = context.model;
   const SequenceRecord& s = *seq;
   Result<SequenceGrid> grid = SequenceGridOf(context, seq);
@@ -104,8 +105,8 @@ void AppendBlends(DecompileContext& context, const Rec<SequenceRecord>& seq, std
         continue;
       }
       // A cell whose animation is not written (the reason is logged) holds the bind pose.
-      std::string reference = AnimationReference(context, *animation);
-      if (reference.empty()) reference = BindPoseReference(context);
+      std::string reference = AnimationReference(context, state, *animation);
+      if (reference.empty()) reference = BindPoseReference(context, state);
       if (reference.empty()) continue;  // no file to name
       text += ' ';
       text += Word(reference);
@@ -142,7 +143,8 @@ void AppendFlags(const SequenceRecord& s, std::string& text) {
 
 }  // namespace
 
-void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
+void WriteSequence(DecompileContext& context, AnimationWriteState& state, TextWriter& qc,
+                   int sequence) {
   const LoadedModel& model = context.model;
   Result<Rec<SequenceRecord>> record = model.Sequence(sequence);
   if (!record) {
@@ -172,9 +174,9 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   // sequence's name, and later references name it so, rather than its file, which the compiler
   // would read again into a copy of its own. Its rules and motion go with the first only.
   const bool makesInline = !blended && a0 && !a0Name.empty() && a0Name.front() == '@' &&
-                           (*a0)->frameCount > 0 && !context.animationReferences.count(a0->pos);
+                           (*a0)->frameCount > 0 && !state.animationReferences.count(a0->pos);
 
-  const std::string deltaName = WriteSequenceAnimations(context, qc, sequence);
+  const std::string deltaName = WriteSequenceAnimations(context, state, qc, sequence);
 
   std::string options;
   if (s.flags & kSequenceLooping) options += " loop";
@@ -216,21 +218,21 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
     // to animations already named: a blended sequence names its animations in the grid only,
     // first, and states its options after it.
     text += " {\n";
-    AppendBlends(context, seq, text);
+    AppendBlends(context, state, seq, text);
     if (!options.empty()) text += "  " + options.substr(1) + "\n";
     if (s.eventCount != 0) AppendEvents(context, seq, sequence, false, text);
     text += "}";
   } else {
-    std::string reference = first ? AnimationReference(context, *first) : std::string();
+    std::string reference = first ? AnimationReference(context, state, *first) : std::string();
     if (reference.empty()) {
       context.SkipRecord("sequence \"" + name +
                          "\": its animation cannot be read; the bind pose stands in for it");
-      reference = BindPoseReference(context);
+      reference = BindPoseReference(context, state);
       if (reference.empty()) return;  // no file to name: no line
     }
     text += " \"" + reference + '"';
-    if (makesInline && context.animationReferences.count(a0->pos))
-      context.animationReferences[a0->pos] = "@" + name;
+    if (makesInline && state.animationReferences.count(a0->pos))
+      state.animationReferences[a0->pos] = "@" + name;
     text += options;
     if (s.eventCount != 0) AppendEvents(context, seq, sequence, true, text);
   }
@@ -238,8 +240,8 @@ void WriteSequence(DecompileContext& context, TextWriter& qc, int sequence) {
   qc.Write(text);
 }
 
-void WriteBindPoseSequence(DecompileContext& context, TextWriter& qc) {
-  qc.Write("$sequence idle \"" + BindPoseReference(context) + "\" fps 30\n");
+void WriteBindPoseSequence(DecompileContext& context, AnimationWriteState& state, TextWriter& qc) {
+  qc.Write("$sequence idle \"" + BindPoseReference(context, state) + "\" fps 30\n");
 }
 
 }  // namespace kw::qc

@@ -79,7 +79,7 @@ bool TableFitsTheFile(DecompileContext& context) {
 
 // Every column of every family: a family replaces any of the references, not only the first
 // ones.
-void WriteTable(DecompileContext& context, TextWriter& qc) {
+void WriteTable(DecompileContext& context, QcWriteState& state, TextWriter& qc) {
   const LoadedModel& model = context.model;
   std::string text = "$texturegroup skinfamilies\n{\n";
   for (int64_t f = 0; f < model.Header().skinFamilyCount; ++f) {
@@ -90,11 +90,11 @@ void WriteTable(DecompileContext& context, TextWriter& qc) {
   }
   text += "}\n";
   qc.Write(text);
-  context.skinFamiliesWritten = true;
+  state.skinFamiliesWritten = true;
 }
 
 // One family naming every material in order: the compiler keeps them all, numbered as stored.
-void WriteEveryMaterial(DecompileContext& context, TextWriter& qc) {
+void WriteEveryMaterial(DecompileContext& context, QcWriteState& state, TextWriter& qc) {
   const LoadedModel& model = context.model;
   Result<RecordArray<TextureRecord>> textures = model.Textures();
   if (!textures) return;  // reported with the materials
@@ -103,37 +103,37 @@ void WriteEveryMaterial(DecompileContext& context, TextWriter& qc) {
     text += " \"" + std::string(model.TextureName(i)) + ".vmt\"";
   text += " }\n}\n";
   qc.Write(text);
-  context.skinFamiliesWritten = true;
+  state.skinFamiliesWritten = true;
 }
 
 }  // namespace
 
-void WriteSkinFamilies(DecompileContext& context, TextWriter& qc) {
-  if (context.skinFamiliesWritten || context.model.Header().skinFamilyCount <= 1) return;
+void WriteSkinFamilies(DecompileContext& context, QcWriteState& state, TextWriter& qc) {
+  if (state.skinFamiliesWritten || context.model.Header().skinFamilyCount <= 1) return;
   if (!TableFitsTheFile(context)) return;
-  WriteTable(context, qc);
+  WriteTable(context, state, qc);
 }
 
 }  // namespace kw::qc
 
 namespace kw {
 
-void WriteSkinFamiliesBeforeMeshes(DecompileContext& context, TextWriter& qc) {
+void WriteSkinFamiliesBeforeMeshes(DecompileContext& context, QcWriteState& state, TextWriter& qc) {
   const LoadedModel& model = context.model;
   if (model.Header().textureCount <= 0) return;
   const std::vector<int64_t> meshes = qc::MeshMaterials(model);
   if (model.Header().skinFamilyCount <= 1) {
-    if (!qc::KeepsTheOrder(model, meshes, {})) qc::WriteEveryMaterial(context, qc);
+    if (!qc::KeepsTheOrder(model, meshes, {})) qc::WriteEveryMaterial(context, state, qc);
     return;
   }
   if (!qc::TableFitsTheFile(context)) {
-    context.skinFamiliesWritten = true;  // reported once; the group is left out
+    state.skinFamiliesWritten = true;  // reported once; the group is left out
     return;
   }
   const std::vector<int64_t> table = qc::TableMaterials(model);
   if (qc::KeepsTheOrder(model, meshes, table)) return;
   if (qc::KeepsTheOrder(model, table, meshes)) {
-    qc::WriteTable(context, qc);
+    qc::WriteTable(context, state, qc);
     return;
   }
   context.Note("$texturegroup: no place of the group keeps the order of the " +

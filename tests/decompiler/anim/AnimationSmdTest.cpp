@@ -6,7 +6,7 @@
 
 #include "decompiler/anim/AnimationSmd.h"
 #include "decompiler/anim/DecompileFixture.h"
-#include "decompiler/anim/SequenceAnimations.h"
+#include "decompiler/qc/SequenceAnimations.h"
 
 #include "decompiler/anim/CaseName.h"
 
@@ -56,7 +56,7 @@ MdlSequence Sequence(const char* label, std::vector<int16_t> animations, int col
 std::string WriteToString(DecompileFixture& f, int animation, std::string_view delta = {}) {
   std::string text;
   TextWriter writer(&text);
-  Status written = WriteAnimationSmd(f.context(), writer, animation, delta);
+  Status written = WriteAnimationSmd(f.context(), writer, animation, {std::string(delta), nullptr});
   EXPECT_TRUE(written) << written.error();
   return text;
 }
@@ -64,7 +64,7 @@ std::string WriteToString(DecompileFixture& f, int animation, std::string_view d
 std::string SequenceLines(DecompileFixture& f, int sequence) {
   std::string qc;
   TextWriter writer(&qc);
-  WriteSequenceAnimations(f.context(), writer, sequence);
+  WriteSequenceAnimations(f.context(), f.animations(), writer, sequence);
   return qc;
 }
 
@@ -221,8 +221,8 @@ TEST(WriteSequenceAnimations, OneDeltaReferencePerJobBeforeTheFirstDeltaLine) {
     ASSERT_TRUE(f.ok());
     EXPECT_EQ(SequenceLines(f, 0), expected) << "job " << job;
     EXPECT_TRUE(f.OutputExists("hollowcast_delta.smd"));
-    EXPECT_EQ(f.context().deltaReferenceName, "hollowcast_delta.smd");
-    EXPECT_TRUE(f.context().deltaReferenceWritten);
+    EXPECT_EQ(f.animations().delta.name, "hollowcast_delta.smd");
+    EXPECT_TRUE(f.animations().deltaReferenceWritten);
     // Met again in the same job: no second reference.
     EXPECT_EQ(SequenceLines(f, 0).find("hollowcast_delta.smd \""), std::string::npos);
   }
@@ -262,7 +262,7 @@ TEST(WriteSequenceAnimations, RefusesAFrameCountTheFileCannotBack) {
   ASSERT_TRUE(f.ok());
   // No line names the file that was not written: the bind pose stands in for it.
   EXPECT_EQ(SequenceLines(f, 0), "");
-  EXPECT_EQ(AnimationReference(f.context(), 0), "hollowcast_idle");
+  EXPECT_EQ(AnimationReference(f.context(), f.animations(), 0), "hollowcast_idle");
   EXPECT_TRUE(f.OutputExists("hollowcast_idle.smd"));
   EXPECT_FALSE(f.OutputExists("huge.smd"));
   EXPECT_NE(f.Log().find("animation \"huge\" claims 2000000000 frames"), std::string::npos)

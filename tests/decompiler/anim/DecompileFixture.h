@@ -15,6 +15,7 @@
 #include "decompiler/output/DecompileOutput.h"
 #include "decompiler/output/JobLog.h"
 #include "decompiler/output/OutputBudget.h"
+#include "decompiler/qc/QcWriteState.h"
 #include "decompiler/work/JobThreads.h"
 #include "support/TempDir.h"
 #include "support/modelwriter/ModelWriter.h"
@@ -46,6 +47,9 @@ class DecompileFixture {
 
   bool ok() const { return context_ != nullptr; }
   DecompileContext& context() { return *context_; }
+  // The QC writers' state of the job, and its animation part.
+  QcWriteState& qcState() { return qcState_; }
+  AnimationWriteState& animations() { return qcState_.animations; }
   const DecompileOutcome& Outcome() const { return output_->Outcome(); }
   // The job's threads as a job asked for `threads` (its --jobs) would have them.
   void SetThreads(unsigned threads) {
@@ -68,6 +72,7 @@ class DecompileFixture {
   std::unique_ptr<DecompileOutput> output_;
   JobThreads threads_;  // before the context: what the context starts on them ends first
   std::unique_ptr<DecompileContext> context_;
+  QcWriteState qcState_;  // after the threads: the files it writes ahead end first
 };
 
 // Turns "\n" into "\r\n", so expected texts read as written.

@@ -69,7 +69,7 @@ TEST(QcKeyValues, WrittenAsTokensTheCompilerSplits) {
     ASSERT_TRUE(f.ok());
     std::string qc;
     TextWriter writer(&qc);
-    WriteDecompiledQc(f.context(), writer);
+    WriteDecompiledQc(f.context(), f.qcState(), writer);
     EXPECT_EQ(LineOf(qc, "$keyvalues"), c.written) << c.what;
     EXPECT_EQ(f.Outcome().notes, c.notes) << c.what << "\n" << f.Log();
     EXPECT_EQ(f.Outcome().Failures(), 0) << c.what;
@@ -97,7 +97,7 @@ TEST(QcKeyValues, ASequenceBlockIsWrittenTheSameWay) {
   ASSERT_TRUE(f.ok());
   std::string qc;
   TextWriter writer(&qc);
-  WriteDecompiledQc(f.context(), writer);
+  WriteDecompiledQc(f.context(), f.qcState(), writer);
   EXPECT_NE(qc.find(" keyvalues { faceposer { } }\r\n"), std::string::npos) << qc;
   EXPECT_EQ(f.Outcome().notes, 2) << f.Log();
 }

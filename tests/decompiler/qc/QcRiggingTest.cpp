@@ -22,7 +22,7 @@ using ::testing::Not;
 std::string Qc(DecompileFixture& f) {
   std::string text;
   TextWriter qc(&text);
-  WriteDecompiledQc(f.context(), qc);
+  WriteDecompiledQc(f.context(), f.qcState(), qc);
   return text;
 }
 

@@ -42,7 +42,7 @@ ModelDescription WithOneSequence() {
 std::string Qc(DecompileFixture& f) {
   std::string text;
   TextWriter qc(&text);
-  WriteDecompiledQc(f.context(), qc);
+  WriteDecompiledQc(f.context(), f.qcState(), qc);
   return text;
 }
 
@@ -236,7 +236,8 @@ TEST(WriteDecompiledQc, ADamagedTableIsReportedAndTheRestWritten) {
   DecompileContext context(*model, "", 0, output, none);
   std::string text;
   TextWriter qc(&text);
-  WriteDecompiledQc(context, qc);
+  QcWriteState state;
+  WriteDecompiledQc(context, state, qc);
   EXPECT_EQ(text.find("$poseparameter"), std::string::npos);
   EXPECT_NE(text.find("$sequence idle"), std::string::npos) << text;
   EXPECT_NE(log.Snapshot().find("pose parameter table"), std::string::npos) << log.Snapshot();

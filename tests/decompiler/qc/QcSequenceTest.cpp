@@ -55,7 +55,7 @@ TEST_P(SequenceLines, AreWrittenAsExpected) {
   ASSERT_TRUE(f.ok());
   std::string text;
   TextWriter qc(&text);
-  WriteDecompiledQc(f.context(), qc);
+  WriteDecompiledQc(f.context(), f.qcState(), qc);
   const std::string head = Crlf("$surfaceprop \"x\"\n$illumposition 0.000 0.000 0.000\n");
   const size_t start = text.find(head);
   ASSERT_NE(start, std::string::npos) << text;
@@ -270,10 +270,10 @@ TEST(SequenceLines, ADeltaWithoutAReferenceNamesNoEmptyOne) {
   d.sequences = {Sequence("aim"), Sequence("nod", {1})};
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
-  f.context().deltaReferenceWritten = true;
+  f.animations().deltaReferenceWritten = true;
   std::string text;
   TextWriter qc(&text);
-  WriteDecompiledQc(f.context(), qc);
+  WriteDecompiledQc(f.context(), f.qcState(), qc);
   EXPECT_NE(text.find("$sequence aim \"aim\" fps 30.00"), std::string::npos) << text;
   EXPECT_NE(text.find("$animation nod \"nod\" fps 30.000000"), std::string::npos) << text;
   EXPECT_EQ(text.find("subtract"), std::string::npos) << text;
@@ -293,7 +293,7 @@ TEST(SequenceLines, AnEmptyTableWritesTheAnimationItsSequenceNames) {
   ASSERT_TRUE(f.ok());
   std::string text;
   TextWriter qc(&text);
-  WriteDecompiledQc(f.context(), qc);
+  WriteDecompiledQc(f.context(), f.qcState(), qc);
   // Whichever animation the empty table's one cell gives, the QC defines it and its file exists.
   const size_t line = text.find("$sequence included \"");
   ASSERT_NE(line, std::string::npos) << text;
@@ -317,7 +317,7 @@ TEST(SequenceAnimations, EachAnimationIsWrittenOnceWhateverUsesIt) {
   ASSERT_TRUE(f.ok());
   std::string text;
   TextWriter qc(&text);
-  WriteDecompiledQc(f.context(), qc);
+  WriteDecompiledQc(f.context(), f.qcState(), qc);
   EXPECT_TRUE(f.OutputExists("l.smd"));
   EXPECT_TRUE(f.OutputExists("shared.smd"));
   EXPECT_EQ(f.Log(),

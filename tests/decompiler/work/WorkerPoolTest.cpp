@@ -19,8 +19,8 @@
 #include "common/DebugOutput.h"
 #include "decompiler/anim/AnimationSmd.h"
 #include "decompiler/anim/DecompileFixture.h"
-#include "decompiler/anim/SequenceAnimations.h"
 #include "decompiler/anim/StreamedAnimation.h"
+#include "decompiler/qc/SequenceAnimations.h"
 #include "decompiler/work/JobThreads.h"
 #include "decompiler/work/WorkerPool.h"
 
@@ -230,7 +230,7 @@ TEST(WriteSequenceAnimations, FilesPreparedAheadEqualSingleThreadOnes) {
     std::string qc;
     TextWriter writer(&qc);
     for (size_t s = 0; s < d.sequences.size(); ++s)
-      WriteSequenceAnimations(f.context(), writer, static_cast<int>(s));
+      WriteSequenceAnimations(f.context(), f.animations(), writer, static_cast<int>(s));
     return qc;
   };
   test::DecompileFixture threaded(d);
@@ -266,11 +266,11 @@ TEST(WriteSequenceAnimations, FilesAreNamedAlikeWithHelpersAndWithout) {
     f.SetThreads(threads);
     std::string qc;
     TextWriter writer(&qc);
-    StartAnimationFiles(f.context());
+    StartAnimationFiles(f.context(), f.animations());
     for (size_t s = 0; s < d.sequences.size(); ++s)
-      WriteSequenceAnimations(f.context(), writer, static_cast<int>(s));
-    WriteRemainingAnimations(f.context(), writer);
-    EndAnimationFiles(f.context());
+      WriteSequenceAnimations(f.context(), f.animations(), writer, static_cast<int>(s));
+    WriteRemainingAnimations(f.context(), f.animations(), writer);
+    EndAnimationFiles(f.animations());
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(f.OutputDirectory()))
       files.push_back(entry.path().filename().string());

@@ -1,5 +1,5 @@
 // "$animation" lines and animation files of a sequence, and the job's one delta reference.
-#include "decompiler/anim/SequenceAnimations.h"
+#include "decompiler/qc/SequenceAnimations.h"
 
 #include <cmath>
 #include <memory>
@@ -58,14 +58,15 @@ bool StartsInTheBindPose(const LoadedModel& model, std::span<const BoneRecord> b
 // An animation the QC has already made by a sequence of its own ("@" and the sequence's name)
 // whose first frame is the bind pose: the compiler subtracts from it as well as from a file of
 // our own, and the model gains no animation it did not have.
-std::optional<std::string> BindPoseAnimationMade(const DecompileContext& context) {
+std::optional<std::string> BindPoseAnimationMade(const DecompileContext& context,
+                                                 const AnimationWriteState& state) {
   const LoadedModel& model = context.model;
   Result<std::vector<BoneRecord>> bones = LoadBones(model);
   Result<RecordArray<AnimationRecord>> animations = model.Animations();
   if (!bones || !animations) return std::nullopt;
   for (const Rec<AnimationRecord>& anim : *animations) {
-    const auto made = context.animationReferences.find(anim.pos);
-    if (made == context.animationReferences.end() || made->second.empty() ||
+    const auto made = state.animationReferences.find(anim.pos);
+    if (made == state.animationReferences.end() || made->second.empty() ||
         made->second.front() != '@')
       continue;
     if (StartsInTheBindPose(model, *bones, anim)) return made->second;
@@ -77,15 +78,16 @@ std::optional<std::string> BindPoseAnimationMade(const DecompileContext& context
 // take out of it: the deltas can be written on top of its frame 0 and subtracted from it, so the
 // model gains no animation it did not have. Gives the name the compiler finds it by ("@" and
 // the sequence's name) and that frame.
-std::optional<std::pair<std::string, Pose>> BaseAnimationMade(const DecompileContext& context) {
+std::optional<std::pair<std::string, Pose>> BaseAnimationMade(const DecompileContext& context,
+                                                              const AnimationWriteState& state) {
   const LoadedModel& model = context.model;
   Result<std::vector<BoneRecord>> bones = LoadBones(model);
   Result<RecordArray<AnimationRecord>> animations = model.Animations();
   if (!bones || !animations) return std::nullopt;
   for (const Rec<AnimationRecord>& anim : *animations) {
-    const auto made = context.animationReferences.find(anim.pos);
+    const auto made = state.animationReferences.find(anim.pos);
     const std::string_view name = model.AnimationName(anim);
-    if (made == context.animationReferences.end() || made->second.empty() || IsDelta(anim) ||
+    if (made == state.animationReferences.end() || made->second.empty() || IsDelta(anim) ||
         anim->frameCount <= 0 || name.size() < 2 || name.front() != '@' ||
         (made->second.front() != '@' && made->second != WithoutAt(name)) ||
         !LoadRootMotion(model, anim).empty())
@@ -98,31 +100,32 @@ std::optional<std::pair<std::string, Pose>> BaseAnimationMade(const DecompileCon
   return std::nullopt;
 }
 
-void MakeDeltaReference(DecompileContext& context, TextWriter& qc) {
-  context.deltaReferenceWritten = true;  // decided once
-  if (std::optional<std::string> made = BindPoseAnimationMade(context)) {
-    context.deltaReferenceName = *made;
+void MakeDeltaReference(DecompileContext& context, AnimationWriteState& state, TextWriter& qc) {
+  state.deltaReferenceWritten = true;  // decided once
+  if (std::optional<std::string> made = BindPoseAnimationMade(context, state)) {
+    state.delta.name = *made;
     return;
   }
-  if (std::optional<std::pair<std::string, Pose>> base = BaseAnimationMade(context)) {
-    context.deltaReferenceName = base->first;
-    context.deltaBasePose = std::make_shared<const Pose>(std::move(base->second));
+  if (std::optional<std::pair<std::string, Pose>> base = BaseAnimationMade(context, state)) {
+    state.delta.name = base->first;
+    state.delta.basePose = std::make_shared<const Pose>(std::move(base->second));
     return;
   }
   const std::string& file =
       context.output.names.FileFor("delta reference", kDeltaReferenceName, kDeltaReferenceName);
   // The QC names the delta reference by its file, in its "$animation" line and each "subtract".
-  context.deltaReferenceName =
+  state.delta.name =
       context.output.names.AnimationNameFor("delta reference", file, kDeltaReferenceName);
   WriteOutputFile(context, file,
                   [&](TextWriter& out) { return WriteDeltaReferenceSmd(context, out); });
   // The reference has no IK rules: the compiler is told to add none.
-  qc.Write("$animation " + qc::Word(context.deltaReferenceName) + " \"" + file + "\" fps 30" +
+  qc.Write("$animation " + qc::Word(state.delta.name) + " \"" + file + "\" fps 30" +
            (qc::HasWrittenChain(context.model) ? " noautoik" : "") + "\n");
 }
 
-void WriteAnimationLine(DecompileContext& context, TextWriter& qc, const Rec<AnimationRecord>& anim,
-                        std::string_view name, std::string_view fileReference) {
+void WriteAnimationLine(DecompileContext& context, const DeltaReference& delta, TextWriter& qc,
+                        const Rec<AnimationRecord>& anim, std::string_view name,
+                        std::string_view fileReference) {
   std::string line = "$animation ";
   line += qc::Word(name);
   line += " \"";
@@ -132,8 +135,8 @@ void WriteAnimationLine(DecompileContext& context, TextWriter& qc, const Rec<Ani
   line += " fps ";
   AppendFixed(line, Printable(anim->fps), 6);
   line += qc::AnimationRiggingOptions(context, anim);
-  if (IsDelta(anim) && !context.deltaReferenceName.empty())
-    line += " subtract " + qc::Word(context.deltaReferenceName) + " 0\n";
+  if (IsDelta(anim) && !delta.name.empty())
+    line += " subtract " + qc::Word(delta.name) + " 0\n";
   else if (IsDelta(anim))
     // The compiler cannot subtract from an animation without a name.
     context.Note("animation \"" + std::string(name) +
@@ -145,8 +148,8 @@ void WriteAnimationLine(DecompileContext& context, TextWriter& qc, const Rec<Ani
 
 // The file of an animation met for the first time, its "$animation" line, and the name the
 // QC uses for it from then on.
-void WriteAnimation(DecompileContext& context, TextWriter& qc, int animation,
-                    const Rec<AnimationRecord>& anim, bool inlineAllowed = true) {
+void WriteAnimation(DecompileContext& context, AnimationWriteState& state, TextWriter& qc,
+                    int animation, const Rec<AnimationRecord>& anim, bool inlineAllowed = true) {
   const std::string_view name = context.model.AnimationName(anim);
   const bool inlineAnimation = inlineAllowed && !name.empty() && name.front() == '@';
   if (anim->frameCount <= 0) {
@@ -154,45 +157,28 @@ void WriteAnimation(DecompileContext& context, TextWriter& qc, int animation,
     context.SkipRecord("animation \"" + std::string(name) + "\": its frame count is " +
                        std::to_string(anim->frameCount) +
                        ", so it has no frame to write; the bind pose stands in for it");
-    context.animationReferences[anim.pos] = BindPoseReference(context);
+    state.animationReferences[anim.pos] = BindPoseReference(context, state);
     return;
   }
-  const std::optional<std::string> written =
-      WriteAnimationFile(context, animation, context.deltaReferenceName);
+  const std::optional<std::string> written = WriteAnimationFile(context, state, animation);
   if (!written) {
-    context.animationReferences[anim.pos] = BindPoseReference(context);
+    state.animationReferences[anim.pos] = BindPoseReference(context, state);
     return;
   }
   const std::string& fileReference = *written;
   // The QC names an inline animation by its file, the others by their "$animation" line, whose
   // name no other "$animation" line of the QC has.
   if (inlineAnimation) {
-    context.animationReferences[anim.pos] = fileReference;
+    state.animationReferences[anim.pos] = fileReference;
     return;
   }
   const std::string& lineName = context.output.names.AnimationNameFor(
       AnimationKey(anim), name, "animation_" + std::to_string(animation));
-  context.animationReferences[anim.pos] = lineName;
-  WriteAnimationLine(context, qc, anim, lineName, fileReference);
+  state.animationReferences[anim.pos] = lineName;
+  WriteAnimationLine(context, state.delta, qc, anim, lineName, fileReference);
 }
 
 }  // namespace
-
-Result<SequenceGrid> SequenceGridOf(const DecompileContext& context,
-                                    const Rec<SequenceRecord>& sequence) {
-  const int64_t columns = sequence->groupSize0, rows = sequence->groupSize1;
-  // A table without cells (sequences of some models built with included models have them)
-  // counts as its one cell (0, 0): that is the animation the "$sequence" line names, so its
-  // file and "$animation" line are written too and the QC names nothing that is missing.
-  if (columns <= 0 || rows <= 0) return SequenceGrid{1, 1};
-  const ByteReader& file = context.model.ModelFile();
-  if (!file.Contains(sequence.At(sequence->animIndexOffset), columns * rows, 2))
-    return Fail(ErrorKind::Damaged,
-                "sequence \"" + std::string(context.model.SequenceLabel(sequence)) +
-                    "\": its animation table of " + std::to_string(columns) + " x " +
-                    std::to_string(rows) + " entries lies outside the model file");
-  return SequenceGrid{columns, rows};
-}
 
 namespace {
 
@@ -215,26 +201,26 @@ std::optional<std::string> TakeFileWrittenAhead(DecompileContext& context,
 
 }  // namespace
 
-void StartAnimationFiles(DecompileContext& context) {
+void StartAnimationFiles(DecompileContext& context, AnimationWriteState& state) {
   // Planned whatever the number of threads: the plan names the files.
-  auto plan = std::make_shared<AnimationPlan>(context);
-  context.animationPlan = plan;
+  auto plan = std::make_shared<AnimationPlan>(context, state.deltaReferenceWritten);
+  state.animationPlan = plan;
   const unsigned helpers = context.threads.Helpers();
   if (helpers == 0) return;
   std::vector<AnimationFilesAhead::File> files = plan->TakeFiles();
   const AnimationNodes nodes = CountAnimationNodes(context.model);
   for (AnimationFilesAhead::File& f : files)
     f.bound = BoundAnimationFile(context.model, nodes, f.animation, context.options);
-  context.animationsAhead = AnimationFilesAhead::Start(context, std::move(files), helpers);
+  state.animationsAhead = AnimationFilesAhead::Start(context, std::move(files), helpers);
 }
 
-void EndAnimationFiles(DecompileContext& context) {
-  context.animationsAhead.reset();
-  context.animationPlan.reset();
+void EndAnimationFiles(AnimationWriteState& state) {
+  state.animationsAhead.reset();
+  state.animationPlan.reset();
 }
 
-std::optional<std::string> WriteAnimationFile(DecompileContext& context, int animation,
-                                              const std::string& deltaReferenceName) {
+std::optional<std::string> WriteAnimationFile(DecompileContext& context, AnimationWriteState& state,
+                                              int animation) {
   Result<Rec<AnimationRecord>> record = context.model.Animation(animation);
   if (!record) {
     context.ReportProblem(record.error());
@@ -249,28 +235,29 @@ std::optional<std::string> WriteAnimationFile(DecompileContext& context, int ani
     return std::nullopt;
   }
   AnimationFilesAhead::File* ahead =
-      context.animationsAhead ? context.animationsAhead->Take(record->pos) : nullptr;
+      state.animationsAhead ? state.animationsAhead->Take(record->pos) : nullptr;
   std::optional<std::string> written =
       ahead ? TakeFileWrittenAhead(context, fileName, *ahead)
             : WriteOutputFile(context, fileName, [&](TextWriter& file) {
-                return WriteAnimationSmd(context, file, animation, deltaReferenceName);
+                return WriteAnimationSmd(context, file, animation, state.delta);
               });
-  context.animationMeetingLines[record->pos] =
+  state.animationMeetingLines[record->pos] =
       written ? "Creating " + *written + "\r\n" : "Unable to open file " + fileName + "\r\n";
   if (!written) return std::nullopt;
   // The name is ours + ".smd", so the written name ends in it.
   return written->substr(0, written->size() - kSmdExtension.size());
 }
 
-std::string WriteSequenceAnimations(DecompileContext& context, TextWriter& qc, int sequence) {
+std::string WriteSequenceAnimations(DecompileContext& context, AnimationWriteState& state,
+                                    TextWriter& qc, int sequence) {
   // The plan's cells; a sequence written without a plan reads its own the same way.
   const PlannedSequence* planned =
-      context.animationPlan ? context.animationPlan->Sequence(sequence) : nullptr;
+      state.animationPlan ? state.animationPlan->Sequence(sequence) : nullptr;
   const PlannedSequence own = planned ? PlannedSequence{} : PlanSequence(context, sequence);
   const PlannedSequence& cells = planned ? *planned : own;
   if (!cells.problem) {
     context.ReportProblem(cells.problem.error());
-    return context.deltaReferenceName;
+    return state.delta.name;
   }
   for (const PlannedCell& cell : cells.cells) {
     if (!cell.record) {
@@ -278,20 +265,21 @@ std::string WriteSequenceAnimations(DecompileContext& context, TextWriter& qc, i
       continue;
     }
     const Rec<AnimationRecord>& anim = *cell.record;
-    if (IsDelta(anim) && !context.deltaReferenceWritten) MakeDeltaReference(context, qc);
+    if (IsDelta(anim) && !state.deltaReferenceWritten) MakeDeltaReference(context, state, qc);
     // A record met before (in this grid, in an earlier sequence, or through an index outside
     // the table) is neither decoded nor written again; its file is logged at each meeting.
-    if (context.animationReferences.count(anim.pos)) {
-      const auto line = context.animationMeetingLines.find(anim.pos);
-      if (line != context.animationMeetingLines.end()) context.AppendLog(line->second);
+    if (state.animationReferences.count(anim.pos)) {
+      const auto line = state.animationMeetingLines.find(anim.pos);
+      if (line != state.animationMeetingLines.end()) context.AppendLog(line->second);
       continue;
     }
-    WriteAnimation(context, qc, *cell.animation, anim);
+    WriteAnimation(context, state, qc, *cell.animation, anim);
   }
-  return context.deltaReferenceName;
+  return state.delta.name;
 }
 
-void WriteRemainingAnimations(DecompileContext& context, TextWriter& qc) {
+void WriteRemainingAnimations(DecompileContext& context, AnimationWriteState& state,
+                              TextWriter& qc) {
   const LoadedModel& model = context.model;
   Result<RecordArray<AnimationRecord>> animations = model.Animations();
   if (!animations) {
@@ -301,34 +289,35 @@ void WriteRemainingAnimations(DecompileContext& context, TextWriter& qc) {
   for (int64_t i = 0; i < animations->size(); ++i) {
     const int animation = static_cast<int>(i);
     const Rec<AnimationRecord> anim = (*animations)[i];
-    if (context.animationReferences.count(anim.pos)) continue;
+    if (state.animationReferences.count(anim.pos)) continue;
     if (anim->frameCount <= 0) {
       context.SkipRecord("animation \"" + std::string(model.AnimationName(anim)) +
                          "\": its frame count is " + std::to_string(anim->frameCount) +
                          ", so it has no frame to write");
       continue;
     }
-    if (IsDelta(anim) && !context.deltaReferenceWritten) MakeDeltaReference(context, qc);
-    WriteAnimation(context, qc, animation, anim, /*inlineAllowed=*/false);
+    if (IsDelta(anim) && !state.deltaReferenceWritten) MakeDeltaReference(context, state, qc);
+    WriteAnimation(context, state, qc, animation, anim, /*inlineAllowed=*/false);
   }
 }
 
-std::string BindPoseReference(DecompileContext& context) {
-  if (context.bindPoseReference) return *context.bindPoseReference;
+std::string BindPoseReference(DecompileContext& context, AnimationWriteState& state) {
+  if (state.bindPoseReference) return *state.bindPoseReference;
   const std::optional<std::string> written = WriteOutputFile(
       context, context.output.names.FileFor("bind pose", kBindPoseName, kBindPoseName),
       [&](TextWriter& file) { return WriteBindPoseSmd(context, file); });
-  context.bindPoseReference =
+  state.bindPoseReference =
       written ? written->substr(0, written->find_last_of('.')) : std::string();
-  return *context.bindPoseReference;
+  return *state.bindPoseReference;
 }
 
-std::string AnimationReference(const DecompileContext& context, int animation) {
+std::string AnimationReference(const DecompileContext& context, const AnimationWriteState& state,
+                               int animation) {
   Result<Rec<AnimationRecord>> record = context.model.Animation(animation);
   if (!record) return std::string();
   // Not written: the compiler would take any name for a file, and there is none to name.
-  auto written = context.animationReferences.find(record->pos);
-  return written != context.animationReferences.end() ? written->second : std::string();
+  auto written = state.animationReferences.find(record->pos);
+  return written != state.animationReferences.end() ? written->second : std::string();
 }
 
 }  // namespace kw
