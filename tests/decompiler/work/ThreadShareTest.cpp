@@ -42,9 +42,12 @@ struct Gate {
   }
 };
 
+// The gates are made before the share, so that they outlive its threads: a thread let through a
+// gate may still be leaving it when the test ends (with winpthreads a mutex destroyed under it
+// hung the thread, and the share's end waited for it for ever).
 TEST(ThreadShare, FilesBeforeModelsBeforeFramesAndWithdrawnNeverRun) {
+  Gate gate, last;
   ThreadShare share(1);
-  Gate gate;
   share.Submit(ThreadShare::Rank::Models, [&] { gate.Hold(); });
   gate.AwaitHeld(1);
   std::mutex mutex;
@@ -62,7 +65,6 @@ TEST(ThreadShare, FilesBeforeModelsBeforeFramesAndWithdrawnNeverRun) {
   share.Submit(ThreadShare::Rank::Models, mark('M'));
   EXPECT_TRUE(share.Withdraw(dropped));
   EXPECT_FALSE(share.Withdraw(dropped));  // gone already
-  Gate last;
   share.Submit(ThreadShare::Rank::Frames, [&] { last.Hold(); });
   gate.Open();
   last.AwaitHeld(1);
@@ -74,8 +76,8 @@ TEST(ThreadShare, FilesBeforeModelsBeforeFramesAndWithdrawnNeverRun) {
 // A share of `threads` threads, `busy` of them held by other work while the pool and the tasks
 // ahead run on it.
 void EveryTaskOnce(unsigned threads, unsigned busy) {
-  ThreadShare share(threads);
   Gate gate;
+  ThreadShare share(threads);
   for (unsigned i = 0; i < busy; ++i) share.Submit(ThreadShare::Rank::Files, [&] { gate.Hold(); });
   gate.AwaitHeld(busy);
   const std::string what = std::to_string(threads) + " threads, " + std::to_string(busy) + " busy";
