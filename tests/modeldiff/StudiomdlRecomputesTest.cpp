@@ -149,7 +149,7 @@ std::string SmallHullSmd(double scale) {
         const size_t b = above ? k : j, c = above ? j : k;
         smd += "phy\n";
         for (size_t v : {i, b, c})
-          smd += "0" + Line({p[v][0], p[v][1], p[v][2], 0, 0, 1, 0, 0}) + "\n";
+          smd.append("0").append(Line({p[v][0], p[v][1], p[v][2], 0, 0, 1, 0, 0})).append("\n");
       }
   return smd + "end\n";
 }
