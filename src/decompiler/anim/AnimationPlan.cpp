@@ -5,7 +5,6 @@
 #include "decompiler/loader/LoadedModel.h"
 
 namespace kw {
-namespace {
 
 std::string_view WithoutAt(std::string_view name) {
   return !name.empty() && name.front() == '@' ? name.substr(1) : name;
@@ -14,8 +13,6 @@ std::string_view WithoutAt(std::string_view name) {
 bool IsDelta(const Rec<AnimationRecord>& anim) {
   return (anim->flags & kAnimationDelta) != 0;
 }
-
-}  // namespace
 
 Result<SequenceGrid> SequenceGridOf(const DecompileContext& context,
                                     const Rec<SequenceRecord>& sequence) {

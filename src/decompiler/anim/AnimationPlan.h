@@ -24,6 +24,11 @@ struct LoadedModel;
 
 inline constexpr std::string_view kSmdExtension = ".smd";
 
+// A sequence's inline animation is named "@" and the sequence's name: the name without the "@".
+std::string_view WithoutAt(std::string_view name);
+// Whether the animation is a delta, written on top of and subtracted from a reference.
+bool IsDelta(const Rec<AnimationRecord>& anim);
+
 // The columns (groupSize0) and rows (groupSize1) of a sequence's animation table, once the table
 // is known to lie inside the model file; a table without cells counts as its cell (0, 0).
 struct SequenceGrid {

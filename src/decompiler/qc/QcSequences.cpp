@@ -13,10 +13,6 @@
 namespace kw::qc {
 namespace {
 
-std::string_view WithoutAt(std::string_view name) {
-  return !name.empty() && name.front() == '@' ? name.substr(1) : name;
-}
-
 // A node's name as a QC word; one that cannot be read (or is empty) is named "node_<number>",
 // since the compiler refuses an empty node name, with a note.
 std::string NodeWord(DecompileContext& context, std::string_view sequence, int32_t node) {

@@ -23,14 +23,6 @@
 namespace kw {
 namespace {
 
-std::string_view WithoutAt(std::string_view name) {
-  return !name.empty() && name.front() == '@' ? name.substr(1) : name;
-}
-
-bool IsDelta(const Rec<AnimationRecord>& anim) {
-  return (anim->flags & kAnimationDelta) != 0;
-}
-
 // True when frame 0 of the animation is the bind pose (as stored, within what the compression
 // keeps exactly).
 bool StartsInTheBindPose(const LoadedModel& model, std::span<const BoneRecord> bones,
