@@ -28,10 +28,26 @@ Result<std::vector<uint8_t>> LoadFileImage(const std::string& path) {
     return Fail(ErrorKind::NotFound, "Unable to open " + path);
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return Fail(ErrorKind::Unreadable, "Unable to open " + path);
+  // The image is read straight into a buffer of the file's size: growing it chunk by chunk
+  // copied it several times over into fresh pages, a fifth of a mid-sized model's decompile.
+  std::setvbuf(file, nullptr, _IONBF, 0);
   std::vector<uint8_t> image;
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file);
+    if (size > 0) image.resize(static_cast<size_t>(size));
+    std::rewind(file);
+  }
+  size_t have = 0;
+  while (have < image.size()) {
+    const size_t got = std::fread(image.data() + have, 1, image.size() - have, file);
+    if (got == 0) break;
+    have += got;
+  }
+  image.resize(have);
+  // A file that grew since its size was taken is read to its end all the same.
   uint8_t chunk[1 << 16];
   size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+  while (!std::ferror(file) && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
     image.insert(image.end(), chunk, chunk + got);
   bool failed = std::ferror(file) != 0;
   std::fclose(file);

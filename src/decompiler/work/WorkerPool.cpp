@@ -24,6 +24,13 @@ namespace {
 // while the caller writes, few enough that a window of an animation stays small in memory.
 constexpr size_t kTextsAheadPerThread = 4;
 
+// Helpers that can take part in `tasks` tasks beside the caller, who takes one itself: most
+// animation files are one task, and waking seven helpers for each cost the caller more than
+// the file (28 of the 33 files of an animated prop).
+size_t HelpersFor(size_t tasks) {
+  return tasks == 0 ? 0 : tasks - 1;
+}
+
 }  // namespace
 
 struct WorkerPool::State {
@@ -60,12 +67,15 @@ struct WorkerPool::State {
     }
   }
 
-  // Hands `part` to every helper that wakes before End(). A run's caller does not wait for the
-  // helpers to leave it: one that the system has set aside would hold up the whole job.
-  void Start(std::function<void()> part) {
+  // Hands `part` to every helper that wakes before End(), or to at most `useful` shared ones. A
+  // run's caller does not wait for the helpers to leave it: one that the system has set aside
+  // would hold up the whole job.
+  void Start(std::function<void()> part, size_t useful) {
+    if (useful == 0) return;  // the caller makes every task itself
     if (share) {
       auto shared = std::make_shared<const std::function<void()>>(std::move(part));
-      for (unsigned i = 0; i < shareHelpers; ++i)
+      const size_t helpers = std::min<size_t>(shareHelpers, useful);
+      for (size_t i = 0; i < helpers; ++i)
         tickets.push_back(share->Submit(ThreadShare::Rank::Frames, [shared] { (*shared)(); }));
       return;
     }
@@ -143,7 +153,7 @@ unsigned WorkerPool::Size() const {
 void WorkerPool::Run(size_t count, const std::function<void(size_t)>& task) {
   state_->stream->Drop();  // helpers waiting in a prepared run come to this one
   auto batch = std::make_shared<Batch>(count, task);
-  state_->Start([batch] { batch->Work(); });
+  state_->Start([batch] { batch->Work(); }, HelpersFor(count));
   batch->Work();
   batch->AwaitAll();
   state_->End();
@@ -160,7 +170,8 @@ size_t WorkerPool::RunInOrder(size_t count, const ProduceText& produce,
 size_t WorkerPool::RunInOrder(const TextStream::Run& run, const ConsumeText& consume,
                               const TextStream::Run* prepare) {
   std::shared_ptr<TextStream> stream = state_->stream;
-  state_->Start([stream] { stream->Help(); });
+  state_->Start([stream] { stream->Help(); },
+                HelpersFor(run.count + (prepare ? prepare->count : 0)));
   const size_t consumed = stream->ConsumeRun(run, consume, prepare);
   state_->End();
   return consumed;
