@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kw {
 
@@ -18,5 +19,8 @@ void AppendFixed(std::string& out, double value, int precision = 6);
 void AppendInt(std::string& out, int64_t value);
 // "%{width}d": right-aligned in at least width characters, padded with spaces.
 void AppendIntPadded(std::string& out, int64_t value, int width);
+
+// The text as a JSON string, quotes included: quotes, backslashes and control characters escaped.
+std::string JsonString(std::string_view text);
 
 }  // namespace kw

@@ -6,6 +6,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 namespace kw {
 namespace {
@@ -78,6 +80,21 @@ TEST(AppendInt, PaddedMatchesSnprintf) {
 TEST(StrPrintf, GrowsBeyondTheSmallBuffer) {
   std::string longText(2000, 'x');
   EXPECT_EQ(StrPrintf("[%s]", longText.c_str()), "[" + longText + "]");
+}
+
+// Outside text (model and file names) goes into JSON reports: every byte a JSON reader would
+// take for the end of the string or a raw control character is escaped; UTF-8 stays as it is.
+TEST(JsonString, EscapesWhatWouldEndOrBreakTheString) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "\"\""},
+      {"models/props_c17/oildrum001.mdl", "\"models/props_c17/oildrum001.mdl\""},
+      {"say \"hi\"", "\"say \\\"hi\\\"\""},
+      {"C:\\mod\\x.mdl", "\"C:\\\\mod\\\\x.mdl\""},
+      {"a\nb\rc\td", "\"a\\nb\\rc\\td\""},
+      {std::string("\x01\x1f", 2), "\"\\u0001\\u001f\""},
+      {"caf\xc3\xa9", "\"caf\xc3\xa9\""},
+  };
+  for (const auto& [text, json] : cases) EXPECT_EQ(JsonString(text), json) << text;
 }
 
 }  // namespace
