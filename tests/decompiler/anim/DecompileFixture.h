@@ -15,6 +15,7 @@
 #include "decompiler/output/DecompileOutput.h"
 #include "decompiler/output/JobLog.h"
 #include "decompiler/output/OutputBudget.h"
+#include "decompiler/qc/DecompiledQc.h"
 #include "decompiler/qc/QcWriteState.h"
 #include "decompiler/work/JobThreads.h"
 #include "support/TempDir.h"
@@ -74,6 +75,14 @@ class DecompileFixture {
   std::unique_ptr<DecompileContext> context_;
   QcWriteState qcState_;  // after the threads: the files it writes ahead end first
 };
+
+// The whole QC the fixture's model decompiles to.
+inline std::string WrittenQc(DecompileFixture& f) {
+  std::string text;
+  TextWriter qc(&text);
+  WriteDecompiledQc(f.context(), f.qcState(), qc);
+  return text;
+}
 
 // Turns "\n" into "\r\n", so expected texts read as written.
 inline std::string Crlf(std::string_view text) {

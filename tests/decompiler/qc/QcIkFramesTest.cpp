@@ -18,15 +18,9 @@ using test::MdlAnimation;
 using test::MdlBone;
 using test::MdlSequence;
 using test::ModelDescription;
+using test::WrittenQc;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-std::string Qc(DecompileFixture& f) {
-  std::string text;
-  TextWriter qc(&text);
-  WriteDecompiledQc(f.context(), f.qcState(), qc);
-  return text;
-}
 
 // Three bones in a chain "lfoot" and one inline animation "@walk" of `frames` frames.
 ModelDescription Leg(int32_t frames) {
@@ -80,7 +74,7 @@ TEST(QcIkFrames, RuleFramesStayInsideTheAnimationFile) {
     d.animations[0].ikRules = {{c.rule, ""}};
     DecompileFixture f(d, c.options);
     ASSERT_TRUE(f.ok());
-    const std::string qc = Qc(f);
+    const std::string qc = WrittenQc(f);
     EXPECT_THAT(qc, HasSubstr("ikrule \"lfoot\" footstep" + std::string(c.range) + " height"))
         << c.what;
     EXPECT_THAT(qc, Not(HasSubstr("noautoik"))) << c.what;
@@ -99,7 +93,7 @@ TEST(QcIkFrames, AnAnimationWithoutFramesIsSkippedAndTheBindPoseStandsIn) {
     d.sequences[0].layers = {AutoLayerRecord{1, 0, 0, 0.25f, 0.5f, 0.75f, 1}};
     DecompileFixture f(d, kDecompileExactFrames);
     ASSERT_TRUE(f.ok());
-    const std::string qc = Qc(f);
+    const std::string qc = WrittenQc(f);
     EXPECT_THAT(qc, HasSubstr("$sequence walk \"hollowcast_idle\" fps 30.00 blendlayer \"aim\" "
                               "0 0 0 0"))
         << frames << "\n"
@@ -154,7 +148,7 @@ TEST(QcIkFrames, AnimationsWithoutRulesAreWrittenWithNoAutoIk) {
     c.change(d);
     DecompileFixture f(d);
     ASSERT_TRUE(f.ok());
-    const std::string qc = Qc(f);
+    const std::string qc = WrittenQc(f);
     EXPECT_THAT(qc, HasSubstr(c.line)) << c.what << "\n" << qc;
     EXPECT_EQ(f.Outcome().Failures(), 0) << c.what << "\n" << f.Log();
   }

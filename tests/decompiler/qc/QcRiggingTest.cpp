@@ -16,15 +16,9 @@ using test::MdlAnimation;
 using test::MdlBone;
 using test::MdlSequence;
 using test::ModelDescription;
+using test::WrittenQc;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-std::string Qc(DecompileFixture& f) {
-  std::string text;
-  TextWriter qc(&text);
-  WriteDecompiledQc(f.context(), f.qcState(), qc);
-  return text;
-}
 
 // A model of a root and one child with one inline sequence "idle" of `frames` frames.
 ModelDescription TwoBones(int frames = 11) {
@@ -84,7 +78,7 @@ TEST(QcModelFlags, EachFlagACommandOfItsOwnAndTheBoxesAsStored) {
     for (size_t k = 0; k < c.boxes.size(); ++k) d.hullAndViewBounds[k] = c.boxes[k];
     DecompileFixture f(d);
     ASSERT_TRUE(f.ok());
-    const std::string qc = Qc(f);
+    const std::string qc = WrittenQc(f);
     const size_t illum = qc.find("$illumposition");
     const size_t start = qc.find('\n', illum) + 1;
     EXPECT_EQ(qc.substr(start, qc.find("$sequence") - start), Crlf(c.expected))
@@ -134,7 +128,7 @@ TEST(QcProceduralBones, JiggleBlocksCarryEveryValueOfTheRule) {
       Jiggle(kJiggleFlexible | kJiggleYawConstraint | kJigglePitchConstraint | kJiggleBaseSpring);
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
-  EXPECT_EQ(Between(Qc(f), "$jigglebone", "\r\n}\r\n"),
+  EXPECT_EQ(Between(WrittenQc(f), "$jigglebone", "\r\n}\r\n"),
             Crlf("$jigglebone \"tail\"\n{\n"
                  "\tis_flexible\n\t{\n"
                  "\t\tyaw_stiffness 50.000000\n\t\tyaw_damping 5.000000\n"
@@ -160,7 +154,7 @@ TEST(QcProceduralBones, JiggleBlocksCarryEveryValueOfTheRule) {
   r.bones[1].jiggle = Jiggle(kJiggleRigid | kJiggleAngleConstraint | kJiggleLengthConstraint);
   DecompileFixture g(r);
   ASSERT_TRUE(g.ok());
-  const std::string rigid = Qc(g);
+  const std::string rigid = WrittenQc(g);
   EXPECT_EQ(Between(rigid, "$jigglebone", "\r\n}\r\n"),
             Crlf("$jigglebone \"tail\"\n{\n\tis_rigid\n\t{\n"
                  "\t\tlength 12.000000\n\t\ttip_mass 2.000000\n"
@@ -194,7 +188,7 @@ TEST(QcProceduralBones, HelperRulesGoToTheRulesFileTheOthersToTheLog) {
   d.bones.push_back(axis);
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
-  const std::string qc = Qc(f);
+  const std::string qc = WrittenQc(f);
   EXPECT_THAT(qc, HasSubstr("\r\n$proceduralbones \"procedural_bones.vrd\"\r\n"));
   EXPECT_EQ(f.Output("procedural_bones.vrd"),
             Crlf("<helper> elbow_helper root root tail\n<basepos> 0 0 0\n"
@@ -237,7 +231,7 @@ TEST(QcProceduralBones, AimAtAttachmentRulesBecomeAimConstraints) {
     d.attachments = {{c.attachment, 0, 1, test::kIdentity3x4}};
     DecompileFixture f(d);
     ASSERT_TRUE(f.ok());
-    const std::string qc = Qc(f);
+    const std::string qc = WrittenQc(f);
     EXPECT_EQ(f.OutputExists("procedural_bones.vrd"), *c.rules != 0) << c.what;
     if (*c.rules != 0) {
       EXPECT_EQ(f.Output("procedural_bones.vrd"), Crlf(c.rules)) << c.what;
@@ -260,7 +254,7 @@ TEST(QcProceduralBones, ARuleTypeWithoutItsRuleIsReportedAndTheRestWritten) {
   d.bones[1].jiggle = Jiggle(kJiggleRigid);
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
-  const std::string qc = Qc(f);
+  const std::string qc = WrittenQc(f);
   EXPECT_THAT(f.Log(), HasSubstr("bone \"helper\": model file: the quaternion interpolation rule "
                                  "of a bone has no offset"));
   EXPECT_EQ(f.Outcome().Failures(), 1);
@@ -340,7 +334,7 @@ TEST(QcIkRules, EachTypeWithItsRangeInFrames) {
       d.animations[0].ikRules = {c.rule};
       DecompileFixture f(d, options);
       ASSERT_TRUE(f.ok());
-      const std::string qc = Qc(f);
+      const std::string qc = WrittenQc(f);
       EXPECT_THAT(qc, HasSubstr("$sequence idle \"idle\" fps 30.00" + expected + "\r\n"));
       // The chains come first: the compiler looks them up when it reads the rule.
       EXPECT_LT(qc.find("$ikchain rhand"), qc.find("$sequence"));
@@ -351,7 +345,7 @@ TEST(QcIkRules, EachTypeWithItsRangeInFrames) {
       n.animations[0].ikRules = {c.rule};
       DecompileFixture g(n, options);
       ASSERT_TRUE(g.ok());
-      const std::string named = Qc(g);
+      const std::string named = WrittenQc(g);
       EXPECT_THAT(
           named, HasSubstr("$animation walk_anim \"walk_anim\" fps 30.000000" + expected + "\r\n"));
       EXPECT_THAT(named, HasSubstr("$sequence idle \"walk_anim\" fps 30.00\r\n"));
@@ -370,7 +364,7 @@ TEST(QcIkRules, RulesAndLocksOnAChainWithoutItsLineAreLeftOut) {
   d.sequences[0].ikLocks = {IkLockRecord{2, 1, 0, 0, {}}, IkLockRecord{7, 1, 0, 0, {}}};
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
-  const std::string qc = Qc(f);
+  const std::string qc = WrittenQc(f);
   EXPECT_THAT(qc, Not(HasSubstr("arm")));
   EXPECT_THAT(qc, Not(HasSubstr("iklock")));
   // Without exact frames the last frame, 10, is at 11 in the file.
@@ -400,7 +394,7 @@ TEST(QcIkRules, ABlendedSequenceNamesTheRulesOfItsInlineAnimationsInTheLog) {
   s.paramEnd0 = 45;
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
-  const std::string qc = Qc(f);
+  const std::string qc = WrittenQc(f);
   EXPECT_THAT(f.Log(), HasSubstr("sequence \"idle\": the IK rules and motion of its blended "
                                  "inline animation \"@idle_right\" have no place in the QC"));
   EXPECT_THAT(f.Log(), Not(HasSubstr("\"@idle\" have")));
@@ -428,7 +422,7 @@ TEST(QcIkRules, LocksLayersAndKeyValues) {
   idle.keyValues = "\"faceposer\"\n{\n\"tags\" \"1\"\n}\n";
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
-  const std::string qc = Qc(f);
+  const std::string qc = WrittenQc(f);
   EXPECT_THAT(qc, HasSubstr("$ikautoplaylock \"rhand\" 1.000000 0.500000\r\n"
                             "$ikautoplaylock \"lfoot\" 0.250000 0.000000\r\n"));
   // Layer ranges are frames of the sequence's 21 (0.1 -> 2, at 3 in the file without exact
@@ -505,7 +499,7 @@ TEST(QcIkRules, DamagedTablesAreReportedAndTheRestWritten) {
     d.ikAutoPlayLocks = {IkLockRecord{1, 1, 1, 0, {}}};
     DecompileFixture f(d, c.damage);
     ASSERT_TRUE(f.ok());
-    const std::string qc = Qc(f);
+    const std::string qc = WrittenQc(f);
     EXPECT_THAT(f.Log(), HasSubstr(c.logged));
     EXPECT_EQ(f.Outcome().Failures(), 1) << c.logged << "\n" << f.Log();
     EXPECT_THAT(qc, HasSubstr(c.stillWritten)) << c.logged;
@@ -527,7 +521,7 @@ TEST(QcMotion, ExtractedMotionIsPutBackIntoTheRootAndNamedOnTheAnimation) {
   d.animations[0].movements = {move};
   DecompileFixture f(d, kDecompileExactFrames | kDecompileKeepRotations);
   ASSERT_TRUE(f.ok());
-  const std::string qc = Qc(f);
+  const std::string qc = WrittenQc(f);
   EXPECT_THAT(qc, HasSubstr("$animation walk \"walk\" fps 30.000000 walkframe 10 LX LY LZR\r\n"));
   const std::string smd = f.Output("walk.smd");
   EXPECT_EQ(Between(smd, "time 0\r\n", "time 1\r\n"),
@@ -545,8 +539,9 @@ TEST(QcMotion, ExtractedMotionIsPutBackIntoTheRootAndNamedOnTheAnimation) {
   // motion: the compiler takes the motion out from time 0 and every frame comes back in place.
   DecompileFixture shifted(d, kDecompileKeepRotations);
   ASSERT_TRUE(shifted.ok());
-  EXPECT_THAT(Qc(shifted), HasSubstr("$animation walk \"walk\" fps 30.000000 walkframe 11 LX LY "
-                                     "LZR\r\n"));
+  EXPECT_THAT(WrittenQc(shifted),
+              HasSubstr("$animation walk \"walk\" fps 30.000000 walkframe 11 LX LY "
+                        "LZR\r\n"));
   const std::string file = shifted.Output("walk.smd");
   EXPECT_EQ(Between(file, "time 0\r\n", "time 1\r\n"),
             Crlf("time 0\n  0 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000\n"
@@ -572,12 +567,12 @@ TEST(QcMotion, PiecesFollowEachOtherAndTheLastHolds) {
   d.animations[0].movements = {first, second};
   DecompileFixture f(d, kDecompileExactFrames | kDecompileKeepRotations);
   ASSERT_TRUE(f.ok());
-  EXPECT_THAT(Qc(f),
+  EXPECT_THAT(WrittenQc(f),
               HasSubstr("$sequence idle \"idle\" fps 30.00 walkframe 4 LX walkframe 10 LX\r\n"));
   // Without exact frames frame k is at k + 1 in the file: each piece ends on its own pose.
   DecompileFixture shifted(d, kDecompileKeepRotations);
   ASSERT_TRUE(shifted.ok());
-  EXPECT_THAT(Qc(shifted),
+  EXPECT_THAT(WrittenQc(shifted),
               HasSubstr("$sequence idle \"idle\" fps 30.00 walkframe 5 LX walkframe 11 LX\r\n"));
   const std::string smd = f.Output("idle.smd");
   for (auto [frame, x] : {std::pair{2, "20.000000"}, std::pair{4, "40.000000"},

@@ -13,6 +13,7 @@ namespace {
 using test::Crlf;
 using test::DecompileFixture;
 using test::ModelDescription;
+using test::WrittenQc;
 
 Matrix3x4f Stored(const Matrix3x4& m) {
   Matrix3x4f out;
@@ -39,13 +40,6 @@ ModelDescription WithOneSequence() {
   return d;
 }
 
-std::string Qc(DecompileFixture& f) {
-  std::string text;
-  TextWriter qc(&text);
-  WriteDecompiledQc(f.context(), f.qcState(), qc);
-  return text;
-}
-
 TEST(WriteDecompiledQc, WritesEverySectionInOrder) {
   ModelDescription d = WithOneSequence();
   d.poseParameters = {{"move_x", 0, 0, 1, 0}, {"yaw", 0, -180, 180, 360}};
@@ -64,24 +58,25 @@ TEST(WriteDecompiledQc, WritesEverySectionInOrder) {
 
   // Every bone is defined, so that the compiler keeps those no vertex uses; the angles are in
   // degrees, in the order y, z, x of the stored radians.
-  EXPECT_EQ(Qc(f), Crlf("$definebone \"root\" \"\" 0.000000 0.000000 0.000000 0.000000 "
-                        "0.000000 0.000000 0 0 0 0 0 0\n"
-                        "$definebone \"child\" \"root\" 1.000000 2.000000 3.000000 14.323945 "
-                        "-57.295780 28.647890 0 0 0 0 0 0\n"
-                        "$poseparameter move_x 0.00 1.00\n"
-                        "$poseparameter yaw -180.00 180.00 loop 360.00\n"
-                        "$cdmaterials \"models/test/\"\n"
-                        "$hboxset \"default\"\n"
-                        "$hbox 2 \"child\" -1.500  -2.000  -3.000  1.000  2.000  3.250\n"
-                        "$attachment \"muzzle\" \"child\" 1.00 2.00 3.00 rotate 10.00 20.00 30.00\n"
-                        "$includemodel \"weapons/shared.mdl\"\n"
-                        "$surfaceprop \"metal\"\n"
-                        "$keyvalues  { prop_data { } } \n"
-                        "$eyeposition 0.000 0.000 64.000\n"
-                        "$illumposition 0.000 0.000 0.000\n"
-                        "$ikchain leg child knee  0.700 0.000 0.300\n"
-                        // Without IK rules of its own, and the compiler adds none.
-                        "$sequence idle \"idle\" fps 30.00 noautoik\n"));
+  EXPECT_EQ(WrittenQc(f),
+            Crlf("$definebone \"root\" \"\" 0.000000 0.000000 0.000000 0.000000 "
+                 "0.000000 0.000000 0 0 0 0 0 0\n"
+                 "$definebone \"child\" \"root\" 1.000000 2.000000 3.000000 14.323945 "
+                 "-57.295780 28.647890 0 0 0 0 0 0\n"
+                 "$poseparameter move_x 0.00 1.00\n"
+                 "$poseparameter yaw -180.00 180.00 loop 360.00\n"
+                 "$cdmaterials \"models/test/\"\n"
+                 "$hboxset \"default\"\n"
+                 "$hbox 2 \"child\" -1.500  -2.000  -3.000  1.000  2.000  3.250\n"
+                 "$attachment \"muzzle\" \"child\" 1.00 2.00 3.00 rotate 10.00 20.00 30.00\n"
+                 "$includemodel \"weapons/shared.mdl\"\n"
+                 "$surfaceprop \"metal\"\n"
+                 "$keyvalues  { prop_data { } } \n"
+                 "$eyeposition 0.000 0.000 64.000\n"
+                 "$illumposition 0.000 0.000 0.000\n"
+                 "$ikchain leg child knee  0.700 0.000 0.300\n"
+                 // Without IK rules of its own, and the compiler adds none.
+                 "$sequence idle \"idle\" fps 30.00 noautoik\n"));
   EXPECT_TRUE(f.OutputExists("idle.smd"));
   EXPECT_EQ(f.Log(), "Creating idle.smd\r\n");
 }
@@ -96,16 +91,16 @@ TEST(WriteDecompiledQc, AModelWithoutSequencesGetsItsSectionsAndAnIdle) {
   d.hitboxSets = {{"default", {{0, 0, {-1, -1, -1}, {1, 1, 1}, ""}}}};
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
-  EXPECT_EQ(Qc(f), Crlf("$definebone \"bone\" \"\" 0.000000 0.000000 0.000000 0.000000 "
-                        "0.000000 0.000000 0 0 0 0 0 0\n"
-                        "$poseparameter move_x 0.00 1.00\n"
-                        "$cdmaterials \"models/props/\"\n"
-                        "$hboxset \"default\"\n"
-                        "$hbox 0 \"bone\" -1.000  -1.000  -1.000  1.000  1.000  1.000\n"
-                        "$surfaceprop \"default\"\n"
-                        "$eyeposition 0.000 0.000 64.000\n"
-                        "$illumposition 0.000 0.000 0.000\n"
-                        "$sequence idle \"hollowcast_idle\" fps 30\n"));
+  EXPECT_EQ(WrittenQc(f), Crlf("$definebone \"bone\" \"\" 0.000000 0.000000 0.000000 0.000000 "
+                               "0.000000 0.000000 0 0 0 0 0 0\n"
+                               "$poseparameter move_x 0.00 1.00\n"
+                               "$cdmaterials \"models/props/\"\n"
+                               "$hboxset \"default\"\n"
+                               "$hbox 0 \"bone\" -1.000  -1.000  -1.000  1.000  1.000  1.000\n"
+                               "$surfaceprop \"default\"\n"
+                               "$eyeposition 0.000 0.000 64.000\n"
+                               "$illumposition 0.000 0.000 0.000\n"
+                               "$sequence idle \"hollowcast_idle\" fps 30\n"));
   EXPECT_TRUE(f.OutputExists("hollowcast_idle.smd"));
 }
 
@@ -123,7 +118,7 @@ TEST_P(SkinFamilies, TextureGroupBlock) {
   d.skinFamilies = GetParam().families;
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
-  const std::string qc = Qc(f);
+  const std::string qc = WrittenQc(f);
   const std::string expected = Crlf(GetParam().expected);
   const size_t start = qc.find("$texturegroup");
   if (expected.empty()) {
@@ -168,7 +163,7 @@ TEST_P(ConditionalLines, AppearAsStated) {
   GetParam().change(d);
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
-  const std::string qc = Qc(f);
+  const std::string qc = WrittenQc(f);
   const size_t from = qc.find(Crlf("$surfaceprop \"default\"\n"));
   // Found between the surface property and the sequences.
   const size_t to = qc.find("$sequence");
@@ -205,7 +200,7 @@ TEST(WriteDecompiledQc, KeyValuesLongerThan2000BytesAreWrittenWhole) {
   d.keyValues = "mdlkeyvalue\n{\nlong " + std::string(2500, 'k') + "\n}";
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
-  EXPECT_NE(Qc(f).find(Crlf("$keyvalues  { long " + std::string(2500, 'k') + " }\n")),
+  EXPECT_NE(WrittenQc(f).find(Crlf("$keyvalues  { long " + std::string(2500, 'k') + " }\n")),
             std::string::npos);
 }
 
@@ -214,7 +209,7 @@ TEST(WriteDecompiledQc, IncludedModelNamesLoseTheirModelsPrefix) {
   d.includeModels = {{"", "models/weapons/shared.mdl"}, {"", "abc.mdl"}, {"", "short"}};
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
-  const std::string qc = Qc(f);
+  const std::string qc = WrittenQc(f);
   // The first seven characters go; a name of fewer than seven is written whole.
   EXPECT_NE(qc.find(Crlf("$includemodel \"weapons/shared.mdl\"\n$includemodel \"\"\n"
                          "$includemodel \"short\"\n")),

@@ -15,6 +15,7 @@ using test::MdlAnimation;
 using test::MdlEvent;
 using test::MdlSequence;
 using test::ModelDescription;
+using test::WrittenQc;
 
 MdlAnimation Animation(const char* name, int frames = 1, int flags = 0, float fps = 30) {
   MdlAnimation a;
@@ -53,9 +54,7 @@ TEST_P(SequenceLines, AreWrittenAsExpected) {
   d.poseParameters = {{"move_x", 0, 0, 1, 0}, {"move_y", 0, -90, 90, 0}};
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
-  std::string text;
-  TextWriter qc(&text);
-  WriteDecompiledQc(f.context(), f.qcState(), qc);
+  const std::string text = WrittenQc(f);
   const std::string head = Crlf("$surfaceprop \"x\"\n$illumposition 0.000 0.000 0.000\n");
   const size_t start = text.find(head);
   ASSERT_NE(start, std::string::npos) << text;
@@ -271,9 +270,7 @@ TEST(SequenceLines, ADeltaWithoutAReferenceNamesNoEmptyOne) {
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
   f.animations().deltaReferenceWritten = true;
-  std::string text;
-  TextWriter qc(&text);
-  WriteDecompiledQc(f.context(), f.qcState(), qc);
+  const std::string text = WrittenQc(f);
   EXPECT_NE(text.find("$sequence aim \"aim\" fps 30.00"), std::string::npos) << text;
   EXPECT_NE(text.find("$animation nod \"nod\" fps 30.000000"), std::string::npos) << text;
   EXPECT_EQ(text.find("subtract"), std::string::npos) << text;
@@ -291,9 +288,7 @@ TEST(SequenceLines, AnEmptyTableWritesTheAnimationItsSequenceNames) {
   d.sequences = {s};
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
-  std::string text;
-  TextWriter qc(&text);
-  WriteDecompiledQc(f.context(), f.qcState(), qc);
+  const std::string text = WrittenQc(f);
   // Whichever animation the empty table's one cell gives, the QC defines it and its file exists.
   const size_t line = text.find("$sequence included \"");
   ASSERT_NE(line, std::string::npos) << text;
@@ -315,9 +310,7 @@ TEST(SequenceAnimations, EachAnimationIsWrittenOnceWhateverUsesIt) {
   d.sequences = {grid, Sequence("still", {1}), Sequence("left", {0})};
   DecompileFixture f(d);
   ASSERT_TRUE(f.ok());
-  std::string text;
-  TextWriter qc(&text);
-  WriteDecompiledQc(f.context(), f.qcState(), qc);
+  const std::string text = WrittenQc(f);
   EXPECT_TRUE(f.OutputExists("l.smd"));
   EXPECT_TRUE(f.OutputExists("shared.smd"));
   EXPECT_EQ(f.Log(),
